@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <stdexcept>
+
+namespace kp {
+
+/// An error of the value reader or of file creation. Its text is what the user sees,
+/// followed by a full stop.
+class StreamError : public std::runtime_error {
+public:
+    explicit StreamError(const QString& text);
+    QString Text() const { return text_; }
+
+private:
+    QString text_;
+};
+
+/// Reads the tagged values that ValueWriter writes. A value of the wrong kind or a stream that
+/// ends in the middle of a value throws StreamError with the texts
+/// "Ungültiger Wert der Eigenschaft" and "Stream-Read-Fehler ". The reader may read ahead;
+/// when it is destroyed the device is set back to just behind the last value consumed.
+class ValueReader {
+public:
+    explicit ValueReader(QIODevice* device, int bufferSize = 2048);
+    ~ValueReader();
+    ValueReader(const ValueReader&) = delete;
+    ValueReader& operator=(const ValueReader&) = delete;
+
+    QByteArray GetString();
+    qint32 GetInteger();  ///< any of the three integer encodings, sign-extended
+    bool GetBoolean();    ///< true only for the true tag; any other byte is false
+    double GetFloat();
+    void GetListBegin();
+    void GetListEnd();
+    bool AtListEnd();  ///< the next byte is the list-end tag (not consumed)
+
+    /// Position of the next value in the device.
+    qint64 Position() const;
+
+    static QString InvalidValueText();  ///< "Ungültiger Wert der Eigenschaft"
+    static QString ReadErrorText();     ///< "Stream-Read-Fehler "
+
+private:
+    quint8 ReadByte();
+    quint8 PeekByte();
+    void ReadBytes(char* out, int n);
+    bool Fill();
+
+    QIODevice* device_;
+    QByteArray buffer_;
+    int pos_ = 0;
+    qint64 bufferStart_ = 0;
+    int bufferSize_;
+};
+
+/// The text for a class name that no element class is registered under.
+QString ClassNotFoundText(const QByteArray& name);  ///< "Klasse %s nicht gefunden"
+
+}  // namespace kp

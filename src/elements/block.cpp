@@ -1,0 +1,202 @@
+#include "elements/block.h"
+
+#include "documents/valuereader.h"
+#include "documents/valuewriter.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "elements/elementclipboard.h"
+
+namespace kp {
+
+namespace {
+const QByteArray kBlockEnd = QByteArrayLiteral("GRPEND");
+}
+
+OT_STGRGRP::OT_STGRGRP(ControlItem* owner, int left, int top, int width, int height)
+    : OT_STGRELEM(owner, left, top, width, height) {}
+
+QList<OT_STGRELEM*> OT_STGRGRP::Children() const {
+    QList<OT_STGRELEM*> out;
+    for (OT_STGRELEM* c = Next; c; c = c->Next) out.append(c);
+    return out;
+}
+
+void OT_STGRGRP::AppendChild(OT_STGRELEM* e) {
+    OT_STGRELEM* last = this;
+    while (last->Next) last = last->Next;
+    last->Next = e;
+    e->Next = nullptr;
+}
+
+void OT_STGRGRP::Arrange() {
+    const int w = Width();
+    const int h = Height();
+    int y = 0;
+    for (OT_STGRELEM* c = Next; c; c = c->Next) {
+        const int ch = c->Next ? c->MinHeight(w) : h - y;
+        c->SetElementBounds(0, y, w, ch);
+        y += ch + 1;
+    }
+}
+
+int OT_STGRGRP::MinWidth() {
+    unsigned widest = 20;
+    for (OT_STGRELEM* c = Next; c; c = c->Next)
+        widest = std::max(widest, unsigned(quint16(c->MinWidth())));
+    return int(widest);
+}
+
+int OT_STGRGRP::MinHeight(int width) {
+    int sum = -1;
+    for (OT_STGRELEM* c = Next; c; c = c->Next) sum += c->MinHeight(width) + 1;
+    return std::max(sum, 20);
+}
+
+void OT_STGRGRP::DrawShape(DrawSurface& surface, QPoint origin) {
+    const int x = origin.x();
+    const int y = origin.y();
+    const int w = Width();
+    const int h = Height();
+    if (Next) {
+        for (OT_STGRELEM* c = Next; c; c = c->Next) {
+            if (!c->Next) break;
+            const int row = y + c->Top() + c->Height();
+            surface.Line(x - 1, row, x + w, row);
+        }
+    } else {
+        surface.Line(x + w / 6, y + h - h / 6, x + w - w / 6, y + h / 6);
+    }
+}
+
+void OT_STGRGRP::DrawTo(DrawSurface& surface, QPoint origin) {
+    OffsetToParent(origin);
+    DrawShape(surface, origin);
+    if (Next) Next->DrawTo(surface, origin);
+}
+
+void OT_STGRGRP::DrawInsertMark(DrawSurface& surface, quint8 s) {
+    if (s == ElementState::InsertBefore || s == ElementState::InsertAfter ||
+        s == ElementState::InsertInto)
+        surface.InvertRect(surface.ClipBox());
+}
+
+void OT_STGRGRP::ApplyColors(bool selected) {
+    OT_STGRELEM::ApplyColors(selected);
+    if (!selected) SetColor(Root ? Root->BlockColor() : clWhite);
+}
+
+bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
+    Message copy = mouse;
+    copy.wParam = 1;
+    if (AskParentInsert(copy)) {
+        SetState(ElementState::Neutral);
+        return true;
+    }
+    ElementClipboard* clipboard = TheClipboard();
+    if (!Next && !(clipboard && clipboard->FirstIsBranch())) {
+        SetState(ElementState::InsertInto);
+        return true;
+    }
+    SetState(ElementState::Neutral);
+    return false;
+}
+
+void OT_STGRGRP::InsertHere(quint16 code, OT_STGRELEM* reference) {
+    OT_STGRELEM* place = nullptr;
+    if (reference && code == 0) {
+        for (OT_STGRELEM* p = this; p; p = p->Next)
+            if (p->Next == reference) {
+                place = p;
+                break;
+            }
+    } else if (reference && code == 1) {
+        // The reference must be the block itself or one of its children.
+        for (OT_STGRELEM* p = this; p; p = p->Next)
+            if (p == reference) {
+                place = p;
+                break;
+            }
+    }
+    if (place) {
+        ElementClipboard* clipboard = TheClipboard();
+        while (clipboard) {
+            OT_STGRELEM* e = clipboard->TakeElement(this);
+            if (!e) break;
+            e->Next = place->Next;
+            place->Next = e;
+            place = e;
+        }
+        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+    }
+    if (reference) reference->SetState(ElementState::Normal);
+    Perform(this, SGM_REATTACH, 0, 0);
+    Perform(this, SGM_RELAYOUT, 1, 0);
+}
+
+void OT_STGRGRP::RemoveChild(quint16 code, OT_STGRELEM* child) {
+    if (!child) return;
+    OT_STGRELEM* q = this;
+    while (q && q->Next != child) q = q->Next;
+    if (!q) return;
+    q->Next = child->Next;
+    child->Next = nullptr;
+    if (code == 1) {
+        if (ElementClipboard* clipboard = TheClipboard())
+            clipboard->AddElement(child);
+        else
+            delete child;
+    } else {
+        delete child;
+    }
+    Perform(this, SGM_RELAYOUT, 1, 0);
+    Perform(this, SGM_NOTIFYDOC, 1, 0);
+}
+
+void OT_STGRGRP::Clear() {
+    Next = nullptr;
+    const QList<OT_STGROBJ*> children = ChildElements();
+    for (OT_STGROBJ* c : children) delete c;
+}
+
+void OT_STGRGRP::WndProc(Message& m) {
+    switch (m.msg) {
+        case SGM_INSERTHERE:
+            InsertHere(m.wParam, m.ObjectAs<OT_STGRELEM>());
+            return;
+        case SGM_REMOVECHILD:
+            RemoveChild(m.wParam, m.ObjectAs<OT_STGRELEM>());
+            return;
+        case SGM_EDITSEL:
+            if (m.wParam == 1) Clear();
+            return;
+        default:
+            OT_STGRELEM::WndProc(m);
+    }
+}
+
+void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
+    for (OT_STGRELEM* c = Next; c; c = c->Next) {
+        writer.PutString(c->ClassName());
+        c->WriteData(writer, formatVersion, error);
+    }
+    writer.PutString(kBlockEnd);
+}
+
+void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
+    OT_STGRELEM* last = this;
+    while (last->Next) last = last->Next;
+    QByteArray name = reader.GetString();
+    while (name != kBlockEnd) {
+        OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 100, 20);
+        if (!e) throw StreamError(ClassNotFoundText(name));
+        last->Next = e;
+        last = e;
+        e->ReadData(reader, formatVersion, error);
+        name = reader.GetString();
+    }
+}
+
+void OT_STGRGRP::ReadOldData(OT_OLDFREADER&) {}
+
+}  // namespace kp

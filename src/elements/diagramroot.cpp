@@ -1,0 +1,210 @@
+#include "elements/diagramroot.h"
+
+#include <QGraphicsScene>
+
+#include "documents/hostpanel.h"
+#include "documents/valuereader.h"
+#include "documents/valuewriter.h"
+#include "elements/block.h"
+#include "elements/widthhandle.h"
+#include "texts/textwindow.h"
+
+namespace kp {
+
+OT_STGRBASE::OT_STGRBASE(OT_EXPANEL* owner) : OT_STGROBJ(owner) {
+    Root = this;
+    InsertMode = 0;
+    SelectedCount = 0;
+    FrameWidth = 20;
+    SetAlignment(Align::Client);
+    CanvasBrush().style = BrushStyle::Clear;
+
+    TextWindow = new OT_TEXTWIND(this);
+    TextWindow->SetAlignment(Align::Top);
+    TextWindow->SetHeight(20);
+    TextWindow->SetText(QByteArrayLiteral("Procedure"));
+
+    const int textHeight = TextWindow->Height();
+    Block = new OT_STGRGRP(this, FrameWidth, textHeight, Width() - FrameWidth,
+                           Height() - FrameWidth - textHeight);
+    Block->SetColor(clWhite);
+    WidthHandle = new OT_HMOVER(this, FrameWidth);
+    Settings = DiagramSettings();
+    ApplyColors(false);
+}
+
+OT_EXPANEL* OT_STGRBASE::Panel() const { return dynamic_cast<OT_EXPANEL*>(Owner()); }
+
+ColorValue OT_STGRBASE::BlockColor() const {
+    return Settings.Transparent ? clWhite : Settings.Hintergrund;
+}
+
+void OT_STGRBASE::LayoutRoot() {
+    if (WidthHandle->Moved) {
+        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        FrameWidth = WidthHandle->Position;
+    }
+    if (FrameWidth < 5) FrameWidth = 5;
+    OT_EXPANEL* panel = Panel();
+    const int minWidth = MinWidth();
+    if (Width() < minWidth) {
+        if (panel)
+            panel->SetInnerWidth(minWidth);
+        else
+            SetWidth(minWidth);
+    }
+    const int w = Width();
+    TextWindow->AdjustHeight();
+    const int t = std::max(TextWindow->Height(), FrameWidth);
+    const int minHeight = MinHeight(w);
+    if (Height() < minHeight) {
+        if (panel)
+            panel->SetInnerHeight(minHeight);
+        else
+            SetHeight(minHeight);
+    }
+    const int h = Height();
+    WidthHandle->SetPosition(FrameWidth, t, h - FrameWidth);
+    Block->SetElementBounds(FrameWidth + 1, t, w - FrameWidth - 2, h - FrameWidth - t - 1);
+}
+
+int OT_STGRBASE::MinWidth() {
+    return std::max(Block->MinWidth() + FrameWidth + 3, TextWindow->GetMinWidth());
+}
+
+int OT_STGRBASE::MinHeight(int width) {
+    return std::max(TextWindow->HeightForWidth(width), FrameWidth) +
+           Block->MinHeight(width - FrameWidth - 2) + FrameWidth + 1;
+}
+
+void OT_STGRBASE::Paint(DrawSurface& surface) {
+    surface.Rectangle(0, 0, Width(), Height());
+    DrawShape(surface, QPoint(0, 0));
+}
+
+void OT_STGRBASE::DrawShape(DrawSurface& surface, QPoint origin) {
+    const int x = origin.x();
+    const int y = origin.y();
+    const int w = Width();
+    const int h = Height();
+    QPolygon line;
+    line << QPoint(x + w - 1, y + Block->Top() - 1) << QPoint(x + Block->Left() - 1, y + Block->Top() - 1)
+         << QPoint(x + Block->Left() - 1, y + h - FrameWidth - 1)
+         << QPoint(x + w - 1, y + h - FrameWidth - 1);
+    surface.Polyline(line);
+}
+
+void OT_STGRBASE::DrawTo(DrawSurface& surface, QPoint origin) {
+    const int x = origin.x();
+    const int y = origin.y();
+    surface.SetPen(CanvasPen());
+    surface.SetFont(Font());
+    surface.SetBrush(CanvasBrush());
+    surface.SetTextColor(FontColor());
+    surface.Rectangle(x, y, x + Width(), y + Height());
+    if (CanvasBrush().style == BrushStyle::Solid)
+        surface.FillRect(QRect(QPoint(x + Block->Left() - 1, y + Block->Top() - 1),
+                               QPoint(x + Width() - 2, y + Height() - FrameWidth - 2)),
+                         Brush{BrushStyle::Solid, Block->Color()});
+    DrawShape(surface, origin);
+    TextWindow->RenderText(surface, origin);
+    Block->DrawTo(surface, origin);
+}
+
+void OT_STGRBASE::ApplyColors(bool selected) {
+    OT_STGROBJ::ApplyColors(selected);
+    if (!selected && !Settings.Transparent) {
+        CanvasBrush() = Brush{BrushStyle::Solid, Settings.Titelrahmen};
+        SetFontColor(Settings.Text);
+    }
+}
+
+void OT_STGRBASE::DeselectAll() {
+    if (InsertMode == 1) Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+    SetState(ElementState::Normal);
+    if (SelectedCount > 0) {
+        SelectedCount = 0;
+        Perform(this, SGM_NOTIFYDOC, 3, 2);
+    }
+}
+
+void OT_STGRBASE::CountSelection(bool selected) {
+    const quint16 old = SelectedCount;
+    if (selected)
+        ++SelectedCount;
+    else if (SelectedCount > 0)
+        --SelectedCount;
+    if ((old == 0) != (SelectedCount == 0)) Perform(this, SGM_NOTIFYDOC, 3, 2);
+}
+
+void OT_STGRBASE::ApplySettings(const DiagramSettings& settings) {
+    Settings = settings;
+    SetState(ElementState::Recolour);
+    SetState(ElementState::Normal);
+}
+
+void OT_STGRBASE::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
+    Block->ForwardToChain(msg, wParam, lParam);
+}
+
+bool OT_STGRBASE::TrackInsertPosition(const Message&) { return false; }
+
+void OT_STGRBASE::WndProc(Message& m) {
+    switch (m.msg) {
+        case SGM_STARTINSERT:
+            InsertMode = 0;
+            DeselectAll();
+            InsertMode = 1;
+            return;
+        case SGM_ENDINSERT:
+            InsertMode = 0;
+            return;
+        case SGM_RELAYOUT:
+            LayoutRoot();
+            Invalidate();
+            return;
+        default:
+            OT_STGROBJ::WndProc(m);
+    }
+}
+
+void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
+    OT_STGROBJ::WriteData(writer, formatVersion, error);
+    writer.PutInteger(FrameWidth);
+    Block->WriteData(writer, formatVersion, error);
+    if (formatVersion != 0) {
+        writer.PutBoolean(Settings.Transparent);
+        writer.PutInteger(Settings.Titelrahmen);
+        writer.PutInteger(Settings.Hintergrund);
+        writer.PutInteger(Settings.Stift);
+        writer.PutInteger(Settings.SelStift);
+        writer.PutInteger(Settings.SelHintergrund);
+    }
+}
+
+void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
+    OT_STGROBJ::ReadData(reader, formatVersion, error);
+    FrameWidth = qint16(reader.GetInteger());
+    Block->ReadData(reader, formatVersion, error);
+    if (formatVersion != 0) {
+        DiagramSettings s = Settings;
+        s.Transparent = reader.GetBoolean();
+        s.Titelrahmen = reader.GetInteger();
+        s.Hintergrund = reader.GetInteger();
+        s.Stift = reader.GetInteger();
+        s.SelStift = reader.GetInteger();
+        s.SelHintergrund = reader.GetInteger();
+        ApplySettings(s);
+    }
+}
+
+void OT_STGRBASE::ReadOldData(OT_OLDFREADER&) {}
+
+void LayoutRootsOf(QGraphicsScene* scene) {
+    if (!scene) return;
+    const QList<QGraphicsItem*> top = scene->items();
+    for (QGraphicsItem* item : top)
+        if (auto* root = dynamic_cast<OT_STGRBASE*>(item)) root->LayoutRoot();
+}
+
+}  // namespace kp

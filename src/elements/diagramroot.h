@@ -1,0 +1,62 @@
+#pragma once
+
+#include "elements/diagramsettings.h"
+#include "elements/element.h"
+
+namespace kp {
+
+class OT_HMOVER;
+class OT_STGRGRP;
+class OT_EXPANEL;
+
+/// The root of one diagram: the frame with the title across the top, a bar of FrameWidth
+/// pixels down the left and along the bottom, and the top block. It holds what every element
+/// of the diagram reaches through its Root: the settings, the insert mode flag and the
+/// selection counter. It lays out the whole diagram and grows its host panel; it never
+/// shrinks by itself.
+class OT_STGRBASE : public OT_STGROBJ {
+    Q_OBJECT
+
+public:
+    explicit OT_STGRBASE(OT_EXPANEL* owner);
+    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRBASE"); }
+
+    int FrameWidth = 20;
+    OT_HMOVER* WidthHandle = nullptr;
+    quint8 InsertMode = 0;
+    quint16 SelectedCount = 0;
+    OT_STGRGRP* Block = nullptr;
+    DiagramSettings Settings;
+
+    void LayoutRoot();
+    void DeselectAll();
+    void CountSelection(bool selected);
+    bool HasSelection() const { return SelectedCount > 0; }
+    void ApplySettings(const DiagramSettings& settings);
+    /// The colour blocks take: white when transparent, else the background colour.
+    ColorValue BlockColor() const;
+
+    void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
+    bool TrackInsertPosition(const Message& mouse) override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void ReadOldData(OT_OLDFREADER& reader) override;
+    void DrawTo(DrawSurface& surface, QPoint origin) override;
+    void DrawShape(DrawSurface& surface, QPoint origin) override;
+    void ApplyColors(bool selected) override;
+    int MinWidth() override;
+    int MinHeight(int width) override;
+
+    void WndProc(Message& m) override;
+
+    OT_EXPANEL* Panel() const;
+
+protected:
+    void Paint(DrawSurface& surface) override;
+};
+
+/// Lays out every diagram root in `scene` (the views call it before they paint, so a paint
+/// never changes the geometry it is painting).
+void LayoutRootsOf(class QGraphicsScene* scene);
+
+}  // namespace kp

@@ -1,0 +1,357 @@
+#include "elements/element.h"
+
+#include <QBuffer>
+#include <QGraphicsItem>
+#include <QPainter>
+
+#include "documents/valuereader.h"
+#include "documents/valuewriter.h"
+#include "elements/diagramroot.h"
+#include "elements/elementclipboard.h"
+#include "platform/paintersurface.h"
+#include "texts/textwindow.h"
+
+namespace kp {
+
+namespace {
+
+bool IsColourState(quint8 s) {
+    return s == ElementState::Normal || s == ElementState::Selected ||
+           s == ElementState::Recolour;
+}
+
+bool IsMarkerState(quint8 s) {
+    return s == ElementState::InsertBefore || s == ElementState::InsertAfter ||
+           s == ElementState::InsertInto;
+}
+
+const DiagramSettings& SettingsOf(const OT_STGRBASE* root) {
+    static const DiagramSettings defaults;
+    return root ? root->Settings : defaults;
+}
+
+}  // namespace
+
+/// Paints the insert marker of its element above the element's children, from the element's
+/// state: the marker is part of the picture, never an inversion left on the screen.
+class InsertMarkItem final : public QGraphicsItem {
+public:
+    explicit InsertMarkItem(OT_STGROBJ* element) : QGraphicsItem(element), element_(element) {
+        setZValue(1e6);
+        setAcceptedMouseButtons(Qt::NoButton);
+        setAcceptHoverEvents(false);
+    }
+    QRectF boundingRect() const override { return QRectF(element_->ClientRect()); }
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        PainterSurface surface(painter, element_->ClientRect());
+        element_->DrawInsertMark(surface, element_->State);
+    }
+    void Refresh() {
+        prepareGeometryChange();
+        setVisible(IsMarkerState(element_->State));
+        update();
+    }
+
+private:
+    OT_STGROBJ* element_;
+};
+
+OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
+    AttachToRoot();
+    State = ElementState::Normal;
+}
+
+OT_STGROBJ::~OT_STGROBJ() = default;
+
+OT_STGROBJ* OT_STGROBJ::ParentElement() const { return dynamic_cast<OT_STGROBJ*>(Owner()); }
+
+QList<OT_STGROBJ*> OT_STGROBJ::ChildElements() const {
+    QList<OT_STGROBJ*> out;
+    const QList<ControlItem*> children = ChildControls();
+    for (ControlItem* c : children)
+        if (auto* e = dynamic_cast<OT_STGROBJ*>(c)) out.append(e);
+    return out;
+}
+
+void OT_STGROBJ::UpdateInsertMark() {
+    if (!mark_) {
+        if (!IsMarkerState(State)) return;
+        mark_ = new InsertMarkItem(this);
+    }
+    mark_->Refresh();
+}
+
+void OT_STGROBJ::SetState(quint8 s) {
+    if (s != State) {
+        const quint8 old = State;
+        if (s == ElementState::Normal || s == ElementState::Selected) {
+            if (IsColourState(old)) {
+                ApplyColors(s == ElementState::Selected);
+                Invalidate();
+            }
+            if (Root) Root->CountSelection(s == ElementState::Selected);
+        }
+        State = s;
+        UpdateInsertMark();
+        EnableText(IsColourState(s));
+    }
+    if (IsColourState(s)) BroadcastState(s);
+}
+
+void OT_STGROBJ::EnableText(bool flag) {
+    if (TextWindow) TextWindow->SetPointerEnabled(flag);
+}
+
+void OT_STGROBJ::BroadcastState(quint8 s) { SendToChildElements(SGM_SETSTATE, s, 0); }
+
+void OT_STGROBJ::SendToChildControls(quint16 msg, quint16 wParam, LParam lParam) {
+    const QList<ControlItem*> children = ChildControls();
+    for (ControlItem* c : children) Send(c, msg, wParam, lParam);
+}
+
+void OT_STGROBJ::SendToChildElements(quint16 msg, quint16 wParam, LParam lParam) {
+    const QList<OT_STGROBJ*> children = ChildElements();
+    for (OT_STGROBJ* c : children) Send(c, msg, wParam, lParam);
+}
+
+void OT_STGROBJ::OffsetToParent(QPoint& point) const { point += QPoint(Left(), Top()); }
+
+void OT_STGROBJ::Arrange() {
+    if (TextWindow) TextWindow->SetWidth(Width());
+}
+
+void OT_STGROBJ::AttachToRoot() {
+    if (auto* root = dynamic_cast<OT_STGRBASE*>(this))
+        Root = root;
+    else if (OT_STGROBJ* parent = ParentElement())
+        Root = parent->Root;
+}
+
+void OT_STGROBJ::CopyToClipboard() {
+    ElementClipboard* clipboard = TheClipboard();
+    if (!clipboard) return;
+    QBuffer stream;
+    stream.open(QIODevice::ReadWrite);
+    {
+        ValueWriter writer(&stream, 2048);
+        bool error = false;
+        writer.PutString(ClassName());
+        WriteData(writer, -1, error);
+    }
+    clipboard->AddFromStream(&stream);
+}
+
+void OT_STGROBJ::DrawInsertMark(DrawSurface& surface, quint8 s) {
+    const QRect clip = surface.ClipBox();
+    if (s == ElementState::InsertBefore)
+        surface.InvertRect(QRect(clip.left(), clip.top(), clip.width(), 4));
+    else if (s == ElementState::InsertAfter)
+        surface.InvertRect(QRect(clip.left(), clip.bottom() + 1 - 4, clip.width(), 4));
+}
+
+bool OT_STGROBJ::TrackInsertPosition(const Message& mouse) {
+    const bool taken = AskParentInsert(mouse);
+    SetState(ElementState::Neutral);
+    return taken;
+}
+
+bool OT_STGROBJ::AskParentInsert(const Message& mouse) {
+    ControlItem* parent = Owner();
+    if (!parent) return false;
+    return Perform(parent, SGM_QUERYINSERT, mouse.wParam,
+                   mouse.Point() + QPoint(Left(), Top())) != 0;
+}
+
+void OT_STGROBJ::WriteData(ValueWriter& writer, qint16, bool&) {
+    writer.PutString(TextWindow ? TextWindow->GetText() : QByteArray());
+}
+
+void OT_STGROBJ::ReadData(ValueReader& reader, qint16, bool&) {
+    const QByteArray text = reader.GetString();
+    if (TextWindow) TextWindow->SetText(text);
+}
+
+void OT_STGROBJ::ReadOldData(OT_OLDFREADER&) {}
+
+void OT_STGROBJ::DrawTo(DrawSurface& surface, QPoint origin) {
+    OffsetToParent(origin);
+    DrawShape(surface, origin);
+    if (TextWindow)
+        TextWindow->RenderText(surface,
+                               origin + QPoint(TextWindow->Left(), TextWindow->Top()));
+}
+
+void OT_STGROBJ::DrawShape(DrawSurface&, QPoint) {}
+
+void OT_STGROBJ::ApplyColors(bool selected) {
+    const DiagramSettings& settings = SettingsOf(Root);
+    if (selected) {
+        SetColor(settings.SelHintergrund);
+        SetFontColor(settings.SelStift);
+        CanvasBrush() = Brush{BrushStyle::Solid, Color()};
+        CanvasPen().color = settings.SelStift;
+    } else {
+        SetParentColor(true);
+        SetParentFont(true);
+        CanvasBrush().style = BrushStyle::Clear;
+        CanvasPen().color = settings.Stift;
+    }
+    Invalidate();
+}
+
+void OT_STGROBJ::SetElementBounds(int left, int top, int width, int height) {
+    SetBounds(left, top, width, height);
+    Arrange();
+}
+
+int OT_STGROBJ::MinWidth() { return TextWindow ? TextWindow->GetMinWidth() : 20; }
+
+int OT_STGROBJ::MinHeight(int) { return 20; }
+
+void OT_STGROBJ::Paint(DrawSurface& surface) { DrawShape(surface, QPoint(0, 0)); }
+
+void OT_STGROBJ::OnLeftButtonDown(Message& m) {
+    if (!Root || Root->InsertMode != 0) return;
+    const quint8 s = State;
+    if (s <= ElementState::Selected && !(m.wParam & KeyState::Control)) Root->DeselectAll();
+    if (s == ElementState::Selected)
+        SetState(ElementState::Normal);
+    else if (s == ElementState::Normal)
+        SetState(ElementState::Selected);
+}
+
+void OT_STGROBJ::OnMouseMove(Message& m) {
+    if (Root && Root->InsertMode == 1) TrackInsertPosition(m);
+}
+
+void OT_STGROBJ::OnMouseLeave(Message& m) {
+    if (State >= ElementState::InsertBefore && State <= ElementState::Neutral &&
+        !ClientRect().contains(m.Point()))
+        SetState(ElementState::Normal);
+}
+
+void OT_STGROBJ::WndProc(Message& m) {
+    switch (m.msg) {
+        case WM_LBUTTONDOWN:
+            OnLeftButtonDown(m);
+            break;
+        case WM_MOUSEMOVE:
+            OnMouseMove(m);
+            break;
+        case CM_MOUSELEAVE:
+            OnMouseLeave(m);
+            break;
+        case SGM_SELECT:
+            SetState(m.wParam != 0 ? ElementState::Selected : ElementState::Normal);
+            break;
+        case SGM_SETSTATE:
+            SetState(quint8(m.wParam & 0xFF));
+            break;
+        case SGM_RELAYOUT:
+            if (MinWidth() > Width() || MinHeight(Width()) > Height()) {
+                Post(Owner(), SGM_RELAYOUT, 1, 0);
+            } else {
+                Arrange();
+                Invalidate();
+            }
+            break;
+        case SGM_REATTACH:
+            AttachToRoot();
+            ApplyColors(false);
+            SendToChildElements(SGM_REATTACH, 0, 0);
+            break;
+        case SGM_QUERYINSERT:
+            if (m.wParam == 1) {
+                Message mouse{WM_MOUSEMOVE, 0, m.Point(), 0};
+                m.result = TrackInsertPosition(mouse) ? 1 : 0;
+            } else if (m.wParam == 2) {
+                SetState(ElementState::Neutral);
+                Perform(Owner(), SGM_QUERYINSERT, 2, m.lParam);
+            }
+            break;
+        case SGM_EDITSEL:
+            if (m.wParam == 1)
+                Post(Owner(), SGM_REMOVECHILD, 0, ObjectRef(this));
+            else if (m.wParam == 2)
+                Post(Owner(), SGM_REMOVECHILD, 1, ObjectRef(this));
+            else if (m.wParam == 3)
+                CopyToClipboard();
+            break;
+        case SGM_NOTIFYDOC:
+            Post(Owner(), SGM_NOTIFYDOC, m.wParam, m.lParam);
+            break;
+        default:
+            ControlItem::WndProc(m);
+            break;
+    }
+}
+
+// --- OT_STGRELEM ---
+
+OT_STGRELEM::OT_STGRELEM(ControlItem* owner, int left, int top, int width, int)
+    : OT_STGROBJ(owner) {
+    SetBounds(left, top, width, 20);
+    Next = nullptr;
+}
+
+void OT_STGRELEM::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
+    if (State == ElementState::Selected) Perform(this, msg, wParam, lParam);
+    if (Next) Next->ForwardToChain(msg, wParam, lParam);
+}
+
+bool OT_STGRELEM::TrackInsertPosition(const Message& mouse) {
+    const QPoint p = mouse.Point();
+    const int w = Width();
+    const int h = Height();
+    Message copy = mouse;
+    copy.wParam = (p.x() >= 5 && p.x() < w - 5) ? 2 : 1;
+    const bool taken = AskParentInsert(copy);
+    if (taken) {
+        SetState(ElementState::Neutral);
+        return true;
+    }
+    ElementClipboard* clipboard = TheClipboard();
+    const bool branchPending = clipboard && clipboard->FirstIsBranch();
+    if (!branchPending && p.y() < 5) {
+        SetState(ElementState::InsertBefore);
+        return true;
+    }
+    if (!branchPending && p.y() > h - 6) {
+        SetState(ElementState::InsertAfter);
+        return true;
+    }
+    SetState(ElementState::Neutral);
+    return false;
+}
+
+void OT_STGRELEM::DrawTo(DrawSurface& surface, QPoint origin) {
+    OT_STGROBJ::DrawTo(surface, origin);
+    if (Next) Next->DrawTo(surface, origin);
+}
+
+void OT_STGRELEM::OnLeftButtonUp(Message& m) {
+    switch (State) {
+        case ElementState::InsertBefore:
+            Send(Owner(), SGM_INSERTHERE, 0, ObjectRef(this));
+            break;
+        case ElementState::InsertAfter:
+            Send(Owner(), SGM_INSERTHERE, 1, ObjectRef(this));
+            break;
+        case ElementState::InsertInto:
+            Perform(this, SGM_INSERTHERE, 1, ObjectRef(this));
+            break;
+        default:
+            if (Root && Root->InsertMode == 1) Perform(Owner(), m);
+            break;
+    }
+}
+
+void OT_STGRELEM::WndProc(Message& m) {
+    if (m.msg == WM_LBUTTONUP) {
+        OnLeftButtonUp(m);
+        return;
+    }
+    OT_STGROBJ::WndProc(m);
+}
+
+}  // namespace kp

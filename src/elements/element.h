@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QByteArray>
+
+#include "elements/messages.h"
+#include "platform/controlitem.h"
+
+namespace kp {
+
+class OT_TEXTWIND;
+class OT_STGRBASE;
+class OT_OLDFREADER;
+class ValueWriter;
+class ValueReader;
+class InsertMarkItem;
+
+/// Element states.
+namespace ElementState {
+constexpr quint8 Normal = 0;
+constexpr quint8 Selected = 1;
+constexpr quint8 InsertBefore = 2;
+constexpr quint8 InsertAfter = 3;
+constexpr quint8 InsertInto = 4;
+constexpr quint8 Neutral = 5;     ///< nothing can be inserted here while inserting
+constexpr quint8 Recolour = 6;    ///< transient: leaving it reapplies the colours
+}  // namespace ElementState
+
+/// The base of every node of a diagram, the root included: the text window, the reference to
+/// the root, the element state with selection and insert markers, insert tracking, colouring
+/// from the diagram's settings, the relayout protocol, drawing onto a foreign surface and
+/// copying to the internal clipboard.
+class OT_STGROBJ : public ControlItem {
+    Q_OBJECT
+
+public:
+    explicit OT_STGROBJ(ControlItem* owner);
+    ~OT_STGROBJ() override;
+
+    /// The name under which files and the class registry know the class.
+    virtual QByteArray ClassName() const = 0;
+
+    OT_TEXTWIND* TextWindow = nullptr;  ///< owned through the item tree; none for blocks
+    OT_STGRBASE* Root = nullptr;        ///< not owned
+    quint8 State = ElementState::Normal;
+
+    // --- the element operations ---
+    virtual void SetState(quint8 s);
+    virtual void EnableText(bool flag);
+    virtual void BroadcastState(quint8 s);
+    virtual void SendToChildControls(quint16 msg, quint16 wParam, LParam lParam);
+    virtual void SendToChildElements(quint16 msg, quint16 wParam, LParam lParam);
+    virtual void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) = 0;
+    virtual void OffsetToParent(QPoint& point) const;
+    virtual void Arrange();
+    virtual void AttachToRoot();
+    virtual void CopyToClipboard();
+    /// Draws the marker of an insert state onto the surface (the marker layer paints it above
+    /// the element's children from the state, so no stripe is ever left behind).
+    virtual void DrawInsertMark(DrawSurface& surface, quint8 s);
+    virtual bool TrackInsertPosition(const Message& mouse);
+    virtual bool AskParentInsert(const Message& mouse);
+    virtual void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error);
+    virtual void ReadData(ValueReader& reader, qint16 formatVersion, bool& error);
+    virtual void ReadOldData(OT_OLDFREADER& reader);
+    /// Draws the element (and what it owns) onto `surface`; `origin` is that of the PARENT.
+    virtual void DrawTo(DrawSurface& surface, QPoint origin);
+    virtual void DrawShape(DrawSurface& surface, QPoint origin);
+    virtual void ApplyColors(bool selected);
+    virtual void SetElementBounds(int left, int top, int width, int height);
+    virtual int MinWidth();
+    virtual int MinHeight(int width);
+
+    /// The element's parent as an element (none for the root).
+    OT_STGROBJ* ParentElement() const;
+    /// The owned elements, in the owner's component order.
+    QList<OT_STGROBJ*> ChildElements() const;
+
+    void WndProc(Message& m) override;
+
+protected:
+    void Paint(DrawSurface& surface) override;
+
+    virtual void OnLeftButtonDown(Message& m);
+    virtual void OnMouseMove(Message& m);
+    virtual void OnMouseLeave(Message& m);
+
+private:
+    void UpdateInsertMark();
+    InsertMarkItem* mark_ = nullptr;
+};
+
+/// An element that can stand in a block: the chain link `Next`, the constructor with a
+/// position, and a button release in an insert state that becomes an insertion request.
+class OT_STGRELEM : public OT_STGROBJ {
+    Q_OBJECT
+
+public:
+    /// CreateAt: left, top and width from the arguments; the height is 20 until the first
+    /// layout (the height argument is not used).
+    OT_STGRELEM(ControlItem* owner, int left, int top, int width, int height);
+
+    OT_STGRELEM* Next = nullptr;  ///< next element of the same chain; not owned
+
+    void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
+    bool TrackInsertPosition(const Message& mouse) override;
+    void DrawTo(DrawSurface& surface, QPoint origin) override;
+
+    void WndProc(Message& m) override;
+
+protected:
+    virtual void OnLeftButtonUp(Message& m);
+};
+
+}  // namespace kp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QIODevice>
+
+namespace kp {
+
+class OT_STGRELEM;
+class OT_STGRGRP;
+class ControlItem;
+
+/// What the elements need of the internal clipboard. There is one for the whole run; while
+/// there is none (tests of single elements), no case branch is pending and copies go nowhere.
+class ElementClipboard {
+public:
+    virtual ~ElementClipboard() = default;
+    /// The first element of the current source list is a case branch.
+    virtual bool FirstIsBranch() const = 0;
+    /// Moves the first element of the current source list into `newOwner` (none when the list
+    /// is empty or starts with a case branch).
+    virtual OT_STGRELEM* TakeElement(ControlItem* newOwner) = 0;
+    /// The same for a case branch (none unless the list starts with one).
+    virtual OT_STGRELEM* TakeBranch(ControlItem* newOwner) = 0;
+    /// Appends a cut element to the copy/paste list and becomes its owner.
+    virtual void AddElement(OT_STGRELEM* element) = 0;
+    /// Builds a new element at the end of the copy/paste list from an element record.
+    virtual void AddFromStream(QIODevice* stream) = 0;
+};
+
+ElementClipboard* TheClipboard();
+void SetTheClipboard(ElementClipboard* clipboard);
+
+}  // namespace kp

@@ -1,0 +1,271 @@
+#include "platform/controlitem.h"
+
+#include <QCursor>
+#include <QGraphicsScene>
+#include <QGraphicsSceneHoverEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsView>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+
+#include "platform/paintersurface.h"
+
+namespace kp {
+
+quint16 KeyStateFrom(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
+    quint16 keys = 0;
+    if (buttons & Qt::LeftButton) keys |= KeyState::LeftButton;
+    if (buttons & Qt::RightButton) keys |= KeyState::RightButton;
+    if (buttons & Qt::MiddleButton) keys |= KeyState::MiddleButton;
+    if (mods & Qt::ShiftModifier) keys |= KeyState::Shift;
+    if (mods & Qt::ControlModifier) keys |= KeyState::Control;
+    return keys;
+}
+
+ControlItem::ControlItem(ControlItem* owner) : QGraphicsObject(owner) {
+    font_.setFamily(QStringLiteral("Arial"));
+    font_.setPixelSize(13);
+    setFlag(ItemClipsChildrenToShape, true);
+    setFlag(ItemClipsToShape, true);
+    setAcceptHoverEvents(true);
+    setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+}
+
+ControlItem::~ControlItem() = default;
+
+void ControlItem::SetBounds(int left, int top, int width, int height) {
+    if (width < 0) width = 0;
+    if (height < 0) height = 0;
+    const bool sized = width != width_ || height != height_;
+    if (left != left_ || top != top_) {
+        left_ = left;
+        top_ = top;
+        setPos(left, top);
+    }
+    if (sized) {
+        prepareGeometryChange();
+        width_ = width;
+        height_ = height;
+        Resized();
+        RealignChildren();
+    }
+    if (align_ != Align::None && !sized) return;
+}
+
+void ControlItem::SetAlignment(Align align) {
+    align_ = align;
+    if (ControlItem* o = Owner()) o->RealignChildren();
+}
+
+void ControlItem::RealignChildren() {
+    const int inset = ClientInset();
+    QRect free(inset, inset, width_ - 2 * inset, height_ - 2 * inset);
+    const QList<ControlItem*> children = ChildControls();
+    for (ControlItem* c : children) {
+        if (c->align_ != Align::Top) continue;
+        c->SetBounds(free.left(), free.top(), std::max(free.width(), 0), c->height_);
+        free.setTop(free.top() + c->height_);
+    }
+    for (ControlItem* c : children) {
+        if (c->align_ != Align::Client) continue;
+        c->SetBounds(free.left(), free.top(), std::max(free.width(), 0),
+                     std::max(free.height(), 0));
+    }
+}
+
+ControlItem* ControlItem::Owner() const { return dynamic_cast<ControlItem*>(parentItem()); }
+
+QList<ControlItem*> ControlItem::ChildControls() const {
+    QList<ControlItem*> out;
+    const QList<QGraphicsItem*> items = childItems();
+    out.reserve(items.size());
+    for (QGraphicsItem* i : items)
+        if (auto* c = dynamic_cast<ControlItem*>(i)) out.append(c);
+    return out;
+}
+
+void ControlItem::SetOwner(ControlItem* owner) {
+    const QFont oldFont = Font();
+    setParentItem(owner);
+    if (parentColor_) PropagateColorChange();
+    if (parentFont_) PropagateFontChange(oldFont);
+}
+
+ColorValue ControlItem::Color() const {
+    if (parentColor_)
+        if (ControlItem* o = Owner()) return o->Color();
+    return color_;
+}
+
+void ControlItem::SetColor(ColorValue color) {
+    const bool changed = parentColor_ || color_ != color;
+    color_ = color;
+    parentColor_ = false;
+    if (changed) PropagateColorChange();
+}
+
+void ControlItem::SetParentColor(bool follow) {
+    if (follow == parentColor_) return;
+    if (!follow) color_ = Color();
+    parentColor_ = follow;
+    PropagateColorChange();
+}
+
+void ControlItem::PropagateColorChange() {
+    update();
+    for (ControlItem* c : ChildControls())
+        if (c->parentColor_) c->PropagateColorChange();
+}
+
+QFont ControlItem::Font() const {
+    if (parentFont_)
+        if (ControlItem* o = Owner()) return o->Font();
+    return font_;
+}
+
+ColorValue ControlItem::FontColor() const {
+    if (parentFont_)
+        if (ControlItem* o = Owner()) return o->FontColor();
+    return fontColor_;
+}
+
+void ControlItem::SetFont(const QFont& font, ColorValue color) {
+    const QFont oldFont = Font();
+    const ColorValue oldColor = FontColor();
+    const bool wasParent = parentFont_;
+    font_ = font;
+    fontColor_ = color;
+    parentFont_ = false;
+    if (wasParent || oldFont != font || oldColor != color) PropagateFontChange(oldFont);
+}
+
+void ControlItem::SetFontColor(ColorValue color) { SetFont(Font(), color); }
+
+void ControlItem::SetParentFont(bool follow) {
+    if (follow == parentFont_) return;
+    const QFont oldFont = Font();
+    if (!follow) {
+        font_ = Font();
+        fontColor_ = FontColor();
+    }
+    parentFont_ = follow;
+    PropagateFontChange(oldFont);
+}
+
+void ControlItem::PropagateFontChange(const QFont& oldFont) {
+    FontChanged(oldFont);
+    update();
+    for (ControlItem* c : ChildControls())
+        if (c->parentFont_) c->PropagateFontChange(oldFont);
+}
+
+void ControlItem::SetTransparent(bool transparent) {
+    transparent_ = transparent;
+    update();
+}
+
+void ControlItem::SetTracksHover(bool tracks) {
+    tracksHover_ = tracks;
+    setAcceptHoverEvents(tracks && pointerEnabled_);
+}
+
+void ControlItem::SetPointerEnabled(bool enabled) {
+    pointerEnabled_ = enabled;
+    setAcceptedMouseButtons(enabled ? (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton)
+                                    : Qt::NoButton);
+    setAcceptHoverEvents(enabled && tracksHover_);
+}
+
+QRectF ControlItem::SceneClientRect() const { return mapRectToScene(QRectF(ClientRect())); }
+
+void ControlItem::ConfinePointer(const QRectF& sceneRect) { confinement_ = sceneRect; }
+
+QRectF ControlItem::boundingRect() const { return QRectF(0, 0, width_, height_); }
+
+void ControlItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
+    const QRect visible = option ? option->exposedRect.toAlignedRect().intersected(ClientRect())
+                                 : ClientRect();
+    if (!transparent_) painter->fillRect(ClientRect(), ResolveColor(Color()));
+    PainterSurface surface(painter, visible);
+    surface.SetPen(canvasPen_);
+    surface.SetBrush(canvasBrush_);
+    surface.SetFont(Font());
+    surface.SetTextColor(FontColor());
+    Paint(surface);
+}
+
+void ControlItem::Paint(DrawSurface&) {}
+
+void ControlItem::WndProc(Message&) {}
+
+QPoint ControlItem::ClampToConfinement(QPointF scenePos, QPointF localPos) {
+    if (confinement_.isEmpty()) return localPos.toPoint();
+    const QPointF clamped(
+        std::clamp(scenePos.x(), confinement_.left(), confinement_.right() - 1),
+        std::clamp(scenePos.y(), confinement_.top(), confinement_.bottom() - 1));
+    if (clamped != scenePos && scene()) {
+        // Put the real pointer back inside, as a confined pointer would be.
+        const QList<QGraphicsView*> views = scene()->views();
+        for (QGraphicsView* v : views)
+            if (v->viewport()->underMouse())
+                QCursor::setPos(v->viewport()->mapToGlobal(v->mapFromScene(clamped)));
+    }
+    return mapFromScene(clamped).toPoint();
+}
+
+void ControlItem::DeliverMouse(quint16 msg, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons,
+                               QPointF scenePos, QPointF localPos) {
+    const QPoint p = ClampToConfinement(scenePos, localPos);
+    Message m{msg, KeyStateFrom(mods, buttons), p, 0};
+    WndProc(m);
+}
+
+namespace {
+quint16 ButtonMessage(Qt::MouseButton b, quint16 left) {
+    // left, right and middle variants of down/up/double click are three numbers apart
+    switch (b) {
+        case Qt::RightButton:
+            return quint16(left + 3);
+        case Qt::MiddleButton:
+            return quint16(left + 6);
+        default:
+            return left;
+    }
+}
+}  // namespace
+
+void ControlItem::mousePressEvent(QGraphicsSceneMouseEvent* e) {
+    e->accept();
+    DeliverMouse(ButtonMessage(e->button(), WM_LBUTTONDOWN), e->modifiers(), e->buttons(),
+                 e->scenePos(), e->pos());
+}
+
+void ControlItem::mouseMoveEvent(QGraphicsSceneMouseEvent* e) {
+    DeliverMouse(WM_MOUSEMOVE, e->modifiers(), e->buttons(), e->scenePos(), e->pos());
+}
+
+void ControlItem::mouseReleaseEvent(QGraphicsSceneMouseEvent* e) {
+    DeliverMouse(ButtonMessage(e->button(), WM_LBUTTONUP), e->modifiers(), e->buttons(),
+                 e->scenePos(), e->pos());
+}
+
+void ControlItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e) {
+    e->accept();
+    DeliverMouse(ButtonMessage(e->button(), WM_LBUTTONDBLCLK), e->modifiers(), e->buttons(),
+                 e->scenePos(), e->pos());
+}
+
+void ControlItem::hoverEnterEvent(QGraphicsSceneHoverEvent* e) {
+    DeliverMouse(WM_MOUSEMOVE, e->modifiers(), Qt::NoButton, e->scenePos(), e->pos());
+}
+
+void ControlItem::hoverMoveEvent(QGraphicsSceneHoverEvent* e) {
+    DeliverMouse(WM_MOUSEMOVE, e->modifiers(), Qt::NoButton, e->scenePos(), e->pos());
+}
+
+void ControlItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* e) {
+    Message m{CM_MOUSELEAVE, 0, e->pos().toPoint(), 0};
+    WndProc(m);
+}
+
+}  // namespace kp

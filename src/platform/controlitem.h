@@ -1,0 +1,143 @@
+#pragma once
+
+#include <QFont>
+#include <QGraphicsObject>
+
+#include "elements/messages.h"
+#include "platform/colorvalue.h"
+#include "platform/drawsurface.h"
+
+namespace kp {
+
+/// A windowed control of the diagram scene: a QGraphicsObject with integer bounds relative
+/// to its parent item, which is also its owner (the owner frees it). It carries what a
+/// control of the element tree needs: a background colour (own or the parent's), a font with
+/// its colour (own or the parent's), a canvas pen and brush, alignment inside the parent, and
+/// pointer events turned into messages for its handler.
+///
+/// A control that takes no pointer events (SetPointerEnabled(false)) lets them through to
+/// the item beneath it, normally its owner.
+class ControlItem : public QGraphicsObject, public MessageReceiver {
+    Q_OBJECT
+
+public:
+    enum class Align { None, Top, Client };
+
+    explicit ControlItem(ControlItem* owner = nullptr);
+    ~ControlItem() override;
+
+    // --- bounds, relative to the parent's client area ---
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    QRect BoundsRect() const { return QRect(left_, top_, width_, height_); }
+    QRect ClientRect() const { return QRect(0, 0, width_, height_); }
+    void SetBounds(int left, int top, int width, int height);
+    void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
+    void SetTop(int v) { SetBounds(left_, v, width_, height_); }
+    void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
+    void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
+
+    Align Alignment() const { return align_; }
+    void SetAlignment(Align align);
+    /// Places the aligned children again (top-aligned ones stacked from the top, then the
+    /// client-aligned one filling the rest of the client area less ClientInset).
+    void RealignChildren();
+    /// Room kept free around aligned children (a frame).
+    virtual int ClientInset() const { return 0; }
+
+    ControlItem* Owner() const;
+    QList<ControlItem*> ChildControls() const;
+    /// Makes `owner` this control's owner and parent (possibly in another scene).
+    void SetOwner(ControlItem* owner);
+
+    // --- colour and font ---
+    /// The background colour in force: the own one, or the parent's.
+    ColorValue Color() const;
+    void SetColor(ColorValue color);
+    bool ParentColor() const { return parentColor_; }
+    void SetParentColor(bool follow);
+
+    QFont Font() const;
+    ColorValue FontColor() const;
+    void SetFont(const QFont& font, ColorValue color);
+    void SetFontColor(ColorValue color);
+    bool ParentFont() const { return parentFont_; }
+    void SetParentFont(bool follow);
+
+    Pen& CanvasPen() { return canvasPen_; }
+    Brush& CanvasBrush() { return canvasBrush_; }
+    const Pen& CanvasPen() const { return canvasPen_; }
+    const Brush& CanvasBrush() const { return canvasBrush_; }
+
+    /// A transparent control erases no background: its parent's picture shows through.
+    bool Transparent() const { return transparent_; }
+    void SetTransparent(bool transparent);
+
+    bool PointerEnabled() const { return pointerEnabled_; }
+    void SetPointerEnabled(bool enabled);
+
+    /// Keeps the pointer inside `sceneRect` while a drag lasts (positions handed to the
+    /// handler are clamped to it); an empty rectangle frees the pointer.
+    void ConfinePointer(const QRectF& sceneRect);
+    void FreePointer() { ConfinePointer(QRectF()); }
+    /// The client area of this control in scene coordinates.
+    QRectF SceneClientRect() const;
+
+    void Invalidate() { update(); }
+
+    // --- QGraphicsItem ---
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
+               QWidget* widget) override;
+
+    // --- MessageReceiver ---
+    void WndProc(Message& m) override;
+    QObject* ReceiverObject() override { return this; }
+
+protected:
+    /// Draws the control on its own surface, after the background has been erased.
+    virtual void Paint(DrawSurface& surface);
+    /// Called after the size changed (before the children are realigned).
+    virtual void Resized() {}
+    /// Called when the font in force changed; `oldFont` is the one before.
+    virtual void FontChanged(const QFont& oldFont) { Q_UNUSED(oldFont); }
+
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverMoveEvent(QGraphicsSceneHoverEvent* event) override;
+    void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
+
+    /// Whether this control wants pointer moves without a pressed button.
+    void SetTracksHover(bool tracks);
+
+private:
+    void PropagateFontChange(const QFont& oldFont);
+    void PropagateColorChange();
+    QPoint ClampToConfinement(QPointF scenePos, QPointF localPos);
+    void DeliverMouse(quint16 msg, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons,
+                      QPointF scenePos, QPointF localPos);
+
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    Align align_ = Align::None;
+    ColorValue color_ = clBtnFace;
+    bool parentColor_ = true;
+    QFont font_;
+    ColorValue fontColor_ = clBlack;
+    bool parentFont_ = true;
+    Pen canvasPen_;
+    Brush canvasBrush_;
+    bool transparent_ = false;
+    bool pointerEnabled_ = true;
+    bool tracksHover_ = true;
+    QRectF confinement_;
+};
+
+/// The key state of a pointer message from Qt's modifiers and buttons.
+quint16 KeyStateFrom(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons);
+
+}  // namespace kp

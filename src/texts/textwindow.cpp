@@ -1,0 +1,270 @@
+#include "texts/textwindow.h"
+
+#include "elements/messages.h"
+#include "platform/codepage1252.h"
+#include "texts/minieditdialog.h"
+#include "texts/textmeasure.h"
+
+namespace kp {
+
+namespace {
+
+constexpr int kMaxTextBytes = 255;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
+    SetTransparent(true);
+    SetBounds(0, 0, 20, 20);
+    CanvasBrush().style = BrushStyle::Clear;
+    SetMargins(3);
+}
+
+OT_TEXTWIND::~OT_TEXTWIND() = default;
+
+void OT_TEXTWIND::SetMeasure(std::shared_ptr<const TextMeasure> measure) {
+    measure_ = std::move(measure);
+    fontMeasure_.reset();
+    CachedWidth = -1;
+    CalcMinWidth();
+}
+
+const TextMeasure& OT_TEXTWIND::Measure() const {
+    if (measure_) return *measure_;
+    if (!fontMeasure_) fontMeasure_ = std::make_unique<FontMeasure>(Font());
+    return *fontMeasure_;
+}
+
+int OT_TEXTWIND::LineHeight() const { return Measure().LineHeight(); }
+
+void OT_TEXTWIND::SetText(const QByteArray& text) {
+    QByteArray t = text.left(kMaxTextBytes);
+    const qsizetype zero = t.indexOf('\0');
+    if (zero >= 0) t.truncate(zero);
+    Content = t;
+    CachedWidth = -1;
+    AdjustHeight();
+    CalcMinWidth();
+    if (ControlItem* o = Owner()) o->Invalidate();
+    Invalidate();
+}
+
+QByteArray OT_TEXTWIND::GetText() const { return Content; }
+
+void OT_TEXTWIND::SetMargins(int v) {
+    MinTopMargin = TopMargin = BottomMargin = SideMargin = v;
+}
+
+void OT_TEXTWIND::SkipBlanks(qsizetype& pos) const {
+    const char* text = Content.constData();
+    while (true) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if ((c >= 1 && c <= 9) || (c >= 11 && c <= 32))
+            ++pos;
+        else
+            break;
+    }
+    if (text[pos] == '\n') ++pos;
+}
+
+int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
+    const char* text = Content.constData();
+    const int usable = available - 2 * SideMargin;
+    const TextMeasure& measure = Measure();
+    qsizetype pos = start;
+    qsizetype end = start;
+    while (true) {
+        const char c = text[pos];
+        if (c == '\0' || c == '\r') {
+            end = pos;
+            break;
+        }
+        ++pos;
+        if (measure.TabbedWidth(QByteArrayView(text + start, pos - start)) <= usable) continue;
+        --pos;  // the character at pos does not fit
+        qsizetype q = pos;
+        while (q > start && !IsBlank(text[q])) --q;
+        end = IsBlank(text[q]) ? q : pos;
+        break;
+    }
+    return int(end - start);
+}
+
+void OT_TEXTWIND::CalcMinWidth() {
+    const char* text = Content.constData();
+    const TextMeasure& measure = Measure();
+    int widest = 20;
+    qsizetype pos = 0;
+    while (!Content.isEmpty() && text[pos] != '\0') {
+        qsizetype end = pos + 1;
+        while (static_cast<unsigned char>(text[end]) > 32) ++end;
+        widest = std::max(widest, measure.TabbedWidth(QByteArrayView(text + pos, end - pos)));
+        pos = end;
+        SkipBlanks(pos);
+    }
+    MinTextWidth = widest + 2 * SideMargin;
+}
+
+int OT_TEXTWIND::HeightForWidth(int width) {
+    if (width == CachedWidth) return CachedHeight;
+    CachedWidth = width;
+    int h = 20;
+    if (!Content.isEmpty()) {
+        const int lh = LineHeight();
+        const char* text = Content.constData();
+        for (int i = 1; i <= 21; ++i) {
+            h = (i * lh) / 2 + TopMargin + BottomMargin;
+            qsizetype pos = 0;
+            for (int n = 1; n <= i / 2; ++n) {
+                pos += BreakLine(pos, LineWidth(width, h, lh, n));
+                SkipBlanks(pos);
+            }
+            if (i / 2 >= 1 && text[pos] == '\0') break;
+        }
+    }
+    CachedHeight = h;
+    return h;
+}
+
+void OT_TEXTWIND::AdjustHeight() { SetHeight(HeightForWidth(Width())); }
+
+bool OT_TEXTWIND::HitTest(int x, int y) const { return ClientRect().contains(x, y); }
+
+int OT_TEXTWIND::LineWidth(int width, int, int, int) const { return width; }
+
+void OT_TEXTWIND::LineOrigin(int lineHeight, int n, int& x, int& y) const {
+    x = SideMargin;
+    y = (n - 1) * lineHeight + TopMargin;
+}
+
+void OT_TEXTWIND::DrawLine(DrawSurface& surface, int x, int y, const char* text,
+                           int count) const {
+    const TextMeasure& measure = Measure();
+    const int tabWidth = std::max(measure.TabbedWidth("\t"), 1);
+    const int x0 = x;
+    int pieceStart = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] != '\t') continue;
+        const QByteArrayView piece(text + pieceStart, i - pieceStart);
+        if (!piece.isEmpty()) surface.TextOut(x, y, cp1252::ToUnicode(piece));
+        const int pieceWidth = measure.Width(piece);
+        x = ((x + pieceWidth - x0) / tabWidth + 1) * tabWidth + x0;
+        pieceStart = i + 1;
+    }
+    const QByteArrayView last(text + pieceStart, count - pieceStart);
+    if (!last.isEmpty()) surface.TextOut(x, y, cp1252::ToUnicode(last));
+}
+
+void OT_TEXTWIND::RenderText(DrawSurface& surface, QPoint origin) {
+    if (Content.isEmpty()) return;
+    surface.SetBackgroundTransparent(true);
+    const int lh = LineHeight();
+    const char* text = Content.constData();
+    qsizetype pos = 0;
+    for (int n = 1; text[pos] != '\0'; ++n) {
+        const qsizetype before = pos;
+        const int count = BreakLine(pos, LineWidth(Width(), Height(), lh, n));
+        int x = 0, y = 0;
+        LineOrigin(lh, n, x, y);
+        DrawLine(surface, origin.x() + x, origin.y() + y, text + pos, count);
+        pos += count;
+        SkipBlanks(pos);
+        // A line that took nothing while no blank follows would repeat for ever (a shape
+        // whose lower lines have no room): the rest is not drawn.
+        if (pos == before) break;
+    }
+}
+
+void OT_TEXTWIND::SetPen(const Pen& pen) { OwnPen = pen; }
+
+void OT_TEXTWIND::ReadOldText(OT_OLDFREADER&) {}
+
+void OT_TEXTWIND::Paint(DrawSurface& surface) { RenderText(surface, QPoint(0, 0)); }
+
+void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
+    if (oldFont == Font() && fontMeasure_) return;
+    fontMeasure_.reset();
+    if (oldFont == Font()) return;
+    CalcMinWidth();
+    CachedWidth = -1;
+}
+
+void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
+    const ColorValue oldFontColor = FontColor();
+    const bool oldParentFont = ParentFont();
+    const ColorValue oldColor = Color();
+    const bool oldParentColor = ParentColor();
+    SetFontColor(SystemColor(SysColor::HighlightText));
+    SetColor(SystemColor(SysColor::Highlight));
+    SetTransparent(false);
+
+    QByteArray edited = text;
+    const QFont font = Font();
+    if (EditTextDialog(&font, FontColor(), edited, typed)) {
+        Content = edited;
+        if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, 1, 0);
+    }
+
+    if (oldParentFont)
+        SetParentFont(true);
+    else
+        SetFontColor(oldFontColor);
+    if (oldParentColor)
+        SetParentColor(true);
+    else
+        SetColor(oldColor);
+    SetTransparent(true);
+    CalcMinWidth();
+    CachedWidth = -1;
+    if (ControlItem* o = Owner()) o->Invalidate();
+}
+
+void OT_TEXTWIND::OfferCharacter(int code, QPoint pointer, bool altHeld) {
+    if (altHeld || !HitTest(pointer.x(), pointer.y())) return;
+    if (code == 5) {
+        EditText(Content, false);
+        return;
+    }
+    static constexpr int kExtra[] = {163, 167, 176, 192, 196, 200, 201, 214,
+                                     220, 224, 228, 232, 233, 246, 252};
+    bool printable = code >= 32 && code <= 126;
+    for (int c : kExtra) printable = printable || code == c;
+    if (!printable) return;
+    EditText(QByteArray(1, char(code)), true);
+}
+
+void OT_TEXTWIND::WndProc(Message& m) {
+    switch (m.msg) {
+        case WM_LBUTTONDBLCLK: {
+            const QPoint p = m.Point();
+            if (!HitTest(p.x(), p.y())) return;
+            if (ControlItem* o = Owner()) Send(o, SGM_SETSTATE, 0, 0);
+            EditText(Content, false);
+            return;
+        }
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+            if (ControlItem* o = Owner()) {
+                Message forwarded{m.msg, m.wParam, m.Point() + QPoint(Left(), Top()), 0};
+                Perform(o, forwarded);
+                m.result = forwarded.result;
+            }
+            return;
+        case SGM_RELAYOUT:
+            Invalidate();
+            return;
+        default:
+            ControlItem::WndProc(m);
+    }
+}
+
+}  // namespace kp

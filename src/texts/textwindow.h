@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QByteArray>
+#include <memory>
+
+#include "platform/controlitem.h"
+
+namespace kp {
+
+class OT_OLDFREADER;
+class TextMeasure;
+
+/// The text of an element: a transparent child control that stores the text (code page 1252,
+/// lines separated by CR LF), breaks it into lines for its shape, tells its element how narrow
+/// it may become and how tall it must be, draws its lines over the element's own lines, and
+/// starts the mini editor on a double click or a typed character.
+///
+/// Pointer events other than the left double click go on to the element, in the element's
+/// coordinates. A disabled text window takes no pointer events at all.
+class OT_TEXTWIND : public ControlItem {
+    Q_OBJECT
+
+public:
+    explicit OT_TEXTWIND(ControlItem* owner);
+    ~OT_TEXTWIND() override;
+
+    // --- content ---
+    /// Takes at most the first 255 bytes; an empty text leaves no content.
+    void SetText(const QByteArray& text);
+    QByteArray GetText() const;
+    void SetMargins(int v);
+
+    // --- measuring, with the window's own font metrics ---
+    int GetMinWidth() const { return MinTextWidth; }
+    virtual int HeightForWidth(int width);
+    virtual void AdjustHeight();
+    virtual void CalcMinWidth();
+    virtual bool HitTest(int x, int y) const;
+    /// Draws all lines onto `surface`, shifted by `origin`, in the surface's current font,
+    /// text colour and alignment (the caller selected them).
+    virtual void RenderText(DrawSurface& surface, QPoint origin);
+    virtual void SetPen(const Pen& pen);
+    virtual void ReadOldText(OT_OLDFREADER& reader);
+
+    /// Replaces the measuring (tests use fixed metrics); none restores the font's metrics.
+    void SetMeasure(std::shared_ptr<const TextMeasure> measure);
+    const TextMeasure& Measure() const;
+    int LineHeight() const;
+
+    // --- editing ---
+    /// Opens the mini editor (highlighted while it is open); a confirmed change becomes the
+    /// content and notifies the element with SGM_NOTIFYDOC(1).
+    void EditText(const QByteArray& text, bool typed);
+    /// A character typed in the document window while the pointer is at `pointer` (this
+    /// window's coordinates): Ctrl+E (5) or a printable character starts an edit when the
+    /// point lies in the shape. Never reports the character as consumed.
+    void OfferCharacter(int code, QPoint pointer, bool altHeld);
+
+    // Fields, as the elements and the shaped windows use them.
+    int MinTextWidth = 40;
+    int CachedWidth = 0;
+    int CachedHeight = 20;
+    int ShapePos = 0;
+    int MinTopMargin = 3;
+    int TopMargin = 3;
+    int BottomMargin = 3;
+    int SideMargin = 3;
+
+    void WndProc(Message& m) override;
+
+protected:
+    /// Number of characters from `start` that form one line of `available` pixels.
+    int BreakLine(qsizetype start, int available) const;
+    /// Advances over blanks and control characters, then over one line feed.
+    void SkipBlanks(qsizetype& pos) const;
+    virtual int LineWidth(int width, int height, int lineHeight, int n) const;
+    virtual void LineOrigin(int lineHeight, int n, int& x, int& y) const;
+    virtual void DrawLine(DrawSurface& surface, int x, int y, const char* text, int count) const;
+    void Paint(DrawSurface& surface) override;
+    void FontChanged(const QFont& oldFont) override;
+
+    QByteArray Content;  ///< empty means none
+    Pen OwnPen;
+
+private:
+    std::shared_ptr<const TextMeasure> measure_;
+    mutable std::unique_ptr<TextMeasure> fontMeasure_;
+};
+
+}  // namespace kp
