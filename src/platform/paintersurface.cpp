@@ -30,7 +30,12 @@ PainterSurface::~PainterSurface() { painter_->restore(); }
 
 void PainterSurface::SetPen(const Pen& pen) { pen_ = pen; }
 void PainterSurface::SetBrush(const Brush& brush) { brush_ = brush; }
-void PainterSurface::SetFont(const QFont& font) { font_ = font; }
+void PainterSurface::SetFont(const QFont& font) {
+    // Texts are measured as the sum of their characters' advances; drawing them without
+    // kerning keeps every line exactly as wide as it was measured.
+    font_ = font;
+    font_.setKerning(false);
+}
 
 QPen PainterSurface::MakePen() const {
     if (pen_.style == PenStyle::None) return QPen(Qt::NoPen);
