@@ -1,6 +1,7 @@
 #include "texts/textmeasure.h"
 
 #include <QHash>
+#include <memory>
 
 #include "platform/codepage1252.h"
 
@@ -29,10 +30,10 @@ namespace {
 
 const FontMeasure::Metrics* MetricsFor(const QFont& font) {
     // One table per font; fonts are few (the diagrams' fonts), so the cache stays small.
-    static QHash<QString, FontMeasure::Metrics*> cache;
+    static QHash<QString, std::shared_ptr<FontMeasure::Metrics>> cache;
     const QString key = font.key();
-    if (FontMeasure::Metrics* m = cache.value(key)) return m;
-    auto* m = new FontMeasure::Metrics;
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return it->get();
+    auto m = std::make_shared<FontMeasure::Metrics>();
     const QFontMetrics fm(font);
     QByteArray one(1, '\0');
     for (int b = 0; b < 256; ++b) {
@@ -42,7 +43,7 @@ const FontMeasure::Metrics* MetricsFor(const QFont& font) {
     m->lineHeight = fm.height();
     m->tabWidth = 8 * fm.averageCharWidth();
     cache.insert(key, m);
-    return m;
+    return m.get();
 }
 
 }  // namespace
