@@ -96,6 +96,13 @@ QList<ControlItem*> ControlItem::ChildControls() const {
 
 void ControlItem::SetOwner(ControlItem* owner) {
     const QFont oldFont = Font();
+    QGraphicsScene* target = owner ? owner->scene() : nullptr;
+    if (target && scene() && scene() != target) {
+        // Re-parenting alone does not carry a child item safely into another scene: it leaves
+        // its old scene first, and the new parent then takes it into its own.
+        setParentItem(nullptr);
+        scene()->removeItem(this);
+    }
     setParentItem(owner);
     if (parentColor_) PropagateColorChange();
     if (parentFont_) PropagateFontChange(oldFont);
