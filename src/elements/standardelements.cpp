@@ -1,4 +1,5 @@
 #include "elements/classregistry.h"
+#include "elements/loops.h"
 #include "elements/statements.h"
 
 namespace kp {
@@ -17,6 +18,8 @@ ElementFactory FactoryOf() {
 void RegisterStandardElements() {
     RegisterElementClass(QByteArrayLiteral("OT_STGRSEQ"), FactoryOf<OT_STGRSEQ>());
     RegisterElementClass(QByteArrayLiteral("OT_STGRSUB"), FactoryOf<OT_STGRSUB>());
+    RegisterElementClass(QByteArrayLiteral("OT_STGRWHILE"), FactoryOf<OT_STGRWHILE>());
+    RegisterElementClass(QByteArrayLiteral("OT_STGRREPEAT"), FactoryOf<OT_STGRREPEAT>());
 }
 
 }  // namespace kp
