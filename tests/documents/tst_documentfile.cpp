@@ -121,9 +121,11 @@ public:
     }
 };
 
-QByteArray NestedFile(int levels, bool closed) {
+/// `levels` elements, each in the body of the one before; `head` is an element's record up to
+/// its body.
+QByteArray NestedFile(int levels, bool closed, const QByteArray& head = Str("TST_NEST") + Str("")) {
     QByteArray bytes = Str("VODO-V01") + kDocumentRecord + kRootHead;
-    for (int i = 0; i < levels; ++i) bytes += Str("TST_NEST") + Str("");
+    for (int i = 0; i < levels; ++i) bytes += head;
     if (closed) {
         for (int i = 0; i <= levels; ++i) bytes += kBlockEnd;
         bytes += kSettings;
@@ -133,9 +135,13 @@ QByteArray NestedFile(int levels, bool closed) {
 
 int Depth(OT_STGRGRP* block) {
     int depth = 0;
-    while (auto* nest = qobject_cast<NestingElement*>(block->First())) {
+    while (OT_STGRELEM* e = block->First()) {
+        OT_STGRGRP* body = nullptr;
+        for (OT_STGROBJ* c : e->ChildElements())
+            if (auto* b = qobject_cast<OT_STGRGRP*>(c)) body = b;
+        if (!body) break;
         ++depth;
-        block = nest->Body;
+        block = body;
     }
     return depth;
 }
@@ -205,6 +211,7 @@ private Q_SLOTS:
     void everyTruncationEndsInAReadError();
     void truncationKeepsWhatWasRead();
     void flippedBytesNeverCrash();
+    void deepNestingIsBounded_data();
     void deepNestingIsBounded();
     void filesThatCannotBeOpened_data();
     void filesThatCannotBeOpened();
@@ -708,6 +715,7 @@ void TestDocumentFile::oldFormatIsRecognised() {
 void TestDocumentFile::everyTruncationEndsInAReadError_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("statement file") << ReadAll(QFINDTESTDATA("golden/statement.stg"));
+    QTest::newRow("while loop file") << ReadAll(QFINDTESTDATA("golden/while-loop.stg"));
     TestDocument doc;
     for (const char* name : {"OT_STGRSUB", "OT_STGRSEQ", "OT_STGRSEQ"}) {
         OT_STGRELEM* e = CreateElementByName(name, doc.Root()->Block, 0, 0, 100, 20);
@@ -763,14 +771,15 @@ void TestDocumentFile::truncationKeepsWhatWasRead() {
 
 // Damaged files end in a message, never in a crash, a hang or a leak (the sanitisers watch).
 void TestDocumentFile::flippedBytesNeverCrash() {
-    const QByteArray original = ReadAll(QFINDTESTDATA("golden/statement.stg"));
-    QVERIFY(!original.isEmpty());
+    const QByteArrayList originals = {ReadAll(QFINDTESTDATA("golden/statement.stg")),
+                                      ReadAll(QFINDTESTDATA("golden/while-loop.stg"))};
+    QVERIFY(!originals[0].isEmpty() && !originals[1].isEmpty());
     TestDocument doc;
     QRandomGenerator random(20240611);
     const QStringList readErrors = {kReadError, kInvalid};
     int loaded = 0;
-    for (int round = 0; round < 3000; ++round) {
-        QByteArray file = original;
+    for (int round = 0; round < 4000; ++round) {
+        QByteArray file = originals[round % 2];
         const int flips = 1 + int(random.bounded(3));
         for (int i = 0; i < flips; ++i)
             file[qsizetype(random.bounded(quint32(file.size())))] = char(random.bounded(256));
@@ -809,17 +818,25 @@ void TestDocumentFile::flippedBytesNeverCrash() {
     }
 }
 
+void TestDocumentFile::deepNestingIsBounded_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("compound element") << Str("TST_NEST") + Str("");
+    QTest::newRow("while loop") << Str("OT_STGRWHILE") + Str("Bedingung") + Hex("0214");
+}
+
 void TestDocumentFile::deepNestingIsBounded() {
+    QFETCH(QByteArray, head);
     TestDocument doc;
     // The top block is the first level.
     const int deepest = ValueReader::MaxNesting - 1;
-    LoadOutcome out = doc.Load(NestedFile(deepest, true));
+    LoadOutcome out = doc.Load(NestedFile(deepest, true, head));
     QCOMPARE(out.status, Status::Loaded);
     QCOMPARE(Depth(doc.Root()->Block), deepest);
-    QCOMPARE(doc.Saved(false, 0), NestedFile(deepest, true));
+    doc.Root()->LayoutRoot();
+    QCOMPARE(doc.Saved(false, 0), NestedFile(deepest, true, head));
 
     doc.Reset();
-    out = doc.Load(NestedFile(deepest + 1, true));
+    out = doc.Load(NestedFile(deepest + 1, true, head));
     QCOMPARE(out.status, Status::ReadError);
     QCOMPARE(out.errorText, kInvalid);
     // The levels read stay, down to the element whose body was one level too deep.
@@ -827,7 +844,7 @@ void TestDocumentFile::deepNestingIsBounded() {
 
     // A hostile file that only opens levels stops at the limit, not at the end of the stack.
     doc.Reset();
-    out = doc.Load(NestedFile(200000, false));
+    out = doc.Load(NestedFile(200000, false, head));
     QCOMPARE(out.status, Status::ReadError);
     QCOMPARE(out.errorText, kInvalid);
 }
