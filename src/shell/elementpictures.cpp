@@ -35,6 +35,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(ink, 0));
+    p.setBrush(Qt::NoBrush);
     auto box = [&](int bl, int bt, int br, int bb) {
         p.fillRect(bl, bt, br - bl + 1, bb - bt + 1, paper);
         Frame(p, bl, bt, br, bb);

@@ -5,17 +5,24 @@
 #include "documents/internalclipboard.h"
 #include "documents/valuewriter.h"
 #include "elements/diagramroot.h"
+#include "elements/loops.h"
+#include "elements/statements.h"
 #include "platform/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
 #include "support/standinelements.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
+#include "texts/textwindow.h"
 
 using namespace kp;
 using namespace kp::test;
 
 namespace {
+
+QByteArray TextOf(const OT_STGROBJ* e) {
+    return e && e->TextWindow ? e->TextWindow->GetText() : QByteArray();
+}
 
 /// Stands in for the main window: keeps every message it gets.
 class MainRecorder : public QObject, public MessageReceiver {
@@ -237,9 +244,10 @@ private Q_SLOTS:
     void kindOfTheListHead_data() {
         QTest::addColumn<QByteArray>("className");
         QTest::addColumn<int>("kind");
-        QTest::newRow("statement") << QByteArray("TESTSEQ") << 1;
-        QTest::newRow("subroutine is 2, not 1") << QByteArray("TESTSUB") << 2;
-        QTest::newRow("while loop") << QByteArray("TESTWHILE") << 7;
+        QTest::newRow("statement") << QByteArray("OT_STGRSEQ") << 1;
+        QTest::newRow("subroutine is 2, not 1") << QByteArray("OT_STGRSUB") << 2;
+        QTest::newRow("while loop") << QByteArray("OT_STGRWHILE") << 7;
+        QTest::newRow("repeat loop") << QByteArray("OT_STGRREPEAT") << 6;
         QTest::newRow("case branch") << QByteArray("TESTTAG") << 5;
         QTest::newRow("none of the kinds") << QByteArray("TESTELEMENT") << 0;
     }
@@ -262,7 +270,7 @@ private Q_SLOTS:
 
     void caseBranchAtTheHeadGoesOnlyToABranchTaker() {
         DiagramFixture doc;
-        auto* tag = Add<OT_STGRTAG>(doc.root->Block);
+        auto* tag = Add<test::OT_STGRTAG>(doc.root->Block);
         auto* seq = Add<OT_STGRSEQ>(doc.root->Block, "s");
         tag->SetState(ElementState::Selected);
         seq->SetState(ElementState::Selected);
@@ -294,7 +302,7 @@ private Q_SLOTS:
     void pasteStopsAtTheFirstCaseBranch() {
         DiagramFixture doc;
         auto* a = Add<OT_STGRSEQ>(doc.root->Block, "a");
-        auto* tag = Add<OT_STGRTAG>(doc.root->Block);
+        auto* tag = Add<test::OT_STGRTAG>(doc.root->Block);
         auto* b = Add<OT_STGRSEQ>(doc.root->Block, "b");
         for (OT_STGRELEM* e : {static_cast<OT_STGRELEM*>(a), static_cast<OT_STGRELEM*>(tag),
                                static_cast<OT_STGRELEM*>(b)})
@@ -310,7 +318,7 @@ private Q_SLOTS:
         DiagramFixture doc;
         Add<OT_STGRSEQ>(doc.root->Block, "kept")->SetState(ElementState::Selected);
         Edit(doc.root, 3, true);
-        clipboard_->SetInsertTemplate("TESTWHILE");
+        clipboard_->SetInsertTemplate("OT_STGRWHILE");
         OT_STGRELEM* pending = clipboard_->TemplateList().value(0);
         QVERIFY(qobject_cast<OT_STGRWHILE*>(pending));
 
@@ -329,10 +337,10 @@ private Q_SLOTS:
     }
 
     void choosingAKindTwiceGivesAFreshTemplate() {
-        clipboard_->SetInsertTemplate("TESTSEQ");
+        clipboard_->SetInsertTemplate("OT_STGRSEQ");
         QPointer<OT_STGRELEM> first = clipboard_->TemplateList().value(0);
         QVERIFY(first);
-        clipboard_->SetInsertTemplate("TESTSEQ");
+        clipboard_->SetInsertTemplate("OT_STGRSEQ");
         QVERIFY(!first);
         QCOMPARE(clipboard_->TemplateList().size(), 1);
         QCOMPARE(clipboard_->TemplateList()[0]->Owner(),
@@ -401,13 +409,13 @@ private Q_SLOTS:
             w.PutString("x");
         });
         QTest::newRow("cut short") << record([](ValueWriter& w) {
-            w.PutString("TESTWHILE");
+            w.PutString("OT_STGRWHILE");
             w.PutString("text");
             w.PutInteger(20);
-            w.PutString("TESTSEQ");
+            w.PutString("OT_STGRSEQ");
         });
         QTest::newRow("unknown class inside") << record([](ValueWriter& w) {
-            w.PutString("TESTWHILE");
+            w.PutString("OT_STGRWHILE");
             w.PutString("text");
             w.PutInteger(20);
             w.PutString("NOSUCHCLASS");
@@ -431,11 +439,12 @@ private Q_SLOTS:
         Edit(doc.root, 3, true);
         clipboard_->show();
         QVERIFY(QTest::qWaitForWindowExposed(clipboard_.get()));
-        QTRY_COMPARE(clipboard_->PasteList()[2]->Top(), 42);
         const QList<OT_STGRELEM*> list = clipboard_->PasteList();
+        QTRY_COMPARE(list[0]->Width(), clipboard_->PasteRoot->Block->Width());
         QCOMPARE(list[0]->Top(), 0);
-        QCOMPARE(list[1]->Top(), 21);
-        QCOMPARE(list[0]->Width(), clipboard_->PasteRoot->Block->Width());
+        QCOMPARE(list[1]->Top(), list[0]->Height() + 1);
+        QCOMPARE(list[2]->Top(), list[1]->Top() + list[1]->Height() + 1);
+        QVERIFY(clipboard_->PasteRoot->Block->Width() >= list[0]->MinWidth());
         // Both diagrams can be seen: the panels do not overlap.
         auto* tempPanel = clipboard_->TempRoot->Owner();
         auto* pastePanel = clipboard_->PasteRoot->Owner();
@@ -448,7 +457,7 @@ private Q_SLOTS:
         auto* existing = Add<OT_STGRSEQ>(doc.root->Block, "first");
         doc.root->LayoutRoot();
         doc.Show();
-        clipboard_->SetInsertTemplate("TESTSEQ");
+        clipboard_->SetInsertTemplate("OT_STGRSEQ");
         OT_STGRELEM* pending = clipboard_->TemplateList().value(0);
         SetInsertMode(InsertMode::Sequence);
         Perform(doc.root, SGM_STARTINSERT);
