@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+#include "documents/hostpanel.h"
+
 namespace kp {
 
 class OT_EXPANEL;

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGraphicsScene>
@@ -34,11 +35,12 @@ DocumentFrame::DocumentFrame(TMDIChild* document) : document_(document) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(document);
     setWindowIcon(GlyphIcon(Glyph::Program));
+    GermanSystemMenu();
     connect(this, &QMdiSubWindow::windowStateChanged, this,
             [this](Qt::WindowStates oldState, Qt::WindowStates newState) {
                 const bool was = oldState & Qt::WindowActive;
                 const bool is = newState & Qt::WindowActive;
-                if (was == is) return;
+                if (was == is || !document_) return;
                 if (is)
                     document_->Activated();
                 else
@@ -46,15 +48,48 @@ DocumentFrame::DocumentFrame(TMDIChild* document) : document_(document) {
             });
 }
 
+void DocumentFrame::GermanSystemMenu() {
+    QMenu* menu = systemMenu();
+    if (!menu) return;
+    const QList<QAction*> items = menu->actions();
+    for (QAction* item : items) {
+        const QString english = item->text();
+        if (english == QStringLiteral("&Restore"))
+            item->setText(QStringLiteral("&Wiederherstellen"));
+        else if (english == QStringLiteral("&Move"))
+            item->setText(QStringLiteral("&Verschieben"));
+        else if (english == QStringLiteral("&Size"))
+            item->setText(QStringLiteral("&Größe ändern"));
+        else if (english == QStringLiteral("Mi&nimize"))
+            item->setText(QStringLiteral("Mi&nimieren"));
+        else if (english == QStringLiteral("Ma&ximize"))
+            item->setText(QStringLiteral("Ma&ximieren"));
+        else if (english == QStringLiteral("Stay on &Top"))
+            item->setText(QStringLiteral("Immer im &Vordergrund"));
+        else if (english == QStringLiteral("&Close")) {
+            // Ctrl+F4 belongs to the document's "S&chließen"; two owners would silence it.
+            item->setShortcut(QKeySequence());
+            item->setText(QStringLiteral("&Schließen\tStrg+F4"));
+        }
+    }
+}
+
+DocumentFrame::~DocumentFrame() {
+    // The frame's own teardown deactivates it; the document is no longer there to hear it.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, this, nullptr);
+}
+
 void DocumentFrame::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange) {
+    if (event->type() == QEvent::WindowStateChange && document_) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
         const Qt::WindowStates oldState = change->oldState();
         const Qt::WindowStates newState = windowState();
         if ((newState & Qt::WindowMaximized) && !(oldState & Qt::WindowMaximized)) {
-            // The platform's maximised state is never entered: the state goes back silently
-            // (the frame's own handling never saw it) and the document's maximise runs.
-            overrideWindowState(oldState);
+            // The platform's maximised state is never entered. A minimised window leaves its
+            // minimised look the usual way, as if restored; then the document's own maximise
+            // gives it its bounds.
+            overrideWindowState(newState & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+            if (oldState & Qt::WindowMinimized) QMdiSubWindow::changeEvent(event);
             document_->ToggleEnlarged();
             return;
         }
@@ -380,8 +415,9 @@ void TMDIChild::FontListClick() {
 }
 
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
-    if ((watched == FontList || (FontList && watched == FontList->lineEdit())) &&
-        event->type() == QEvent::KeyPress) {
+    // Enter in the font list applies a typed name, as choosing it from the list does.
+    if (event->type() == QEvent::KeyPress && FontList &&
+        (watched == FontList || watched == FontList->lineEdit())) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             FontListClick();
@@ -396,10 +432,18 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
 void TMDIChild::SetClientSize(int width, int height) {
     DocumentFrame* frame = Frame();
     if (!frame) return;
-    if (QLayout* l = frame->layout()) l->activate();
-    if (QLayout* l = layout()) l->activate();
-    const QSize extra = frame->size() - view_->viewport()->size();
-    frame->resize(QSize(width, height) + extra);
+    // The scroll bars come and go with the size, so the frame is corrected until the
+    // scrollable area itself has the size asked for.
+    for (int round = 0; round < 4; ++round) {
+        // The scroll area shows or hides its bars in a queued call of its own.
+        QCoreApplication::sendPostedEvents(view_, QEvent::MetaCall);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        if (QLayout* l = frame->layout()) l->activate();
+        if (QLayout* l = layout()) l->activate();
+        const QSize missing = QSize(width, height) - view_->viewport()->size();
+        if (missing.isNull()) return;
+        frame->resize(frame->size() + missing);
+    }
 }
 
 void TMDIChild::ToggleEnlarged() {
@@ -416,7 +460,6 @@ void TMDIChild::ToggleEnlarged() {
         if (QWidget* area = frame->parentWidget())
             frame->setGeometry(0, 0, area->width(), area->height());
     }
-    if (frame->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)) frame->showNormal();
 }
 
 void TMDIChild::StoreBoundsBeforeMinimise() {

@@ -31,14 +31,16 @@ class DocumentFrame : public QMdiSubWindow {
 
 public:
     explicit DocumentFrame(TMDIChild* document);
-    TMDIChild* Document() const { return document_; }
+    ~DocumentFrame() override;
+    TMDIChild* Document() const { return document_.data(); }
 
 protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    TMDIChild* document_;
-    bool reverting_ = false;
+    void GermanSystemMenu();
+
+    QPointer<TMDIChild> document_;
 };
 
 /// The document window: shows and edits one diagram (a host panel with its root in a

@@ -3,8 +3,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "elements/messages.h"
-
 namespace kp {
 
 namespace {
@@ -136,57 +134,6 @@ QPixmap Draw(Glyph glyph) {
 
 QIcon GlyphIcon(Glyph glyph) {
     return QIcon(Draw(glyph));
-}
-
-QPixmap ElementKindPicture(int kind) {
-    QPixmap pix = Canvas(32);
-    if (kind < ElementKind::Statement || kind > ElementKind::WhileLoop) return pix;
-    QPainter g(&pix);
-    g.setPen(QPen(Qt::black, 1));
-    g.setBrush(Qt::white);
-    const QRect box(3, 6, 25, 19);
-    g.drawRect(box);
-    switch (kind) {
-        case ElementKind::Statement:
-            break;
-        case ElementKind::Subroutine:
-            g.drawLine(6, 6, 6, 25);
-            g.drawLine(25, 6, 25, 25);
-            break;
-        case ElementKind::IfBranch:
-            g.drawLine(3, 6, 15, 14);
-            g.drawLine(28, 6, 15, 14);
-            g.drawLine(3, 14, 28, 14);
-            g.drawLine(15, 14, 15, 25);
-            break;
-        case ElementKind::CaseBranch:
-            g.drawLine(3, 6, 21, 14);
-            g.drawLine(28, 6, 21, 14);
-            g.drawLine(3, 14, 28, 14);
-            g.drawLine(9, 14, 9, 25);
-            g.drawLine(15, 14, 15, 25);
-            g.drawLine(21, 14, 21, 25);
-            break;
-        case ElementKind::CaseTag:
-            g.drawLine(3, 14, 28, 14);
-            g.drawLine(3, 6, 28, 14);
-            break;
-        case ElementKind::RepeatLoop:
-            g.setBrush(QColor(220, 220, 220));
-            g.drawRect(QRect(3, 6, 6, 19));
-            g.drawRect(QRect(3, 19, 25, 6));
-            g.setBrush(Qt::white);
-            g.drawRect(QRect(9, 6, 19, 13));
-            break;
-        case ElementKind::WhileLoop:
-            g.setBrush(QColor(220, 220, 220));
-            g.drawRect(QRect(3, 6, 25, 6));
-            g.drawRect(QRect(3, 12, 6, 13));
-            g.setBrush(Qt::white);
-            g.drawRect(QRect(9, 12, 19, 13));
-            break;
-    }
-    return pix;
 }
 
 }  // namespace kp

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QIcon>
-#include <QPixmap>
 
 namespace kp {
 
@@ -20,9 +19,5 @@ enum class Glyph {
 };
 
 QIcon GlyphIcon(Glyph glyph);
-
-/// The 32 x 32 picture of an element kind (1 to 7) as the clipboard indicator shows it; an
-/// empty picture for any other number.
-QPixmap ElementKindPicture(int kind);
 
 }  // namespace kp

@@ -113,8 +113,9 @@ void DocumentArea::PreviousWindow() {
             behind = *it;
             break;
         }
-    active->lower();
+    // Lowered after the activation, which would otherwise lift it again.
     setActiveSubWindow(behind);
+    active->lower();
 }
 
 }  // namespace kp

@@ -18,6 +18,7 @@
 #include "documents/glyphs.h"
 #include "documents/menuaction.h"
 #include "shell/documentarea.h"
+#include "shell/elementpictures.h"
 #include "shell/helpwindow.h"
 
 namespace kp {
@@ -89,6 +90,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     if (MainWindowReceiver() == this) SetMainWindowReceiver(nullptr);
     disconnect(area_, nullptr, this, nullptr);
+    // The documents go first, while this window can still hear them leave.
+    destroying_ = true;
+    const QList<QMdiSubWindow*> frames = area_->subWindowList();
+    qDeleteAll(frames);
 }
 
 // --- building -------------------------------------------------------------------------------
@@ -429,8 +434,11 @@ void TMainForm::UpdateCaption() {
 void TMainForm::ShowClipboardKind(int kind) {
     if (kind < 0 || kind > ElementKind::WhileLoop) return;
     clipboardKind_ = kind;
+    const QPixmap picture = ElementPicture(kind);
+    // The 32 x 32 picture shows in the 32 x 20 indicator, kept in proportion.
     ClpboardImage->setPixmap(
-        ElementKindPicture(kind).scaled(32, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture.isNull() ? QPixmap()
+                         : picture.scaled(32, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -480,6 +488,7 @@ void TMainForm::HelpTopic(int context) {
 // --- messages -------------------------------------------------------------------------------
 
 void TMainForm::WndProc(Message& m) {
+    if (destroying_) return;
     switch (m.msg) {
         case SGM_NOTIFYMAIN: {
             const bool nested = MenuUpdating;

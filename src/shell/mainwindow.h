@@ -156,6 +156,7 @@ private:
     QString userName_;
     int clipboardKind_ = 0;
     bool menuDirty_ = false;
+    bool destroying_ = false;
 };
 
 }  // namespace kp

@@ -1,12 +1,19 @@
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
+#include "documents/diagramview.h"
 #include "documents/documentwindow.h"
+#include "documents/internalclipboard.h"
 #include "documents/menuaction.h"
 #include "elements/classregistry.h"
+#include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
@@ -15,6 +22,13 @@
 using namespace kp;
 
 namespace {
+
+QAction* FindItem(QMenu* menu, const QString& caption) {
+    const QList<QAction*> items = menu->actions();
+    for (QAction* a : items)
+        if (ItemCaption(a) == caption) return a;
+    return nullptr;
+}
 
 QStringList Captions(const QList<QMenu*>& menus) {
     QStringList out;
@@ -84,6 +98,329 @@ private Q_SLOTS:
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         Main().FileNewItem->trigger();
         QCOMPARE(Main().Documents().at(1)->Caption(), QStringLiteral("\"Struktogramm\"-2"));
+    }
+
+    void selectingElementsEnablesTheEditCommands() {
+        TSTGRCLIPBOARD clipboard;
+        TMDIChild* doc = Main().OpenDocument(QString());
+        FlushPostQueue();
+        const QStringList commands = {QStringLiteral("Löschen"), QStringLiteral("&Ausschneiden"),
+                                      QStringLiteral("&Kopieren"), QStringLiteral("Cut && Add"),
+                                      QStringLiteral("Copy && Add")};
+        for (const QString& c : commands) {
+            QVERIFY2(FindItem(doc->Bearbeiten1, c), qPrintable(c));
+            QVERIFY2(!FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+        }
+        QVERIFY(!doc->CutBtn->isEnabled());
+
+        // A real click on the root's title frame selects the diagram.
+        QWidget* vp = doc->View()->viewport();
+        const QPoint onFrame = doc->View()->mapFromScene(doc->Root()->mapToScene(QPointF(8, 35)));
+        QTest::mouseClick(vp, Qt::LeftButton, {}, onFrame);
+        QVERIFY(doc->Root()->HasSelection());
+        FlushPostQueue();
+        for (const QString& c : commands)
+            QVERIFY2(FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+        QVERIFY(doc->CutBtn->isEnabled());
+        QVERIFY(doc->CopyBtn->isEnabled());
+        // Nothing in the copy/paste list: nothing to paste.
+        QVERIFY(!doc->InsertElem->isEnabled());
+        QVERIFY(!doc->PasteBtn->isEnabled());
+
+        QTest::keyClick(doc->View(), Qt::Key_Escape);
+        FlushPostQueue();
+        for (const QString& c : commands)
+            QVERIFY2(!FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+    }
+
+    void germanShortcutNames_data() {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::newRow("close") << QStringLiteral("&Datei") << QStringLiteral("S&chließen")
+                               << QStringLiteral("Strg+F4") << QKeySequence(Qt::CTRL | Qt::Key_F4);
+        QTest::newRow("save") << QStringLiteral("&Datei") << QStringLiteral("&Speichern")
+                              << QStringLiteral("F2") << QKeySequence(Qt::Key_F2);
+        QTest::newRow("export to clipboard")
+            << QStringLiteral("&Datei") << QStringLiteral("Export to &Clipboard")
+            << QStringLiteral("Alt+C") << QKeySequence(Qt::ALT | Qt::Key_C);
+        QTest::newRow("delete") << QStringLiteral("&Bearbeiten") << QStringLiteral("Löschen")
+                                << QStringLiteral("Entf") << QKeySequence(Qt::Key_Delete);
+        QTest::newRow("cut and add")
+            << QStringLiteral("&Bearbeiten") << QStringLiteral("Cut && Add")
+            << QStringLiteral("Umsch+Strg+X") << QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_X);
+        QTest::newRow("copy and add")
+            << QStringLiteral("&Bearbeiten") << QStringLiteral("Copy && Add")
+            << QStringLiteral("Umsch+Strg+C") << QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C);
+        QTest::newRow("minimal size")
+            << QStringLiteral("&Bearbeiten") << QStringLiteral("&Minimale Grösse")
+            << QStringLiteral("Alt+F5") << QKeySequence(Qt::ALT | Qt::Key_F5);
+        QTest::newRow("previous window")
+            << QStringLiteral("&Fenster") << QStringLiteral("Vorhergehendes")
+            << QStringLiteral("Umsch+F6") << QKeySequence(Qt::SHIFT | Qt::Key_F6);
+        QTest::newRow("next window") << QStringLiteral("&Fenster") << QStringLiteral("Nächstes")
+                                     << QStringLiteral("F6") << QKeySequence(Qt::Key_F6);
+    }
+    void germanShortcutNames() {
+        QFETCH(QString, menu);
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QFETCH(QKeySequence, keys);
+        Main().OpenDocument(QString());
+        QMenu* m = nullptr;
+        const QList<QMenu*> menus = Main().MenuBarMenus();
+        for (QMenu* candidate : menus)
+            if (candidate->title() == menu) m = candidate;
+        QVERIFY(m);
+        QAction* item = FindItem(m, caption);
+        QVERIFY(item);
+        QCOMPARE(ItemShortcutText(item), shown);
+        QCOMPARE(item->shortcut(), keys);
+    }
+
+    void shortcutsWorkFromTheMergedMenu() {
+        int openDialogs = 0;
+        const auto saved = TMainForm::ChooseOpenFile;
+        TMainForm::ChooseOpenFile = [&](QWidget*) {
+            ++openDialogs;
+            return QString();
+        };
+        QTest::keyClick(&Main(), Qt::Key_F3);
+        QCOMPARE(openDialogs, 1);
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QTest::keyClick(&Main(), Qt::Key_F3);  // now from the document's "&Datei"
+        QCOMPARE(openDialogs, 2);
+        TMainForm::ChooseOpenFile = saved;
+
+        QTest::keyClick(doc->View(), Qt::Key_F4, Qt::ControlModifier);
+        QTRY_VERIFY(Main().Documents().isEmpty());
+    }
+
+    void openDialogAnswerOpensTheDocument() {
+        const auto saved = TMainForm::ChooseOpenFile;
+        TMainForm::ChooseOpenFile = [](QWidget*) { return QStringLiteral("/tmp/nowhere/x.stg"); };
+        Main().OpenBtn->click();
+        TMainForm::ChooseOpenFile = saved;
+        QCOMPARE(Main().Documents().size(), 1);
+        QCOMPARE(Main().Documents().first()->FileName(), QStringLiteral("/tmp/nowhere/x.stg"));
+    }
+
+    void activeDocumentsButtonBarFillsTheSpeedBar() {
+        TMDIChild* first = Main().OpenDocument(QString());
+        QCOMPARE(first->SymbolLeiste->parentWidget(), Main().ToolbarHost);
+        QVERIFY(first->SymbolLeiste->isVisible());
+        TMDIChild* second = Main().OpenDocument(QString());
+        QCOMPARE(second->SymbolLeiste->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(first->SymbolLeiste->parentWidget(), first);
+        QCOMPARE(Main().ActiveDocument(), second);
+        Main().Area()->setActiveSubWindow(first->Frame());
+        QCOMPARE(first->SymbolLeiste->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(Main().MenuBarMenus().first(), first->Datei1);
+        QVERIFY(Main().Area()->Documents().size() == 2);
+        Main().Area()->closeAllSubWindows();
+        QTRY_VERIFY(Main().Documents().isEmpty());
+        QTRY_VERIFY(Main().ToolbarHost->findChildren<QWidget*>().isEmpty());
+    }
+
+    void tileGivesWideWindowsWithoutOverlap() {
+        for (int i = 0; i < 3; ++i) Main().OpenDocument(QString());
+        Main().WindowTileItem->trigger();
+        const QList<TMDIChild*> docs = Main().Documents();
+        const QRect area(QPoint(0, 0), Main().Area()->viewport()->size());
+        for (int i = 0; i < docs.size(); ++i) {
+            const QRect g = docs[i]->Frame()->geometry();
+            QVERIFY(area.contains(g));
+            QVERIFY2(g.width() > g.height(), qPrintable(QStringLiteral("window %1").arg(i)));
+            for (int j = i + 1; j < docs.size(); ++j)
+                QVERIFY(!g.intersects(docs[j]->Frame()->geometry()));
+        }
+    }
+
+    void minimiseAllGoesFromTheLastToTheFirst() {
+        for (int i = 0; i < 3; ++i) Main().OpenDocument(QString());
+        QStringList order;
+        QObject listening;
+        const QList<TMDIChild*> docs = Main().Documents();
+        for (TMDIChild* d : docs)
+            connect(d->Frame(), &QMdiSubWindow::windowStateChanged, &listening,
+                    [&order, d](Qt::WindowStates, Qt::WindowStates now) {
+                        if (now & Qt::WindowMinimized && !order.contains(d->Caption()))
+                            order << d->Caption();
+                    });
+        Main().WindowMinimizeItem->trigger();
+        QCOMPARE(order, QStringList({QStringLiteral("\"Struktogramm\"-3"),
+                                     QStringLiteral("\"Struktogramm\"-2"),
+                                     QStringLiteral("\"Struktogramm\"-1")}));
+        for (TMDIChild* d : docs) QVERIFY(d->Frame()->isMinimized());
+        Main().WindowArrangeItem->trigger();
+        const int bottom = Main().Area()->viewport()->height();
+        for (TMDIChild* d : docs) QCOMPARE(d->Frame()->geometry().bottom() + 1, bottom);
+    }
+
+    void nextAndPreviousWalkTheStack() {
+        TMDIChild* a = Main().OpenDocument(QString());
+        TMDIChild* b = Main().OpenDocument(QString());
+        TMDIChild* c = Main().OpenDocument(QString());
+        QCOMPARE(Main().ActiveDocument(), c);
+        Main().NextWindow->trigger();  // the bottom of the stack comes to the front
+        QCOMPARE(Main().ActiveDocument(), a);
+        Main().NextWindow->trigger();
+        QCOMPARE(Main().ActiveDocument(), b);
+        Main().Vorhergehendes1->trigger();  // b goes to the bottom, the one behind it is active
+
+        QCOMPARE(Main().ActiveDocument(), a);
+        Main().Vorhergehendes1->trigger();
+        QCOMPARE(Main().ActiveDocument(), c);
+    }
+
+    void windowListShowsTheMarkedTitles() {
+        TMDIChild* a = Main().OpenDocument(QString());
+        Main().OpenDocument(QString());
+        Perform(a, SGM_NOTIFYDOC, 1, 0);
+        Main().UpdateWindowList();
+        QStringList listed;
+        QString checked;
+        const QList<QAction*> items = Main().Window1->actions();
+        for (QAction* item : items)
+            if (item->text().startsWith(QLatin1Char('&')) && item->isCheckable()) {
+                listed << item->text();
+                if (item->isChecked()) checked = item->text();
+            }
+        QCOMPARE(listed, QStringList({QStringLiteral("&1 * \"Struktogramm\"-1"),
+                                      QStringLiteral("&2 \"Struktogramm\"-2")}));
+        QCOMPARE(checked, QStringLiteral("&2 \"Struktogramm\"-2"));
+        // Choosing an entry activates its window.
+        for (QAction* item : items)
+            if (item->text().startsWith(QStringLiteral("&1 "))) item->trigger();
+        QCOMPARE(Main().ActiveDocument(), a);
+    }
+
+    void hintsGoToTheStatusLineAndTheToolTip() {
+        QCOMPARE(Main().OpenBtn->toolTip(), QStringLiteral("Öffnen"));
+        QCOMPARE(Main().OpenBtn->statusTip(), QStringLiteral("Struktogramm aus Datei laden"));
+        QCOMPARE(Main().NewBtn->statusTip(), QStringLiteral("Neues Struktogramm"));
+        QTest::mouseMove(Main().OpenBtn, QPoint(5, 5));
+        QTRY_COMPARE(Main().StatusText(), QStringLiteral("Struktogramm aus Datei laden"));
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QCOMPARE(doc->FontList->toolTip(), QStringLiteral("Schriftart wählen"));
+        QCOMPARE(doc->FontList->statusTip(), QStringLiteral("Zeichensatz aus Liste auswählen"));
+        doc->FileCloseItem->showStatusText(Main().menuBar());
+        QCOMPARE(Main().StatusText(), QStringLiteral("Aktuelles Struktogramm schließen"));
+    }
+
+    void captionCarriesTheUserName_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("none") << QString() << QStringLiteral("Ovra Kastenplaner");
+        QTest::newRow("a name") << QStringLiteral("Vuvod")
+                                << QStringLiteral("Ovra Kastenplaner [Vuvod]");
+        QTest::newRow("cut to 40 characters")
+            << QString(45, QLatin1Char('x'))
+            << QStringLiteral("Ovra Kastenplaner [") + QString(40, QLatin1Char('x')) +
+                   QStringLiteral("]");
+    }
+    void captionCarriesTheUserName() {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        Main().SetUserName(name);
+        QCOMPARE(Main().windowTitle(), caption);
+    }
+
+    void newDefaultSettingsReachEveryDocument() {
+        TMDIChild* a = Main().OpenDocument(QString());
+        TMDIChild* b = Main().OpenDocument(QString());
+        DiagramSettings s;
+        s.Transparent = false;
+        s.Stift = Rgb(0, 0, 200);
+        s.Text = Rgb(90, 0, 0);
+        Perform(&Main(), SGM_NOTIFYMAIN, 6, s);
+        QCOMPARE(Main().DefaultColors, s);
+        QCOMPARE(a->Root()->Settings, s);
+        QCOMPARE(b->Root()->Settings, s);
+        QCOMPARE(b->WindowFontColor(), s.Text);
+        TMDIChild* c = Main().OpenDocument(QString());
+        QCOMPARE(c->Root()->Settings, s);
+        QCOMPARE(c->WindowFontColor(), s.Text);
+    }
+
+    void defaultFontChangesOnlyTheNextNewDiagram() {
+        TMDIChild* before = Main().OpenDocument(QString());
+        const auto saved = TMainForm::ChooseFont;
+        TMainForm::ChooseFont = [](QWidget*, QFont& font, ColorValue& color) {
+            font = QFont(QStringLiteral("Liberation Serif"));
+            font.setPixelSize(15);
+            color = Rgb(0, 100, 0);
+            return true;
+        };
+        Main().Schrift1->trigger();
+        TMainForm::ChooseFont = saved;
+        QCOMPARE(before->WindowFont().family(), QStringLiteral("Arial"));
+        QVERIFY(!before->Modified());
+        TMDIChild* after = Main().OpenDocument(QString());
+        QCOMPARE(after->WindowFont().family(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(after->WindowFontColor(), Rgb(0, 100, 0));
+        QCOMPARE(after->FontList->currentText(), QStringLiteral("Liberation Serif"));
+        QVERIFY(!after->Modified());
+        QCOMPARE(Main().DefaultColors.Text, Rgb(0, 100, 0));
+    }
+
+    void clipboardIndicatorShowsTheKind_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("statement") << 1 << 1 << true;
+        QTest::newRow("while loop") << 7 << 7 << true;
+        QTest::newRow("empty") << 0 << 0 << false;
+        QTest::newRow("above 7 changes nothing") << 8 << 3 << true;
+    }
+    void clipboardIndicatorShowsTheKind() {
+        QFETCH(int, kind);
+        QFETCH(int, shown);
+        QFETCH(bool, picture);
+        Perform(&Main(), SGM_CLIPBOARDKIND, 3, 0);
+        Perform(&Main(), SGM_CLIPBOARDKIND, quint16(kind), 0);
+        QCOMPARE(Main().ClipboardKind(), shown);
+        QCOMPARE(!Main().ClpboardImage->pixmap().isNull(), picture);
+    }
+
+    void helpShowsContentsSearchAndTopicOne() {
+        Main().HelpInhalt->trigger();
+        QVERIFY(Main().Help());
+        QVERIFY(Main().Help()->isVisible());
+        QCOMPARE(Main().Help()->CurrentTopic(), 1);
+        const int all = int(Main().Help()->ListedTopics().size());
+        QVERIFY(all >= 3);
+        Main().Help()->ShowSearch(QStringLiteral("Umsch+F6"));
+        QCOMPARE(Main().Help()->ListedTopics(), QStringList({QStringLiteral("Fenster anordnen")}));
+        Main().HelpSuchen->trigger();  // an empty key lists everything
+        QCOMPARE(Main().Help()->ListedTopics().size(), all);
+        Main().Help()->ShowTopic(4);
+        QCOMPARE(Main().Help()->CurrentTopic(), 4);
+        QApplication::setActiveWindow(&Main());
+        QTest::keyClick(&Main(), Qt::Key_F1);
+        QCOMPARE(Main().Help()->CurrentTopic(), 1);
+    }
+
+    void closingTheMainWindowClosesEveryDocument() {
+        Main().OpenDocument(QString());
+        Main().OpenDocument(QString());
+        QVERIFY(Main().close());
+        QTRY_VERIFY(Main().Area()->subWindowList().isEmpty());
+    }
+
+    void laterItemsArePresentButUnavailable_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("print") << QStringLiteral("&Drucken...");
+        QTest::newRow("export metafile") << QStringLiteral("Export to &Metafile...");
+        QTest::newRow("printer set-up") << QStringLiteral("Drucker&installation...");
+    }
+    void laterItemsArePresentButUnavailable() {
+        QFETCH(QString, caption);
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QAction* item = FindItem(doc->Datei1, caption);
+        QVERIFY(item);
+        QVERIFY(!item->isEnabled());
     }
 
     void commandLineOpensDiagramFilesOnly() {
