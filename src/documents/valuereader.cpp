@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/codepage1252.h"
+
 namespace kp {
 
 StreamError::StreamError(const QString& text)
@@ -11,10 +13,12 @@ QString ValueReader::InvalidValueText() {
     return QStringLiteral("Ungültiger Wert der Eigenschaft");
 }
 
-QString ValueReader::ReadErrorText() { return QStringLiteral("Stream-Read-Fehler "); }
+QString ValueReader::ReadErrorText() {
+    return QStringLiteral("Stream-Read-Fehler ");
+}
 
 QString ClassNotFoundText(const QByteArray& name) {
-    return QStringLiteral("Klasse %1 nicht gefunden").arg(QString::fromLatin1(name));
+    return QStringLiteral("Klasse %1 nicht gefunden").arg(cp1252::ToUnicode(name));
 }
 
 namespace {
@@ -47,7 +51,14 @@ ValueReader::~ValueReader() {
     if (device_ && device_->isOpen() && !device_->isSequential()) device_->seek(Position());
 }
 
-qint64 ValueReader::Position() const { return bufferStart_ + pos_; }
+qint64 ValueReader::Position() const {
+    return bufferStart_ + pos_;
+}
+
+void ValueReader::EnterNesting() {
+    if (nesting_ >= MaxNesting) throw StreamError(InvalidValueText());
+    ++nesting_;
+}
 
 bool ValueReader::Fill() {
     if (!device_) return false;
@@ -102,7 +113,9 @@ qint32 ValueReader::GetInteger() {
     }
 }
 
-bool ValueReader::GetBoolean() { return ReadByte() == 0x09; }
+bool ValueReader::GetBoolean() {
+    return ReadByte() == 0x09;
+}
 
 double ValueReader::GetFloat() {
     if (ReadByte() != 0x05) throw StreamError(InvalidValueText());
@@ -119,6 +132,8 @@ void ValueReader::GetListEnd() {
     if (ReadByte() != 0x00) throw StreamError(InvalidValueText());
 }
 
-bool ValueReader::AtListEnd() { return PeekByte() == 0x00; }
+bool ValueReader::AtListEnd() {
+    return PeekByte() == 0x00;
+}
 
 }  // namespace kp

@@ -40,6 +40,14 @@ public:
     /// Position of the next value in the device.
     qint64 Position() const;
 
+    /// Records nest (a block holds elements that hold blocks); a damaged or hostile file could
+    /// nest them deep enough to exhaust the stack. Readers of nested records enter a level
+    /// (see NestingLevel); beyond MaxNesting levels the value counts as invalid.
+    static constexpr int MaxNesting = 1000;
+    void EnterNesting();
+    void LeaveNesting() { --nesting_; }
+    int Nesting() const { return nesting_; }
+
     static QString InvalidValueText();  ///< "Ungültiger Wert der Eigenschaft"
     static QString ReadErrorText();     ///< "Stream-Read-Fehler "
 
@@ -54,6 +62,19 @@ private:
     int pos_ = 0;
     qint64 bufferStart_ = 0;
     int bufferSize_;
+    int nesting_ = 0;
+};
+
+/// One level of record nesting for as long as it lives.
+class NestingLevel {
+public:
+    explicit NestingLevel(ValueReader& reader) : reader_(reader) { reader_.EnterNesting(); }
+    ~NestingLevel() { reader_.LeaveNesting(); }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+
+private:
+    ValueReader& reader_;
 };
 
 /// The text for a class name that no element class is registered under.

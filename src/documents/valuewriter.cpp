@@ -57,7 +57,9 @@ ValueWriter::ValueWriter(QIODevice* device, int bufferSize)
     buffer_.reserve(bufferSize_);
 }
 
-ValueWriter::~ValueWriter() { Flush(); }
+ValueWriter::~ValueWriter() {
+    Flush();
+}
 
 void ValueWriter::PutBytes(const char* data, int size) {
     buffer_.append(data, size);

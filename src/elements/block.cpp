@@ -184,6 +184,8 @@ void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion, bool& erro
 }
 
 void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
+    // Every nested record passes through a block, so this bounds the recursion of any file.
+    const NestingLevel level(reader);
     OT_STGRELEM* last = this;
     while (last->Next) last = last->Next;
     QByteArray name = reader.GetString();

@@ -48,8 +48,9 @@ void ControlItem::SetBounds(int left, int top, int width, int height) {
         height_ = height;
         Resized();
         RealignChildren();
+        if (align_ != Align::None)
+            if (ControlItem* o = Owner(); o && !o->realigning_) o->RealignChildren();
     }
-    if (align_ != Align::None && !sized) return;
 }
 
 void ControlItem::SetAlignment(Align align) {
@@ -58,6 +59,8 @@ void ControlItem::SetAlignment(Align align) {
 }
 
 void ControlItem::RealignChildren() {
+    if (realigning_) return;
+    realigning_ = true;
     const int inset = ClientInset();
     QRect free(inset, inset, width_ - 2 * inset, height_ - 2 * inset);
     const QList<ControlItem*> children = ChildControls();
@@ -67,10 +70,17 @@ void ControlItem::RealignChildren() {
         free.setTop(free.top() + c->height_);
     }
     for (ControlItem* c : children) {
+        if (c->align_ != Align::Bottom) continue;
+        c->SetBounds(free.left(), free.bottom() + 1 - c->height_, std::max(free.width(), 0),
+                     c->height_);
+        free.setBottom(free.bottom() - c->height_);
+    }
+    for (ControlItem* c : children) {
         if (c->align_ != Align::Client) continue;
         c->SetBounds(free.left(), free.top(), std::max(free.width(), 0),
                      std::max(free.height(), 0));
     }
+    realigning_ = false;
 }
 
 ControlItem* ControlItem::Owner() const { return dynamic_cast<ControlItem*>(parentItem()); }
@@ -86,6 +96,13 @@ QList<ControlItem*> ControlItem::ChildControls() const {
 
 void ControlItem::SetOwner(ControlItem* owner) {
     const QFont oldFont = Font();
+    QGraphicsScene* target = owner ? owner->scene() : nullptr;
+    if (target && scene() && scene() != target) {
+        // Re-parenting alone does not carry a child item safely into another scene: it leaves
+        // its old scene first, and the new parent then takes it into its own.
+        setParentItem(nullptr);
+        scene()->removeItem(this);
+    }
     setParentItem(owner);
     if (parentColor_) PropagateColorChange();
     if (parentFont_) PropagateFontChange(oldFont);

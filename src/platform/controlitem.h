@@ -21,7 +21,7 @@ class ControlItem : public QGraphicsObject, public MessageReceiver {
     Q_OBJECT
 
 public:
-    enum class Align { None, Top, Client };
+    enum class Align { None, Top, Bottom, Client };
 
     explicit ControlItem(ControlItem* owner = nullptr);
     ~ControlItem() override;
@@ -41,8 +41,9 @@ public:
 
     Align Alignment() const { return align_; }
     void SetAlignment(Align align);
-    /// Places the aligned children again (top-aligned ones stacked from the top, then the
-    /// client-aligned one filling the rest of the client area less ClientInset).
+    /// Places the aligned children again: top-aligned ones stacked from the top, bottom-aligned
+    /// ones from the bottom, then the client-aligned one filling the rest of the client area
+    /// less ClientInset. An aligned child that changes its size has its owner realign.
     void RealignChildren();
     /// Room kept free around aligned children (a frame).
     virtual int ClientInset() const { return 0; }
@@ -135,6 +136,7 @@ private:
     bool pointerEnabled_ = true;
     bool tracksHover_ = true;
     QRectF confinement_;
+    bool realigning_ = false;
 };
 
 /// The key state of a pointer message from Qt's modifiers and buttons.

@@ -1,6 +1,7 @@
 #include "platform/paintersurface.h"
 
 #include <QFontMetrics>
+#include <QRegion>
 #include <cstdlib>
 
 namespace kp {
@@ -29,7 +30,12 @@ PainterSurface::~PainterSurface() { painter_->restore(); }
 
 void PainterSurface::SetPen(const Pen& pen) { pen_ = pen; }
 void PainterSurface::SetBrush(const Brush& brush) { brush_ = brush; }
-void PainterSurface::SetFont(const QFont& font) { font_ = font; }
+void PainterSurface::SetFont(const QFont& font) {
+    // Texts are measured as the sum of their characters' advances; drawing them without
+    // kerning keeps every line exactly as wide as it was measured.
+    font_ = font;
+    font_.setKerning(false);
+}
 
 QPen PainterSurface::MakePen() const {
     if (pen_.style == PenStyle::None) return QPen(Qt::NoPen);
@@ -43,9 +49,28 @@ QPen PainterSurface::MakePen() const {
 }
 
 void PainterSurface::DrawSegment(QPoint from, QPoint to) {
-    if (from == to) return;
+    if (from == to || pen_.style == PenStyle::None) return;
     const QPoint last = LineEndShort(from, to);
-    painter_->setPen(MakePen());
+    const QColor color = ResolveColor(pen_.color);
+    if (pen_.width <= 1 && (from.x() == last.x() || from.y() == last.y())) {
+        // Thin straight lines cell by cell: exact whatever the painter's line rules are.
+        const QRect span(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                         QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y())));
+        if (pen_.style == PenStyle::Solid) {
+            painter_->fillRect(span, color);
+        } else {
+            const bool horizontal = from.y() == last.y();
+            const int n = horizontal ? span.width() : span.height();
+            for (int i = 0; i < n; i += 2)
+                painter_->fillRect(horizontal ? QRect(span.left() + i, span.top(), 1, 1)
+                                              : QRect(span.left(), span.top() + i, 1, 1),
+                                   color);
+        }
+        return;
+    }
+    QPen pen = MakePen();
+    pen.setCapStyle(Qt::SquareCap);  // covers both ends: `last` is the final cell
+    painter_->setPen(pen);
     if (last == from)
         painter_->drawPoint(from);
     else
@@ -128,7 +153,7 @@ void PainterSurface::ClearClip() {
 }
 
 QRect PainterSurface::ClipBox() const {
-    if (clipped_) return visible_.intersected(clip_.boundingRect());
+    if (clipped_) return visible_.intersected(QRegion(clip_).boundingRect());
     return visible_;
 }
 

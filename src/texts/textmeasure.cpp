@@ -1,5 +1,8 @@
 #include "texts/textmeasure.h"
 
+#include <QHash>
+#include <memory>
+
 #include "platform/codepage1252.h"
 
 namespace kp {
@@ -17,14 +20,41 @@ int TextMeasure::TabbedWidth(QByteArrayView text) const {
     return x + Width(text.sliced(start));
 }
 
-FontMeasure::FontMeasure(const QFont& font) : font_(font), metrics_(font) {}
-
-int FontMeasure::Width(QByteArrayView text) const {
-    return metrics_.horizontalAdvance(cp1252::ToUnicode(text));
+QFont UnkernedFont(const QFont& font) {
+    QFont f = font;
+    f.setKerning(false);
+    return f;
 }
 
-int FontMeasure::LineHeight() const { return metrics_.height(); }
+namespace {
 
-int FontMeasure::TabWidth() const { return 8 * metrics_.averageCharWidth(); }
+const FontMeasure::Metrics* MetricsFor(const QFont& font) {
+    // One table per font; fonts are few (the diagrams' fonts), so the cache stays small.
+    static QHash<QString, std::shared_ptr<FontMeasure::Metrics>> cache;
+    const QString key = font.key();
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return it->get();
+    auto m = std::make_shared<FontMeasure::Metrics>();
+    const QFontMetrics fm(font);
+    QByteArray one(1, '\0');
+    for (int b = 0; b < 256; ++b) {
+        one[0] = char(b);
+        m->advance[b] = b == 0 ? 0 : fm.horizontalAdvance(cp1252::ToUnicode(one));
+    }
+    m->lineHeight = fm.height();
+    m->tabWidth = 8 * fm.averageCharWidth();
+    cache.insert(key, m);
+    return m.get();
+}
+
+}  // namespace
+
+FontMeasure::FontMeasure(const QFont& font)
+    : font_(UnkernedFont(font)), metrics_(MetricsFor(font_)) {}
+
+int FontMeasure::Width(QByteArrayView text) const {
+    int w = 0;
+    for (char c : text) w += metrics_->advance[static_cast<unsigned char>(c)];
+    return w;
+}
 
 }  // namespace kp

@@ -22,19 +22,31 @@ public:
     virtual int TabWidth() const = 0;
 };
 
-/// The metrics of a font, in pixels.
+/// The metrics of a font, in pixels. A text is as wide as the sum of its characters'
+/// advances (no kerning, as text is drawn too), which keeps measuring linear and lets every
+/// text window of a font share one table.
 class FontMeasure final : public TextMeasure {
 public:
     explicit FontMeasure(const QFont& font);
     int Width(QByteArrayView text) const override;
-    int LineHeight() const override;
-    int TabWidth() const override;
+    int LineHeight() const override { return metrics_->lineHeight; }
+    int TabWidth() const override { return metrics_->tabWidth; }
     const QFont& Font() const { return font_; }
+
+    struct Metrics {
+        int advance[256];
+        int lineHeight;
+        int tabWidth;
+    };
 
 private:
     QFont font_;
-    QFontMetrics metrics_;
+    const Metrics* metrics_;
 };
+
+/// The font as texts are measured and drawn: kerning off, so a text is exactly as wide as
+/// its characters' advances.
+QFont UnkernedFont(const QFont& font);
 
 /// Every character the same width: for tests where exact pixel numbers are the point.
 class FixedMeasure final : public TextMeasure {

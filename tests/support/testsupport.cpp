@@ -31,7 +31,7 @@ void DiagramFixture::Show() {
 }
 
 QPoint DiagramFixture::ViewPoint(const QGraphicsItem* item, QPoint local) const {
-    return view->mapFromScene(item->mapToScene(QPointF(local) + QPointF(0.5, 0.5)));
+    return view->mapFromScene(item->mapToScene(QPointF(local)));
 }
 
 }  // namespace kp::test

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+
+namespace kp {
+
+class ValueReader;
+class ValueWriter;
+
+/// Format versions as the element records receive them.
+namespace FormatVersion {
+constexpr qint16 Current = 32767;  ///< a save in the current format (tag "VODO-V01")
+constexpr qint16 Clipboard = -1;   ///< element copies on the internal clipboard
+constexpr qint16 OldFile = -1;     ///< a document read from the old format
+constexpr qint16 NoSettings = 0;   ///< the root writes and reads no settings block
+}  // namespace FormatVersion
+
+/// The tag of the current format, "VODO-V01".
+QByteArray CurrentFormatTag();
+/// The tag of a save in the format of an earlier version: "VODO-V" and the version as at least
+/// two decimal digits ("VODO-V00"; a minus sign in front of a negative number).
+QByteArray EarlierFormatTag(qint16 version);
+
+/// What a format tag says: whether it is one at all, the format version, and whether the
+/// file comes from an earlier format (anything but exactly "VODO-V01"). Only the first eight
+/// characters of the tag count.
+struct FormatTagInfo {
+    bool valid = false;
+    qint16 version = 0;
+    bool earlier = false;
+};
+FormatTagInfo ParseFormatTag(const QByteArray& tag);
+
+enum class DiagramFileKind {
+    Tagged,  ///< begins with a string value: the tagged format; the device is at the start
+    Old,     ///< begins with the word 1010: the old format; the device is behind that word
+    Bad,     ///< neither, or shorter than two bytes
+};
+/// Looks at the first two bytes of `file` (opened for reading, at its start).
+DiagramFileKind RecognizeDiagramFile(QIODevice& file);
+
+/// The name of the backup of `fileName`: its extension (from the last "." of the name part)
+/// replaced by ".BAK", or ".BAK" appended to a name without one.
+QString BackupFileName(const QString& fileName);
+
+/// What loading and saving need of a document: its document record and root record, and the
+/// reading of the old format.
+class DiagramDocument {
+public:
+    virtual ~DiagramDocument() = default;
+    /// The document record and the root record behind the format tag.
+    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) = 0;
+    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) = 0;
+    /// A file of the old format, from the third byte on; returns the reader's error flag.
+    /// Until the old format is read, such a file is only recognised and nothing is read.
+    virtual bool ReadOldDocument(QIODevice& file);
+};
+
+/// The result of loading a file. The document keeps whatever was read before an error.
+struct LoadOutcome {
+    enum class Status {
+        Loaded,      ///< a tagged file, read completely
+        LoadedOld,   ///< a file of the old format
+        BadFormat,   ///< not a diagram file (or the old reader found an error)
+        CannotOpen,  ///< the file could not be opened
+        ReadError,   ///< reading ended at a faulty value
+    };
+    Status status = Status::BadFormat;
+    /// The format version the elements were read with: the tag's number, or -1 for the
+    /// old format. Set as soon as the tag is known, also when reading fails later.
+    qint16 formatVersion = 0;
+    /// The document is to be saved in an earlier format: its tag was not exactly "VODO-V01",
+    /// or it is of the old format.
+    bool oldFormat = false;
+    /// The error text: the reader's ("Stream-Read-Fehler ", ...) or "Kann Datei %s nicht
+    /// öffnen"; empty for the other states.
+    QString errorText;
+
+    /// What the user is told: "Falsches oder fehlerhaftes Dateiformat!" for a bad file, an
+    /// error text followed by a full stop, or nothing.
+    QString Message() const;
+};
+
+/// Reads a diagram file into `document`, from the start of `file` (opened for reading).
+LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document);
+/// Opens and reads the file `fileName`; only regular files are opened (reading a pipe or a
+/// device could block or never end).
+LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document);
+
+QString BadFormatText();                            ///< "Falsches oder fehlerhaftes Dateiformat!"
+QString CannotOpenText(const QString& fileName);    ///< "Kann Datei %s nicht öffnen"
+QString CannotCreateText(const QString& fileName);  ///< "Kann Datei %s nicht erstellen"
+QString WriteErrorText();                           ///< "Stream-Write-Fehler "
+
+/// Writes `document` into `fileName`: the tag ("VODO-V01" and format version 32767 unless
+/// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. The file is written
+/// beside the target first; only when it is complete is the old ".BAK" deleted, the previous
+/// file renamed to the backup name and the new one moved into place. A failed save leaves the
+/// previous file as it was, under its own name. Returns the error text ("Kann Datei %s nicht
+/// erstellen", "Stream-Write-Fehler "), empty on success.
+QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
+                        DiagramDocument& document);
+
+}  // namespace kp

@@ -1,0 +1,127 @@
+#include "documents/documentrecord.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+
+#include "documents/valuereader.h"
+#include "documents/valuewriter.h"
+#include "platform/codepage1252.h"
+
+namespace kp {
+
+namespace {
+
+qint32 ClampToCoordinate(qint32 v) {
+    return std::clamp<qint32>(v, -32768, 32767);
+}
+
+double ScreenDpi() {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        if (QScreen* screen = app->primaryScreen()) return screen->logicalDotsPerInchY();
+    return 96.0;
+}
+
+}  // namespace
+
+qint32 FontHeightOf(const QFont& font) {
+    if (font.pixelSize() > 0) return -font.pixelSize();
+    return -qRound(font.pointSizeF() * ScreenDpi() / 72.0);
+}
+
+int PixelSizeForFontHeight(qint32 height, const QFont& font) {
+    if (height == 0) return 0;
+    qint64 pixels = 0;
+    if (height < 0) {
+        pixels = -qint64(height);
+    } else {
+        // A cell height counts the internal leading too: scale it by the font's em share of
+        // ascent plus descent, measured at a size large enough to be exact.
+        QFont probe(font);
+        probe.setPixelSize(100);
+        const QFontMetrics metrics(probe);
+        const int cell = metrics.ascent() + metrics.descent();
+        pixels = cell > 0 ? (qint64(height) * 100 + cell / 2) / cell : height;
+    }
+    return int(std::clamp<qint64>(pixels, 1, FontRecord::MaxPixelSize));
+}
+
+void FontRecord::Write(ValueWriter& writer) const {
+    writer.PutString(name.left(MaxNameLength));
+    writer.PutInteger(height);
+    writer.PutInteger(color);
+    writer.PutInteger(pitch);
+    writer.PutInteger(style);
+}
+
+void FontRecord::Read(ValueReader& reader) {
+    QByteArray n = reader.GetString();
+    // Files converted from the old format end the name with a zero byte.
+    const qsizetype zero = n.indexOf('\0');
+    if (zero >= 0) n.truncate(zero);
+    name = n.left(MaxNameLength);
+    height = reader.GetInteger();
+    color = reader.GetInteger();
+    pitch = reader.GetInteger();
+    style = reader.GetInteger();
+}
+
+FontRecord FontRecord::Of(const QFont& font, ColorValue color) {
+    FontRecord r;
+    r.name = cp1252::FromUnicode(font.family()).left(MaxNameLength);
+    r.height = FontHeightOf(font);
+    r.color = color;
+    // A font that was never asked for a pitch keeps the default, so it is written back as read.
+    if (!(font.resolveMask() & QFont::FixedPitchResolved))
+        r.pitch = DefaultPitch;
+    else
+        r.pitch = font.fixedPitch() ? FixedPitch : VariablePitch;
+    r.style = (font.bold() ? Bold : 0) | (font.italic() ? Italic : 0) |
+              (font.underline() ? Underline : 0) | (font.strikeOut() ? StrikeOut : 0);
+    return r;
+}
+
+void FontRecord::ApplyTo(QFont& font) const {
+    if (!name.isEmpty()) font.setFamily(cp1252::ToUnicode(name));
+    if (const int pixels = PixelSizeForFontHeight(height, font); pixels > 0)
+        font.setPixelSize(pixels);
+    if (pitch == FixedPitch || pitch == VariablePitch) {
+        font.setFixedPitch(pitch == FixedPitch);
+    } else {
+        font.setFixedPitch(false);
+        font.setResolveMask(font.resolveMask() & ~uint(QFont::FixedPitchResolved));
+    }
+    font.setBold((style & Bold) != 0);
+    font.setItalic((style & Italic) != 0);
+    font.setUnderline((style & Underline) != 0);
+    font.setStrikeOut((style & StrikeOut) != 0);
+}
+
+void RecordRect::Write(ValueWriter& writer) const {
+    writer.PutInteger(left);
+    writer.PutInteger(top);
+    writer.PutInteger(width);
+    writer.PutInteger(height);
+}
+
+void RecordRect::Read(ValueReader& reader) {
+    left = ClampToCoordinate(reader.GetInteger());
+    top = ClampToCoordinate(reader.GetInteger());
+    width = ClampToCoordinate(reader.GetInteger());
+    height = ClampToCoordinate(reader.GetInteger());
+}
+
+void DocumentRecord::Write(ValueWriter& writer) const {
+    window.Write(writer);
+    font.Write(writer);
+    panel.Write(writer);
+}
+
+void DocumentRecord::Read(ValueReader& reader) {
+    window.Read(reader);
+    font.Read(reader);
+    panel.Read(reader);
+}
+
+}  // namespace kp

@@ -1,0 +1,210 @@
+#include "documents/internalclipboard.h"
+
+#include <QGraphicsView>
+#include <QVBoxLayout>
+#include <array>
+
+#include "documents/hostpanel.h"
+#include "documents/valuereader.h"
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "platform/codepage1252.h"
+#include "shell/insertmode.h"
+#include "texts/textwindow.h"
+
+namespace kp {
+
+namespace {
+
+TSTGRCLIPBOARD* gClipboard = nullptr;
+
+// The kinds in the order they are tested: a class that descends from several of them (a
+// subroutine call is a statement too) reports the first.
+struct KindName {
+    int kind;
+    QByteArrayView name;
+};
+constexpr std::array<KindName, 7> kKindOrder{{
+    {ElementKind::WhileLoop, "OT_STGRWHILE"},
+    {ElementKind::RepeatLoop, "OT_STGRREPEAT"},
+    {ElementKind::CaseTag, "OT_STGRTAG"},
+    {ElementKind::CaseBranch, "OT_STGRCASE"},
+    {ElementKind::IfBranch, "OT_STGRIF"},
+    {ElementKind::Subroutine, "OT_STGRSUB"},
+    {ElementKind::Statement, "OT_STGRSEQ"},
+}};
+constexpr QByteArrayView kBranchClass = "OT_STGRTAG";
+
+QByteArrayView WithoutNamespace(const char* qualified) {
+    QByteArrayView name(qualified);
+    const qsizetype colon = name.lastIndexOf("::");
+    return colon < 0 ? name : name.sliced(colon + 2);
+}
+
+// Whether `element` is of the class `name` or descends from it. The file name of the element
+// counts as well as every class of its ancestry, so a class without its own meta object is
+// still known by the name it writes.
+bool IsOfClass(const OT_STGROBJ* element, QByteArrayView name) {
+    if (!element) return false;
+    if (name.compare(element->ClassName(), Qt::CaseInsensitive) == 0) return true;
+    for (const QMetaObject* mo = element->metaObject(); mo; mo = mo->superClass())
+        if (WithoutNamespace(mo->className()) == name) return true;
+    return false;
+}
+
+/// Shows the two clipboard diagrams; the roots are laid out before every paint, so painting
+/// never changes the geometry it paints.
+class ClipboardView final : public QGraphicsView {
+public:
+    using QGraphicsView::QGraphicsView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        LayoutRootsOf(scene());
+        QGraphicsView::paintEvent(event);
+    }
+};
+
+OT_STGRBASE* MakeDiagram(QGraphicsScene& scene, MessageReceiver* window, OT_EXPANEL*& panel,
+                         int left, const QString& title) {
+    panel = new OT_EXPANEL(window);
+    scene.addItem(panel);
+    panel->SetLeft(left);
+    auto* root = new OT_STGRBASE(panel);
+    panel->HostControl(root);
+    root->TextWindow->SetText(cp1252::FromUnicode(title));
+    return root;
+}
+
+}  // namespace
+
+TSTGRCLIPBOARD* Clipboard() {
+    return gClipboard;
+}
+
+TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
+    setWindowTitle(QStringLiteral("Vodo-Clipboard"));
+    resize(435, 300);
+    // Both panels start at the top of the window with a panel's initial size; the copy/paste
+    // diagram stands beside the template so that the window shows both lists.
+    TempRoot = MakeDiagram(scene_, this, tempPanel_, 0, QStringLiteral("Temporär-Clipboard"));
+    PasteRoot = MakeDiagram(scene_, this, pastePanel_, tempPanel_->Width() + 10,
+                            QStringLiteral("Copy/Paste-Clipboard"));
+    view_ = new ClipboardView(&scene_, this);
+    view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+
+    gClipboard = this;
+    SetTheClipboard(this);
+}
+
+TSTGRCLIPBOARD::~TSTGRCLIPBOARD() {
+    if (TheClipboard() == this) SetTheClipboard(nullptr);
+    if (gClipboard == this) gClipboard = nullptr;
+    // The view goes before the scene it shows; the scene then frees both diagrams.
+    delete view_;
+    view_ = nullptr;
+}
+
+QList<OT_STGRELEM*> TSTGRCLIPBOARD::TemplateList() const {
+    return TempRoot->Block->Children();
+}
+
+QList<OT_STGRELEM*> TSTGRCLIPBOARD::PasteList() const {
+    return PasteRoot->Block->Children();
+}
+
+OT_STGRGRP* TSTGRCLIPBOARD::SourceBlock() const {
+    return CurrentInsertMode() == InsertMode::Paste ? PasteRoot->Block : TempRoot->Block;
+}
+
+void TSTGRCLIPBOARD::SetInsertTemplate(QByteArrayView className) {
+    OT_STGRGRP* block = TempRoot->Block;
+    block->Clear();
+    if (OT_STGRELEM* e = CreateElementByName(className, block, 0, 0, 100, 20))
+        block->AppendChild(e);
+}
+
+bool TSTGRCLIPBOARD::HasContent() const {
+    return PasteRoot->Block->First() != nullptr;
+}
+
+bool TSTGRCLIPBOARD::FirstIsBranch() const {
+    return IsOfClass(SourceBlock()->First(), kBranchClass);
+}
+
+OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
+    OT_STGRGRP* src = SourceBlock();
+    OT_STGRELEM* e = src->First();
+    if (!e || !newOwner) return nullptr;
+    e->SetOwner(newOwner);
+    src->Next = e->Next;
+    e->Next = nullptr;  // the taker links it into its own chain
+    NotifyClipboardKind();
+    return e;
+}
+
+OT_STGRELEM* TSTGRCLIPBOARD::TakeElement(ControlItem* newOwner) {
+    return FirstIsBranch() ? nullptr : TakeFirst(newOwner);
+}
+
+OT_STGRELEM* TSTGRCLIPBOARD::TakeBranch(ControlItem* newOwner) {
+    return FirstIsBranch() ? TakeFirst(newOwner) : nullptr;
+}
+
+void TSTGRCLIPBOARD::AddElement(OT_STGRELEM* element) {
+    if (!element) return;
+    element->SetOwner(PasteRoot->Block);
+    AppendElement(element);
+}
+
+void TSTGRCLIPBOARD::AppendElement(OT_STGRELEM* element) {
+    PasteRoot->Block->AppendChild(element);
+    Perform(element, SGM_REATTACH, 0, 0);
+    NotifyClipboardKind();
+}
+
+void TSTGRCLIPBOARD::AddFromStream(QIODevice* stream) {
+    if (!stream || !stream->seek(0)) return;
+    OT_STGRELEM* e = nullptr;
+    try {
+        ValueReader reader(stream);
+        const QByteArray name = reader.GetString();
+        e = CreateElementByName(name, PasteRoot->Block, 0, 0, 100, 20);
+        if (!e) return;
+        bool error = false;
+        e->ReadData(reader, -1, error);
+    } catch (const StreamError&) {
+        // A record that could not be read back leaves no half-built element behind.
+        delete e;
+        return;
+    }
+    AppendElement(e);
+}
+
+void TSTGRCLIPBOARD::ClearPasteList() {
+    PasteRoot->Block->Clear();
+    NotifyClipboardKind();
+}
+
+int TSTGRCLIPBOARD::KindOf(const OT_STGROBJ* element) {
+    for (const KindName& k : kKindOrder)
+        if (IsOfClass(element, k.name)) return k.kind;
+    return ElementKind::None;
+}
+
+void TSTGRCLIPBOARD::NotifyClipboardKind() {
+    Post(MainWindowReceiver(), SGM_CLIPBOARDKIND, quint16(KindOf(PasteRoot->Block->First())),
+         qint32(0));
+}
+
+void TSTGRCLIPBOARD::WndProc(Message& m) {
+    // A panel dragged or a diagram changed in the window: show it anew (the view lays the
+    // roots out before it paints).
+    if (m.msg == SGM_NOTIFYDOC && m.wParam == 1 && view_) view_->viewport()->update();
+}
+
+}  // namespace kp

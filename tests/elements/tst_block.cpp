@@ -1,0 +1,227 @@
+#include <QTest>
+
+#include "elements/elementclipboard.h"
+#include "platform/postqueue.h"
+#include "support/recordingsurface.h"
+#include "support/testelements.h"
+#include "support/testsupport.h"
+
+using namespace kp;
+using namespace kp::test;
+
+namespace {
+
+class ListClipboard : public ElementClipboard {
+public:
+    bool FirstIsBranch() const override { return false; }
+    OT_STGRELEM* TakeElement(ControlItem* owner) override {
+        if (list.isEmpty()) return nullptr;
+        OT_STGRELEM* e = list.takeFirst();
+        e->SetOwner(owner);
+        return e;
+    }
+    OT_STGRELEM* TakeBranch(ControlItem*) override { return nullptr; }
+    void AddElement(OT_STGRELEM* e) override {
+        e->SetOwner(nullptr);
+        cut.append(e);
+    }
+    void AddFromStream(QIODevice*) override {}
+    QList<OT_STGRELEM*> list;
+    QList<OT_STGRELEM*> cut;
+};
+
+}  // namespace
+
+class TestBlock : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() {
+        SetTheClipboard(nullptr);
+        FlushPostQueue();
+    }
+
+    void emptyBlockShowsItsMark() {
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        block->SetElementBounds(0, 0, 120, 60);
+        RecordingSurface s;
+        block->DrawShape(s, QPoint(0, 0));
+        QCOMPARE(s.log, QStringList{QStringLiteral("line 20,50 100,10")});
+        QCOMPARE(block->MinHeight(120), 20);
+        QCOMPARE(block->MinWidth(), 20);
+    }
+
+    void childrenGetMinimalHeightsAndTheLastTheRest() {
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        QList<TestElement*> es;
+        for (int h : {20, 36, 20}) {
+            es.append(new TestElement(block, h));
+            Append(block, es.last());
+        }
+        block->SetElementBounds(21, 20, 80, 80);
+        QCOMPARE(es[0]->BoundsRect(), QRect(0, 0, 80, 20));
+        QCOMPARE(es[1]->BoundsRect(), QRect(0, 21, 80, 36));
+        QCOMPARE(es[2]->BoundsRect(), QRect(0, 58, 80, 22));
+        QCOMPARE(block->MinHeight(80), 78);
+
+        RecordingSurface s;
+        block->DrawShape(s, QPoint(0, 0));
+        QCOMPARE(s.log, (QStringList{QStringLiteral("line -1,20 80,20"),
+                                     QStringLiteral("line -1,57 80,57")}));
+    }
+
+    void minWidthIsTheWidestChild() {
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        auto* loop = new TestCompound(block);
+        Append(block, loop);
+        auto* inner = new TestCompound(loop->Body);
+        Append(loop->Body, inner);
+        QCOMPARE(block->MinWidth(), 40);  // two bars of 10 around an empty block of 20
+    }
+
+    void insertingAtEachPlace_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("reference");  // index of the child; -1 the block itself
+        QTest::addColumn<QList<int>>("order");  // 9 is the new element
+        QTest::newRow("before the first") << 0 << 0 << QList<int>{9, 0, 1};
+        QTest::newRow("before the second") << 0 << 1 << QList<int>{0, 9, 1};
+        QTest::newRow("after the last") << 1 << 1 << QList<int>{0, 1, 9};
+        QTest::newRow("after the block: at the head") << 1 << -1 << QList<int>{9, 0, 1};
+        QTest::newRow("nowhere") << 2 << 0 << QList<int>{0, 1};
+    }
+    void insertingAtEachPlace() {
+        QFETCH(int, code);
+        QFETCH(int, reference);
+        QFETCH(QList<int>, order);
+        ListClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        QList<OT_STGRELEM*> es;
+        for (int i = 0; i < 2; ++i) {
+            es.append(new TestElement(block));
+            Append(block, es.last());
+        }
+        auto* fresh = new TestElement(nullptr);
+        clipboard.list.append(fresh);
+        OT_STGRELEM* ref = reference < 0 ? block : es[reference];
+        Send(block, SGM_INSERTHERE, quint16(code), ObjectRef(ref));
+        QList<OT_STGRELEM*> expected;
+        for (int i : order) expected.append(i == 9 ? fresh : es[i]);
+        QCOMPARE(block->Children(), expected);
+        if (code == 2) {
+            QCOMPARE(clipboard.list.size(), 1);
+            delete fresh;
+        } else {
+            QCOMPARE(fresh->Owner(), static_cast<ControlItem*>(block));
+            QCOMPARE(fresh->Root, f.root);
+        }
+    }
+
+    void pasteInsertsTheWholeListInOrder() {
+        ListClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        for (int i = 0; i < 3; ++i) {
+            auto* e = new TestElement(nullptr);
+            e->State = ElementState::Selected;  // as they were when cut
+            clipboard.list.append(e);
+        }
+        const QList<OT_STGRELEM*> pasted = clipboard.list;
+        block->SetState(ElementState::InsertInto);
+        Perform(block, SGM_INSERTHERE, 1, ObjectRef(block));
+        QCOMPARE(block->Children(), pasted);
+        QVERIFY(clipboard.list.isEmpty());
+        QCOMPARE(block->State, ElementState::Normal);
+        // Drawn unselected; the deselect-all after the modification resets the states.
+        QCOMPARE(pasted[0]->Color(), block->Color());
+        f.root->DeselectAll();
+        QCOMPARE(pasted[0]->State, ElementState::Normal);
+    }
+
+    void insertIntoMarkerOnlyOnAnEmptyBlock() {
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        Perform(f.root, SGM_STARTINSERT);
+        Message move{WM_MOUSEMOVE, 0, QPoint(30, 10), 0};
+        Perform(block, move);
+        QCOMPARE(block->State, ElementState::InsertInto);
+        RecordingSurface s;
+        s.clip = block->ClientRect();
+        block->DrawInsertMark(s, ElementState::InsertInto);
+        QCOMPARE(s.log, QStringList{QStringLiteral("invert 0,0 %1x%2")
+                                        .arg(block->Width())
+                                        .arg(block->Height())});
+        Append(block, new TestElement(block));
+        Perform(block, move);
+        QCOMPARE(block->State, ElementState::Neutral);
+    }
+
+    void removingAndCuttingChildren() {
+        ListClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        QList<OT_STGRELEM*> es;
+        for (int i = 0; i < 3; ++i) {
+            es.append(new TestElement(block));
+            Append(block, es.last());
+        }
+        QPointer<QObject> deleted = es[0];
+        Perform(block, SGM_REMOVECHILD, 0, ObjectRef(es[0]));
+        QVERIFY(deleted.isNull());
+        Perform(block, SGM_REMOVECHILD, 1, ObjectRef(es[2]));
+        QCOMPARE(clipboard.cut, QList<OT_STGRELEM*>{es[2]});
+        QCOMPARE(block->Children(), QList<OT_STGRELEM*>{es[1]});
+        // An element that is not a child changes nothing.
+        auto* stranger = new TestElement(nullptr);
+        Perform(block, SGM_REMOVECHILD, 0, ObjectRef(stranger));
+        QCOMPARE(block->Children(), QList<OT_STGRELEM*>{es[1]});
+        delete stranger;
+        delete es[2];
+    }
+
+    void deletingASelectedBlockEmptiesIt() {
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        for (int i = 0; i < 2; ++i) Append(block, new TestElement(block));
+        block->SetState(ElementState::Selected);
+        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        FlushPostQueue();
+        QVERIFY(block->Children().isEmpty());
+        QVERIFY(block->ChildElements().isEmpty());
+        QVERIFY(f.root->Block == block);
+    }
+
+    void blockColourFollowsTheSettings() {
+        DiagramFixture f;
+        DiagramSettings s;
+        s.Transparent = false;
+        s.Hintergrund = Rgb(1, 2, 3);
+        f.root->ApplySettings(s);
+        QCOMPARE(f.root->Block->Color(), Rgb(1, 2, 3));
+        auto* e = new TestElement(f.root->Block);
+        Append(f.root->Block, e);
+        QCOMPARE(e->Color(), Rgb(1, 2, 3));  // unselected elements show their block's colour
+        s.Transparent = true;
+        f.root->ApplySettings(s);
+        QCOMPARE(f.root->Block->Color(), clWhite);
+    }
+
+    void drawToDrawsTheWholeChain() {
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        for (int h : {20, 20}) Append(block, new TestElement(block, h));
+        block->SetElementBounds(21, 20, 80, 41);
+        RecordingSurface s;
+        block->DrawTo(s, QPoint(100, 200));
+        QCOMPARE(s.Lines(), QStringList{QStringLiteral("line 120,240 201,240")});
+    }
+};
+
+QTEST_MAIN(TestBlock)
+#include "tst_block.moc"

@@ -1,0 +1,146 @@
+#include <QImage>
+#include <QTest>
+
+#include "platform/paintersurface.h"
+
+using namespace kp;
+
+namespace {
+
+/// A white 40 x 30 picture to draw on.
+struct Canvas {
+    QImage image{40, 30, QImage::Format_RGB32};
+    Canvas() { image.fill(Qt::white); }
+    bool Black(int x, int y) const { return image.pixel(x, y) == qRgb(0, 0, 0); }
+    int BlackCount() const {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += Black(x, y);
+        return n;
+    }
+};
+
+}  // namespace
+
+class TestPainterSurface : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lineCoversItsStartAndStopsShortOfItsEnd_data() {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<QPoint>("last");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("right") << QPoint(2, 5) << QPoint(12, 5) << QPoint(11, 5) << 10;
+        QTest::newRow("left") << QPoint(12, 5) << QPoint(2, 5) << QPoint(3, 5) << 10;
+        QTest::newRow("down") << QPoint(4, 1) << QPoint(4, 21) << QPoint(4, 20) << 20;
+        QTest::newRow("one pixel") << QPoint(4, 4) << QPoint(5, 4) << QPoint(4, 4) << 1;
+        QTest::newRow("diagonal") << QPoint(0, 0) << QPoint(10, 10) << QPoint(9, 9) << 10;
+    }
+    void lineCoversItsStartAndStopsShortOfItsEnd() {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(QPoint, last);
+        QFETCH(int, pixels);
+        Canvas c;
+        {
+            QPainter p(&c.image);
+            PainterSurface s(&p, c.image.rect());
+            s.Line(from.x(), from.y(), to.x(), to.y());
+        }
+        QVERIFY(c.Black(from.x(), from.y()));
+        QVERIFY(c.Black(last.x(), last.y()));
+        QVERIFY(!c.Black(to.x(), to.y()));
+        QCOMPARE(c.BlackCount(), pixels);
+    }
+
+    void rectangleCoversLeftTopToRightBottomLessOne() {
+        Canvas c;
+        {
+            QPainter p(&c.image);
+            PainterSurface s(&p, c.image.rect());
+            s.SetBrush(Brush{BrushStyle::Clear, clWhite});
+            s.Rectangle(2, 3, 12, 8);
+        }
+        QVERIFY(c.Black(2, 3));
+        QVERIFY(c.Black(11, 7));
+        QVERIFY(!c.Black(12, 7));
+        QVERIFY(!c.Black(11, 8));
+        QVERIFY(!c.Black(5, 5));  // clear brush: the inside stays
+        QCOMPARE(c.BlackCount(), 2 * 10 + 2 * 3);
+    }
+
+    void invertingTwiceRestores() {
+        Canvas c;
+        {
+            QPainter p(&c.image);
+            PainterSurface s(&p, c.image.rect());
+            s.Line(0, 1, 40, 1);
+            s.InvertRect(QRect(0, 0, 40, 4));
+        }
+        QVERIFY(!c.Black(3, 1));
+        QVERIFY(c.Black(3, 0));
+        {
+            QPainter p(&c.image);
+            PainterSurface s(&p, c.image.rect());
+            s.InvertRect(QRect(0, 0, 40, 4));
+        }
+        QVERIFY(c.Black(3, 1));
+        QCOMPARE(c.BlackCount(), 40);
+    }
+
+    void clipPolygonLimitsDrawingUntilCleared() {
+        Canvas c;
+        {
+            QPainter p(&c.image);
+            PainterSurface s(&p, c.image.rect());
+            s.SetClipPolygon(QPolygon(QRect(0, 0, 10, 30)));
+            QCOMPARE(s.ClipBox(), QRect(0, 0, 10, 30));
+            s.Line(0, 5, 40, 5);
+            s.ClearClip();
+            s.Line(0, 9, 40, 9);
+        }
+        QVERIFY(c.Black(5, 5));
+        QVERIFY(!c.Black(20, 5));
+        QVERIFY(c.Black(20, 9));
+    }
+
+    void textAlignmentPlacesTheReferencePoint() {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(13);
+        const QFontMetrics fm(font);
+        auto inkBox = [&](int align) {
+            QImage image(200, 60, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            {
+                QPainter p(&image);
+                PainterSurface s(&p, image.rect());
+                s.SetFont(font);
+                s.SetTextAlign(align);
+                s.TextOut(100, 30, QStringLiteral("HHHH"));
+            }
+            QRect box;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qGray(image.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+            return box;
+        };
+        const QRect leftTop = inkBox(TextAlign::Left | TextAlign::Top);
+        const QRect centreBottom = inkBox(TextAlign::Center | TextAlign::Bottom);
+        QVERIFY(qAbs(leftTop.left() - 100) <= 2);
+        QVERIFY(leftTop.top() > 30);  // the text hangs below its reference point
+        QVERIFY(qAbs(centreBottom.center().x() - 100) <= 2);
+        QVERIFY(centreBottom.bottom() < 30);  // and stands on it
+    }
+
+    void systemColoursResolveWhenDrawn() {
+        QCOMPARE(ResolveColor(Rgb(255, 0, 0)), QColor(255, 0, 0));
+        QCOMPARE(ResolveColor(0x00FF0000), QColor(0, 0, 255));  // 0x00BBGGRR
+        QCOMPARE(clBtnFace, -16);
+        QCOMPARE(ResolveColor(clBtnFace), QGuiApplication::palette().color(QPalette::Button));
+        QCOMPARE(ToColorValue(QColor(1, 2, 3)), Rgb(1, 2, 3));
+    }
+};
+
+QTEST_MAIN(TestPainterSurface)
+#include "tst_paintersurface.moc"

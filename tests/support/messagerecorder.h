@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include "elements/messages.h"
+
+namespace kp::test {
+
+/// A receiver that writes down the messages it gets as "number:wParam" (number in hex).
+class MessageRecorder : public QObject, public MessageReceiver {
+public:
+    QStringList log;
+    void WndProc(Message& m) override {
+        log << QStringLiteral("%1:%2").arg(m.msg, 0, 16).arg(m.wParam);
+    }
+    QObject* ReceiverObject() override { return this; }
+    int Count(quint16 msg, quint16 wParam) const {
+        return int(log.count(QStringLiteral("%1:%2").arg(msg, 0, 16).arg(wParam)));
+    }
+};
+
+}  // namespace kp::test
