@@ -1,6 +1,7 @@
 #include "texts/textwindow.h"
 
 #include <QGraphicsScene>
+#include <QPointer>
 
 #include "elements/messages.h"
 #include "platform/codepage1252.h"
@@ -243,8 +244,12 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
     CanvasBrush() = Brush{BrushStyle::Solid, Color()};
     Invalidate();
 
+    // The editor runs its own event loop; queued messages may free this window meanwhile.
+    const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    if (EditTextDialog(&font, fontColor, edited, typed)) {
+    const bool changed = EditTextDialog(&font, fontColor, edited, typed);
+    if (!self) return;
+    if (changed) {
         Content = edited.left(kMaxTextBytes);
         if (const qsizetype zero = Content.indexOf('\0'); zero >= 0) Content.truncate(zero);
         if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, 1, 0);

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void unconfirmedEditChangesNothing();
     void emptiedTextBecomesNoText();
     void doubleClickOutsideShapeOpensNothing();
+    void elementFreedDuringTheEdit();
 };
 
 void TestTextWindow::lineLayout_data() {
@@ -495,6 +496,20 @@ void TestTextWindow::doubleClickOutsideShapeOpensNothing() {
     Perform(fx.text, WM_LBUTTONDBLCLK, 0, QPoint(fx.text->Width(), 3));
     QTest::qWait(50);
     QVERIFY(!driver.Opened());
+}
+
+void TestTextWindow::elementFreedDuringTheEdit() {
+    // The editor's event loop runs queued messages, which may remove the element.
+    ElementFixture fx;
+    EditorDriver driver([&](TMiniEditDlg* dlg) {
+        fx.diagram.root->Block->Clear();
+        QTest::keyClicks(dlg->Textfeld, QStringLiteral("Neu"));
+        QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
+    });
+    fx.text->OfferCharacter(5, fx.Inside(), false);
+    QVERIFY(driver.Opened());
+    FlushPostQueue();
+    QCOMPARE(fx.document.NotifyCount(1), 0);
 }
 
 QTEST_MAIN(TestTextWindow)
