@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QGraphicsView>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+namespace kp {
+
+class OT_EXPANEL;
+
+/// The scrollable area of a document window: shows the diagram's scene on the desktop
+/// colour, reaching 20 pixels beyond the host panel's right and bottom edges. The document
+/// lays its diagram out before every paint (`BeforePaint`), and hears of key presses and of
+/// presses on the background through its hooks.
+class DiagramView : public QGraphicsView {
+    Q_OBJECT
+
+public:
+    static constexpr int kMargin = 20;
+    static constexpr int kStep = 20;
+
+    DiagramView(QGraphicsScene* scene, QWidget* parent);
+
+    void SetPanel(OT_EXPANEL* panel) { panel_ = panel; }
+    /// Makes the scrollable area follow the panel's present bounds.
+    void SyncScrollArea();
+
+    /// Where the pointer was last seen over the view (viewport coordinates); none once it
+    /// has left.
+    std::optional<QPoint> PointerPos() const { return pointer_; }
+
+    std::function<void()> BeforePaint;
+    std::function<void(QKeyEvent*)> KeyDown;
+    std::function<void()> BackgroundPressed;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    QPointer<OT_EXPANEL> panel_;
+    std::optional<QPoint> pointer_;
+    bool painting_ = false;
+};
+
+}  // namespace kp

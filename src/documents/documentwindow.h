@@ -1,0 +1,211 @@
+#pragma once
+
+#include <QFont>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "elements/diagramsettings.h"
+#include "elements/messages.h"
+
+class QAction;
+class QComboBox;
+class QGraphicsScene;
+class QKeyEvent;
+class QMenu;
+class QToolButton;
+
+namespace kp {
+
+class DiagramView;
+class OT_EXPANEL;
+class OT_STGRBASE;
+class TMDIChild;
+
+/// The frame a document window lives in inside the main window's multi-document area. Its
+/// maximise never uses the platform's maximised state: the document toggles between filling
+/// the free area and its earlier bounds instead.
+class DocumentFrame : public QMdiSubWindow {
+    Q_OBJECT
+
+public:
+    explicit DocumentFrame(TMDIChild* document);
+    TMDIChild* Document() const { return document_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    TMDIChild* document_;
+    bool reverting_ = false;
+};
+
+/// The document window: shows and edits one diagram (a host panel with its root in a
+/// scrollable area), keeps its file name and the flags for unsaved changes and earlier file
+/// formats, shows them in its title, and carries the menus and the button bar of the document
+/// commands, which the main window shows while this window is active.
+class TMDIChild : public QWidget, public MessageReceiver {
+    Q_OBJECT
+
+public:
+    /// `owner` is the main window; `number` the count of open documents plus one (used in
+    /// the caption of an untitled document); `toolbarHost` the panel that shows the button
+    /// bar while this window is active (may be none); `settings` the default colours;
+    /// `ownerFont` and its colour are the main window's default font for a new diagram.
+    TMDIChild(QWidget* owner, const QString& fileName, int number, QWidget* toolbarHost,
+              const DiagramSettings& settings, const QFont& ownerFont = QFont(),
+              ColorValue ownerFontColor = clBlack);
+    ~TMDIChild() override;
+
+    DocumentFrame* Frame() const { return qobject_cast<DocumentFrame*>(frame_.data()); }
+    OT_STGRBASE* Root() const { return root_; }
+    OT_EXPANEL* Panel() const { return panel_; }
+    DiagramView* View() const { return view_; }
+    QGraphicsScene* Scene() const { return scene_; }
+
+    // --- file, caption and flags ---
+    /// Full path of the diagram's file; empty for an untitled diagram.
+    QString FileName() const { return fileName_; }
+    void SetFileName(const QString& name);
+    bool Modified() const { return modified_; }
+    void SetModified(bool value);
+    bool OldFormat = false;
+    /// 32767 for the current format, the number of the file's tag, or -1 for the old format.
+    qint16 FormatVersion = 0;
+    /// The caption without markers.
+    QString Caption() const { return caption_; }
+    /// The caption with the markers for unsaved changes and earlier formats, as every place
+    /// that shows this window's title shows it.
+    QString MarkedTitle() const;
+    void UpdateCaption();
+    static QString VersionName(int version);
+
+    DiagramSettings InitialSettings;
+    QFont HeaderFont;
+    /// The panel that shows the button bar while this window is active.
+    QPointer<QWidget> ToolbarHost;
+
+    // --- loading and closing ---
+    /// Loads a file of either format into this window; called once, at creation.
+    void LoadVodo(const QString& fileName);
+    /// Whether the window may close now (asks about unsaved changes).
+    bool CanClose();
+    bool IsClosing() const { return closing_; }
+
+    // --- the diagram font (the window's font) ---
+    QFont WindowFont() const { return font_; }
+    ColorValue WindowFontColor() const { return fontColor_; }
+    /// A real change (name, size, style or colour) makes the document modified.
+    void SetWindowFont(const QFont& font, ColorValue color);
+
+    // --- own maximise ---
+    bool Enlarged = false;
+    QRect SavedBounds;
+    void ToggleEnlarged();
+    void StoreBoundsBeforeMinimise();
+
+    /// Sizes the frame so that the scrollable area is `width` x `height`.
+    void SetClientSize(int width, int height);
+
+    // --- scrolling ---
+    int ClientWidth() const;
+    int ClientHeight() const;
+    QPoint ScrollPosition() const;
+
+    // --- commands ---
+    void Schrift1Click();
+    void FontListClick();
+    void NeuZeichnenClick();
+    void MinSizeClick();
+    void DeleteElemClick();
+    void CutElemClick();
+    void CutAddClick();
+    void CopyElemClick();
+    void CopyAddClick();
+    void InsertElemClick();
+    /// Enables the edit commands by the selection and the clipboard's contents.
+    void UpdateEditCommands();
+
+    /// The font chooser of "&Schrift Struktogramm ..."; returns false when cancelled.
+    /// Replaceable so that the command can run without a modal dialog.
+    static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
+
+    // --- button bar and menus ---
+    QWidget* SymbolLeiste = nullptr;
+    QToolButton* SaveBtn = nullptr;
+    QToolButton* ExportWMFBtn = nullptr;
+    QToolButton* CutBtn = nullptr;
+    QToolButton* CopyBtn = nullptr;
+    QToolButton* PasteBtn = nullptr;
+    QComboBox* FontList = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+
+    QMenu* Datei1 = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileCloseItem = nullptr;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QAction* ExportMetaItem = nullptr;
+    QAction* ExportClipItem = nullptr;
+    QAction* PrintItem = nullptr;
+    QAction* PrintSetupItem = nullptr;
+    QAction* Beenden = nullptr;
+    QMenu* Bearbeiten1 = nullptr;
+    QAction* CutElem = nullptr;
+    QAction* CopyElem = nullptr;
+    QAction* InsertElem = nullptr;
+    QAction* DeleteElem = nullptr;
+    QAction* CutAdd = nullptr;
+    QAction* CopyAdd = nullptr;
+    QAction* NeuZeichnen = nullptr;
+    QAction* MinSize = nullptr;
+    QMenu* Optionen1 = nullptr;
+    QAction* Schrift1 = nullptr;
+    QAction* PrinterFont = nullptr;
+    QAction* Basisfarbe = nullptr;
+
+    // --- MessageReceiver ---
+    void WndProc(Message& m) override;
+    QObject* ReceiverObject() override { return this; }
+
+    /// Called by the frame when this window becomes active or stops being active.
+    void Activated();
+    void Deactivated();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildSymbolLeiste();
+    void BuildMenus();
+    void KeyDown(QKeyEvent* event);
+    void ScrollBy(int dx, int dy);
+    void OfferTypedCharacter(QKeyEvent* event);
+    void BeforePaint();
+    void RefreshTitle();
+    MessageReceiver* OwnerReceiver() const;
+    bool ClipboardHasContent() const;
+    void ClearPasteList();
+
+    // A plain object pointer: it is read while the frame is being torn down, when the frame
+    // is no DocumentFrame any more.
+    QPointer<QObject> frame_;
+    QPointer<QWidget> owner_;
+    QGraphicsScene* scene_ = nullptr;
+    DiagramView* view_ = nullptr;
+    OT_EXPANEL* panel_ = nullptr;
+    OT_STGRBASE* root_ = nullptr;
+    QString fileName_;
+    QString nameToLoad_;
+    QString caption_;
+    bool modified_ = false;
+    bool closing_ = false;
+    bool active_ = false;
+    QFont font_;
+    ColorValue fontColor_ = clBlack;
+};
+
+}  // namespace kp

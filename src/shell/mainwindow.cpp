@@ -1,0 +1,543 @@
+#include "shell/mainwindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "documents/documentwindow.h"
+#include "documents/glyphs.h"
+#include "documents/menuaction.h"
+#include "shell/documentarea.h"
+#include "shell/helpwindow.h"
+
+namespace kp {
+
+namespace {
+
+const QString kProgramCaption = QStringLiteral("Ovra Kastenplaner");
+constexpr int kUserNameLimit = 40;
+
+QToolButton* BarButton(QWidget* parent, Glyph glyph, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setFixedSize(25, 25);
+    b->setIcon(GlyphIcon(glyph));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    SetHint(b, hint);
+    return b;
+}
+
+}  // namespace
+
+std::function<QString(QWidget*)> TMainForm::ChooseOpenFile = [](QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Struktogramm laden"));
+    dialog.setNameFilters(
+        {QStringLiteral("Struktogramme (*.stg)"), QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("stg"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+};
+
+std::function<bool(QWidget*, QFont&, ColorValue&)> TMainForm::ChooseFont =
+    [](QWidget* parent, QFont& font, ColorValue&) {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Schriftart"));
+        if (ok) font = chosen;
+        return ok;
+    };
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setWindowIcon(GlyphIcon(Glyph::Program));
+    MenuUpdating = false;
+    DefaultColors = DiagramSettings();
+    DefaultFont = QFont(QStringLiteral("Arial"));
+    DefaultFont.setPixelSize(13);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildSpeedPanel();
+    layout->addWidget(SpeedPanel);
+    area_ = new DocumentArea(central);
+    layout->addWidget(area_, 1);
+    setCentralWidget(central);
+    BuildStatusBar();
+    BuildMenus();
+
+    connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    setGeometry(50, 50, 600, 400);
+    UpdateCaption();
+    SetMainWindowReceiver(this);
+    UpdateMenuItems();
+}
+
+TMainForm::~TMainForm() {
+    if (MainWindowReceiver() == this) SetMainWindowReceiver(nullptr);
+    disconnect(area_, nullptr, this, nullptr);
+}
+
+// --- building -------------------------------------------------------------------------------
+
+void TMainForm::BuildSpeedPanel() {
+    SpeedPanel = new QWidget(this);
+    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
+    SpeedPanel->setFixedHeight(30);
+    SpeedPanel->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(SpeedPanel);
+    row->setContentsMargins(2, 0, 2, 0);
+    row->setSpacing(0);
+    NewBtn = BarButton(SpeedPanel, Glyph::NewDocument, QStringLiteral("Neues Struktogramm"));
+    OpenBtn = BarButton(SpeedPanel, Glyph::OpenDocument,
+                        QStringLiteral("Öffnen|Struktogramm aus Datei laden"));
+    ExitBtn = BarButton(SpeedPanel, Glyph::Exit, QStringLiteral("Beenden"));
+    ToolbarHost = new QWidget(SpeedPanel);
+    ToolbarHost->setObjectName(QStringLiteral("ToolbarHost"));
+    auto* hostRow = new QHBoxLayout(ToolbarHost);
+    hostRow->setContentsMargins(8, 0, 0, 0);
+    hostRow->setSpacing(0);
+    row->addWidget(NewBtn);
+    row->addWidget(OpenBtn);
+    row->addWidget(ToolbarHost, 1);
+    row->addWidget(ExitBtn);
+    connect(NewBtn, &QToolButton::clicked, this, [this] { FileNewItemClick(); });
+    connect(OpenBtn, &QToolButton::clicked, this, [this] { FileOpenItemClick(); });
+    connect(ExitBtn, &QToolButton::clicked, this, [this] { BeendenClick(); });
+}
+
+void TMainForm::BuildStatusBar() {
+    auto* bar = new QStatusBar(this);
+    bar->setFixedHeight(26);
+    bar->setSizeGripEnabled(false);
+    StatusLine = new QLabel(bar);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    StatusLine->setFrameShape(QFrame::Panel);
+    StatusLine->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(StatusLine, 1);
+
+    auto* clipboardFrame = new QFrame(bar);
+    clipboardFrame->setFrameShape(QFrame::Panel);
+    clipboardFrame->setFrameShadow(QFrame::Sunken);
+    clipboardFrame->setFixedWidth(85);
+    ClipboardPanel = clipboardFrame;
+    auto* caption = new QLabel(QStringLiteral(" Clipboard"), ClipboardPanel);
+    QFont small = caption->font();
+    small.setPixelSize(11);
+    caption->setFont(small);
+    caption->setGeometry(1, 1, 52, 22);
+    ClpboardImage = new QLabel(ClipboardPanel);
+    ClpboardImage->setGeometry(85 - 1 - 32, 2, 32, 20);
+    ClpboardImage->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(ClipboardPanel);
+    setStatusBar(bar);
+    ShowClipboardKind(0);
+}
+
+void TMainForm::BuildMenus() {
+    BuildFileMenu();
+    BuildElementMenu();
+
+    Ansicht1 = new QMenu(QStringLiteral("&Ansicht"), this);
+    ElementToolbox = AddMenuItem(Ansicht1, QStringLiteral("&Element-Toolbox"));
+    ElementToolbox->setCheckable(true);
+    ElementToolbox->setEnabled(false);  // until the tool box exists
+
+    Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
+    Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
+                           QStringLiteral("Vorgabe Schriftart wählen"));
+    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basisfarben ..."));
+    Optionen1->addSeparator();
+    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("History-Einträge löschen"));
+    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("Benutzer ..."), {},
+                               QStringLiteral("Benutzername eingeben"));
+    connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
+    // The colours dialog, the recent files and the user name dialog wire these.
+    for (QAction* later : {Basisfarben, ClearHistory, BenutzerItem}) later->setEnabled(false);
+
+    BuildWindowMenu();
+    BuildHelpMenu();
+}
+
+void TMainForm::BuildFileMenu() {
+    Datei1 = new QMenu(QStringLiteral("&Datei"), this);
+    FileNewItem = AddMenuItem(Datei1, QStringLiteral("&Neu"), {},
+                              QStringLiteral("Neues Struktogramm eröffnen"));
+    FileOpenItem = AddMenuItem(Datei1, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
+                               QStringLiteral("Struktogramm laden"));
+    Datei1->addSeparator();
+    PrintSetupItem = AddMenuItem(Datei1, QStringLiteral("Drucker&installation..."));
+    PrintSetupItem->setEnabled(false);  // printing wires it
+    Datei1->addSeparator();
+    Beenden = AddMenuItem(Datei1, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
+    connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
+}
+
+void TMainForm::BuildElementMenu() {
+    VoDoElement = new QMenu(QStringLiteral("VoDo-&Element"), this);
+    VoDoElement->menuAction()->setStatusTip(QStringLiteral("Neue Struktogramm-Elemente einfügen"));
+    InsertSequenz = AddMenuItem(VoDoElement, QStringLiteral("Insert-Se&quenz"), {},
+                                QStringLiteral("Ein Sequenz-Element einfügen"));
+    InsertSubroutine = AddMenuItem(VoDoElement, QStringLiteral("Insert-&Subroutine"), {},
+                                   QStringLiteral("Ein Subroutinen-Element einfügen"));
+    VoDoElement->addSeparator();
+    InsertWhileLoop = AddMenuItem(VoDoElement, QStringLiteral("Insert-&While-Loop"), {},
+                                  QStringLiteral("Schlaufen-Element mit Vorabfrage einfügen"));
+    InsertRepeatLoop = AddMenuItem(VoDoElement, QStringLiteral("Insert-&Repeat-Loop"), {},
+                                   QStringLiteral("Schlaufen-Element mit Endabfrage einfügen"));
+    VoDoElement->addSeparator();
+    InsertIfVerzweigung = AddMenuItem(VoDoElement, QStringLiteral("Insert-&If-Verzweigung"), {},
+                                      QStringLiteral("Zweifachverzweigung einfügen"));
+    InsertCaseVerzweigung = AddMenuItem(VoDoElement, QStringLiteral("Insert-&Case-Verzweigung"), {},
+                                        QStringLiteral("Mehrfachverzweigung einfügen"));
+    InsertTagGroup =
+        AddMenuItem(VoDoElement, QStringLiteral("Insert-&Tag-Group"), {},
+                    QStringLiteral("Ein Zweig-Element einer Mehrfachverzweigung einfügen"));
+    // The insert modes wire these items.
+    for (QAction* a : {InsertSequenz, InsertSubroutine, InsertWhileLoop, InsertRepeatLoop,
+                       InsertIfVerzweigung, InsertCaseVerzweigung, InsertTagGroup}) {
+        a->setCheckable(true);
+        a->setEnabled(false);
+    }
+}
+
+void TMainForm::BuildWindowMenu() {
+    Window1 = new QMenu(QStringLiteral("&Fenster"), this);
+    Window1->menuAction()->setStatusTip(QStringLiteral("Befehle zum Anordnen von Fenstern"));
+    WindowCascadeItem = AddMenuItem(Window1, QStringLiteral("Ü&berlappend"), {},
+                                    QStringLiteral("Fenster überlappend anordnen"));
+    WindowTileItem = AddMenuItem(Window1, QStringLiteral("&Nebeneinander"), {},
+                                 QStringLiteral("Fenster nicht überlappend anordnen"));
+    WindowArrangeItem =
+        AddMenuItem(Window1, QStringLiteral("&Symbole anordnen"), {},
+                    QStringLiteral("Fenstersymbole am unteren Rand des Hauptfensters anordnen"));
+    WindowMinimizeItem = AddMenuItem(Window1, QStringLiteral("&Alle verkleinern"), {},
+                                     QStringLiteral("Alle Fenster verkleinern"));
+    NextWindow = AddMenuItem(Window1, QStringLiteral("Nächstes"), QKeySequence(Qt::Key_F6),
+                             QStringLiteral("Nächstes Fenster aktivieren"));
+    Vorhergehendes1 =
+        AddMenuItem(Window1, QStringLiteral("Vorhergehendes"), QKeySequence(Qt::SHIFT | Qt::Key_F6),
+                    QStringLiteral("Vorhergehendes Fenster aktivieren"));
+    connect(WindowCascadeItem, &QAction::triggered, this, [this] { WindowCascadeItemClick(); });
+    connect(WindowTileItem, &QAction::triggered, this, [this] { WindowTileItemClick(); });
+    connect(WindowArrangeItem, &QAction::triggered, this, [this] { WindowArrangeItemClick(); });
+    connect(WindowMinimizeItem, &QAction::triggered, this, [this] { WindowMinimizeItemClick(); });
+    connect(NextWindow, &QAction::triggered, this, [this] { NextWindowClick(); });
+    connect(Vorhergehendes1, &QAction::triggered, this, [this] { Vorhergehendes1Click(); });
+    connect(Window1, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+}
+
+void TMainForm::BuildHelpMenu() {
+    Hilfe = new QMenu(QStringLiteral("&Hilfe"), this);
+    HelpInhalt = AddMenuItem(Hilfe, QStringLiteral("&Inhalt"));
+    HelpSuchen = AddMenuItem(Hilfe, QStringLiteral("&Suchen..."));
+    Info1 = AddMenuItem(Hilfe, QStringLiteral("In&fo..."));
+    Info1->setEnabled(false);  // the About box wires it
+    connect(HelpInhalt, &QAction::triggered, this, [this] { HelpInhaltClick(); });
+    connect(HelpSuchen, &QAction::triggered, this, [this] { HelpSuchenClick(); });
+
+    // Every window of the program carries help topic 1.
+    HelpContext = new QAction(this);
+    HelpContext->setShortcut(QKeySequence(Qt::Key_F1));
+    HelpContext->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(HelpContext);
+    connect(HelpContext, &QAction::triggered, this, [this] { HelpTopic(1); });
+}
+
+// --- documents ------------------------------------------------------------------------------
+
+TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
+    auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
+                              DefaultColors, DefaultFont, DefaultColors.Text);
+    connect(doc->FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
+    connect(doc->FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    connect(doc->Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
+    // The printer set-up item of the document follows the main window's.
+    doc->PrintSetupItem->setEnabled(PrintSetupItem->isEnabled());
+    connect(doc->PrintSetupItem, &QAction::triggered, PrintSetupItem, &QAction::trigger);
+    connect(
+        doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
+        Qt::QueuedConnection);
+    area_->AddDocument(doc);
+    doc->SetClientSize(200, 200);
+    UpdateMenuItems();
+    return doc;
+}
+
+void TMainForm::FileNewItemClick() {
+    OpenDocument(QString());
+}
+
+void TMainForm::FileOpenItemClick() {
+    const QString name = ChooseOpenFile ? ChooseOpenFile(this) : QString();
+    if (!name.isEmpty()) OpenDocument(name);
+}
+
+void TMainForm::BeendenClick() {
+    close();
+}
+
+QList<TMDIChild*> TMainForm::Documents() const {
+    return area_->Documents();
+}
+
+TMDIChild* TMainForm::ActiveDocument() const {
+    return area_->ActiveDocument();
+}
+
+void TMainForm::SendToAllDocuments(quint16 msg, quint16 wParam, LParam lParam) {
+    const QList<TMDIChild*> docs = Documents();
+    for (TMDIChild* doc : docs) Send(doc, msg, wParam, lParam);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // Every document is asked first; one that refuses keeps the program running.
+    const QList<TMDIChild*> docs = Documents();
+    for (TMDIChild* doc : docs)
+        if (doc->Frame() && !doc->Frame()->close()) {
+            event->ignore();
+            return;
+        }
+    if (!Documents().isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// --- menus ----------------------------------------------------------------------------------
+
+void TMainForm::UpdateMenuItems() {
+    const bool nested = MenuUpdating;
+    MenuUpdating = true;
+    const QList<TMDIChild*> docs = Documents();
+    const bool any = !docs.isEmpty();
+    VoDoElement->menuAction()->setVisible(any);
+    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
+        a->setEnabled(any);
+    if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, 2, 0);
+    menuDirty_ = true;
+    if (!nested) FinishMenuUpdate();
+}
+
+void TMainForm::FinishMenuUpdate() {
+    MenuUpdating = false;
+    if (!menuDirty_) return;
+    menuDirty_ = false;
+    RebuildMenuBar();
+}
+
+void TMainForm::RebuildMenuBar() {
+    QList<QMenu*> menus;
+    TMDIChild* active = ActiveDocument();
+    if (active) {
+        // The document's groups replace the main window's groups of the same number.
+        menus = {active->Datei1, active->Bearbeiten1, VoDoElement,
+                 Ansicht1,       active->Optionen1,   Window1,
+                 Hilfe};
+    } else {
+        menus = {Datei1};
+        if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
+        menus << Ansicht1 << Optionen1 << Window1 << Hilfe;
+    }
+    if (menus == MenuBarMenus()) return;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    for (QMenu* m : menus) bar->addMenu(m);
+}
+
+QList<QMenu*> TMainForm::MenuBarMenus() const {
+    QList<QMenu*> menus;
+    const QList<QAction*> actions = menuBar()->actions();
+    for (QAction* a : actions)
+        if (QMenu* m = a->menu()) menus.append(m);
+    return menus;
+}
+
+void TMainForm::UpdateWindowList() {
+    for (QAction* a : windowListItems_) {
+        Window1->removeAction(a);
+        delete a;
+    }
+    windowListItems_.clear();
+    const QList<TMDIChild*> docs = Documents();
+    if (docs.isEmpty()) return;
+    windowListItems_.append(Window1->addSeparator());
+    TMDIChild* active = ActiveDocument();
+    int number = 1;
+    for (TMDIChild* doc : docs) {
+        QString title = doc->MarkedTitle();
+        title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(title), Window1);
+        item->setCheckable(true);
+        item->setChecked(doc == active);
+        QPointer<QMdiSubWindow> frame = doc->Frame();
+        connect(item, &QAction::triggered, this, [this, frame] {
+            if (frame) area_->setActiveSubWindow(frame);
+        });
+        Window1->addAction(item);
+        windowListItems_.append(item);
+    }
+}
+
+bool TMainForm::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip) {
+        ShowStatusHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::ShowStatusHint(const QString& hint) {
+    StatusLine->setText(hint);
+}
+
+QString TMainForm::StatusText() const {
+    return StatusLine->text();
+}
+
+// --- caption, user name, clipboard indicator -------------------------------------------------
+
+void TMainForm::SetUserName(const QString& name) {
+    userName_ = name.left(kUserNameLimit);
+    UpdateCaption();
+}
+
+void TMainForm::UpdateCaption() {
+    QString caption = kProgramCaption;
+    if (!userName_.isEmpty()) caption += QStringLiteral(" [") + userName_ + QStringLiteral("]");
+    caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    setWindowTitle(caption);
+}
+
+void TMainForm::ShowClipboardKind(int kind) {
+    if (kind < 0 || kind > ElementKind::WhileLoop) return;
+    clipboardKind_ = kind;
+    ClpboardImage->setPixmap(
+        ElementKindPicture(kind).scaled(32, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// --- commands -------------------------------------------------------------------------------
+
+void TMainForm::Schrift1Click() {
+    QFont font = DefaultFont;
+    ColorValue color = DefaultColors.Text;
+    if (!ChooseFont || !ChooseFont(this, font, color)) return;
+    DefaultFont = font;
+    DefaultColors.Text = color;
+}
+
+void TMainForm::WindowCascadeItemClick() {
+    area_->Cascade();
+}
+void TMainForm::WindowTileItemClick() {
+    area_->TileWide();
+}
+void TMainForm::WindowArrangeItemClick() {
+    area_->ArrangeIcons();
+}
+void TMainForm::WindowMinimizeItemClick() {
+    area_->MinimiseAll();
+}
+void TMainForm::NextWindowClick() {
+    area_->NextWindow();
+}
+void TMainForm::Vorhergehendes1Click() {
+    area_->PreviousWindow();
+}
+
+void TMainForm::HelpInhaltClick() {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->ShowContents();
+}
+
+void TMainForm::HelpSuchenClick() {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->ShowSearch(QString());
+}
+
+void TMainForm::HelpTopic(int context) {
+    if (!help_) help_ = new HelpWindow(this);
+    help_->ShowTopic(context);
+}
+
+// --- messages -------------------------------------------------------------------------------
+
+void TMainForm::WndProc(Message& m) {
+    switch (m.msg) {
+        case SGM_NOTIFYMAIN: {
+            const bool nested = MenuUpdating;
+            MenuUpdating = true;
+            switch (m.wParam) {
+                case 2:
+                case 4:
+                    UpdateMenuItems();
+                    break;
+                case 5:
+                    if (Documents().size() <= 1) UpdateMenuItems();
+                    break;
+                case 6:
+                    if (const DiagramSettings* s = m.Settings()) {
+                        DefaultColors = *s;
+                        SendToAllDocuments(SGM_NOTIFYDOC, 6, DefaultColors);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            if (!nested) FinishMenuUpdate();
+            return;
+        }
+        case SGM_DOCCLOSING:
+            // The recent-files list takes the name of a titled document here.
+            return;
+        case SGM_CLIPBOARDKIND:
+            ShowClipboardKind(m.wParam);
+            UpdateMenuItems();
+            return;
+        case SGM_STARTINSERT:
+            StartPasteMode();
+            return;
+        case SGM_ENDINSERT:
+            EndInsertMode();
+            return;
+        case SGM_TOOLSELECTED:
+            ToolSelected(m.wParam);
+            return;
+        default:
+            return;
+    }
+}
+
+// --- insert modes, as far as the main window takes part ------------------------------------
+// The insert modes with their cursors, menu marks and tool box replace these bodies.
+
+void TMainForm::StartPasteMode() {
+    SendToAllDocuments(SGM_STARTINSERT);
+}
+
+void TMainForm::EndInsertMode() {
+    SendToAllDocuments(SGM_ENDINSERT);
+}
+
+void TMainForm::ToolSelected(int kind) {
+    if (kind == 0) EndInsertMode();
+}
+
+}  // namespace kp

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+#include "elements/diagramsettings.h"
+#include "elements/messages.h"
+#include "shell/helpwindow.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+namespace kp {
+
+class DocumentArea;
+class TMDIChild;
+
+/// The frame of the program: holds the document windows, the defaults for new diagrams
+/// (colours and font), the user name, the speed bar with the active document's button bar,
+/// the status line with the clipboard indicator, and the menu bar, which merges the active
+/// document's menus with its own. It passes application-wide changes on to every document.
+class TMainForm : public QMainWindow, public MessageReceiver {
+    Q_OBJECT
+
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- documents ---
+    /// Creates a document window for the file (empty: a new diagram).
+    TMDIChild* OpenDocument(const QString& fileName);
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void BeendenClick();
+    void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});
+    QList<TMDIChild*> Documents() const;
+    TMDIChild* ActiveDocument() const;
+    DocumentArea* Area() const { return area_; }
+
+    /// The file chooser of "&Öffnen..."; returns the chosen name or an empty text.
+    /// Replaceable so that the command can run without a modal dialog.
+    static std::function<QString(QWidget* parent)> ChooseOpenFile;
+    /// The font chooser of "&Schrift ..."; returns false when cancelled.
+    static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
+
+    // --- menus and hints ---
+    void UpdateMenuItems();
+    bool MenuUpdating = false;
+    /// The menus the menu bar shows now, left to right.
+    QList<QMenu*> MenuBarMenus() const;
+    /// Brings the window list of "&Fenster" up to date (done whenever the menu opens).
+    void UpdateWindowList();
+    void ShowStatusHint(const QString& hint);
+    QString StatusText() const;
+
+    // --- application-wide values ---
+    DiagramSettings DefaultColors;
+    QFont DefaultFont;
+    QString UserName() const { return userName_; }
+    /// At most 40 characters are kept; the caption shows the name.
+    void SetUserName(const QString& name);
+    bool StartUpDlg = true;
+    /// The element kind shown by the clipboard indicator.
+    int ClipboardKind() const { return clipboardKind_; }
+
+    // --- commands ---
+    void Schrift1Click();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void NextWindowClick();
+    void Vorhergehendes1Click();
+    void HelpInhaltClick();
+    void HelpSuchenClick();
+    void HelpTopic(int context);
+    HelpWindow* Help() const { return help_; }
+
+    // --- the speed bar and the status bar ---
+    QWidget* SpeedPanel = nullptr;
+    QToolButton* NewBtn = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* ExitBtn = nullptr;
+    /// Shows the active document's button bar.
+    QWidget* ToolbarHost = nullptr;
+    QLabel* StatusLine = nullptr;
+    QWidget* ClipboardPanel = nullptr;
+    QLabel* ClpboardImage = nullptr;
+
+    // --- the menu ---
+    QMenu* Datei1 = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* PrintSetupItem = nullptr;
+    QAction* Beenden = nullptr;
+    QMenu* VoDoElement = nullptr;
+    QAction* InsertSequenz = nullptr;
+    QAction* InsertSubroutine = nullptr;
+    QAction* InsertWhileLoop = nullptr;
+    QAction* InsertRepeatLoop = nullptr;
+    QAction* InsertIfVerzweigung = nullptr;
+    QAction* InsertCaseVerzweigung = nullptr;
+    QAction* InsertTagGroup = nullptr;
+    QMenu* Ansicht1 = nullptr;
+    QAction* ElementToolbox = nullptr;
+    QMenu* Optionen1 = nullptr;
+    QAction* Schrift1 = nullptr;
+    QAction* Basisfarben = nullptr;
+    QAction* ClearHistory = nullptr;
+    QAction* BenutzerItem = nullptr;
+    QMenu* Window1 = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+    QAction* NextWindow = nullptr;
+    QAction* Vorhergehendes1 = nullptr;
+    QMenu* Hilfe = nullptr;
+    QAction* HelpInhalt = nullptr;
+    QAction* HelpSuchen = nullptr;
+    QAction* Info1 = nullptr;
+    QAction* HelpContext = nullptr;  ///< F1
+
+    // --- MessageReceiver ---
+    void WndProc(Message& m) override;
+    QObject* ReceiverObject() override { return this; }
+
+protected:
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildSpeedPanel();
+    void BuildStatusBar();
+    void BuildMenus();
+    void BuildFileMenu();
+    void BuildElementMenu();
+    void BuildWindowMenu();
+    void BuildHelpMenu();
+    void RebuildMenuBar();
+    void FinishMenuUpdate();
+    void UpdateCaption();
+    void ShowClipboardKind(int kind);
+    void StartPasteMode();
+    void EndInsertMode();
+    void ToolSelected(int kind);
+
+    DocumentArea* area_ = nullptr;
+    QPointer<HelpWindow> help_;
+    QList<QAction*> windowListItems_;
+    QString userName_;
+    int clipboardKind_ = 0;
+    bool menuDirty_ = false;
+};
+
+}  // namespace kp

@@ -1,0 +1,30 @@
+#include "shell/programstart.h"
+
+#include <QApplication>
+
+#include "elements/classregistry.h"
+#include "shell/mainwindow.h"
+
+namespace kp {
+
+void OpenCommandLineFiles(const QStringList& arguments,
+                          const std::function<void(const QString&)>& openDocument) {
+    const QString marker = (QLatin1Char('.') + QString::fromLatin1(kDiagramExtension)).toUpper();
+    for (const QString& argument : arguments)
+        if (argument.toUpper().contains(marker)) openDocument(argument);
+}
+
+int RunProgram(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Ovra Kastenplaner"));
+    QApplication::setApplicationDisplayName(QString());
+    RegisterStandardElements();
+
+    TMainForm mainWindow;
+    mainWindow.show();
+    OpenCommandLineFiles(QApplication::arguments().mid(1),
+                         [&mainWindow](const QString& name) { mainWindow.OpenDocument(name); });
+    return app.exec();
+}
+
+}  // namespace kp
