@@ -14,12 +14,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "documents/diagramview.h"
 #include "documents/glyphs.h"
 #include "documents/hostpanel.h"
+#include "documents/internalclipboard.h"
 #include "documents/menuaction.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
@@ -188,8 +190,12 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
 
     root_->LayoutRoot();
     view_->SyncScrollArea();
-    frame->resize(frame->sizeHint());
-    SetClientSize(200, 200);
+    // Near the final size before the frame is laid out, so that the area places it by that
+    // size; SetClientSize makes it exact once the frame is shown.
+    const int border =
+        frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    frame->resize(200 + 2 * border, 200 + title + border);
 }
 
 TMDIChild::~TMDIChild() {
@@ -682,13 +688,14 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
 }
 
 // --- the internal clipboard, as far as this window asks it ------------------------------
-// The clipboard's own interface answers these once the internal clipboard exists.
 
 bool TMDIChild::ClipboardHasContent() const {
-    return false;
+    return Clipboard() && Clipboard()->HasContent();
 }
 
-void TMDIChild::ClearPasteList() {}
+void TMDIChild::ClearPasteList() {
+    if (Clipboard()) Clipboard()->ClearPasteList();
+}
 
 // --- loading and the question before closing --------------------------------------------
 // Placeholders for the file handling, which replaces both.
