@@ -190,7 +190,8 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error
     while (last->Next) last = last->Next;
     QByteArray name = reader.GetString();
     while (name != kBlockEnd) {
-        OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 100, 20);
+        OT_STGRELEM* e =
+            StandsInBlocks(name) ? CreateElementByName(name, this, 0, 0, 100, 20) : nullptr;
         if (!e) throw StreamError(ClassNotFoundText(name));
         last->Next = e;
         last = e;

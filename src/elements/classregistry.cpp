@@ -10,6 +10,7 @@ namespace {
 struct Entry {
     QByteArray name;
     ElementFactory factory;
+    bool standsInBlocks;
 };
 
 QList<Entry>& Registry() {
@@ -25,17 +26,23 @@ const Entry* Find(QByteArrayView name) {
 
 }  // namespace
 
-void RegisterElementClass(const QByteArray& name, ElementFactory factory) {
+void RegisterElementClass(const QByteArray& name, ElementFactory factory, bool standsInBlocks) {
     for (Entry& e : Registry()) {
         if (QByteArrayView(name).compare(e.name, Qt::CaseInsensitive) == 0) {
             e.factory = std::move(factory);
+            e.standsInBlocks = standsInBlocks;
             return;
         }
     }
-    Registry().append(Entry{name, std::move(factory)});
+    Registry().append(Entry{name, std::move(factory), standsInBlocks});
 }
 
 bool IsElementClassRegistered(QByteArrayView name) { return Find(name) != nullptr; }
+
+bool StandsInBlocks(QByteArrayView name) {
+    const Entry* e = Find(name);
+    return e && e->standsInBlocks;
+}
 
 OT_STGRELEM* CreateElementByName(QByteArrayView name, ControlItem* owner, int left, int top,
                                  int width, int height) {

@@ -15,8 +15,12 @@ using ElementFactory = std::function<OT_STGRELEM*(ControlItem*, int, int, int, i
 
 /// Element classes that files and clipboard copies name, found by their class name without
 /// regard to letter case.
-void RegisterElementClass(const QByteArray& name, ElementFactory factory);
+/// `standsInBlocks` false: a class that a block's list in a file may not name (the case
+/// branch, which lives only inside a multi-way branch).
+void RegisterElementClass(const QByteArray& name, ElementFactory factory,
+                          bool standsInBlocks = true);
 bool IsElementClassRegistered(QByteArrayView name);
+bool StandsInBlocks(QByteArrayView name);
 /// None when no class is registered under the name.
 OT_STGRELEM* CreateElementByName(QByteArrayView name, ControlItem* owner, int left, int top,
                                  int width, int height);

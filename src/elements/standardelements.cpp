@@ -1,6 +1,9 @@
 #include "elements/classregistry.h"
+#include "elements/casebranch.h"
 #include "elements/loops.h"
+#include "elements/multiwaybranch.h"
 #include "elements/statements.h"
+#include "elements/twowaybranch.h"
 
 namespace kp {
 
@@ -20,6 +23,11 @@ void RegisterStandardElements() {
     RegisterElementClass(QByteArrayLiteral("OT_STGRSUB"), FactoryOf<OT_STGRSUB>());
     RegisterElementClass(QByteArrayLiteral("OT_STGRWHILE"), FactoryOf<OT_STGRWHILE>());
     RegisterElementClass(QByteArrayLiteral("OT_STGRREPEAT"), FactoryOf<OT_STGRREPEAT>());
+    RegisterElementClass(QByteArrayLiteral("OT_STGRIF"), FactoryOf<OT_STGRIF>());
+    RegisterElementClass(QByteArrayLiteral("OT_STGRCASE"), FactoryOf<OT_STGRCASE>());
+    // Case branches travel only inside a multi-way branch's list or through the clipboard,
+    // which creates the pending one by its name.
+    RegisterElementClass(QByteArrayLiteral("OT_STGRTAG"), FactoryOf<OT_STGRTAG>(), false);
 }
 
 }  // namespace kp

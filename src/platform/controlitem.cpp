@@ -202,8 +202,8 @@ QRectF ControlItem::boundingRect() const { return QRectF(0, 0, width_, height_);
 void ControlItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
     const QRect visible = option ? option->exposedRect.toAlignedRect().intersected(ClientRect())
                                  : ClientRect();
-    if (!transparent_) painter->fillRect(ClientRect(), ResolveColor(Color()));
     PainterSurface surface(painter, visible);
+    if (!transparent_) FillBackground(surface);
     surface.SetPen(canvasPen_);
     surface.SetBrush(canvasBrush_);
     surface.SetFont(Font());
@@ -212,6 +212,10 @@ void ControlItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* optio
 }
 
 void ControlItem::Paint(DrawSurface&) {}
+
+void ControlItem::FillBackground(DrawSurface& surface) {
+    surface.FillRect(ClientRect(), Brush{BrushStyle::Solid, Color()});
+}
 
 void ControlItem::WndProc(Message&) {}
 

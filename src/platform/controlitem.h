@@ -100,6 +100,9 @@ public:
 protected:
     /// Draws the control on its own surface, after the background has been erased.
     virtual void Paint(DrawSurface& surface);
+    /// Fills the background of a control that is not transparent; the whole client area in
+    /// its colour unless a control fills only a part of itself.
+    virtual void FillBackground(DrawSurface& surface);
     /// Called after the size changed (before the children are realigned).
     virtual void Resized() {}
     /// Called when the font in force changed; `oldFont` is the one before.

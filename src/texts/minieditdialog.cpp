@@ -1,8 +1,288 @@
 #include "texts/minieditdialog.h"
 
+#include <QBoxLayout>
+#include <QCursor>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBlock>
+
+#include "platform/codepage1252.h"
+
 namespace kp {
 
-// Replaced by the mini editor dialog.
-bool EditTextDialog(const QFont*, ColorValue, QByteArray&, bool) { return false; }
+namespace {
+
+// A CR or LF alone is kept in a text (it breaks no line); the field shows it as its symbol.
+constexpr char16_t kLoneCr = 0x240D;
+constexpr char16_t kLoneLf = 0x240A;
+
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == QChar::ParagraphSeparator;
+}
+
+}  // namespace
+
+// --- MiniEditField ---
+
+MiniEditField::MiniEditField(QWidget* parent) : QPlainTextEdit(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setTabChangesFocus(false);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+void MiniEditField::SetBytes(const QByteArray& bytes) {
+    QString shown;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            shown += u'\n';
+            ++i;
+        } else if (c == '\r') {
+            shown += QChar(kLoneCr);
+        } else if (c == '\n') {
+            shown += QChar(kLoneLf);
+        } else {
+            shown += cp1252::ToUnicode(QByteArrayView(&bytes.constData()[i], 1));
+        }
+    }
+    setPlainText(shown);
+}
+
+QByteArray MiniEditField::Bytes() const {
+    // The raw text keeps non-breaking spaces, which the plain text would turn into spaces.
+    const QString raw = document()->toRawText();
+    QByteArray out;
+    for (QChar c : raw) {
+        if (IsLineBreak(c) || c == QChar::LineSeparator) {
+            out += "\r\n";
+        } else if (c == QChar(kLoneCr)) {
+            out += '\r';
+        } else if (c == QChar(kLoneLf)) {
+            out += '\n';
+        } else if (const int b = cp1252::FromUnicode(c); b >= 0) {
+            out += char(b);
+        }
+    }
+    return out;
+}
+
+int MiniEditField::StoredLength(const QString& fieldText) {
+    int n = 0;
+    for (QChar c : fieldText) n += (IsLineBreak(c) || c == QChar::LineSeparator) ? 2 : 1;
+    return n;
+}
+
+int MiniEditField::Room() const {
+    const int used = StoredLength(document()->toRawText());
+    const int replaced = StoredLength(textCursor().selectedText());
+    return kMaxBytes - (used - replaced);
+}
+
+QString MiniEditField::Admissible(const QString& text) const {
+    QString normalised = text;
+    normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    normalised.replace(u'\r', u'\n');
+    normalised.replace(QChar::ParagraphSeparator, u'\n');
+    normalised.replace(QChar::LineSeparator, u'\n');
+    QString out;
+    int room = Room();
+    for (QChar c : normalised) {
+        if (c != u'\n' && cp1252::FromUnicode(c) < 0) continue;
+        const int cost = c == u'\n' ? 2 : 1;
+        if (cost > room) break;
+        room -= cost;
+        out += c;
+    }
+    return out;
+}
+
+void MiniEditField::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (e->modifiers() & Qt::ControlModifier) {
+            if (Room() >= 2) {
+                QTextCursor c = textCursor();
+                c.insertText(QStringLiteral("\n"));
+                setTextCursor(c);
+            }
+            e->accept();
+            return;
+        }
+        // Return belongs to the dialog: it presses the default button.
+        e->ignore();
+        return;
+    }
+    const QString typed = e->text();
+    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t')) {
+        if (Admissible(typed) != typed) {
+            e->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MiniEditField::insertFromMimeData(const QMimeData* source) {
+    if (!source || !source->hasText()) return;
+    const QString text = Admissible(source->text());
+    if (text.isEmpty()) return;
+    QTextCursor c = textCursor();
+    c.insertText(text);
+    setTextCursor(c);
+}
+
+void MiniEditField::inputMethodEvent(QInputMethodEvent* e) {
+    const QString commit = e->commitString();
+    if (commit.isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent filtered(e->preeditString(), e->attributes());
+    filtered.setCommitString(Admissible(commit), e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&filtered);
+    e->setAccepted(filtered.isAccepted());
+}
+
+// --- TMiniEditDlg ---
+
+TMiniEditDlg::TMiniEditDlg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("MiniEditDlg"));
+    setWindowTitle(QStringLiteral("Mini-Editor"));
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPixelSize(11);
+    formFont.setBold(true);
+    setFont(formFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    setPalette(pal);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel2 = new QFrame(this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* inner = new QVBoxLayout(Panel2);
+    const int border = 5 + Panel2->frameWidth();
+    inner->setContentsMargins(border, border, border, border);
+    Textfeld = new MiniEditField(Panel2);
+    Textfeld->setObjectName(QStringLiteral("Textfeld"));
+    Textfeld->setPlainText(QStringLiteral("Textfeld"));
+    inner->addWidget(Textfeld);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Panel1->setFixedWidth(93);
+
+    auto makeButton = [this](const QString& name, const QString& caption,
+                             QStyle::StandardPixmap glyph, int top) {
+        auto* b = new QPushButton(style()->standardIcon(glyph), caption, Panel1);
+        b->setObjectName(name);
+        b->setGeometry(8, top, 77, 27);
+        b->setAutoDefault(false);
+        return b;
+    };
+    OKBtn = makeButton(QStringLiteral("OKBtn"), QStringLiteral("OK"), QStyle::SP_DialogOkButton, 8);
+    OKBtn->setDefault(true);
+    CancelBtn = makeButton(QStringLiteral("CancelBtn"), QStringLiteral("Cancel"),
+                           QStyle::SP_DialogCancelButton, 40);
+    HelpBtn = makeButton(QStringLiteral("HelpBtn"), QStringLiteral("Help"),
+                         QStyle::SP_DialogHelpButton, 72);
+    HelpBtn->setVisible(false);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    layout->addWidget(Panel2, 1);
+    layout->addWidget(Panel1);
+    resize(396, 136);
+    LayOut();
+
+    SelectAll();
+}
+
+void TMiniEditDlg::LayOut() {
+    ensurePolished();
+    layout()->activate();
+    Panel2->layout()->activate();
+}
+
+void TMiniEditDlg::SelectAll() {
+    QTextCursor c = Textfeld->textCursor();
+    c.movePosition(QTextCursor::End);
+    c.setPosition(0, QTextCursor::KeepAnchor);
+    Textfeld->setTextCursor(c);
+}
+
+QPoint TMiniEditDlg::PlaceNear(QPoint pointer, QPoint fieldOffset, QSize dialogSize, QRect screen) {
+    QPoint p = pointer - (fieldOffset + QPoint(10, 10));
+    if (p.x() < screen.left()) p.setX(screen.left());
+    if (p.y() < screen.top()) p.setY(screen.top());
+    if (p.x() + dialogSize.width() > screen.left() + screen.width())
+        p.setX(screen.left() + screen.width() - dialogSize.width());
+    if (p.y() + dialogSize.height() > screen.top() + screen.height())
+        p.setY(screen.top() + screen.height() - dialogSize.height());
+    return p;
+}
+
+void TMiniEditDlg::PlaceNearPointer() {
+    // The field's place is known only once the layouts have run, which a hidden dialog does
+    // not do by itself; with its native window created the dialog also knows the frame the
+    // window system adds, which must fit onto the screen as well.
+    LayOut();
+    winId();
+    const QPoint pointer = QCursor::pos();
+    const QRect frame = frameGeometry();
+    // The field has no border: its client area starts at its corner.
+    const QPoint field = Textfeld->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
+    QScreen* screen = QGuiApplication::screenAt(pointer);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), frame.size());
+    move(PlaceNear(pointer, field, frame.size(), area));
+}
+
+void TMiniEditDlg::TakeEditorText(QByteArray& text) const {
+    text = Textfeld->Bytes().left(MiniEditField::kMaxBytes);
+}
+
+void TMiniEditDlg::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    Textfeld->setFocus(Qt::OtherFocusReason);
+}
+
+bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed) {
+    TMiniEditDlg dlg;
+    if (font) {
+        dlg.Textfeld->setFont(*font);
+        QPalette pal = dlg.Textfeld->palette();
+        pal.setColor(QPalette::Text, ResolveColor(fontColor));
+        dlg.Textfeld->setPalette(pal);
+    }
+    dlg.Textfeld->SetBytes(text);
+    dlg.Textfeld->document()->setModified(false);
+    if (typed) {
+        // The caret behind the typed character; OK takes it over as it is.
+        QTextCursor c = dlg.Textfeld->textCursor();
+        c.setPosition(std::min(2, c.document()->characterCount() - 1));
+        dlg.Textfeld->setTextCursor(c);
+        dlg.Textfeld->document()->setModified(true);
+    } else {
+        dlg.SelectAll();
+    }
+    dlg.PlaceNearPointer();
+    const int result = dlg.exec();
+    if (result != QDialog::Accepted || !dlg.Textfeld->document()->isModified()) return false;
+    dlg.TakeEditorText(text);
+    return true;
+}
 
 }  // namespace kp

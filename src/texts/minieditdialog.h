@@ -1,9 +1,14 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDialog>
 #include <QFont>
+#include <QPlainTextEdit>
 
 #include "platform/colorvalue.h"
+
+class QFrame;
+class QPushButton;
 
 namespace kp {
 
@@ -13,5 +18,77 @@ namespace kp {
 /// `typed`: the edit was started by typing `text` (one character), so the caret stands behind
 /// it and OK takes it over even without further changes.
 bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed);
+
+/// The text field of the mini editor. Return is left to the dialog (its default button),
+/// Ctrl+Return starts a new line, Tab is typed into the text.
+///
+/// An element text holds at most 255 bytes of code page 1252, so the field takes only what
+/// such a text can keep: characters outside the code page are refused (typed or pasted), and
+/// nothing is added beyond 255 bytes (a line break costs two, CR LF). What is confirmed is
+/// therefore exactly what is stored.
+class MiniEditField final : public QPlainTextEdit {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxBytes = 255;
+
+    explicit MiniEditField(QWidget* parent = nullptr);
+
+    /// Shows code page 1252 bytes: CR LF as a line break; a CR or LF alone, which breaks no
+    /// line in the diagram, as the symbol for that control character.
+    void SetBytes(const QByteArray& bytes);
+    /// The field's text as code page 1252 bytes, line breaks as CR LF.
+    QByteArray Bytes() const;
+
+    /// Bytes the field's text (in the field's own form) takes when stored.
+    static int StoredLength(const QString& fieldText);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+
+private:
+    /// Bytes still free when the selection is replaced.
+    int Room() const;
+    /// `text` without what the code page cannot hold, line breaks as the field keeps them,
+    /// cut to the room that is left.
+    QString Admissible(const QString& text) const;
+};
+
+/// The mini editor: a modal dialog with the text field and the OK and Cancel buttons.
+/// It knows nothing of elements: it takes a font and a text and gives back a text.
+class TMiniEditDlg final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TMiniEditDlg(QWidget* parent = nullptr);
+
+    QFrame* Panel1 = nullptr;
+    QPushButton* OKBtn = nullptr;
+    QPushButton* CancelBtn = nullptr;
+    QPushButton* HelpBtn = nullptr;
+    QFrame* Panel2 = nullptr;
+    MiniEditField* Textfeld = nullptr;
+
+    /// Selects the whole text with the caret at its start, so nothing scrolls.
+    void SelectAll();
+    /// Moves the dialog so that the pointer stands 10 pixels right of and below the text
+    /// field's top left corner, kept on the screen under the pointer.
+    void PlaceNearPointer();
+    /// The dialog's top left corner for the pointer at `pointer` (screen coordinates), the
+    /// text field at `fieldOffset` from that corner, the dialog's size and the screen's
+    /// available area.
+    static QPoint PlaceNear(QPoint pointer, QPoint fieldOffset, QSize dialogSize, QRect screen);
+    /// The edited text into `text`: empty when the field is empty.
+    void TakeEditorText(QByteArray& text) const;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    /// Places the panels and the field as they will be shown.
+    void LayOut();
+};
 
 }  // namespace kp

@@ -1,5 +1,8 @@
 #include "texts/textwindow.h"
 
+#include <QGraphicsScene>
+#include <QPointer>
+
 #include "elements/messages.h"
 #include "platform/codepage1252.h"
 #include "texts/minieditdialog.h"
@@ -11,12 +14,17 @@ namespace {
 
 constexpr int kMaxTextBytes = 255;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 }  // namespace
 
 OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
+    // The element's drawing shows through; the window paints only its text (and, while it is
+    // being edited, the highlight through its brush).
     SetTransparent(true);
+    SetParentColor(false);
     SetBounds(0, 0, 20, 20);
     CanvasBrush().style = BrushStyle::Clear;
     SetMargins(3);
@@ -37,7 +45,9 @@ const TextMeasure& OT_TEXTWIND::Measure() const {
     return *fontMeasure_;
 }
 
-int OT_TEXTWIND::LineHeight() const { return Measure().LineHeight(); }
+int OT_TEXTWIND::LineHeight() const {
+    return Measure().LineHeight();
+}
 
 void OT_TEXTWIND::SetText(const QByteArray& text) {
     QByteArray t = text.left(kMaxTextBytes);
@@ -51,7 +61,9 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     Invalidate();
 }
 
-QByteArray OT_TEXTWIND::GetText() const { return Content; }
+QByteArray OT_TEXTWIND::GetText() const {
+    return Content;
+}
 
 void OT_TEXTWIND::SetMargins(int v) {
     MinTopMargin = TopMargin = BottomMargin = SideMargin = v;
@@ -97,7 +109,7 @@ void OT_TEXTWIND::CalcMinWidth() {
     const TextMeasure& measure = Measure();
     int widest = 20;
     qsizetype pos = 0;
-    while (!Content.isEmpty() && text[pos] != '\0') {
+    while (!AtEnd(pos)) {
         qsizetype end = pos + 1;
         while (static_cast<unsigned char>(text[end]) > 32) ++end;
         widest = std::max(widest, measure.TabbedWidth(QByteArrayView(text + pos, end - pos)));
@@ -113,7 +125,8 @@ int OT_TEXTWIND::HeightForWidth(int width) {
     int h = 20;
     if (!Content.isEmpty()) {
         const int lh = LineHeight();
-        const char* text = Content.constData();
+        // Half-line steps let a shape whose line widths depend on the height grow by half
+        // a line; ten lines at most are laid out.
         for (int i = 1; i <= 21; ++i) {
             h = (i * lh) / 2 + TopMargin + BottomMargin;
             qsizetype pos = 0;
@@ -121,26 +134,31 @@ int OT_TEXTWIND::HeightForWidth(int width) {
                 pos += BreakLine(pos, LineWidth(width, h, lh, n));
                 SkipBlanks(pos);
             }
-            if (i / 2 >= 1 && text[pos] == '\0') break;
+            if (AtEnd(pos)) break;
         }
     }
     CachedHeight = h;
     return h;
 }
 
-void OT_TEXTWIND::AdjustHeight() { SetHeight(HeightForWidth(Width())); }
+void OT_TEXTWIND::AdjustHeight() {
+    SetHeight(HeightForWidth(Width()));
+}
 
-bool OT_TEXTWIND::HitTest(int x, int y) const { return ClientRect().contains(x, y); }
+bool OT_TEXTWIND::HitTest(int x, int y) const {
+    return ClientRect().contains(x, y);
+}
 
-int OT_TEXTWIND::LineWidth(int width, int, int, int) const { return width; }
+int OT_TEXTWIND::LineWidth(int width, int, int, int) const {
+    return width;
+}
 
 void OT_TEXTWIND::LineOrigin(int lineHeight, int n, int& x, int& y) const {
     x = SideMargin;
     y = (n - 1) * lineHeight + TopMargin;
 }
 
-void OT_TEXTWIND::DrawLine(DrawSurface& surface, int x, int y, const char* text,
-                           int count) const {
+void OT_TEXTWIND::DrawLine(DrawSurface& surface, int x, int y, const char* text, int count) const {
     const TextMeasure& measure = Measure();
     const int tabWidth = std::max(measure.TabbedWidth("\t"), 1);
     const int x0 = x;
@@ -163,7 +181,7 @@ void OT_TEXTWIND::RenderText(DrawSurface& surface, QPoint origin) {
     const int lh = LineHeight();
     const char* text = Content.constData();
     qsizetype pos = 0;
-    for (int n = 1; text[pos] != '\0'; ++n) {
+    for (int n = 1; !AtEnd(pos); ++n) {
         const qsizetype before = pos;
         const int count = BreakLine(pos, LineWidth(Width(), Height(), lh, n));
         int x = 0, y = 0;
@@ -177,47 +195,76 @@ void OT_TEXTWIND::RenderText(DrawSurface& surface, QPoint origin) {
     }
 }
 
-void OT_TEXTWIND::SetPen(const Pen& pen) { OwnPen = pen; }
+void OT_TEXTWIND::SetPen(const Pen& pen) {
+    CanvasPen() = pen;
+    Invalidate();
+}
 
 void OT_TEXTWIND::ReadOldText(OT_OLDFREADER&) {}
 
-void OT_TEXTWIND::Paint(DrawSurface& surface) { RenderText(surface, QPoint(0, 0)); }
+ColorValue OT_TEXTWIND::CanvasFontColor() const {
+    return canvasFontColor_ ? *canvasFontColor_ : FontColor();
+}
+
+void OT_TEXTWIND::FillShape(DrawSurface& surface, const QPolygon& shape) {
+    if (CanvasBrush().style != BrushStyle::Solid) return;
+    surface.SetClipPolygon(shape);
+    surface.FillRect(ClientRect(), CanvasBrush());
+    surface.ClearClip();
+}
+
+void OT_TEXTWIND::EraseBackground(DrawSurface& surface) {
+    if (CanvasBrush().style == BrushStyle::Solid) surface.FillRect(ClientRect(), CanvasBrush());
+}
+
+void OT_TEXTWIND::Paint(DrawSurface& surface) {
+    EraseBackground(surface);
+    surface.SetTextColor(CanvasFontColor());
+    RenderText(surface, QPoint(0, 0));
+}
 
 void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
-    if (oldFont == Font() && fontMeasure_) return;
-    fontMeasure_.reset();
+    // A change of the colour alone leaves every measure as it was.
     if (oldFont == Font()) return;
+    fontMeasure_.reset();
     CalcMinWidth();
     CachedWidth = -1;
 }
 
 void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
-    const ColorValue oldFontColor = FontColor();
-    const bool oldParentFont = ParentFont();
+    // The editor gets the font as the diagram shows it, before the highlight colours it.
+    const QFont font = Font();
+    const ColorValue fontColor = FontColor();
+
+    const std::optional<ColorValue> oldCanvasFontColor = canvasFontColor_;
     const ColorValue oldColor = Color();
     const bool oldParentColor = ParentColor();
-    SetFontColor(SystemColor(SysColor::HighlightText));
+    canvasFontColor_ = SystemColor(SysColor::HighlightText);
     SetColor(SystemColor(SysColor::Highlight));
-    SetTransparent(false);
+    CanvasBrush() = Brush{BrushStyle::Solid, Color()};
+    Invalidate();
 
+    // The editor runs its own event loop; queued messages may free this window meanwhile.
+    const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    const QFont font = Font();
-    if (EditTextDialog(&font, FontColor(), edited, typed)) {
-        Content = edited;
+    const bool changed = EditTextDialog(&font, fontColor, edited, typed);
+    if (!self) return;
+    if (changed) {
+        Content = edited.left(kMaxTextBytes);
+        if (const qsizetype zero = Content.indexOf('\0'); zero >= 0) Content.truncate(zero);
         if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, 1, 0);
     }
 
-    if (oldParentFont)
-        SetParentFont(true);
-    else
-        SetFontColor(oldFontColor);
+    canvasFontColor_ = oldCanvasFontColor;
     if (oldParentColor)
         SetParentColor(true);
     else
         SetColor(oldColor);
-    SetTransparent(true);
+    CanvasBrush().color = Color();
+    CanvasBrush().style = BrushStyle::Clear;
     CalcMinWidth();
     CachedWidth = -1;
+    Invalidate();
     if (ControlItem* o = Owner()) o->Invalidate();
 }
 
@@ -240,6 +287,9 @@ void OT_TEXTWIND::WndProc(Message& m) {
         case WM_LBUTTONDBLCLK: {
             const QPoint p = m.Point();
             if (!HitTest(p.x(), p.y())) return;
+            // The button goes up inside the editor; the scene must not keep this window as
+            // the grabber of a press it never sees end.
+            if (scene() && scene()->mouseGrabberItem() == this) ungrabMouse();
             if (ControlItem* o = Owner()) Send(o, SGM_SETSTATE, 0, 0);
             EditText(Content, false);
             return;

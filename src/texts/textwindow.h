@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <optional>
 
 #include "platform/controlitem.h"
 
@@ -39,6 +40,7 @@ public:
     /// Draws all lines onto `surface`, shifted by `origin`, in the surface's current font,
     /// text colour and alignment (the caller selected them).
     virtual void RenderText(DrawSurface& surface, QPoint origin);
+    /// Takes over the pen for the lines the window draws itself on the screen.
     virtual void SetPen(const Pen& pen);
     virtual void ReadOldText(OT_OLDFREADER& reader);
 
@@ -55,6 +57,9 @@ public:
     /// window's coordinates): Ctrl+E (5) or a printable character starts an edit when the
     /// point lies in the shape. Never reports the character as consumed.
     void OfferCharacter(int code, QPoint pointer, bool altHeld);
+    /// The colour the window's own drawing writes its text in: the font colour, unless an
+    /// edit shows the highlight.
+    ColorValue CanvasFontColor() const;
 
     // Fields, as the elements and the shaped windows use them.
     int MinTextWidth = 40;
@@ -76,14 +81,22 @@ protected:
     virtual int LineWidth(int width, int height, int lineHeight, int n) const;
     virtual void LineOrigin(int lineHeight, int n, int& x, int& y) const;
     virtual void DrawLine(DrawSurface& surface, int x, int y, const char* text, int count) const;
+    /// Fills the background with the window's brush while it is solid (only during an edit);
+    /// the shaped windows fill only their shape.
+    virtual void EraseBackground(DrawSurface& surface);
     void Paint(DrawSurface& surface) override;
     void FontChanged(const QFont& oldFont) override;
 
+    /// Fills `shape` (winding rule) with the window's brush while it is solid.
+    void FillShape(DrawSurface& surface, const QPolygon& shape);
+    /// Whether the content is used up at `pos`.
+    bool AtEnd(qsizetype pos) const { return Content.constData()[pos] == '\0'; }
+
     QByteArray Content;  ///< empty means none
-    Pen OwnPen;
 
 private:
     std::shared_ptr<const TextMeasure> measure_;
+    std::optional<ColorValue> canvasFontColor_;
     mutable std::unique_ptr<TextMeasure> fontMeasure_;
 };
 

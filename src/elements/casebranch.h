@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QPolygon>
+
+#include "elements/element.h"
+
+namespace kp {
+
+class OT_STGRGRP;
+
+/// One column of a multi-way branch: the label in a trapezium under the head's diagonal,
+/// closed by a line at its bottom, and the body block below. The multi-way branch tells it
+/// how far the diagonal falls across it (Drop) and the area below the diagonal (Outline).
+class OT_STGRTAG : public OT_STGRELEM {
+    Q_OBJECT
+
+public:
+    OT_STGRTAG(ControlItem* owner, int left, int top, int width, int height);
+    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRTAG"); }
+
+    QPolygon Outline = QPolygon(4);  ///< in the multi-way branch's coordinates
+    int Drop = 0;
+    OT_STGRGRP* Body = nullptr;
+
+    void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
+    void Arrange() override;
+    void DrawInsertMark(DrawSurface& surface, quint8 s) override;
+    bool TrackInsertPosition(const Message& mouse) override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void ReadOldData(OT_OLDFREADER& reader) override;
+    void DrawTo(DrawSurface& surface, QPoint origin) override;
+    void DrawShape(DrawSurface& surface, QPoint origin) override;
+    int MinWidth() override;
+
+    void WndProc(Message& m) override;
+
+protected:
+    void FillBackground(DrawSurface& surface) override;
+};
+
+}  // namespace kp

@@ -1,0 +1,239 @@
+#include "elements/multiwaybranch.h"
+
+#include "documents/valuereader.h"
+#include "documents/valuewriter.h"
+#include "elements/block.h"
+#include "elements/casebranch.h"
+#include "elements/elementclipboard.h"
+#include "elements/geometry.h"
+#include "texts/shapedtextwindows.h"
+
+namespace kp {
+
+OT_STGRCASE::OT_STGRCASE(ControlItem* owner, int left, int top, int width, int height)
+    : OT_STGRELEM(owner, left, top, width, height) {
+    TextWindow = new OT_CASETWIND(this);
+    TextWindow->SetAlignment(Align::Top);
+    TextWindow->SetMargins(2);
+    TextWindow->SetText(QByteArrayLiteral("Bedingung"));
+    TextWindow->ShapePos = width;
+    TextWindow->SetPointerEnabled(false);
+    auto* first = new OT_STGRTAG(this, 0, 0, width / 2 - 1, height);
+    auto* second = new OT_STGRTAG(this, width / 2, 0, width / 2, height);
+    auto* third = new OT_STGRTAG(this, width / 2, 0, width / 2, height);
+    FirstBranch = first;
+    first->Next = second;
+    second->Next = third;
+}
+
+QList<OT_STGRTAG*> OT_STGRCASE::Branches() const {
+    QList<OT_STGRTAG*> out;
+    for (OT_STGRELEM* b = FirstBranch; b; b = b->Next) out.append(static_cast<OT_STGRTAG*>(b));
+    return out;
+}
+
+int OT_STGRCASE::DiagonalY(int x) const {
+    return RoundHalfEven(qint64(x) * TextWindow->Height(), qint64(Width()) + 1);
+}
+
+int OT_STGRCASE::SumOfMinWidths() const {
+    int sum = 0;
+    for (OT_STGRTAG* b : Branches()) sum += b->MinWidth() + 1;
+    return std::max(sum, 20);
+}
+
+// The head stays disabled: it gets only the events this element hands to it.
+void OT_STGRCASE::EnableText(bool) {}
+
+void OT_STGRCASE::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
+    if (State != ElementState::Selected && FirstBranch)
+        FirstBranch->ForwardToChain(msg, wParam, lParam);
+    OT_STGRELEM::ForwardToChain(msg, wParam, lParam);
+}
+
+void OT_STGRCASE::ApplyColors(bool selected) {
+    OT_STGRELEM::ApplyColors(selected);
+    TextWindow->SetPen(CanvasPen());
+}
+
+void OT_STGRCASE::Arrange() {
+    const int w = Width();
+    const int h = Height();
+    TextWindow->SetWidth(w);
+    TextWindow->ShapePos = w;
+    TextWindow->AdjustHeight();
+    const int th = TextWindow->Height();
+    TextWindow->setZValue(2);
+    TextWindow->SetPointerEnabled(false);
+    QPolygon outline;
+    outline << QPoint(-1, -1) << QPoint(w, th - 1) << QPoint(w, h) << QPoint(-1, h);
+    const int total = SumOfMinWidths();
+    int x = 0;
+    for (OT_STGRTAG* b : Branches()) {
+        const int bw = b->Next ? RoundHalfEven(qint64(b->MinWidth()) * w, total) : w - x;
+        const int top = DiagonalY(x + 1);
+        b->Drop = DiagonalY(x + bw) - top;
+        b->Outline = outline;
+        b->SetElementBounds(x, top, bw, h - top);
+        x += bw + 1;
+    }
+}
+
+int OT_STGRCASE::MinWidth() { return std::max(TextWindow->GetMinWidth(), SumOfMinWidths()); }
+
+int OT_STGRCASE::MinHeight(int a) {
+    const int b = TextWindow->HeightForWidth(a);
+    const int total = SumOfMinWidths();
+    int x = 0;
+    int result = 0;
+    for (OT_STGRTAG* p : Branches()) {
+        const int e = p->Next ? RoundHalfEven(qint64(p->MinWidth()) * a, total) : a - x;
+        const int g = RoundHalfEven(qint64(x + 1) * b, qint64(a) + 1) - 1;
+        const int k = RoundHalfEven(qint64(x + 1 + e) * b, qint64(a) + 1) - 1;
+        const int drop = k - g;
+        int c = p->TextWindow->HeightForWidth(e);
+        if (c <= drop) c = drop + 1;
+        result = std::max(result, g + c + p->Body->MinHeight(e));
+        x += e + 1;
+    }
+    return result;
+}
+
+void OT_STGRCASE::DrawShape(DrawSurface& surface, QPoint origin) {
+    const int h = Height();
+    for (OT_STGRTAG* b : Branches()) {
+        if (!b->Next) break;
+        const int d = b->Left() + b->Width();
+        surface.Line(origin.x() + d, origin.y() + DiagonalY(d + 1) - 1, origin.x() + d,
+                     origin.y() + h);
+    }
+}
+
+void OT_STGRCASE::DrawTo(DrawSurface& surface, QPoint origin) {
+    OT_STGRELEM::DrawTo(surface, origin);
+    OffsetToParent(origin);
+    for (OT_STGRTAG* b : Branches()) b->DrawTo(surface, origin);
+}
+
+OT_STGRTAG* OT_STGRCASE::NewBranch(int width) {
+    auto* b = new OT_STGRTAG(this, 0, 0, width, Height());
+    b->AttachToRoot();
+    return b;
+}
+
+void OT_STGRCASE::AppendBranch(OT_STGRTAG* b) {
+    if (!FirstBranch) {
+        FirstBranch = b;
+    } else {
+        OT_STGRELEM* last = FirstBranch;
+        while (last->Next) last = last->Next;
+        last->Next = b;
+    }
+    b->Next = nullptr;
+}
+
+void OT_STGRCASE::DeleteBranches() {
+    const QList<OT_STGRTAG*> branches = Branches();
+    FirstBranch = nullptr;
+    for (OT_STGRTAG* b : branches) delete b;
+}
+
+void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
+    ElementClipboard* clipboard = TheClipboard();
+    while (clipboard) {
+        auto* e = static_cast<OT_STGRTAG*>(clipboard->TakeBranch(this));
+        if (!e) break;
+        if (predecessor) {
+            e->Next = predecessor->Next;
+            predecessor->Next = e;
+        } else {
+            e->Next = FirstBranch;
+            FirstBranch = e;
+        }
+        predecessor = e;
+    }
+    Perform(this, SGM_NOTIFYDOC, 1, 0);
+    Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+}
+
+void OT_STGRCASE::InsertHere(quint16 where, OT_STGRTAG* reference) {
+    const QList<OT_STGRTAG*> branches = Branches();
+    const qsizetype at = reference ? branches.indexOf(reference) : -1;
+    if (at >= 0 && where == 0)
+        InsertBranches(at == 0 ? nullptr : branches[at - 1]);
+    else if (at >= 0 && where == 1)
+        InsertBranches(reference);
+    if (reference) reference->SetState(ElementState::Normal);
+    Perform(this, SGM_REATTACH, 0, 0);
+    Perform(this, SGM_RELAYOUT, 1, 0);
+}
+
+void OT_STGRCASE::RemoveChild(quint16 mode, OT_STGRTAG* branch) {
+    if (!branch) return;
+    if (FirstBranch == branch) {
+        FirstBranch = static_cast<OT_STGRTAG*>(branch->Next);
+    } else {
+        OT_STGRELEM* p = FirstBranch;
+        while (p && p->Next != branch) p = p->Next;
+        if (!p) return;
+        p->Next = branch->Next;
+    }
+    branch->Next = nullptr;
+    if (mode == 1 && TheClipboard())
+        TheClipboard()->AddElement(branch);
+    else
+        delete branch;
+    if (!FirstBranch) {
+        FirstBranch = NewBranch(Width());
+        FirstBranch->ApplyColors(false);
+    }
+    Perform(this, SGM_RELAYOUT, 1, 0);
+    Perform(this, SGM_NOTIFYDOC, 1, 0);
+}
+
+void OT_STGRCASE::WndProc(Message& m) {
+    switch (m.msg) {
+        case WM_LBUTTONDBLCLK:
+            // Reached only where no column covers the element: the head and the gaps.
+            Perform(TextWindow, m);
+            return;
+        case SGM_FORWARDMOUSE: {
+            Message forwarded{m.wParam, 0, m.Point(), 0};
+            Perform(TextWindow, forwarded);
+            return;
+        }
+        case SGM_INSERTHERE:
+            InsertHere(m.wParam, m.ObjectAs<OT_STGRTAG>());
+            return;
+        case SGM_REMOVECHILD:
+            RemoveChild(m.wParam, m.ObjectAs<OT_STGRTAG>());
+            return;
+        default:
+            OT_STGRELEM::WndProc(m);
+    }
+}
+
+void OT_STGRCASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
+    OT_STGRELEM::WriteData(writer, formatVersion, error);
+    writer.PutListBegin();
+    for (OT_STGRTAG* b : Branches()) b->WriteData(writer, formatVersion, error);
+    writer.PutListEnd();
+}
+
+void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
+    OT_STGRELEM::ReadData(reader, formatVersion, error);
+    DeleteBranches();
+    AppendBranch(NewBranch(40));
+    reader.GetListBegin();
+    FirstBranch->ReadData(reader, formatVersion, error);
+    while (!reader.AtListEnd()) {
+        OT_STGRTAG* b = NewBranch(40);
+        AppendBranch(b);
+        b->ReadData(reader, formatVersion, error);
+    }
+    reader.GetListEnd();
+}
+
+void OT_STGRCASE::ReadOldData(OT_OLDFREADER&) {}
+
+}  // namespace kp

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "elements/element.h"
+
+namespace kp {
+
+class OT_STGRTAG;
+
+/// The multi-way branch: a head crossed by a diagonal with the condition above it, and one
+/// column per case branch hanging from the diagonal. Column widths follow the branches'
+/// minimal widths; at least one branch remains after a removal.
+class OT_STGRCASE : public OT_STGRELEM {
+    Q_OBJECT
+
+public:
+    OT_STGRCASE(ControlItem* owner, int left, int top, int width, int height);
+    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRCASE"); }
+
+    OT_STGRTAG* FirstBranch = nullptr;
+
+    QList<OT_STGRTAG*> Branches() const;
+    /// The y of the head's diagonal at column x.
+    int DiagonalY(int x) const;
+
+    void EnableText(bool flag) override;
+    void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
+    void Arrange() override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void ReadOldData(OT_OLDFREADER& reader) override;
+    void DrawTo(DrawSurface& surface, QPoint origin) override;
+    void DrawShape(DrawSurface& surface, QPoint origin) override;
+    void ApplyColors(bool selected) override;
+    int MinWidth() override;
+    int MinHeight(int width) override;
+
+    void WndProc(Message& m) override;
+
+private:
+    int SumOfMinWidths() const;
+    OT_STGRTAG* NewBranch(int width);
+    void AppendBranch(OT_STGRTAG* b);
+    void DeleteBranches();
+    void InsertHere(quint16 where, OT_STGRTAG* reference);
+    /// Links the pending case branches behind `predecessor` (none: at the head).
+    void InsertBranches(OT_STGRTAG* predecessor);
+    void RemoveChild(quint16 mode, OT_STGRTAG* branch);
+};
+
+}  // namespace kp
