@@ -19,6 +19,7 @@
 #include "documents/diagramview.h"
 #include "documents/glyphs.h"
 #include "documents/hostpanel.h"
+#include "documents/internalclipboard.h"
 #include "documents/menuaction.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
@@ -639,12 +640,13 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
 }
 
 // --- the internal clipboard, as far as this window asks it ------------------------------
-// The clipboard's own interface answers these once the internal clipboard exists.
 
 bool TMDIChild::ClipboardHasContent() const {
-    return false;
+    return Clipboard() && Clipboard()->HasContent();
 }
 
-void TMDIChild::ClearPasteList() {}
+void TMDIChild::ClearPasteList() {
+    if (Clipboard()) Clipboard()->ClearPasteList();
+}
 
 }  // namespace kp
