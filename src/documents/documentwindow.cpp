@@ -19,6 +19,7 @@
 #include "documents/diagramview.h"
 #include "documents/glyphs.h"
 #include "documents/hostpanel.h"
+#include "documents/internalclipboard.h"
 #include "documents/menuaction.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
@@ -142,6 +143,10 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     panel_->HostControl(root_);
     view_->SetPanel(panel_);
     OldFormat = false;
+    // The client size is the form's; a loaded file then sets the bounds it was saved with.
+    frame->resize(frame->sizeHint());
+    SetClientSize(200, 200);
+    ConnectFileCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
@@ -153,8 +158,6 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
 
     root_->LayoutRoot();
     view_->SyncScrollArea();
-    frame->resize(frame->sizeHint());
-    SetClientSize(200, 200);
 }
 
 TMDIChild::~TMDIChild() {
@@ -212,9 +215,7 @@ void TMDIChild::BuildSymbolLeiste() {
     SpeedButton1 = SpeedButton(SymbolLeiste, 304, Glyph::Font,
                                QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
 
-    // File commands wait for the file handling to connect them; output commands for
-    // printing and export.
-    SaveBtn->setEnabled(false);
+    // Output commands wait for printing and export.
     ExportWMFBtn->setEnabled(false);
     connect(CutBtn, &QToolButton::clicked, this, [this] { CutElemClick(); });
     connect(CopyBtn, &QToolButton::clicked, this, [this] { CopyElemClick(); });
@@ -298,10 +299,10 @@ void TMDIChild::BuildMenus() {
     connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 
-    // Loading and saving connect their items when they arrive; printing, export and the
-    // colours dialog likewise. Until then these items are visibly unavailable.
-    for (QAction* later : {FileSaveItem, FileSaveAsItem, ExportMetaItem, ExportClipItem, PrintItem,
-                           PrintSetupItem, PrinterFont, Basisfarbe})
+    // Printing, export and the colours dialog connect their items when they arrive. Until
+    // then these items are visibly unavailable.
+    for (QAction* later :
+         {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont, Basisfarbe})
         later->setEnabled(false);
 }
 
@@ -639,23 +640,13 @@ void TMDIChild::closeEvent(QCloseEvent* event) {
 }
 
 // --- the internal clipboard, as far as this window asks it ------------------------------
-// The clipboard's own interface answers these once the internal clipboard exists.
 
 bool TMDIChild::ClipboardHasContent() const {
-    return false;
+    return Clipboard() && Clipboard()->HasContent();
 }
 
-void TMDIChild::ClearPasteList() {}
-
-// --- loading and the question before closing --------------------------------------------
-// Placeholders for the file handling, which replaces both.
-
-void TMDIChild::LoadVodo(const QString& fileName) {
-    SetFileName(fileName);
-}
-
-bool TMDIChild::CanClose() {
-    return true;
+void TMDIChild::ClearPasteList() {
+    if (Clipboard()) Clipboard()->ClearPasteList();
 }
 
 }  // namespace kp

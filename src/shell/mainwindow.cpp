@@ -18,7 +18,10 @@
 #include "documents/glyphs.h"
 #include "documents/menuaction.h"
 #include "shell/documentarea.h"
+#include "shell/elementpictures.h"
 #include "shell/helpwindow.h"
+#include "shell/insertmode.h"
+#include "shell/toolbox.h"
 
 namespace kp {
 
@@ -78,6 +81,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setCentralWidget(central);
     BuildStatusBar();
     BuildMenus();
+    BuildInsertModes();
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
     setGeometry(50, 50, 600, 400);
@@ -87,6 +91,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
+    SetInsertMode(InsertMode::None);
     if (MainWindowReceiver() == this) SetMainWindowReceiver(nullptr);
     disconnect(area_, nullptr, this, nullptr);
 }
@@ -155,7 +160,6 @@ void TMainForm::BuildMenus() {
     Ansicht1 = new QMenu(QStringLiteral("&Ansicht"), this);
     ElementToolbox = AddMenuItem(Ansicht1, QStringLiteral("&Element-Toolbox"));
     ElementToolbox->setCheckable(true);
-    ElementToolbox->setEnabled(false);  // until the tool box exists
 
     Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
     Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
@@ -209,12 +213,9 @@ void TMainForm::BuildElementMenu() {
     InsertTagGroup =
         AddMenuItem(VoDoElement, QStringLiteral("Insert-&Tag-Group"), {},
                     QStringLiteral("Ein Zweig-Element einer Mehrfachverzweigung einfügen"));
-    // The insert modes wire these items.
     for (QAction* a : {InsertSequenz, InsertSubroutine, InsertWhileLoop, InsertRepeatLoop,
-                       InsertIfVerzweigung, InsertCaseVerzweigung, InsertTagGroup}) {
+                       InsertIfVerzweigung, InsertCaseVerzweigung, InsertTagGroup})
         a->setCheckable(true);
-        a->setEnabled(false);
-    }
 }
 
 void TMainForm::BuildWindowMenu() {
@@ -275,7 +276,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
     area_->AddDocument(doc);
-    doc->SetClientSize(200, 200);
+    doc->PlaceInArea();
     UpdateMenuItems();
     return doc;
 }
@@ -331,6 +332,8 @@ void TMainForm::UpdateMenuItems() {
     VoDoElement->menuAction()->setVisible(any);
     for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
         a->setEnabled(any);
+    ElementToolbox->setChecked(ToolBox->isVisible());
+    ToolBox->EnableElementButtons(any);
     if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, 2, 0);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
@@ -429,8 +432,11 @@ void TMainForm::UpdateCaption() {
 void TMainForm::ShowClipboardKind(int kind) {
     if (kind < 0 || kind > ElementKind::WhileLoop) return;
     clipboardKind_ = kind;
-    ClpboardImage->setPixmap(
-        ElementKindPicture(kind).scaled(32, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // The empty list shows the empty picture: no picture at all.
+    const QPixmap picture = ElementPicture(kind);
+    ClpboardImage->setPixmap(picture.isNull() ? picture
+                                              : picture.scaled(32, 20, Qt::KeepAspectRatio,
+                                                               Qt::SmoothTransformation));
 }
 
 // --- commands -------------------------------------------------------------------------------
@@ -523,21 +529,6 @@ void TMainForm::WndProc(Message& m) {
         default:
             return;
     }
-}
-
-// --- insert modes, as far as the main window takes part ------------------------------------
-// The insert modes with their cursors, menu marks and tool box replace these bodies.
-
-void TMainForm::StartPasteMode() {
-    SendToAllDocuments(SGM_STARTINSERT);
-}
-
-void TMainForm::EndInsertMode() {
-    SendToAllDocuments(SGM_ENDINSERT);
-}
-
-void TMainForm::ToolSelected(int kind) {
-    if (kind == 0) EndInsertMode();
 }
 
 }  // namespace kp

@@ -19,6 +19,7 @@ namespace kp {
 
 class DocumentArea;
 class TMDIChild;
+class TToolForm;
 
 /// The frame of the program: holds the document windows, the defaults for new diagrams
 /// (colours and font), the user name, the speed bar with the active document's button bar,
@@ -67,6 +68,16 @@ public:
     bool StartUpDlg = true;
     /// The element kind shown by the clipboard indicator.
     int ClipboardKind() const { return clipboardKind_; }
+
+    // --- insert modes (mainwindowinsert.cpp) ---
+    /// The element tool box; lives as long as the main window.
+    TToolForm* ToolBox = nullptr;
+    /// Chooses the insert mode of an element kind (101..107), as its "VoDo-&Element" item does.
+    void ChooseElementMode(int mode);
+    /// "&Element-Toolbox": shows or hides the tool box.
+    void ElementToolboxClick();
+    /// Puts the tool box at the right edge of the client area, just below the speed bar.
+    void PlaceToolBoxAtDefault();
 
     // --- commands ---
     void Schrift1Click();
@@ -146,6 +157,8 @@ private:
     void FinishMenuUpdate();
     void UpdateCaption();
     void ShowClipboardKind(int kind);
+    void BuildInsertModes();
+    void CheckElementItem(int mode);
     void StartPasteMode();
     void EndInsertMode();
     void ToolSelected(int kind);

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 
+#include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
 #include "shell/mainwindow.h"
+#include "shell/toolbox.h"
 
 namespace kp {
 
@@ -19,9 +21,15 @@ int RunProgram(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Ovra Kastenplaner"));
     QApplication::setApplicationDisplayName(QString());
     RegisterStandardElements();
+    // The clipboard comes before the main window and goes after it: the documents hand it
+    // their cut elements until the end.
+    TSTGRCLIPBOARD clipboard;
 
     TMainForm mainWindow;
     mainWindow.show();
+    mainWindow.PlaceToolBoxAtDefault();
+    mainWindow.ToolBox->show();
+    mainWindow.UpdateMenuItems();
     OpenCommandLineFiles(QApplication::arguments().mid(1),
                          [&mainWindow](const QString& name) { mainWindow.OpenDocument(name); });
     return app.exec();

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "documents/menuaction.h"
 #include "elements/messages.h"
 #include "platform/colorvalue.h"
 #include "shell/elementpictures.h"
@@ -82,15 +83,6 @@ QPixmap ElementGlyph(int kind) {
     return pm;
 }
 
-QString ShortHint(const QString& hint) {
-    return hint.section(QLatin1Char('|'), 0, 0);
-}
-
-QString LongHint(const QString& hint) {
-    const qsizetype bar = hint.indexOf(QLatin1Char('|'));
-    return bar < 0 ? hint : hint.mid(bar + 1);
-}
-
 }  // namespace
 
 TToolForm::TToolForm(QWidget* owner)
@@ -139,8 +131,7 @@ QToolButton* TToolForm::MakeButton(int kind, int column, int row, const QString&
     b->setIconSize(QSize(21, 21));
     b->setIcon(QIcon(kind == ElementKind::None ? PointerGlyph() : ElementGlyph(kind)));
     b->setProperty(kHintProperty, hint);
-    b->setToolTip(ShortHint(hint));
-    b->setStatusTip(LongHint(hint));
+    SetHint(b, hint);
     group_->addButton(b, kind);
     if (kind != ElementKind::None) elementButtons_.append(b);
     connect(b, &QToolButton::clicked, this, [this, kind] { ButtonClick(kind); });
