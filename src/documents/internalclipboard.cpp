@@ -72,6 +72,8 @@ TSTGRCLIPBOARD* Clipboard() {
 
 TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
     setWindowTitle(QStringLiteral("Vodo-Clipboard"));
+    // Shown or not, this window never keeps the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(435, 300);
     // Both panels start at the top of the window with a panel's initial size; the copy/paste
     // diagram stands beside the template so that the window shows both lists.

@@ -119,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(clipboard_->size(), QSize(435, 300));
         QVERIFY(clipboard_->isHidden());
         QVERIFY(!clipboard_->parentWidget());
+        QVERIFY(!clipboard_->testAttribute(Qt::WA_QuitOnClose));
         QCOMPARE(TextOf(clipboard_->TempRoot),
                  cp1252::FromUnicode(QStringLiteral("Temporär-Clipboard")));
         QCOMPARE(TextOf(clipboard_->PasteRoot), QByteArray("Copy/Paste-Clipboard"));
