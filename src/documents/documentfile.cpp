@@ -118,7 +118,7 @@ LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document) {
                 return out;
             }
             case DiagramFileKind::Old: {
-                out.formatVersion = FormatVersion::OldFile;
+                out.formatVersion = FormatVersions::OldFile;
                 out.oldFormat = true;
                 const bool error = document.ReadOldDocument(file);
                 out.status =
@@ -158,7 +158,7 @@ QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 form
     bool written = false;
     {
         ValueWriter writer(&file);
-        const qint16 version = earlierFormat ? formatVersion : FormatVersion::Current;
+        const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
         writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
         bool error = false;
         document.WriteDocument(writer, version, error);

@@ -10,12 +10,12 @@ class ValueReader;
 class ValueWriter;
 
 /// Format versions as the element records receive them.
-namespace FormatVersion {
+namespace FormatVersions {
 constexpr qint16 Current = 32767;  ///< a save in the current format (tag "VODO-V01")
 constexpr qint16 Clipboard = -1;   ///< element copies on the internal clipboard
 constexpr qint16 OldFile = -1;     ///< a document read from the old format
 constexpr qint16 NoSettings = 0;   ///< the root writes and reads no settings block
-}  // namespace FormatVersion
+}  // namespace FormatVersions
 
 /// The tag of the current format, "VODO-V01".
 QByteArray CurrentFormatTag();

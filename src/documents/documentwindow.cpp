@@ -179,6 +179,14 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     panel_->HostControl(root_);
     view_->SetPanel(panel_);
     OldFormat = false;
+    // The client size is the form's; a loaded file then sets the bounds it was saved with.
+    // The frame is not laid out yet: it starts near that size, so that the area places it by
+    // that size, and PlaceInArea makes it exact once the frame is shown.
+    const int border =
+        frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    frame->resize(200 + 2 * border, 200 + title + border);
+    ConnectFileCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
@@ -190,12 +198,6 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
 
     root_->LayoutRoot();
     view_->SyncScrollArea();
-    // Near the final size before the frame is laid out, so that the area places it by that
-    // size; SetClientSize makes it exact once the frame is shown.
-    const int border =
-        frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    frame->resize(200 + 2 * border, 200 + title + border);
 }
 
 TMDIChild::~TMDIChild() {
@@ -253,9 +255,7 @@ void TMDIChild::BuildSymbolLeiste() {
     SpeedButton1 = SpeedButton(SymbolLeiste, 304, Glyph::Font,
                                QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
 
-    // File commands wait for the file handling to connect them; output commands for
-    // printing and export.
-    SaveBtn->setEnabled(false);
+    // Output commands wait for printing and export.
     ExportWMFBtn->setEnabled(false);
     connect(CutBtn, &QToolButton::clicked, this, [this] { CutElemClick(); });
     connect(CopyBtn, &QToolButton::clicked, this, [this] { CopyElemClick(); });
@@ -339,10 +339,10 @@ void TMDIChild::BuildMenus() {
     connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 
-    // Loading and saving connect their items when they arrive; printing, export and the
-    // colours dialog likewise. Until then these items are visibly unavailable.
-    for (QAction* later : {FileSaveItem, FileSaveAsItem, ExportMetaItem, ExportClipItem, PrintItem,
-                           PrintSetupItem, PrinterFont, Basisfarbe})
+    // Printing, export and the colours dialog connect their items when they arrive. Until
+    // then these items are visibly unavailable.
+    for (QAction* later :
+         {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont, Basisfarbe})
         later->setEnabled(false);
 }
 
@@ -695,17 +695,6 @@ bool TMDIChild::ClipboardHasContent() const {
 
 void TMDIChild::ClearPasteList() {
     if (Clipboard()) Clipboard()->ClearPasteList();
-}
-
-// --- loading and the question before closing --------------------------------------------
-// Placeholders for the file handling, which replaces both.
-
-void TMDIChild::LoadVodo(const QString& fileName) {
-    SetFileName(fileName);
-}
-
-bool TMDIChild::CanClose() {
-    return true;
 }
 
 }  // namespace kp

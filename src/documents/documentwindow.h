@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "elements/diagramsettings.h"
 #include "elements/messages.h"
@@ -20,6 +22,10 @@ namespace kp {
 
 class DiagramView;
 class OT_EXPANEL;
+class OT_OLDFREADER;
+class OT_SAVEDLG;
+class ValueReader;
+class ValueWriter;
 class OT_STGRBASE;
 class TMDIChild;
 
@@ -88,11 +94,35 @@ public:
     /// The panel that shows the button bar while this window is active.
     QPointer<QWidget> ToolbarHost;
 
-    // --- loading and closing ---
+    // --- loading, saving and closing (documentfiling.cpp) ---
     /// Loads a file of either format into this window; called once, at creation.
     void LoadVodo(const QString& fileName);
     /// Whether the window may close now (asks about unsaved changes).
     bool CanClose();
+    /// Gives the window, just added to the document area, its bounds: those its file was
+    /// saved with (the area would place it anew), or the form's client size of 200 x 200.
+    void PlaceInArea();
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    /// Saves under `name`, the previous file becoming the backup; false when the save failed
+    /// (the error has been shown and the document stays modified).
+    bool SaveToFile(const QString& name);
+    /// Writes the file; returns the error text, empty on success.
+    QString WriteVodoFile(const QString& name);
+    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error);
+    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error);
+    virtual void ReadOldDocument(OT_OLDFREADER& reader);
+    virtual void WriteFont(ValueWriter& writer);
+    virtual void ReadFont(ValueReader& reader);
+    /// The save dialog of "Speichern &unter..."; replaceable so that the command can run
+    /// without a modal dialog.
+    static std::function<bool(OT_SAVEDLG& dialog)> RunSaveDialog;
+    /// The message boxes of loading, saving and closing: returns the button pressed.
+    /// Replaceable so that the commands can run without modal boxes.
+    static std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon,
+                                                     const QString& title, const QString& text,
+                                                     QMessageBox::StandardButtons buttons)>
+        FileMessage;
     bool IsClosing() const { return closing_; }
 
     // --- the diagram font (the window's font) ---
@@ -181,6 +211,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void ConnectFileCommands();
+    std::optional<QRect> boundsFromFile_;
     void BuildSymbolLeiste();
     void BuildMenus();
     void KeyDown(QKeyEvent* event);

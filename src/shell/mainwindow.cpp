@@ -280,7 +280,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
     area_->AddDocument(doc);
-    doc->SetClientSize(200, 200);
+    doc->PlaceInArea();
     UpdateMenuItems();
     return doc;
 }

@@ -11,6 +11,7 @@
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -411,13 +412,20 @@ private Q_SLOTS:
 
     void saveMessageRunsTheSaveCommand() {
         DocumentFixture f;
-        int saves = 0;
-        QObject::connect(f.doc->FileSaveItem, &QAction::triggered, [&] { ++saves; });
+        // An untitled document asks for a name; the question is answered with "cancel".
+        int asked = 0;
+        const auto saved = TMDIChild::RunSaveDialog;
+        TMDIChild::RunSaveDialog = [&](OT_SAVEDLG&) {
+            ++asked;
+            return false;
+        };
         Perform(f.doc, SGM_SAVE, 0, 0);
         Perform(f.doc, SGM_SAVE, 2, 0);
-        QCOMPARE(saves, 0);
+        const int before = asked;
         Perform(f.doc, SGM_SAVE, 1, 0);
-        QCOMPARE(saves, 1);
+        TMDIChild::RunSaveDialog = saved;
+        QCOMPARE(before, 0);
+        QCOMPARE(asked, 1);
     }
 
     void insertModeMessagesReachTheRoot() {

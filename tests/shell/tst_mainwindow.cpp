@@ -199,11 +199,21 @@ private Q_SLOTS:
 
     void openDialogAnswerOpensTheDocument() {
         const auto saved = TMainForm::ChooseOpenFile;
+        const auto savedMessage = TMDIChild::FileMessage;
+        QStringList messages;
         TMainForm::ChooseOpenFile = [](QWidget*) { return QStringLiteral("/tmp/nowhere/x.stg"); };
+        TMDIChild::FileMessage = [&](QWidget*, QMessageBox::Icon, const QString&,
+                                     const QString& text, QMessageBox::StandardButtons) {
+            messages << text;
+            return QMessageBox::Ok;
+        };
         Main().OpenBtn->click();
         TMainForm::ChooseOpenFile = saved;
+        TMDIChild::FileMessage = savedMessage;
+        // A file that cannot be opened is reported, and still gives a window with its name.
+        QCOMPARE(messages.size(), 1);
         QCOMPARE(Main().Documents().size(), 1);
-        QCOMPARE(Main().Documents().first()->FileName(), QStringLiteral("/tmp/nowhere/x.stg"));
+        QCOMPARE(Main().Documents().first()->Caption(), QStringLiteral("x.stg"));
     }
 
     void activeDocumentsButtonBarFillsTheSpeedBar() {

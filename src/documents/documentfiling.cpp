@@ -1,0 +1,288 @@
+// The file side of the document window: loading, the document and font records, saving with
+// the backup, and the question before closing.
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QToolButton>
+
+#include "documents/diagramview.h"
+#include "documents/documentfile.h"
+#include "documents/documentrecord.h"
+#include "documents/documentwindow.h"
+#include "documents/hostpanel.h"
+#include "documents/savedialog.h"
+#include "documents/valuereader.h"
+#include "documents/valuewriter.h"
+#include "elements/diagramroot.h"
+
+namespace kp {
+
+namespace {
+
+/// The window as loading and saving see a document.
+class WindowDocument final : public DiagramDocument {
+public:
+    explicit WindowDocument(TMDIChild& window) : window_(window) {}
+    void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override {
+        window_.ReadDocument(reader, formatVersion, error);
+    }
+    void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override {
+        window_.WriteDocument(writer, formatVersion, error);
+    }
+    // The old-format reader is created on the file here once it exists and handed to
+    // window_.ReadOldDocument; its error flag is the answer. Until then an old file is only
+    // recognised.
+    bool ReadOldDocument(QIODevice& file) override {
+        return DiagramDocument::ReadOldDocument(file);
+    }
+
+private:
+    TMDIChild& window_;
+};
+
+QString ApplicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
+}
+
+QMessageBox::StandardButton ShowFileMessage(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& title, const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, QStringLiteral("&Ja")},
+        {QMessageBox::No, QStringLiteral("&Nein")},
+        {QMessageBox::Cancel, QStringLiteral("Abbrechen")},
+        {QMessageBox::Ok, QStringLiteral("OK")},
+    };
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(caption);
+    if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+    const int answer = box.exec();
+    return QMessageBox::StandardButton(answer);
+}
+
+QMessageBox::StandardButton Tell(QWidget* parent, QMessageBox::Icon icon, const QString& title,
+                                 const QString& text, QMessageBox::StandardButtons buttons) {
+    if (!TMDIChild::FileMessage) return QMessageBox::Cancel;
+    return TMDIChild::FileMessage(parent, icon, title, text, buttons);
+}
+
+/// Errors of the value reader and of file creation are shown as their text with a full stop.
+void ShowError(QWidget* parent, const QString& text) {
+    Tell(parent, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+}
+
+}  // namespace
+
+std::function<bool(OT_SAVEDLG&)> TMDIChild::RunSaveDialog = [](OT_SAVEDLG& dialog) {
+    return dialog.Execute();
+};
+
+std::function<QMessageBox::StandardButton(QWidget*, QMessageBox::Icon, const QString&,
+                                          const QString&, QMessageBox::StandardButtons)>
+    TMDIChild::FileMessage = ShowFileMessage;
+
+void TMDIChild::ConnectFileCommands() {
+    connect(FileSaveItem, &QAction::triggered, this, [this] { FileSaveItemClick(); });
+    connect(SaveBtn, &QToolButton::clicked, this, [this] { FileSaveItemClick(); });
+    connect(FileSaveAsItem, &QAction::triggered, this, [this] { FileSaveAsItemClick(); });
+}
+
+// --- loading ------------------------------------------------------------------------------
+
+void TMDIChild::LoadVodo(const QString& fileName) {
+    // The window carries the name even when the file turns out to be bad.
+    SetFileName(fileName);
+    WindowDocument document(*this);
+    const LoadOutcome outcome = LoadDiagramFile(fileName, document);
+    FormatVersion = outcome.formatVersion;
+    if (outcome.oldFormat) OldFormat = true;
+    UpdateCaption();
+    root_->LayoutRoot();
+    view_->SyncScrollArea();
+    switch (outcome.status) {
+        case LoadOutcome::Status::Loaded:
+        case LoadOutcome::Status::LoadedOld:
+            break;
+        case LoadOutcome::Status::BadFormat:
+            Tell(this, QMessageBox::Critical, QStringLiteral("Fehler"), outcome.Message(),
+                 QMessageBox::Ok);
+            break;
+        case LoadOutcome::Status::CannotOpen:
+        case LoadOutcome::Status::ReadError:
+            ShowError(this, outcome.Message());
+            break;
+    }
+}
+
+void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) {
+    RecordRect bounds;
+    bounds.Read(reader);
+    boundsFromFile_ = QRect(std::max(0, bounds.left), std::max(0, bounds.top),
+                            std::max(0, bounds.width), std::max(0, bounds.height));
+    if (DocumentFrame* frame = Frame()) frame->setGeometry(*boundsFromFile_);
+    ReadFont(reader);
+    RecordRect placement;
+    placement.Read(reader);
+    // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
+    panel_->SetBounds(std::max(0, placement.left), std::max(0, placement.top), panel_->Width(),
+                      panel_->Height());
+    panel_->SetInnerWidth(std::max(0, placement.width));
+    panel_->SetInnerHeight(std::max(0, placement.height));
+    view_->SyncScrollArea();
+    InitialSettings.Text = WindowFontColor();
+    root_->ApplySettings(InitialSettings);
+    root_->ReadData(reader, formatVersion, error);
+}
+
+void TMDIChild::ReadOldDocument(OT_OLDFREADER&) {}
+
+void TMDIChild::ReadFont(ValueReader& reader) {
+    // Fields not reached before a reader error keep the font's present values.
+    FontRecord record = FontRecord::Of(WindowFont(), WindowFontColor());
+    record.name.clear();
+    auto apply = [&] {
+        QFont font = WindowFont();
+        record.ApplyTo(font);
+        SetWindowFont(font, record.color);
+        FontList->setCurrentText(font.family());
+    };
+    try {
+        record.Read(reader);
+    } catch (const StreamError&) {
+        apply();
+        throw;
+    }
+    apply();
+}
+
+void TMDIChild::PlaceInArea() {
+    if (!boundsFromFile_) {
+        SetClientSize(200, 200);
+        return;
+    }
+    if (DocumentFrame* frame = Frame()) frame->setGeometry(*boundsFromFile_);
+}
+
+// --- saving -------------------------------------------------------------------------------
+
+void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) {
+    RecordRect bounds;
+    if (DocumentFrame* frame = Frame()) {
+        const QRect g = frame->geometry();
+        bounds = RecordRect{g.left(), g.top(), g.width(), g.height()};
+    }
+    bounds.Write(writer);
+    WriteFont(writer);
+    // Scene coordinates are those of the whole scrollable area, so the numbers do not depend
+    // on the scrolling.
+    RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()}.Write(
+        writer);
+    root_->WriteData(writer, formatVersion, error);
+}
+
+void TMDIChild::WriteFont(ValueWriter& writer) {
+    FontRecord::Of(WindowFont(), WindowFontColor()).Write(writer);
+}
+
+QString TMDIChild::WriteVodoFile(const QString& name) {
+    if (!OldFormat) FormatVersion = FormatVersions::Current;
+    WindowDocument document(*this);
+    return SaveDiagramFile(name, OldFormat, FormatVersion, document);
+}
+
+bool TMDIChild::SaveToFile(const QString& name) {
+    const QString error = WriteVodoFile(name);
+    if (!error.isEmpty()) {
+        UpdateCaption();
+        ShowError(this, error + QLatin1Char('.'));
+        return false;
+    }
+    SetModified(false);
+    return true;
+}
+
+void TMDIChild::FileSaveItemClick() {
+    if (FileName().isEmpty()) {
+        FileSaveAsItemClick();
+        return;
+    }
+    bool go = true;
+    if (OldFormat) {
+        switch (
+            Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+                 QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
+                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                FormatVersion = FormatVersions::Current;
+                OldFormat = false;
+                break;
+            case QMessageBox::No:
+                // Kept in its earlier format, unless that is the old one, which is never written.
+                if (FormatVersion < 0) {
+                    Tell(this, QMessageBox::Information, QStringLiteral("Information"),
+                         QStringLiteral("In diesem alten Format kann nicht gespeichert werden!"),
+                         QMessageBox::Ok);
+                    go = false;
+                }
+                break;
+            default:
+                go = false;
+                break;
+        }
+    }
+    if (go) SaveToFile(FileName());
+}
+
+void TMDIChild::FileSaveAsItemClick() {
+    OT_SAVEDLG dialog(this);
+    dialog.Title = QStringLiteral("Struktogramm speichern");
+    dialog.Filter = QStringLiteral(
+        "Struktogramme (*.stg)|*.stg|Struktogr. V00..02 (*.stg)|*.stg|Alle Dateien (*.*)|*.*");
+    dialog.DefaultExt = QStringLiteral("stg");
+    dialog.OverwritePrompt = true;
+    dialog.HideReadOnly = true;
+    dialog.PathMustExist = true;
+    // Paths here are not bounded to the short names of the file dialogs of old, so the name is
+    // handed over whole.
+    dialog.FileName = FileName();
+    dialog.FilterIndex = 1;
+    if (!RunSaveDialog || !RunSaveDialog(dialog)) return;
+    if (dialog.FilterIndex == 2) {
+        OldFormat = true;
+        FormatVersion = FormatVersions::NoSettings;
+    } else {
+        OldFormat = false;
+        FormatVersion = FormatVersions::Current;
+    }
+    SetFileName(dialog.FileName);
+    SaveToFile(FileName());
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+bool TMDIChild::CanClose() {
+    bool mayClose = true;
+    if (Modified()) {
+        switch (Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+                     QStringLiteral("Aenderungen von %1 speichern ?").arg(MarkedTitle()),
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+            case QMessageBox::Yes:
+                FileSaveItemClick();
+                // A cancelled save dialog, a refused or a failed save keep the window open.
+                mayClose = !Modified();
+                break;
+            case QMessageBox::No:
+                break;
+            default:
+                mayClose = false;
+                break;
+        }
+    }
+    return mayClose;
+}
+
+}  // namespace kp

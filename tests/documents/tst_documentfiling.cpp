@@ -1,0 +1,504 @@
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "documents/diagramview.h"
+#include "documents/documentfile.h"
+#include "documents/documentwindow.h"
+#include "documents/hostpanel.h"
+#include "documents/savedialog.h"
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "platform/postqueue.h"
+#include "shell/mainwindow.h"
+#include "support/testelements.h"
+#include "texts/textwindow.h"
+
+using namespace kp;
+
+namespace {
+
+QByteArray Hex(const char* hex) {
+    return QByteArray::fromHex(QByteArray(hex));
+}
+QByteArray Str(const QByteArray& s) {
+    return QByteArray("\x06") + char(s.size()) + s;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+/// A file with `tag`, window bounds, font, panel placement and one statement "Anweisung".
+QByteArray DiagramFile(const QByteArray& tag, bool withSettings,
+                       const QByteArray& window = Hex("020A 0214 03AC01 03F000"),
+                       const QByteArray& panel = Hex("020A 0205 03C800 0264")) {
+    return Str(tag) + window + Str("Arial") + Hex("02F3 0200 0200 0200") + panel +
+           Str("Procedure") + Hex("0214") + Str("OT_STGRSEQ") + Str("Anweisung") + Str("GRPEND") +
+           (withSettings ? Hex("09 02F0 04FFFFFF00 0200 0400FFFF00 04FF00FF00") : QByteArray());
+}
+
+/// What a message box was asked to show.
+struct Shown {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+};
+
+/// What the save dialog was preset with.
+struct DialogPreset {
+    QString title, filter, defaultExt, fileName;
+    int filterIndex = 0;
+    bool overwritePrompt = false;
+};
+
+QStringList Texts(const QList<OT_STGRELEM*>& elements) {
+    QStringList out;
+    for (OT_STGRELEM* e : elements)
+        out << QString::fromLatin1(e->ClassName() + ' ' + e->TextWindow->GetText());
+    return out;
+}
+
+}  // namespace
+
+class TestDocumentFiling : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QList<Shown> shown_;
+    QList<QMessageBox::StandardButton> answers_;
+    QList<DialogPreset> dialogs_;
+    /// The name the save dialog returns and the filter picked; an empty name cancels.
+    QString dialogName_;
+    int dialogFilter_ = 1;
+
+    TMainForm& Main() { return *main_; }
+    QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+    TMDIChild* NewDocumentWithStatements(const QList<QByteArray>& texts) {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        for (const QByteArray& text : texts) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc->Root()->Block, 0, 0, 100, 20);
+            e->TextWindow->SetText(text);
+            test::Append(doc->Root()->Block, e);
+        }
+        doc->SetModified(true);
+        doc->Root()->LayoutRoot();
+        return doc;
+    }
+
+    /// Closes the document's window; true when it went.
+    bool Close(TMDIChild* doc) {
+        QPointer<QWidget> frame = doc->Frame();
+        const bool closed = frame->close();
+        FlushPostQueue();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return closed;
+    }
+
+    QStringList ShownTexts() const {
+        QStringList out;
+        for (const Shown& s : shown_) out << s.text;
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        RegisterStandardElements();
+        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons buttons) {
+            shown_.append(Shown{icon, title, text, buttons});
+            return answers_.isEmpty() ? QMessageBox::Cancel : answers_.takeFirst();
+        };
+        TMDIChild::RunSaveDialog = [this](OT_SAVEDLG& d) {
+            dialogs_.append(DialogPreset{d.Title, d.Filter, d.DefaultExt, d.FileName, d.FilterIndex,
+                                         d.OverwritePrompt});
+            if (dialogName_.isEmpty()) return false;
+            d.FileName = dialogName_;
+            d.FilterIndex = dialogFilter_;
+            return true;
+        };
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        shown_.clear();
+        answers_.clear();
+        dialogs_.clear();
+        dialogName_.clear();
+        dialogFilter_ = 1;
+        main_ = std::make_unique<TMainForm>();
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
+    void cleanup() {
+        // Nothing is asked while the test's own windows go.
+        for (TMDIChild* doc : Main().Documents()) doc->SetModified(false);
+        FlushPostQueue();
+        main_.reset();
+        FlushPostQueue();
+        dir_.reset();
+    }
+
+    void saveCloseReopenAndSaveAgain() {
+        TMDIChild* doc = NewDocumentWithStatements({"i := 0", "Drucke(i)"});
+        QFont font(QStringLiteral("Courier New"));
+        font.setPixelSize(16);
+        font.setBold(true);
+        doc->SetWindowFont(font, Rgb(0, 0, 128));
+        doc->Panel()->SetBounds(30, 40, 250, 160);
+        doc->Root()->LayoutRoot();
+        doc->View()->SyncScrollArea();
+        doc->Frame()->setGeometry(15, 25, 420, 330);
+        const QRect bounds = doc->Frame()->geometry();
+        const QRect panel = doc->Panel()->BoundsRect();
+
+        // An untitled document goes through the save dialog.
+        dialogName_ = Path("PLAN.STG");
+        doc->FileSaveItem->trigger();
+        QCOMPARE(dialogs_.size(), 1);
+        QCOMPARE(dialogs_[0].title, QStringLiteral("Struktogramm speichern"));
+        QCOMPARE(dialogs_[0].filter,
+                 QStringLiteral("Struktogramme (*.stg)|*.stg|Struktogr. V00..02 (*.stg)|*.stg|"
+                                "Alle Dateien (*.*)|*.*"));
+        QCOMPARE(dialogs_[0].defaultExt, QStringLiteral("stg"));
+        QCOMPARE(dialogs_[0].fileName, QString());
+        QCOMPARE(dialogs_[0].filterIndex, 1);
+        QVERIFY(dialogs_[0].overwritePrompt);
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(!doc->Modified());
+        QCOMPARE(doc->FileName(), Path("PLAN.STG"));
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("PLAN.STG"));
+        QCOMPARE(doc->FormatVersion, qint16(32767));
+        const QByteArray first = ReadAll(Path("PLAN.STG"));
+        QVERIFY(first.startsWith(Str("VODO-V01")));
+        QVERIFY(!QFile::exists(Path("PLAN.BAK")));  // a first save makes no backup
+
+        QVERIFY(Close(doc));
+        QVERIFY(shown_.isEmpty());  // nothing to ask: it is saved
+        QVERIFY(Main().Documents().isEmpty());
+
+        TMDIChild* again = Main().OpenDocument(Path("PLAN.STG"));
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(!again->Modified());
+        QVERIFY(!again->OldFormat);
+        QCOMPARE(again->MarkedTitle(), QStringLiteral("PLAN.STG"));
+        QCOMPARE(Texts(again->Root()->Block->Children()),
+                 (QStringList{QStringLiteral("OT_STGRSEQ i := 0"),
+                              QStringLiteral("OT_STGRSEQ Drucke(i)")}));
+        QCOMPARE(again->WindowFont().family(), QStringLiteral("Courier New"));
+        QCOMPARE(again->WindowFont().pixelSize(), 16);
+        QVERIFY(again->WindowFont().bold());
+        QCOMPARE(again->WindowFontColor(), Rgb(0, 0, 128));
+        QCOMPARE(again->FontList->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(again->Root()->Settings.Text, Rgb(0, 0, 128));
+        QCOMPARE(again->Frame()->geometry(), bounds);
+        QCOMPARE(again->Panel()->BoundsRect(), panel);
+
+        // "&Speichern" writes the same bytes; the first file becomes the backup.
+        again->SaveBtn->click();
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(dialogs_.size(), 1);  // a titled document is not asked for a name
+        QCOMPARE(ReadAll(Path("PLAN.STG")), first);
+        QCOMPARE(ReadAll(Path("PLAN.BAK")), first);
+    }
+
+    void panelPositionDoesNotDependOnScrolling() {
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        doc->Panel()->SetBounds(600, 700, 200, 100);
+        doc->Root()->LayoutRoot();
+        doc->View()->SyncScrollArea();
+        doc->View()->horizontalScrollBar()->setValue(300);
+        doc->View()->verticalScrollBar()->setValue(400);
+        QVERIFY(doc->ScrollPosition() != QPoint(0, 0));
+        dialogName_ = Path("scrolled.stg");
+        doc->FileSaveAsItem->trigger();
+        TMDIChild* again = Main().OpenDocument(Path("scrolled.stg"));
+        QCOMPARE(again->Panel()->Left(), 600);
+        QCOMPARE(again->Panel()->Top(), 700);
+        QCOMPARE(again->Panel()->InnerWidth(), doc->Panel()->InnerWidth());
+        QCOMPARE(again->Panel()->InnerHeight(), doc->Panel()->InnerHeight());
+    }
+
+    void negativePositionsAreRaisedToZero() {
+        QVERIFY(
+            WriteAll(Path("neg.stg"), DiagramFile("VODO-V01", true, Hex("02F6 02EC 03AC01 03F000"),
+                                                  Hex("02FB 0280 03C800 0264"))));
+        TMDIChild* doc = Main().OpenDocument(Path("neg.stg"));
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(doc->Frame()->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(doc->Frame()->geometry().size(), QSize(428, 240));
+        QCOMPARE(doc->Panel()->BoundsRect().topLeft(), QPoint(0, 0));
+        QCOMPARE(doc->Panel()->InnerWidth(), 200);
+    }
+
+    void saveAsWithTheSecondFilterWritesTheEarlierFormat() {
+        TMDIChild* doc = NewDocumentWithStatements({"Anweisung"});
+        dialogName_ = Path("alt.stg");
+        dialogFilter_ = 2;
+        doc->FileSaveAsItem->trigger();
+        QVERIFY(doc->OldFormat);
+        QCOMPARE(doc->FormatVersion, qint16(0));
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("alt.stg [97.00]"));
+        const QByteArray bytes = ReadAll(Path("alt.stg"));
+        QVERIFY(bytes.startsWith(Str("VODO-V00")));
+        QVERIFY(bytes.endsWith(Str("GRPEND")));  // no settings block
+        // The first filter again: the current format, the marker goes.
+        dialogFilter_ = 1;
+        doc->FileSaveAsItem->trigger();
+        QCOMPARE(dialogs_.last().fileName, Path("alt.stg"));
+        QVERIFY(!doc->OldFormat);
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("alt.stg"));
+        QVERIFY(ReadAll(Path("alt.stg")).startsWith(Str("VODO-V01")));
+        QVERIFY(ReadAll(Path("alt.BAK")).startsWith(Str("VODO-V00")));
+    }
+
+    void earlierFormatQuestion_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QByteArray>("written");  // the tag, or nothing
+        QTest::addColumn<QString>("title");
+        QTest::newRow("yes: current format")
+            << QMessageBox::Yes << QByteArray("VODO-V01") << QStringLiteral("V00.STG");
+        QTest::newRow("no: kept in its format")
+            << QMessageBox::No << QByteArray("VODO-V00") << QStringLiteral("V00.STG [97.00]");
+        QTest::newRow("cancel: nothing written")
+            << QMessageBox::Cancel << QByteArray() << QStringLiteral("* V00.STG [97.00]");
+    }
+
+    void earlierFormatQuestion() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QByteArray, written);
+        QFETCH(QString, title);
+        const QByteArray original = DiagramFile("VODO-V00", false);
+        QVERIFY(WriteAll(Path("V00.STG"), original));
+        TMDIChild* doc = Main().OpenDocument(Path("V00.STG"));
+        QVERIFY(doc->OldFormat);
+        QCOMPARE(doc->FormatVersion, qint16(0));
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("V00.STG [97.00]"));
+        doc->SetModified(true);
+        answers_ = {answer};
+        doc->FileSaveItem->trigger();
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral(
+                     "Wollen Sie die alte Datei mit dem neuen Format überschreiben?")});
+        QCOMPARE(shown_[0].title, QStringLiteral("Bestätigen"));
+        QCOMPARE(shown_[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(doc->MarkedTitle(), title);
+        if (written.isEmpty()) {
+            QCOMPARE(ReadAll(Path("V00.STG")), original);
+            QVERIFY(!QFile::exists(Path("V00.BAK")));
+            return;
+        }
+        const QByteArray bytes = ReadAll(Path("V00.STG"));
+        QVERIFY(bytes.startsWith(Str(written)));
+        // Kept in its format the file gets no settings block: it comes back as it was.
+        if (written == "VODO-V00") QCOMPARE(bytes, original);
+        QCOMPARE(ReadAll(Path("V00.BAK")), original);
+    }
+
+    void oldFormatCannotBeSavedInItsOwnFormat() {
+        QVERIFY(WriteAll(Path("ALT.STG"), Hex("F203 0000")));
+        TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(doc->OldFormat);
+        QCOMPARE(doc->FormatVersion, qint16(-1));
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG [old]"));
+        answers_ = {QMessageBox::No, QMessageBox::Ok};
+        doc->FileSaveItem->trigger();
+        QCOMPARE(
+            ShownTexts(),
+            (QStringList{
+                QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
+                QStringLiteral("In diesem alten Format kann nicht gespeichert werden!")}));
+        QCOMPARE(shown_[1].icon, QMessageBox::Information);
+        QCOMPARE(shown_[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(ReadAll(Path("ALT.STG")), Hex("F203 0000"));
+        QVERIFY(!doc->Modified());  // as it was
+        // Yes converts it.
+        answers_ = {QMessageBox::Yes};
+        doc->FileSaveItem->trigger();
+        QVERIFY(ReadAll(Path("ALT.STG")).startsWith(Str("VODO-V01")));
+        QCOMPARE(ReadAll(Path("ALT.BAK")), Hex("F203 0000"));
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG"));
+    }
+
+    void badFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("elements");
+        QTest::newRow("not a diagram")
+            << QByteArray("Hallo Welt") << QStringLiteral("Falsches oder fehlerhaftes Dateiformat!")
+            << QStringLiteral("Fehler") << 0;
+        QTest::newRow("other tag") << Str("VODO-Vx") + QByteArray(40, '\0')
+                                   << QStringLiteral("Falsches oder fehlerhaftes Dateiformat!")
+                                   << QStringLiteral("Fehler") << 0;
+        const QByteArray whole = DiagramFile("VODO-V01", true);
+        QTest::newRow("cut short") << whole.left(whole.size() - 5)
+                                   << QStringLiteral("Stream-Read-Fehler .") << QString() << 1;
+        QByteArray unknown = whole;
+        unknown.replace(QByteArray("OT_STGRSEQ"), QByteArray("OT_STGRXYZ"));
+        QTest::newRow("unknown class")
+            << unknown << QStringLiteral("Klasse OT_STGRXYZ nicht gefunden.") << QString() << 0;
+    }
+
+    void badFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QFETCH(QString, title);
+        QFETCH(int, elements);
+        QVERIFY(WriteAll(Path("BAD.STG"), bytes));
+        TMDIChild* doc = Main().OpenDocument(Path("BAD.STG"));
+        QCOMPARE(ShownTexts(), QStringList{message});
+        QCOMPARE(shown_[0].icon, QMessageBox::Critical);
+        QCOMPARE(shown_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        if (!title.isEmpty()) QCOMPARE(shown_[0].title, title);
+        QVERIFY(!shown_[0].title.isEmpty());
+        // The window stays, with the file's name and what was read, unchanged.
+        QCOMPARE(Main().Documents().size(), 1);
+        QCOMPARE(doc->FileName(), Path("BAD.STG"));
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("BAD.STG"));
+        QVERIFY(!doc->Modified());
+        QCOMPARE(doc->Root()->Block->Children().size(), elements);
+    }
+
+    void fileThatCannotBeOpenedStillNamesTheWindow() {
+        const QString name = Path("FEHLT.STG");
+        TMDIChild* doc = Main().OpenDocument(name);
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral("Kann Datei %1 nicht öffnen.").arg(name)});
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("FEHLT.STG"));
+        QVERIFY(!doc->Modified());
+        // "&Speichern" writes to that name without asking for one.
+        doc->FileSaveItem->trigger();
+        QVERIFY(dialogs_.isEmpty());
+        QVERIFY(ReadAll(name).startsWith(Str("VODO-V01")));
+    }
+
+    void failedSaveKeepsTheDocumentModified() {
+        QVERIFY(WriteAll(Path("notes.txt"), "x"));
+        const QString name = Path("notes.txt") + QStringLiteral("/PLAN.STG");
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        dialogName_ = name;
+        doc->FileSaveAsItem->trigger();
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)});
+        QCOMPARE(shown_[0].icon, QMessageBox::Critical);
+        QVERIFY(doc->Modified());
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("* PLAN.STG"));
+
+        // Closing with Yes tries the save again; it fails, so the window stays.
+        shown_.clear();
+        answers_ = {QMessageBox::Yes, QMessageBox::Ok};
+        QVERIFY(!Close(doc));
+        QCOMPARE(ShownTexts(),
+                 (QStringList{QStringLiteral("Aenderungen von * PLAN.STG speichern ?"),
+                              QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)}));
+        QCOMPARE(Main().Documents().size(), 1);
+    }
+
+    void closeQuestion_data() {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("dialogName");  // empty: the save dialog is cancelled
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("cancel stays") << QMessageBox::Cancel << QString() << false << false;
+        QTest::newRow("no closes without writing") << QMessageBox::No << QString() << true << false;
+        QTest::newRow("yes, dialog cancelled, stays")
+            << QMessageBox::Yes << QString() << false << false;
+        QTest::newRow("yes, saved, closes") << QMessageBox::Yes << "ZU.STG" << true << true;
+    }
+
+    void closeQuestion() {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, dialogName);
+        QFETCH(bool, closes);
+        QFETCH(bool, written);
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        const QString caption = doc->Caption();
+        QCOMPARE(caption, QStringLiteral("\"Struktogramm\"-1"));
+        if (!dialogName.isEmpty()) dialogName_ = dir_->filePath(dialogName);
+        answers_ = {answer};
+        QPointer<TMDIChild> guard(doc);
+        QCOMPARE(Close(doc), closes);
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].text, QStringLiteral("Aenderungen von * %1 speichern ?").arg(caption));
+        QCOMPARE(shown_[0].title, QStringLiteral("Bestätigen"));
+        QCOMPARE(shown_[0].icon, QMessageBox::Question);
+        QCOMPARE(shown_[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(Main().Documents().isEmpty(), closes);
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).isEmpty(), !written);
+        if (!closes) {
+            QVERIFY(guard);
+            QVERIFY(doc->Modified());
+            QCOMPARE(doc->FileName(), QString());
+        }
+    }
+
+    void closingTellsTheOwner() {
+        struct Owner : QWidget, MessageReceiver {
+            QList<QPair<quint16, QObject*>> got;
+            void WndProc(Message& m) override {
+                if (m.msg == SGM_DOCCLOSING) got.append({m.wParam, m.Object()});
+            }
+            QObject* ReceiverObject() override { return this; }
+        } owner;
+        auto* doc = new TMDIChild(&owner, QString(), 1, nullptr, DiagramSettings());
+        QPointer<QWidget> frame = doc->Frame();
+        doc->SetModified(true);
+        answers_ = {QMessageBox::Cancel};
+        QVERIFY(!frame->close());
+        QVERIFY(owner.got.isEmpty());  // only a window that may close tells
+        answers_ = {QMessageBox::No};
+        QVERIFY(frame->close());
+        QCOMPARE(owner.got.size(), 1);
+        QCOMPARE(owner.got[0].first, quint16(0));
+        QCOMPARE(owner.got[0].second, doc);
+        delete frame;
+    }
+
+    void f2Saves() {
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        dialogName_ = Path("F2.STG");
+        QApplication::setActiveWindow(main_.get());
+        doc->setFocus();
+        QTest::keyClick(main_.get(), Qt::Key_F2);
+        QCOMPARE(dialogs_.size(), 1);
+        QVERIFY(ReadAll(Path("F2.STG")).startsWith(Str("VODO-V01")));
+        QVERIFY(!doc->Modified());
+        QCOMPARE(doc->FileSaveItem->shortcut(), QKeySequence(Qt::Key_F2));
+        QVERIFY(doc->SaveBtn->isEnabled());
+        QVERIFY(doc->FileSaveAsItem->isEnabled());
+    }
+
+    void saveMessage() {
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        dialogName_ = Path("MSG.STG");
+        doc->FileSaveAsItem->trigger();
+        QVERIFY(WriteAll(Path("MSG.STG"), "replaced"));
+        doc->SetModified(true);
+        Send(doc, SGM_SAVE, 2, 0);  // only wParam 1 saves
+        QCOMPARE(ReadAll(Path("MSG.STG")), QByteArray("replaced"));
+        Send(doc, SGM_SAVE, 1, 0);
+        QVERIFY(ReadAll(Path("MSG.STG")).startsWith(Str("VODO-V01")));
+        QVERIFY(!doc->Modified());
+    }
+};
+
+QTEST_MAIN(TestDocumentFiling)
+#include "tst_documentfiling.moc"
