@@ -277,6 +277,12 @@ void ControlItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e) {
 }
 
 void ControlItem::hoverEnterEvent(QGraphicsSceneHoverEvent* e) {
+    // Entering a child directly enters its ancestors too; the move belongs to the child alone,
+    // as a pointer message goes only to the window under the pointer.
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* c : children)
+        if (c->isVisible() && c->acceptHoverEvents() && c->contains(c->mapFromParent(e->pos())))
+            return;
     DeliverMouse(WM_MOUSEMOVE, e->modifiers(), Qt::NoButton, e->scenePos(), e->pos());
 }
 
