@@ -44,7 +44,9 @@ int Fill(OT_STGRGRP* block, int n, int depth) {
     return made;
 }
 
-double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double Ms(QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
 
 }  // namespace
 
