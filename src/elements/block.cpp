@@ -1,5 +1,6 @@
 #include "elements/block.h"
 
+#include "documents/oldfilereader.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/classregistry.h"
@@ -200,6 +201,49 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error
     }
 }
 
-void OT_STGRGRP::ReadOldData(OT_OLDFREADER&) {}
+namespace {
+
+/// The class of an element code of the old format; empty for codes a block does not hold.
+QByteArray ClassOfOldCode(quint16 code) {
+    switch (code) {
+        case OT_OLDFREADER::Statement:
+            return QByteArrayLiteral("OT_STGRSEQ");
+        case OT_OLDFREADER::Subroutine:
+            return QByteArrayLiteral("OT_STGRSUB");
+        case OT_OLDFREADER::WhileLoop:
+            return QByteArrayLiteral("OT_STGRWHILE");
+        case OT_OLDFREADER::RepeatLoop:
+            return QByteArrayLiteral("OT_STGRREPEAT");
+        case OT_OLDFREADER::IfBranch:
+            return QByteArrayLiteral("OT_STGRIF");
+        case OT_OLDFREADER::CaseBranch:
+            return QByteArrayLiteral("OT_STGRCASE");
+        default:
+            return QByteArray();
+    }
+}
+
+}  // namespace
+
+void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
+    if (!reader.Enter()) return;
+    reader.Skip(5);
+    const int n = reader.ReadWord();
+    OT_STGRELEM* last = this;
+    while (last->Next) last = last->Next;
+    // Past the end of a damaged file every code reads as 0; stop there instead of reading
+    // thousands of empty entries.
+    for (int i = 0; i < n && !reader.ErrorFlag; ++i) {
+        const QByteArray name = ClassOfOldCode(reader.ReadWord());
+        if (name.isEmpty()) continue;
+        OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);
+        if (!e) continue;
+        last->Next = e;
+        last = e;
+        e->ReadOldData(reader);
+    }
+    reader.Skip(28);
+    reader.Leave();
+}
 
 }  // namespace kp

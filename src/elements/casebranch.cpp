@@ -1,5 +1,6 @@
 #include "elements/casebranch.h"
 
+#include "documents/oldfilereader.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/block.h"
@@ -20,7 +21,9 @@ OT_STGRTAG::OT_STGRTAG(ControlItem* owner, int left, int top, int width, int hei
     Body->SetAlignment(Align::Client);
 }
 
-int OT_STGRTAG::MinWidth() { return std::max(TextWindow->GetMinWidth(), Body->MinWidth()); }
+int OT_STGRTAG::MinWidth() {
+    return std::max(TextWindow->GetMinWidth(), Body->MinWidth());
+}
 
 void OT_STGRTAG::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
     if (State != ElementState::Selected) Body->ForwardToChain(msg, wParam, lParam);
@@ -110,6 +113,23 @@ void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion, bool& error
     Body->ReadData(reader, formatVersion, error);
 }
 
-void OT_STGRTAG::ReadOldData(OT_OLDFREADER&) {}
+void OT_STGRTAG::ReadOldData(OT_OLDFREADER& reader) {
+    if (!reader.Enter()) return;
+    reader.Skip(7);
+    for (int i = 0; i < 2 && !reader.ErrorFlag; ++i) {
+        switch (reader.ReadWord()) {
+            case OT_OLDFREADER::TrapeziumText:
+                TextWindow->ReadOldText(reader);
+                break;
+            case OT_OLDFREADER::Block:
+                Body->ReadOldData(reader);
+                break;
+            default:
+                reader.ErrorFlag = true;
+        }
+    }
+    reader.Skip(28 + 4);
+    reader.Leave();
+}
 
 }  // namespace kp

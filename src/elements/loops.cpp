@@ -1,5 +1,6 @@
 #include "elements/loops.h"
 
+#include "documents/oldfilereader.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/block.h"
@@ -73,7 +74,30 @@ void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
     Body->ReadData(reader, formatVersion, error);
 }
 
-void OT_STGRLOOP::ReadOldData(OT_OLDFREADER&) {}
+void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
+    if (!reader.Enter()) return;
+    reader.Skip(7);
+    for (int i = 0; i < 3 && !reader.ErrorFlag; ++i) {
+        switch (reader.ReadWord()) {
+            case OT_OLDFREADER::PlainText:
+                TextWindow->ReadOldText(reader);
+                break;
+            case OT_OLDFREADER::WidthHandle:
+                reader.Skip(35);
+                WidthHandle->Position = reader.ReadSignedWord();
+                break;
+            case OT_OLDFREADER::Block:
+                Body->ReadOldData(reader);
+                break;
+            default:
+                reader.ErrorFlag = true;
+        }
+    }
+    reader.Skip(28);
+    BarWidth = reader.ReadSignedWord();
+    reader.Skip(6);
+    reader.Leave();
+}
 
 // --- OT_STGRWHILE ---
 
@@ -92,7 +116,8 @@ void OT_STGRWHILE::DrawShape(DrawSurface& surface, QPoint origin) {
     const int x = origin.x();
     const int y = origin.y();
     QPolygon line;
-    line << QPoint(x + Width(), y + Body->Top() - 1) << QPoint(x + Body->Left() - 1, y + Body->Top() - 1)
+    line << QPoint(x + Width(), y + Body->Top() - 1)
+         << QPoint(x + Body->Left() - 1, y + Body->Top() - 1)
          << QPoint(x + Body->Left() - 1, y + Height());
     surface.Polyline(line);
 }

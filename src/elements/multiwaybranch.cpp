@@ -1,5 +1,6 @@
 #include "elements/multiwaybranch.h"
 
+#include "documents/oldfilereader.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/block.h"
@@ -79,7 +80,9 @@ void OT_STGRCASE::Arrange() {
     }
 }
 
-int OT_STGRCASE::MinWidth() { return std::max(TextWindow->GetMinWidth(), SumOfMinWidths()); }
+int OT_STGRCASE::MinWidth() {
+    return std::max(TextWindow->GetMinWidth(), SumOfMinWidths());
+}
 
 int OT_STGRCASE::MinHeight(int a) {
     const int b = TextWindow->HeightForWidth(a);
@@ -234,6 +237,28 @@ void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
     reader.GetListEnd();
 }
 
-void OT_STGRCASE::ReadOldData(OT_OLDFREADER&) {}
+void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
+    if (!reader.Enter()) return;
+    reader.Skip(5);
+    const int n = reader.ReadWord() & 0xFF;
+    DeleteBranches();
+    for (int i = 0; i < n && !reader.ErrorFlag; ++i) {
+        switch (reader.ReadWord()) {
+            case OT_OLDFREADER::TriangleText:
+                TextWindow->ReadOldText(reader);
+                break;
+            case OT_OLDFREADER::CaseTag: {
+                OT_STGRTAG* b = NewBranch(40);
+                AppendBranch(b);
+                b->ReadOldData(reader);
+                break;
+            }
+            default:
+                reader.ErrorFlag = true;
+        }
+    }
+    reader.Skip(28 + 4);
+    reader.Leave();
+}
 
 }  // namespace kp

@@ -1,5 +1,6 @@
 #include "elements/statements.h"
 
+#include "documents/oldfilereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -12,10 +13,11 @@ OT_STGRRTXT::OT_STGRRTXT(ControlItem* owner, int left, int top, int width, int h
     TextWindow->SetText(QByteArrayLiteral("Anweisung"));
 }
 
-// Files of the old format are read by the old-format reader, which reaches the text through
-// this hook: 9 bytes of window data, the text, then 30 more bytes. Until that reader exists
-// there is nothing to read here.
-void OT_STGRRTXT::ReadOldData(OT_OLDFREADER&) {}
+void OT_STGRRTXT::ReadOldData(OT_OLDFREADER& reader) {
+    reader.Skip(9);
+    TextWindow->ReadOldText(reader);
+    reader.Skip(30);
+}
 
 int OT_STGRRTXT::MinHeight(int width) {
     return TextWindow->HeightForWidth(width);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "documents/oldfilereader.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/block.h"
@@ -142,6 +143,30 @@ void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion, bool& error)
     RightBranch->ReadData(reader, formatVersion, error);
 }
 
-void OT_STGRIF::ReadOldData(OT_OLDFREADER&) {}
+void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
+    if (!reader.Enter()) return;
+    reader.Skip(7);
+    for (int i = 0; i < 4 && !reader.ErrorFlag; ++i) {
+        switch (reader.ReadWord()) {
+            case OT_OLDFREADER::TriangleText:
+                TextWindow->ReadOldText(reader);
+                break;
+            case OT_OLDFREADER::WidthHandle:
+                reader.Skip(35);
+                SplitHandle->Position = reader.ReadSignedWord();
+                break;
+            case OT_OLDFREADER::Block:
+                // The fourth record is the "N" side; a block in an earlier place the "J" side.
+                (i == 3 ? RightBranch : LeftBranch)->ReadOldData(reader);
+                break;
+            default:
+                reader.ErrorFlag = true;
+        }
+    }
+    reader.Skip(28);
+    SplitRatio = reader.ReadReal48();
+    reader.Skip(8);
+    reader.Leave();
+}
 
 }  // namespace kp

@@ -1,5 +1,6 @@
 #include "texts/shapedtextwindows.h"
 
+#include "documents/oldfilereader.h"
 #include "texts/textmeasure.h"
 
 namespace kp {
@@ -189,6 +190,16 @@ void OT_TRAPEZTWIND::WndProc(Message& m) {
         }
     }
     OT_TEXTWIND::WndProc(m);
+}
+
+void OT_TRIANGLETWIND::ReadOldText(OT_OLDFREADER& reader) {
+    OT_TEXTWIND::ReadOldText(reader);
+    ShapePos = reader.ReadSignedWord();
+}
+
+void OT_TRAPEZTWIND::ReadOldText(OT_OLDFREADER& reader) {
+    OT_TEXTWIND::ReadOldText(reader);
+    SetDrop(reader.ReadSignedWord());
 }
 
 }  // namespace kp

@@ -18,6 +18,8 @@ public:
     bool HitTest(int x, int y) const override;
     void CalcMinWidth() override;
     void RenderText(DrawSurface& surface, QPoint origin) override;
+    /// The text, then the apex.
+    void ReadOldText(OT_OLDFREADER& reader) override;
 
     /// The triangle in window coordinates.
     QPolygon Shape() const;
@@ -54,6 +56,8 @@ public:
     void AdjustHeight() override;
     void RenderText(DrawSurface& surface, QPoint origin) override;
     void WndProc(Message& m) override;
+    /// The text, then the drop.
+    void ReadOldText(OT_OLDFREADER& reader) override;
 
     /// Width of the first word (no tab expansion) plus both side margins; 0 without content.
     int FirstWordWidth() const;

@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QPointer>
 
+#include "documents/oldfilereader.h"
 #include "elements/messages.h"
 #include "platform/codepage1252.h"
 #include "texts/minieditdialog.h"
@@ -200,7 +201,10 @@ void OT_TEXTWIND::SetPen(const Pen& pen) {
     Invalidate();
 }
 
-void OT_TEXTWIND::ReadOldText(OT_OLDFREADER&) {}
+void OT_TEXTWIND::ReadOldText(OT_OLDFREADER& reader) {
+    reader.Skip(35);
+    SetText(reader.ReadText());
+}
 
 ColorValue OT_TEXTWIND::CanvasFontColor() const {
     return canvasFontColor_ ? *canvasFontColor_ : FontColor();

@@ -350,6 +350,65 @@ private Q_SLOTS:
         QCOMPARE(CurrentInsertMode(), 0);
     }
 
+    void editCommandsKeepOrAddToTheList_data() {
+        QTest::addColumn<QString>("firstCommand");
+        QTest::addColumn<QString>("secondCommand");
+        QTest::addColumn<QByteArray>("expected");  // texts of the list, in order
+        QTest::addColumn<QByteArray>("left");      // texts left in the diagram
+        QTest::newRow("copy twice keeps the second")
+            << QStringLiteral("&Kopieren") << QStringLiteral("&Kopieren") << QByteArray("bc")
+            << QByteArray("abc");
+        QTest::newRow("copy then copy and add keeps both")
+            << QStringLiteral("&Kopieren") << QStringLiteral("Copy && Add") << QByteArray("abc")
+            << QByteArray("abc");
+        QTest::newRow("cut twice keeps the second")
+            << QStringLiteral("&Ausschneiden") << QStringLiteral("&Ausschneiden")
+            << QByteArray("bc") << QByteArray("");
+        QTest::newRow("cut then cut and add keeps both")
+            << QStringLiteral("&Ausschneiden") << QStringLiteral("Cut && Add") << QByteArray("abc")
+            << QByteArray("");
+    }
+    void editCommandsKeepOrAddToTheList() {
+        QFETCH(QString, firstCommand);
+        QFETCH(QString, secondCommand);
+        QFETCH(QByteArray, expected);
+        QFETCH(QByteArray, left);
+        TMDIChild* doc = NewDocument();
+        OT_STGRGRP* block = doc->Root()->Block;
+        QList<OT_STGRELEM*> es;
+        for (char c : {'a', 'b', 'c'}) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", block, 0, 0, 100, 20);
+            e->TextWindow->SetText(QByteArray(1, c));
+            block->AppendChild(e);
+            es.append(e);
+        }
+        Perform(block, SGM_REATTACH);
+        doc->Root()->LayoutRoot();
+        auto command = [&](const QString& caption) {
+            for (QAction* a : doc->Bearbeiten1->actions())
+                if (ItemCaption(a) == caption) return a;
+            return static_cast<QAction*>(nullptr);
+        };
+        QVERIFY(command(firstCommand) && command(secondCommand));
+
+        es[0]->SetState(ElementState::Selected);
+        FlushPostQueue();
+        command(firstCommand)->trigger();
+        FlushPostQueue();
+        doc->Root()->DeselectAll();
+        es[1]->SetState(ElementState::Selected);
+        es[2]->SetState(ElementState::Selected);
+        FlushPostQueue();
+        command(secondCommand)->trigger();
+        FlushPostQueue();
+
+        QByteArray inList, inDiagram;
+        for (OT_STGRELEM* e : clipboard_->PasteList()) inList += e->TextWindow->GetText();
+        for (OT_STGRELEM* e : block->Children()) inDiagram += e->TextWindow->GetText();
+        QCOMPARE(inList, expected);
+        QCOMPARE(inDiagram, left);
+    }
+
     void deleteLeavesTheClipboardAlone() {
         TMDIChild* doc = NewDocument();
         OT_STGRELEM* statement = InsertStatement(doc);

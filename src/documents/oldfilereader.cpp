@@ -1,0 +1,94 @@
+#include "documents/oldfilereader.h"
+
+#include <cmath>
+
+#include "documents/documentrecord.h"
+#include "platform/codepage1252.h"
+
+namespace kp {
+
+namespace {
+// Far deeper than any diagram a person draws, far shallower than the stack allows.
+constexpr int kMaxDepth = 200;
+}  // namespace
+
+OT_OLDFREADER::OT_OLDFREADER(QIODevice* stream)
+    : stream_(stream), pos_(stream ? stream->pos() : 0) {}
+
+QByteArray OT_OLDFREADER::Read(int n) {
+    QByteArray bytes;
+    if (stream_ && stream_->seek(pos_)) bytes = stream_->read(n);
+    pos_ += n;
+    if (bytes.size() < n) {
+        ErrorFlag = true;
+        bytes.append(QByteArray(n - bytes.size(), '\0'));  // a short read gives zeros
+    }
+    return bytes;
+}
+
+void OT_OLDFREADER::Skip(qint64 n) {
+    pos_ += n;
+}
+
+quint16 OT_OLDFREADER::ReadWord() {
+    const QByteArray b = Read(2);
+    return quint16(quint8(b[0]) | (quint8(b[1]) << 8));
+}
+
+quint8 OT_OLDFREADER::ReadByte() {
+    return quint8(Read(1)[0]);
+}
+
+double DecodeReal48(const unsigned char b[6]) {
+    const int e = b[0];
+    if (e == 0) return 0.0;
+    const quint64 f = quint64(b[1]) | (quint64(b[2]) << 8) | (quint64(b[3]) << 16) |
+                      (quint64(b[4]) << 24) | (quint64(b[5] & 0x7F) << 32);
+    const double v = std::ldexp(1.0 + std::ldexp(double(f), -39), e - 129);
+    return (b[5] & 0x80) ? -v : v;
+}
+
+double OT_OLDFREADER::ReadReal48() {
+    const QByteArray b = Read(6);
+    return DecodeReal48(reinterpret_cast<const unsigned char*>(b.constData()));
+}
+
+QByteArray OT_OLDFREADER::ReadText() {
+    const int n = ReadWord();
+    QByteArray text = Read(std::min(n, 255));
+    if (n > 255) Skip(n - 255);
+    return text;
+}
+
+bool OT_OLDFREADER::Enter() {
+    if (depth_ >= kMaxDepth) {
+        ErrorFlag = true;
+        return false;
+    }
+    ++depth_;
+    return true;
+}
+
+QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {
+    QFont font = base;
+    const qint16 height = reader.ReadSignedWord();
+    reader.Skip(6);
+    const quint16 weight = reader.ReadWord();
+    font.setBold(weight > 600);
+    font.setItalic(reader.ReadByte() != 0);
+    font.setUnderline(reader.ReadByte() != 0);
+    font.setStrikeOut(reader.ReadByte() != 0);
+    reader.Skip(5);
+    QByteArray face;
+    for (int i = 0; i < 32; ++i) {
+        const quint8 c = reader.ReadByte();
+        if (c == 0 || reader.ErrorFlag) break;
+        face.append(char(c));
+    }
+    face.truncate(31);
+    if (!face.isEmpty()) font.setFamily(cp1252::ToUnicode(face));
+    if (const int px = PixelSizeForFontHeight(height, font); px > 0) font.setPixelSize(px);
+    return font;
+}
+
+}  // namespace kp

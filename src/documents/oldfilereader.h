@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFont>
+#include <QIODevice>
+
+namespace kp {
+
+class OT_STGRBASE;
+
+/// Reads files of the program's earlier generation: fixed-size fields and 16-bit class codes.
+/// It never throws: a short read, an unexpected sub-record code or a nesting deeper than a
+/// diagram can sensibly be sets ErrorFlag, and the readers built on it stop creating elements
+/// once it is set, so a garbled file ends quickly with the part read so far.
+class OT_OLDFREADER {
+public:
+    explicit OT_OLDFREADER(QIODevice* stream);
+
+    /// Old-format codes of the records.
+    enum Code : quint16 {
+        FileMarker = 1010,
+        Statement = 1002,
+        Block = 1003,
+        Subroutine = 1004,
+        WhileLoop = 1005,
+        RepeatLoop = 1006,
+        IfBranch = 1007,
+        CaseBranch = 1008,
+        CaseTag = 1009,
+        WidthHandle = 1101,
+        PlainText = 1201,
+        TriangleText = 1202,
+        TrapeziumText = 1203,
+    };
+
+    void Skip(qint64 n);
+    quint16 ReadWord();
+    qint16 ReadSignedWord() { return qint16(ReadWord()); }
+    quint8 ReadByte();
+    double ReadReal48();
+    /// A word n, then n bytes of which the first 255 are kept.
+    QByteArray ReadText();
+
+    /// Entered by every record that holds others; too deep a nesting is an error.
+    bool Enter();
+    void Leave() { --depth_; }
+
+    bool ErrorFlag = false;
+
+private:
+    QByteArray Read(int n);
+    QIODevice* stream_;
+    qint64 pos_;
+    int depth_ = 0;
+};
+
+/// The 48-bit real of the old files: exponent byte (bias 129, 0 means zero), 39-bit fraction
+/// least significant byte first, sign in the top bit of the last byte.
+double DecodeReal48(const unsigned char bytes[6]);
+
+/// The diagram font of an old file (a logical font description).
+QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base);
+
+}  // namespace kp

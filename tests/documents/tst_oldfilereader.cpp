@@ -1,0 +1,220 @@
+#include <QBuffer>
+#include <QTest>
+
+#include "documents/oldfilereader.h"
+#include "elements/block.h"
+#include "elements/casebranch.h"
+#include "elements/loops.h"
+#include "elements/multiwaybranch.h"
+#include "elements/statements.h"
+#include "elements/twowaybranch.h"
+#include "elements/widthhandle.h"
+#include "support/oldfilebytes.h"
+#include "support/testsupport.h"
+#include "texts/shapedtextwindows.h"
+#include "texts/textwindow.h"
+
+using namespace kp;
+using namespace kp::test;
+
+namespace {
+
+struct Reading {
+    QBuffer buffer;
+    std::unique_ptr<OT_OLDFREADER> reader;
+    explicit Reading(const QByteArray& bytes) {
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        reader = std::make_unique<OT_OLDFREADER>(&buffer);
+    }
+};
+
+}  // namespace
+
+class TestOldFileReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reals_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<double>("value");
+        QTest::newRow("0.5") << QByteArray::fromHex("800000000000") << 0.5;
+        QTest::newRow("1") << QByteArray::fromHex("810000000000") << 1.0;
+        QTest::newRow("-0.25") << QByteArray::fromHex("7f0000000080") << -0.25;
+        QTest::newRow("0.75") << QByteArray::fromHex("800000000040") << 0.75;
+        QTest::newRow("exponent 0 is zero") << QByteArray::fromHex("00ffffffffff") << 0.0;
+    }
+    void reals() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(double, value);
+        QCOMPARE(DecodeReal48(reinterpret_cast<const unsigned char*>(bytes.constData())), value);
+    }
+
+    void longTextsKeep255BytesAndReadOn() {
+        OldBytes b;
+        b.Text(QByteArray(300, 'x')).Word(4711);
+        Reading r(b.bytes);
+        QCOMPARE(r.reader->ReadText(), QByteArray(255, 'x'));
+        QCOMPARE(r.reader->ReadWord(), 4711);
+        QVERIFY(!r.reader->ErrorFlag);
+    }
+
+    void shortReadsSetTheErrorFlag() {
+        Reading r(QByteArray("\x01", 1));
+        QCOMPARE(r.reader->ReadWord(), 1);  // the missing byte reads as 0
+        QVERIFY(r.reader->ErrorFlag);
+    }
+
+    void fontFields_data() {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QByteArray>("face");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("600 is not bold")
+            << 600 << QByteArray("Arial\0", 6) << false << QStringLiteral("Arial");
+        QTest::newRow("601 is bold")
+            << 601 << QByteArray("Arial\0", 6) << true << QStringLiteral("Arial");
+        QTest::newRow("32 bytes without a zero: 31 kept")
+            << 400 << QByteArray(32, 'F') << false << QString(31, QLatin1Char('F'));
+    }
+    void fontFields() {
+        QFETCH(int, weight);
+        QFETCH(QByteArray, face);
+        QFETCH(bool, bold);
+        QFETCH(QString, family);
+        OldBytes b;
+        b.Word(-13 & 0xFFFF).Zeros(6).Word(weight).Byte(1).Byte(0).Byte(1).Zeros(5);
+        b.bytes.append(face);
+        b.Word(4711);
+        Reading r(b.bytes);
+        const QFont font = ReadOldFont(*r.reader, QFont());
+        QCOMPARE(font.bold(), bold);
+        QVERIFY(font.italic());
+        QVERIFY(!font.underline());
+        QVERIFY(font.strikeOut());
+        QCOMPARE(font.family(), family);
+        QCOMPARE(font.pixelSize(), 13);
+        QCOMPARE(r.reader->ReadWord(), 4711);  // nothing more was read
+    }
+
+    void wholeDiagram() {
+        DiagramFixture f;
+        OldBytes entries;
+        entries.bytes.append(StatementRecord("erste"));
+        entries.bytes.append(StatementRecord("aufruf()", 1004));
+        entries.bytes.append(WhileRecord("solange", 25, StatementRecord("innen"), 1));
+        // A two-way branch: condition with apex, handle, J side with one statement, N side empty.
+        OldBytes ifRec;
+        ifRec.Word(1007).Zeros(7);
+        ifRec.Word(1202).TextWindow("wenn").Word(40);
+        ifRec.Handle(50);
+        ifRec.Block(1, StatementRecord("ja"));
+        ifRec.Block(0, {});
+        ifRec.Zeros(28).Real(QByteArray::fromHex("7f0000000000")).Zeros(8);  // 0.25
+        entries.bytes.append(ifRec.bytes);
+        // A multi-way branch: its head and two case branches.
+        OldBytes caseRec;
+        caseRec.Word(1008).Zeros(5).Word(3);
+        caseRec.Word(1202).TextWindow("wahl").Word(100);
+        for (const char* label : {"eins", "zwei"}) {
+            caseRec.Word(1009).Zeros(7).Word(1203).TextWindow(label).Word(7);
+            caseRec.Block(0, {});
+            caseRec.Zeros(28 + 4);
+        }
+        caseRec.Zeros(28 + 4);
+        entries.bytes.append(caseRec.bytes);
+        Reading r(RootRecord("Alt", entries.bytes, 5));
+        f.root->ReadOldData(*r.reader);
+        QVERIFY(!r.reader->ErrorFlag);
+
+        QCOMPARE(f.root->TextWindow->GetText(), QByteArrayLiteral("Alt"));
+        QCOMPARE(f.root->FrameWidth, 30);
+        QCOMPARE(f.panel->InnerWidth(), 300);
+        QCOMPARE(f.panel->InnerHeight(), 200);
+        const QList<OT_STGRELEM*> top = f.root->Block->Children();
+        QCOMPARE(top.size(), 5);
+        QCOMPARE(top[0]->ClassName(), QByteArrayLiteral("OT_STGRSEQ"));
+        QCOMPARE(top[0]->TextWindow->GetText(), QByteArrayLiteral("erste"));
+        QCOMPARE(top[1]->ClassName(), QByteArrayLiteral("OT_STGRSUB"));
+        auto* loop = qobject_cast<OT_STGRWHILE*>(top[2]);
+        QVERIFY(loop);
+        QCOMPARE(loop->BarWidth, 25);
+        QCOMPARE(loop->TextWindow->GetText(), QByteArrayLiteral("solange"));
+        QCOMPARE(loop->Body->First()->TextWindow->GetText(), QByteArrayLiteral("innen"));
+        auto* branch = qobject_cast<OT_STGRIF*>(top[3]);
+        QVERIFY(branch);
+        QCOMPARE(branch->SplitRatio, 0.25);
+        QCOMPARE(branch->LeftBranch->Children().size(), 1);
+        QVERIFY(branch->RightBranch->Children().isEmpty());
+        auto* multi = qobject_cast<OT_STGRCASE*>(top[4]);
+        QVERIFY(multi);
+        QCOMPARE(multi->TextWindow->GetText(), QByteArrayLiteral("wahl"));
+        QCOMPARE(multi->Branches().size(), 2);
+        QCOMPARE(multi->Branches()[1]->TextWindow->GetText(), QByteArrayLiteral("zwei"));
+        f.root->LayoutRoot();  // what was read lays out
+        QVERIFY(f.root->Height() >= f.root->MinHeight(f.root->Width()));
+    }
+
+    void unknownCodesInABlockArePassedOver() {
+        DiagramFixture f;
+        // Count 2: the first entry's code is 1003 (nothing is read for it), then a statement.
+        OldBytes entries;
+        entries.Word(1003);
+        entries.bytes.append(StatementRecord("danach"));
+        Reading r(OldBytes().Block(2, entries.bytes).bytes.mid(2));
+        f.root->Block->ReadOldData(*r.reader);
+        QVERIFY(!r.reader->ErrorFlag);
+        QCOMPARE(f.root->Block->Children().size(), 1);
+        QCOMPARE(f.root->Block->First()->TextWindow->GetText(), QByteArrayLiteral("danach"));
+    }
+
+    void multiWayCountUsesOnlyTheLowByte() {
+        DiagramFixture f;
+        auto* multi = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
+        OldBytes rec;
+        rec.Zeros(5).Word(257);
+        rec.Word(1009).Zeros(7).Word(1203).TextWindow("nur").Word(3).Block(0, {}).Zeros(32);
+        rec.Zeros(32).Word(4711);
+        Reading r(rec.bytes);
+        multi->ReadOldData(*r.reader);
+        QVERIFY(!r.reader->ErrorFlag);
+        QCOMPARE(multi->Branches().size(), 1);
+        QCOMPARE(r.reader->ReadWord(), 4711);
+    }
+
+    void unexpectedSubRecordCodeSetsTheFlag() {
+        DiagramFixture f;
+        Reading r(OldBytes().Word(1202).TextWindow("falsch").Word(0).bytes);
+        f.root->ReadOldData(*r.reader);
+        QVERIFY(r.reader->ErrorFlag);
+    }
+
+    void damagedFilesEndQuickly() {
+        DiagramFixture f;
+        const QByteArray whole =
+            RootRecord("Alt", WhileRecord("w", 20, StatementRecord("s"), 1), 1);
+        // The last 6 bytes are skipped, never read: cutting them off is no error.
+        for (int n = 0; n < whole.size() - 6; ++n) {
+            DiagramFixture g;
+            Reading r(whole.left(n));
+            g.root->ReadOldData(*r.reader);
+            QVERIFY2(r.reader->ErrorFlag, qPrintable(QString::number(n)));
+        }
+        // A block announcing 65535 entries of an empty file creates nothing.
+        Reading r(OldBytes().Zeros(5).Word(65535).bytes);
+        f.root->Block->ReadOldData(*r.reader);
+        QVERIFY(f.root->Block->Children().size() <= 1);
+    }
+
+    void deepNestingIsRefusedWithoutCrashing() {
+        DiagramFixture f;
+        QByteArray inner = StatementRecord("tief");
+        for (int i = 0; i < 2000; ++i) inner = WhileRecord("w", 20, inner, 1);
+        Reading r(OldBytes().Zeros(5).Word(1).bytes + inner + QByteArray(28, '\0'));
+        f.root->Block->ReadOldData(*r.reader);
+        QVERIFY(r.reader->ErrorFlag);
+    }
+};
+
+QTEST_MAIN(TestOldFileReader)
+#include "tst_oldfilereader.moc"
