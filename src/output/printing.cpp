@@ -17,12 +17,15 @@ namespace kp {
 
 namespace {
 
-/// A painter surface whose fonts are sized in logical units: a font given in points would be
-/// sized at the printer's resolution and then scaled once more by the page's mapping.
-class LogicalFontSurface final : public DrawSurface {
+/// The surface of a printed page: a painter surface in logical units whose fonts are sized in
+/// those units (a font given in points would be sized at the printer's resolution and then
+/// scaled once more by the page's mapping), and whose lines are drawn as cells of one unit,
+/// so that every line keeps the weight one screen pixel has, however far the page scales it.
+/// The screen's hairlines would shrink to single printer pixels.
+class PageSurface final : public DrawSurface {
 public:
-    LogicalFontSurface(QPainter* painter, const QRect& visible, int ppi)
-        : inner_(painter, visible), ppi_(ppi) {}
+    PageSurface(QPainter* painter, const QRect& visible, int ppi)
+        : painter_(painter), inner_(painter, visible), ppi_(ppi) {}
 
     void SetPen(const Pen& pen) override { inner_.SetPen(pen); }
     Pen CurrentPen() const override { return inner_.CurrentPen(); }
@@ -38,10 +41,27 @@ public:
     int CurrentTextAlign() const override { return inner_.CurrentTextAlign(); }
     void SetBackgroundTransparent(bool t) override { inner_.SetBackgroundTransparent(t); }
     void TextOut(int x, int y, const QString& text) override { inner_.TextOut(x, y, text); }
-    void MoveTo(int x, int y) override { inner_.MoveTo(x, y); }
-    void LineTo(int x, int y) override { inner_.LineTo(x, y); }
-    void Polyline(const QPolygon& points) override { inner_.Polyline(points); }
-    void Rectangle(int l, int t, int r, int b) override { inner_.Rectangle(l, t, r, b); }
+
+    void MoveTo(int x, int y) override { current_ = QPoint(x, y); }
+    void LineTo(int x, int y) override {
+        Segment(current_, QPoint(x, y));
+        current_ = QPoint(x, y);
+    }
+    void Polyline(const QPolygon& points) override {
+        for (qsizetype i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
+        if (!points.isEmpty()) current_ = points.last();
+    }
+    void Rectangle(int l, int t, int r, int b) override {
+        if (r <= l || b <= t) return;
+        const Brush brush = inner_.CurrentBrush();
+        if (brush.style == BrushStyle::Solid)
+            painter_->fillRect(QRect(l, t, r - l, b - t), ResolveColor(brush.color));
+        // The outline covers the outermost cells, as its four lines would.
+        Segment(QPoint(l, t), QPoint(r, t));
+        Segment(QPoint(r - 1, t), QPoint(r - 1, b));
+        Segment(QPoint(r - 1, b - 1), QPoint(l - 1, b - 1));
+        Segment(QPoint(l, b - 1), QPoint(l, t - 1));
+    }
     void FillRect(const QRect& rect, const Brush& brush) override { inner_.FillRect(rect, brush); }
     void InvertRect(const QRect& rect) override { inner_.InvertRect(rect); }
     void SetClipPolygon(const QPolygon& polygon) override { inner_.SetClipPolygon(polygon); }
@@ -49,9 +69,51 @@ public:
     QRect ClipBox() const override { return inner_.ClipBox(); }
 
 private:
+    /// The cells from `from` up to one short of `to`, in the pen's colour.
+    void Segment(QPoint from, QPoint to) {
+        const Pen pen = inner_.CurrentPen();
+        if (from == to || pen.style == PenStyle::None) return;
+        const QPoint last = LineEndShort(from, to);
+        const QColor color = ResolveColor(pen.color);
+        const bool dotted = pen.style == PenStyle::Dotted;
+        if (pen.width <= 1 && (from.x() == last.x() || from.y() == last.y())) {
+            const bool horizontal = from.y() == last.y();
+            const int n =
+                horizontal ? std::abs(last.x() - from.x()) + 1 : std::abs(last.y() - from.y()) + 1;
+            const int step =
+                horizontal ? (last.x() >= from.x() ? 1 : -1) : (last.y() >= from.y() ? 1 : -1);
+            if (!dotted) {
+                painter_->fillRect(
+                    QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
+                          QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
+                    color);
+                return;
+            }
+            for (int i = 0; i < n; i += 2)
+                painter_->fillRect(horizontal ? QRect(from.x() + i * step, from.y(), 1, 1)
+                                              : QRect(from.x(), from.y() + i * step, 1, 1),
+                                   color);
+            return;
+        }
+        // A slanted line through the centres of its first and last cells, one unit wide.
+        QPen qpen(color);
+        qpen.setWidthF(std::max(1, pen.width));
+        qpen.setCosmetic(false);
+        qpen.setCapStyle(Qt::SquareCap);
+        if (dotted) qpen.setDashPattern({1.0, 1.0});
+        painter_->setPen(qpen);
+        const QPointF centre(0.5, 0.5);
+        if (last == from)
+            painter_->drawPoint(QPointF(from) + centre);
+        else
+            painter_->drawLine(QPointF(from) + centre, QPointF(last) + centre);
+    }
+
+    QPainter* painter_;
     PainterSurface inner_;
     int ppi_;
     QFont font_;
+    QPoint current_;
 };
 
 const char* const kWeekdays[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
@@ -133,7 +195,7 @@ void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& text
     painter.save();
     painter.setTransform(layout.TextMapping());
     {
-        LogicalFontSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
+        PageSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
         surface.SetFont(headerFont);
         surface.SetTextColor(clBlack);
         surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
@@ -145,7 +207,7 @@ void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& text
     }
     painter.setTransform(layout.DiagramMapping());
     {
-        LogicalFontSurface surface(&painter, VisibleArea(printable, layout.DiagramMapping()), ppi);
+        PageSurface surface(&painter, VisibleArea(printable, layout.DiagramMapping()), ppi);
         diagram.DrawTo(surface, QPoint(0, 0));
     }
     painter.restore();

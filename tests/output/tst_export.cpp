@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
@@ -378,6 +380,20 @@ private Q_SLOTS:
         const QSize extent = MetafilePictureExtent(root->Width(), root->Height(), ScreenPpi());
         QCOMPARE(image.dotsPerMeterX(),
                  int(std::lround(root->Width() * 100000.0 / extent.width())));
+    }
+
+    void altCExportsToTheClipboard() {
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        QApplication::setActiveWindow(main_.get());
+        doc->setFocus();
+        QTest::keyClick(doc->View(), Qt::Key_C, Qt::AltModifier);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasFormat(QStringLiteral("image/x-wmf")));
+        QCOMPARE(Play(ParseMetafile(data->data(QStringLiteral("image/x-wmf")))).log,
+                 DrawingOf(doc->Root()));
+        // "Copy && Add" has its own keys by now and copies nothing.
+        QVERIFY(clipboard_->PasteList().isEmpty());
     }
 
     void clipboardHeldByAnotherProgramIsLeftAlone() {

@@ -66,6 +66,22 @@ QByteArray Utf16(const QString& text) {
     return out;
 }
 
+/// An element that draws a few lines of each kind where the test knows them.
+class LinesElement final : public test::TestElement {
+    Q_OBJECT
+public:
+    using test::TestElement::TestElement;
+    void DrawTo(DrawSurface& s, QPoint) override {
+        s.SetPen(Pen{PenStyle::Solid, clBlack, 1});
+        s.Line(0, 0, 40, 0);
+        s.Line(0, 10, 40, 30);
+        s.SetBrush(Brush{BrushStyle::Clear, clWhite});
+        s.Rectangle(50, 0, 60, 10);
+        s.SetPen(Pen{PenStyle::Dotted, clBlack, 1});
+        s.Line(0, 40, 10, 40);
+    }
+};
+
 }  // namespace
 
 class TestPrinting : public QObject {
@@ -290,6 +306,38 @@ private Q_SLOTS:
         QVERIFY(footerRight.right() <= 1000 - 15 && footerRight.right() > 1000 - 40);
         // Nothing else on the page.
         QVERIFY(page.InkBox(QRect(0, 140, 170, 960)).isEmpty());
+    }
+
+    void everyLineKeepsTheWeightOfAScreenPixel() {
+        // At 600 dpi a screen pixel is 6.25 printer pixels: so wide is every line, straight,
+        // slanted or the outline of a rectangle.
+        test::DiagramFixture f;
+        LinesElement lines(f.root);
+        Page page(QSize(800, 800), 600);
+        const PageLayout layout =
+            LayoutPage(page.image.size(), 600, 600, 96, QSize(60, 40), SomeTexts(), FixedTexts());
+        QCOMPARE(layout.diagramOffset, 350);
+        {
+            QPainter painter(&page.image);
+            DrawPage(painter, layout, SomeTexts(), QFont(QStringLiteral("Arial"), 10), 96, lines);
+        }
+        auto thickness = [&page](int x, int y0, int y1) {
+            return page.InkBox(QRect(x, y0, 1, y1 - y0)).height();
+        };
+        const int straight = thickness(400, 340, 370);
+        QVERIFY2(straight >= 6 && straight <= 7, qPrintable(QString::number(straight)));
+        // The slanted line from (0, 10) to (40, 30) at x = 20 units, y = 20 units.
+        const int slanted = thickness(350 + 125, 350 + 100, 350 + 150);
+        QVERIFY2(slanted >= 6 && slanted <= 9, qPrintable(QString::number(slanted)));
+        const int edge = page.InkBox(QRect(350 + 300, 350 + 30, 30, 1)).width();
+        QVERIFY2(edge >= 6 && edge <= 7, qPrintable(QString::number(edge)));
+        QVERIFY(page.Ink(350 + 375 - 3, 350 + 30));  // the right edge, one unit in from 60
+        QVERIFY(!page.Ink(350 + 375 + 2, 350 + 30));
+        // The dotted line: every second cell.
+        const int dotRow = 350 + 250 + 3;
+        QVERIFY(page.Ink(350 + 3, dotRow));
+        QVERIFY(!page.Ink(350 + 6 + 3, dotRow));
+        QVERIFY(page.Ink(350 + 12 + 3, dotRow));
     }
 
     void emptyUserNameLeavesTheFooterRight() {
