@@ -24,6 +24,8 @@
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/codepage1252.h"
+#include "shell/colorsdialog.h"
+#include "shell/modaldialog.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -298,11 +300,11 @@ void TMDIChild::BuildMenus() {
     connect(NeuZeichnen, &QAction::triggered, this, [this] { NeuZeichnenClick(); });
     connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
+    connect(Basisfarbe, &QAction::triggered, this, [this] { BasisfarbeClick(); });
 
-    // Printing, export and the colours dialog connect their items when they arrive. Until
-    // then these items are visibly unavailable.
-    for (QAction* later :
-         {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont, Basisfarbe})
+    // Printing and export connect their items when they arrive. Until then these items are
+    // visibly unavailable.
+    for (QAction* later : {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont})
         later->setEnabled(false);
 }
 
@@ -371,6 +373,17 @@ void TMDIChild::Schrift1Click() {
     if (!ChooseFont || !ChooseFont(this, font, color)) return;
     SetWindowFont(font, color);
     FontList->setCurrentText(font_.family());
+}
+
+void TMDIChild::BasisfarbeClick() {
+    TColorsDlg dialog(this);
+    dialog.Current = root_->Settings;
+    dialog.Current.Text = fontColor_;
+    if (ExecModal(dialog) != QDialog::Accepted) return;
+    if (dialog.SetGlobal())
+        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 6, dialog.Current);
+    else
+        Perform(this, SGM_NOTIFYDOC, 6, dialog.Current);
 }
 
 void TMDIChild::FontListClick() {
