@@ -321,8 +321,8 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
-    // Closing the frame takes its tool window off the screen; the settings remember how it
-    // was before.
+    // The settings remember the tool box as the user left it, whatever closing the frame
+    // does to its tool window.
     toolBoxShownAtClose_ = ToolBox->isVisible();
     event->accept();
 }

@@ -116,7 +116,9 @@ void THistoryList::ItemClick(QAction* item) {
     const int n = caption.mid(1, blank - 1).toInt(&ok);
     // An item can outlive the entry it showed only for an instant, but then it opens nothing.
     if (!ok || n <= 0 || n > Count()) return;
-    OnOpen(menu_, entries_.at(n - 1));
+    // A copy: opening the file may change the list.
+    const QString name = entries_.at(n - 1);
+    OnOpen(menu_, name);
 }
 
 }  // namespace kp
