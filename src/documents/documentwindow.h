@@ -211,6 +211,8 @@ protected:
 private:
     void ConnectFileCommands();
     std::optional<QRect> boundsFromFile_;
+    /// Old files keep no window bounds: the window takes the diagram's size at the top left.
+    std::optional<QSize> clientSizeFromOldFile_;
     void BuildSymbolLeiste();
     void BuildMenus();
     void KeyDown(QKeyEvent* event);
