@@ -147,6 +147,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     frame->resize(frame->sizeHint());
     SetClientSize(200, 200);
     ConnectFileCommands();
+    ConnectOutputCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
@@ -215,8 +216,6 @@ void TMDIChild::BuildSymbolLeiste() {
     SpeedButton1 = SpeedButton(SymbolLeiste, 304, Glyph::Font,
                                QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
 
-    // Output commands wait for printing and export.
-    ExportWMFBtn->setEnabled(false);
     connect(CutBtn, &QToolButton::clicked, this, [this] { CutElemClick(); });
     connect(CopyBtn, &QToolButton::clicked, this, [this] { CopyElemClick(); });
     connect(PasteBtn, &QToolButton::clicked, this, [this] { InsertElemClick(); });
@@ -299,11 +298,9 @@ void TMDIChild::BuildMenus() {
     connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 
-    // Printing, export and the colours dialog connect their items when they arrive. Until
-    // then these items are visibly unavailable.
-    for (QAction* later :
-         {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont, Basisfarbe})
-        later->setEnabled(false);
+    // The colours dialog connects its item when it arrives; until then it is visibly
+    // unavailable. The printer set-up follows the main window's item.
+    for (QAction* later : {PrintSetupItem, Basisfarbe}) later->setEnabled(false);
 }
 
 // --- caption ------------------------------------------------------------------------
