@@ -149,6 +149,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     frame->resize(frame->sizeHint());
     SetClientSize(200, 200);
     ConnectFileCommands();
+    ConnectOutputCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
@@ -217,8 +218,6 @@ void TMDIChild::BuildSymbolLeiste() {
     SpeedButton1 = SpeedButton(SymbolLeiste, 304, Glyph::Font,
                                QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
 
-    // Output commands wait for printing and export.
-    ExportWMFBtn->setEnabled(false);
     connect(CutBtn, &QToolButton::clicked, this, [this] { CutElemClick(); });
     connect(CopyBtn, &QToolButton::clicked, this, [this] { CopyElemClick(); });
     connect(PasteBtn, &QToolButton::clicked, this, [this] { InsertElemClick(); });
@@ -302,10 +301,8 @@ void TMDIChild::BuildMenus() {
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
     connect(Basisfarbe, &QAction::triggered, this, [this] { BasisfarbeClick(); });
 
-    // Printing and export connect their items when they arrive. Until then these items are
-    // visibly unavailable.
-    for (QAction* later : {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont})
-        later->setEnabled(false);
+    // The printer set-up follows the main window's item.
+    PrintSetupItem->setEnabled(false);
 }
 
 // --- caption ------------------------------------------------------------------------

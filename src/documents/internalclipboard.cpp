@@ -7,8 +7,13 @@
 #include "documents/hostpanel.h"
 #include "documents/valuereader.h"
 #include "elements/block.h"
+#include "elements/casebranch.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/loops.h"
+#include "elements/multiwaybranch.h"
+#include "elements/statements.h"
+#include "elements/twowaybranch.h"
 #include "platform/codepage1252.h"
 #include "shell/insertmode.h"
 #include "texts/textwindow.h"
@@ -21,37 +26,19 @@ TSTGRCLIPBOARD* gClipboard = nullptr;
 
 // The kinds in the order they are tested: a class that descends from several of them (a
 // subroutine call is a statement too) reports the first.
-struct KindName {
-    int kind;
-    QByteArrayView name;
-};
-constexpr std::array<KindName, 7> kKindOrder{{
-    {ElementKind::WhileLoop, "OT_STGRWHILE"},
-    {ElementKind::RepeatLoop, "OT_STGRREPEAT"},
-    {ElementKind::CaseTag, "OT_STGRTAG"},
-    {ElementKind::CaseBranch, "OT_STGRCASE"},
-    {ElementKind::IfBranch, "OT_STGRIF"},
-    {ElementKind::Subroutine, "OT_STGRSUB"},
-    {ElementKind::Statement, "OT_STGRSEQ"},
+template <class Kind>
+bool Is(const OT_STGROBJ* e) {
+    return qobject_cast<const Kind*>(e) != nullptr;
+}
+constexpr std::array<std::pair<int, bool (*)(const OT_STGROBJ*)>, 7> kKindOrder{{
+    {ElementKind::WhileLoop, &Is<OT_STGRWHILE>},
+    {ElementKind::RepeatLoop, &Is<OT_STGRREPEAT>},
+    {ElementKind::CaseTag, &Is<OT_STGRTAG>},
+    {ElementKind::CaseBranch, &Is<OT_STGRCASE>},
+    {ElementKind::IfBranch, &Is<OT_STGRIF>},
+    {ElementKind::Subroutine, &Is<OT_STGRSUB>},
+    {ElementKind::Statement, &Is<OT_STGRSEQ>},
 }};
-constexpr QByteArrayView kBranchClass = "OT_STGRTAG";
-
-QByteArrayView WithoutNamespace(const char* qualified) {
-    QByteArrayView name(qualified);
-    const qsizetype colon = name.lastIndexOf("::");
-    return colon < 0 ? name : name.sliced(colon + 2);
-}
-
-// Whether `element` is of the class `name` or descends from it. The file name of the element
-// counts as well as every class of its ancestry, so a class without its own meta object is
-// still known by the name it writes.
-bool IsOfClass(const OT_STGROBJ* element, QByteArrayView name) {
-    if (!element) return false;
-    if (name.compare(element->ClassName(), Qt::CaseInsensitive) == 0) return true;
-    for (const QMetaObject* mo = element->metaObject(); mo; mo = mo->superClass())
-        if (WithoutNamespace(mo->className()) == name) return true;
-    return false;
-}
 
 /// Shows the two clipboard diagrams; the roots are laid out before every paint, so painting
 /// never changes the geometry it paints.
@@ -85,6 +72,8 @@ TSTGRCLIPBOARD* Clipboard() {
 
 TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
     setWindowTitle(QStringLiteral("Vodo-Clipboard"));
+    // Shown or not, this window never keeps the program running once the main window closes.
+    setAttribute(Qt::WA_QuitOnClose, false);
     resize(435, 300);
     // Both panels start at the top of the window with a panel's initial size; the copy/paste
     // diagram stands beside the template so that the window shows both lists.
@@ -133,7 +122,7 @@ bool TSTGRCLIPBOARD::HasContent() const {
 }
 
 bool TSTGRCLIPBOARD::FirstIsBranch() const {
-    return IsOfClass(SourceBlock()->First(), kBranchClass);
+    return Is<OT_STGRTAG>(SourceBlock()->First());
 }
 
 OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
@@ -191,8 +180,8 @@ void TSTGRCLIPBOARD::ClearPasteList() {
 }
 
 int TSTGRCLIPBOARD::KindOf(const OT_STGROBJ* element) {
-    for (const KindName& k : kKindOrder)
-        if (IsOfClass(element, k.name)) return k.kind;
+    for (const auto& [kind, is] : kKindOrder)
+        if (is(element)) return kind;
     return ElementKind::None;
 }
 

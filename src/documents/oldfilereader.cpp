@@ -26,14 +26,18 @@ QByteArray OT_OLDFREADER::Read(int n) {
     return bytes;
 }
 
-void OT_OLDFREADER::Skip(qint64 n) { pos_ += n; }
+void OT_OLDFREADER::Skip(qint64 n) {
+    pos_ += n;
+}
 
 quint16 OT_OLDFREADER::ReadWord() {
     const QByteArray b = Read(2);
     return quint16(quint8(b[0]) | (quint8(b[1]) << 8));
 }
 
-quint8 OT_OLDFREADER::ReadByte() { return quint8(Read(1)[0]); }
+quint8 OT_OLDFREADER::ReadByte() {
+    return quint8(Read(1)[0]);
+}
 
 double DecodeReal48(const unsigned char b[6]) {
     const int e = b[0];

@@ -56,7 +56,7 @@ qint64 ValueReader::Position() const {
 }
 
 void ValueReader::EnterNesting() {
-    if (nesting_ >= MaxNesting) throw StreamError(InvalidValueText());
+    if (nesting_ >= maxNesting_) throw StreamError(InvalidValueText());
     ++nesting_;
 }
 

@@ -44,6 +44,8 @@ public:
     /// nest them deep enough to exhaust the stack. Readers of nested records enter a level
     /// (see NestingLevel); beyond MaxNesting levels the value counts as invalid.
     static constexpr int MaxNesting = 1000;
+    /// A lower limit for this reader (tests of deep files need not build a thousand levels).
+    void SetMaxNesting(int levels) { maxNesting_ = levels; }
     void EnterNesting();
     void LeaveNesting() { --nesting_; }
     int Nesting() const { return nesting_; }
@@ -63,6 +65,7 @@ private:
     qint64 bufferStart_ = 0;
     int bufferSize_;
     int nesting_ = 0;
+    int maxNesting_ = MaxNesting;
 };
 
 /// One level of record nesting for as long as it lives.

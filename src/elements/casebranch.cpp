@@ -21,7 +21,9 @@ OT_STGRTAG::OT_STGRTAG(ControlItem* owner, int left, int top, int width, int hei
     Body->SetAlignment(Align::Client);
 }
 
-int OT_STGRTAG::MinWidth() { return std::max(TextWindow->GetMinWidth(), Body->MinWidth()); }
+int OT_STGRTAG::MinWidth() {
+    return std::max(TextWindow->GetMinWidth(), Body->MinWidth());
+}
 
 void OT_STGRTAG::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
     if (State != ElementState::Selected) Body->ForwardToChain(msg, wParam, lParam);

@@ -34,7 +34,9 @@ OT_STGRBASE::OT_STGRBASE(OT_EXPANEL* owner) : OT_STGROBJ(owner) {
     ApplyColors(false);
 }
 
-OT_EXPANEL* OT_STGRBASE::Panel() const { return dynamic_cast<OT_EXPANEL*>(Owner()); }
+OT_EXPANEL* OT_STGRBASE::Panel() const {
+    return dynamic_cast<OT_EXPANEL*>(Owner());
+}
 
 ColorValue OT_STGRBASE::BlockColor() const {
     return Settings.Transparent ? clWhite : Settings.Hintergrund;
@@ -89,7 +91,8 @@ void OT_STGRBASE::DrawShape(DrawSurface& surface, QPoint origin) {
     const int w = Width();
     const int h = Height();
     QPolygon line;
-    line << QPoint(x + w - 1, y + Block->Top() - 1) << QPoint(x + Block->Left() - 1, y + Block->Top() - 1)
+    line << QPoint(x + w - 1, y + Block->Top() - 1)
+         << QPoint(x + Block->Left() - 1, y + Block->Top() - 1)
          << QPoint(x + Block->Left() - 1, y + h - FrameWidth - 1)
          << QPoint(x + w - 1, y + h - FrameWidth - 1);
     surface.Polyline(line);
@@ -148,7 +151,9 @@ void OT_STGRBASE::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
     Block->ForwardToChain(msg, wParam, lParam);
 }
 
-bool OT_STGRBASE::TrackInsertPosition(const Message&) { return false; }
+bool OT_STGRBASE::TrackInsertPosition(const Message&) {
+    return false;
+}
 
 void OT_STGRBASE::WndProc(Message& m) {
     switch (m.msg) {

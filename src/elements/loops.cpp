@@ -116,7 +116,8 @@ void OT_STGRWHILE::DrawShape(DrawSurface& surface, QPoint origin) {
     const int x = origin.x();
     const int y = origin.y();
     QPolygon line;
-    line << QPoint(x + Width(), y + Body->Top() - 1) << QPoint(x + Body->Left() - 1, y + Body->Top() - 1)
+    line << QPoint(x + Width(), y + Body->Top() - 1)
+         << QPoint(x + Body->Left() - 1, y + Body->Top() - 1)
          << QPoint(x + Body->Left() - 1, y + Height());
     surface.Polyline(line);
 }

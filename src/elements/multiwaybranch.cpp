@@ -80,7 +80,9 @@ void OT_STGRCASE::Arrange() {
     }
 }
 
-int OT_STGRCASE::MinWidth() { return std::max(TextWindow->GetMinWidth(), SumOfMinWidths()); }
+int OT_STGRCASE::MinWidth() {
+    return std::max(TextWindow->GetMinWidth(), SumOfMinWidths());
+}
 
 int OT_STGRCASE::MinHeight(int a) {
     const int b = TextWindow->HeightForWidth(a);

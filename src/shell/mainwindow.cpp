@@ -188,12 +188,12 @@ void TMainForm::BuildFileMenu() {
                                QStringLiteral("Struktogramm laden"));
     Datei1->addSeparator();
     PrintSetupItem = AddMenuItem(Datei1, QStringLiteral("Drucker&installation..."));
-    PrintSetupItem->setEnabled(false);  // printing wires it
     Datei1->addSeparator();
     Beenden = AddMenuItem(Datei1, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
+    connect(PrintSetupItem, &QAction::triggered, this, [this] { PrintSetupItemClick(); });
 }
 
 void TMainForm::BuildElementMenu() {

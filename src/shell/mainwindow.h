@@ -41,6 +41,9 @@ public:
     void FileNewItemClick();
     void FileOpenItemClick();
     void BeendenClick();
+    /// "Drucker&installation...": the printer set-up, whose choice printing uses
+    /// (output/outputcommands.cpp).
+    void PrintSetupItemClick();
     void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});
     QList<TMDIChild*> Documents() const;
     TMDIChild* ActiveDocument() const;

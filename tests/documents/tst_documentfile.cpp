@@ -37,6 +37,29 @@ const QByteArray kRootHead = Str("Procedure") + Hex("0214");
 const QByteArray kBlockEnd = Str("GRPEND");
 const QByteArray kSettings = Hex("09 02F0 04FFFFFF00 0200 0400FFFF00 04FF00FF00");
 
+/// A block list of the given element records.
+QByteArray Block(const QByteArray& records = QByteArray()) {
+    return records + kBlockEnd;
+}
+
+const QByteArray kHalf = Hex("05 0000000000000080 FE3F");
+
+/// A file whose top block holds `records`.
+QByteArray FileWith(const QByteArray& records) {
+    return Str("VODO-V01") + kDocumentRecord + kRootHead + Block(records) + kSettings;
+}
+
+/// One element of every kind, the compound ones with something inside.
+QByteArray EveryKind() {
+    const QByteArray seq = Str("OT_STGRSEQ") + Str("x := 1");
+    const QByteArray sub = Str("OT_STGRSUB") + Str("Drucke(x)");
+    return FileWith(seq + sub + Str("OT_STGRWHILE") + Str("x < 10") + Hex("0214") +
+                    Block(seq + sub) + Str("OT_STGRREPEAT") + Str("bis fertig") + Hex("021E") +
+                    Block() + Str("OT_STGRIF") + Str("a > b") + kHalf + Block(seq) + Block() +
+                    Str("OT_STGRCASE") + Str("Farbe") + Hex("01") + Str("rot") + Block(seq) +
+                    Str("gr\xFCn") + Block() + Str("sonst") + Block(sub + seq) + Hex("00"));
+}
+
 /// A file with `tag` and one statement "Anweisung" in the top block.
 QByteArray StatementFile(const QByteArray& tag, bool withSettings = true) {
     return Str(tag) + kDocumentRecord + kRootHead + Str("OT_STGRSEQ") + Str("Anweisung") +
@@ -68,11 +91,13 @@ class TestDocument : public DiagramDocument {
 public:
     test::DiagramFixture f;
     DocumentRecord record;
+    int maxNesting = ValueReader::MaxNesting;
 
     OT_STGRBASE* Root() const { return f.root; }
     QList<OT_STGRELEM*> TopElements() const { return f.root->Block->Children(); }
 
     void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override {
+        reader.SetMaxNesting(maxNesting);
         record.Read(reader);
         f.root->ReadData(reader, formatVersion, error);
     }
@@ -121,27 +146,42 @@ public:
     }
 };
 
-/// `levels` elements, each in the body of the one before; `head` is an element's record up to
-/// its body.
-QByteArray NestedFile(int levels, bool closed, const QByteArray& head = Str("TST_NEST") + Str("")) {
+/// `levels` elements, each inside the one before: `head` is an element's record up to the
+/// block that holds the next one, `tail` what closes the element behind that block.
+QByteArray NestedFile(int levels, bool closed, const QByteArray& head = Str("TST_NEST") + Str(""),
+                      const QByteArray& tail = QByteArray()) {
     QByteArray bytes = Str("VODO-V01") + kDocumentRecord + kRootHead;
     for (int i = 0; i < levels; ++i) bytes += head;
     if (closed) {
-        for (int i = 0; i <= levels; ++i) bytes += kBlockEnd;
+        bytes += kBlockEnd;
+        for (int i = 0; i < levels; ++i) bytes += tail + kBlockEnd;
         bytes += kSettings;
     }
     return bytes;
 }
 
+/// The blocks directly inside an element, those of its case branches included.
+QList<OT_STGRGRP*> InnerBlocks(OT_STGROBJ* e) {
+    QList<OT_STGRGRP*> out;
+    for (OT_STGROBJ* c : e->ChildElements()) {
+        if (auto* b = qobject_cast<OT_STGRGRP*>(c))
+            out << b;
+        else
+            out << InnerBlocks(c);
+    }
+    return out;
+}
+
+/// How many elements stand inside each other from `block` down.
 int Depth(OT_STGRGRP* block) {
     int depth = 0;
     while (OT_STGRELEM* e = block->First()) {
-        OT_STGRGRP* body = nullptr;
-        for (OT_STGROBJ* c : e->ChildElements())
-            if (auto* b = qobject_cast<OT_STGRGRP*>(c)) body = b;
-        if (!body) break;
+        const QList<OT_STGRGRP*> inner = InnerBlocks(e);
+        if (inner.isEmpty()) break;
         ++depth;
-        block = body;
+        block = inner.first();
+        for (OT_STGRGRP* b : inner)
+            if (b->First()) block = b;
     }
     return depth;
 }
@@ -200,6 +240,8 @@ private Q_SLOTS:
     void tagVariants_data();
     void tagVariants();
     void fileWithoutSettingsKeepsTheDiagramsColours();
+    void everyKindReadsAndWritesBackByteForByte();
+    void branchListMustHoldABranch();
     void classNames_data();
     void classNames();
     void lenientTransparentFlag();
@@ -213,6 +255,7 @@ private Q_SLOTS:
     void flippedBytesNeverCrash();
     void deepNestingIsBounded_data();
     void deepNestingIsBounded();
+    void nestingBoundOfTheProgram();
     void filesThatCannotBeOpened_data();
     void filesThatCannotBeOpened();
 
@@ -620,6 +663,27 @@ void TestDocumentFile::fileWithoutSettingsKeepsTheDiagramsColours() {
                  .toHex(' '));
 }
 
+void TestDocumentFile::everyKindReadsAndWritesBackByteForByte() {
+    TestDocument doc;
+    const QByteArray file = EveryKind();
+    const LoadOutcome out = doc.Load(file);
+    QCOMPARE(out.status, Status::Loaded);
+    QCOMPARE(doc.TopElements().size(), 6);
+    QCOMPARE(doc.Saved(false, 0).toHex(' '), file.toHex(' '));
+    doc.Root()->LayoutRoot();
+}
+
+void TestDocumentFile::branchListMustHoldABranch() {
+    TestDocument doc;
+    const LoadOutcome out = doc.Load(FileWith(Str("OT_STGRCASE") + Str("Farbe") + Hex("01 00")));
+    QCOMPARE(out.status, Status::ReadError);
+    QCOMPARE(out.errorText, kInvalid);
+    // A list that does not begin as one is refused too.
+    doc.Reset();
+    QCOMPARE(doc.Load(FileWith(Str("OT_STGRCASE") + Str("Farbe") + Str("rot") + Block())).errorText,
+             kInvalid);
+}
+
 void TestDocumentFile::classNames_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("error");
@@ -716,6 +780,7 @@ void TestDocumentFile::everyTruncationEndsInAReadError_data() {
     QTest::addColumn<QByteArray>("file");
     QTest::newRow("statement file") << ReadAll(QFINDTESTDATA("golden/statement.stg"));
     QTest::newRow("while loop file") << ReadAll(QFINDTESTDATA("golden/while-loop.stg"));
+    QTest::newRow("every kind") << EveryKind();
     TestDocument doc;
     for (const char* name : {"OT_STGRSUB", "OT_STGRSEQ", "OT_STGRSEQ"}) {
         OT_STGRELEM* e = CreateElementByName(name, doc.Root()->Block, 0, 0, 100, 20);
@@ -772,14 +837,14 @@ void TestDocumentFile::truncationKeepsWhatWasRead() {
 // Damaged files end in a message, never in a crash, a hang or a leak (the sanitisers watch).
 void TestDocumentFile::flippedBytesNeverCrash() {
     const QByteArrayList originals = {ReadAll(QFINDTESTDATA("golden/statement.stg")),
-                                      ReadAll(QFINDTESTDATA("golden/while-loop.stg"))};
+                                      ReadAll(QFINDTESTDATA("golden/while-loop.stg")), EveryKind()};
     QVERIFY(!originals[0].isEmpty() && !originals[1].isEmpty());
     TestDocument doc;
     QRandomGenerator random(20240611);
     const QStringList readErrors = {kReadError, kInvalid};
     int loaded = 0;
-    for (int round = 0; round < 4000; ++round) {
-        QByteArray file = originals[round % 2];
+    for (int round = 0; round < 6000; ++round) {
+        QByteArray file = originals[round % originals.size()];
         const int flips = 1 + int(random.bounded(3));
         for (int i = 0; i < flips; ++i)
             file[qsizetype(random.bounded(quint32(file.size())))] = char(random.bounded(256));
@@ -820,33 +885,61 @@ void TestDocumentFile::flippedBytesNeverCrash() {
 
 void TestDocumentFile::deepNestingIsBounded_data() {
     QTest::addColumn<QByteArray>("head");
-    QTest::newRow("compound element") << Str("TST_NEST") + Str("");
-    QTest::newRow("while loop") << Str("OT_STGRWHILE") + Str("Bedingung") + Hex("0214");
+    QTest::addColumn<QByteArray>("tail");
+    QTest::newRow("compound element") << Str("TST_NEST") + Str("") << QByteArray();
+    QTest::newRow("while loop") << Str("OT_STGRWHILE") + Str("Bedingung") + Hex("0214")
+                                << QByteArray();
+    QTest::newRow("two-way branch, left side") << Str("OT_STGRIF") + Str("a") + kHalf << kBlockEnd;
+    QTest::newRow("case branch") << Str("OT_STGRCASE") + Str("k") + Hex("01") + Str("1")
+                                 << Hex("00");
 }
 
+// Every kind that holds blocks reads them through the nesting bound; a small bound keeps the
+// files short.
 void TestDocumentFile::deepNestingIsBounded() {
     QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
     TestDocument doc;
+    doc.maxNesting = 40;
     // The top block is the first level.
+    const int deepest = doc.maxNesting - 1;
+    LoadOutcome out = doc.Load(NestedFile(deepest, true, head, tail));
+    QCOMPARE(out.status, Status::Loaded);
+    QCOMPARE(Depth(doc.Root()->Block), deepest);
+    QCOMPARE(doc.Saved(false, 0), NestedFile(deepest, true, head, tail));
+    doc.Root()->LayoutRoot();
+
+    doc.Reset();
+    out = doc.Load(NestedFile(deepest + 1, true, head, tail));
+    QCOMPARE(out.status, Status::ReadError);
+    QCOMPARE(out.errorText, kInvalid);
+    // The levels read stay, down to the element whose block was one level too deep.
+    QCOMPARE(Depth(doc.Root()->Block), deepest + 1);
+    doc.Root()->LayoutRoot();
+
+    // A hostile file that only opens levels stops at the bound, not at the end of the stack.
+    doc.Reset();
+    out = doc.Load(NestedFile(200000, false, head, tail));
+    QCOMPARE(out.status, Status::ReadError);
+    QCOMPARE(out.errorText, kInvalid);
+}
+
+// The program's own bound, with real elements: all of its levels are read and laid out, none
+// beyond it, and the stack holds.
+void TestDocumentFile::nestingBoundOfTheProgram() {
+    const QByteArray head = Str("OT_STGRWHILE") + Str("Bedingung") + Hex("0214");
+    TestDocument doc;
     const int deepest = ValueReader::MaxNesting - 1;
     LoadOutcome out = doc.Load(NestedFile(deepest, true, head));
     QCOMPARE(out.status, Status::Loaded);
     QCOMPARE(Depth(doc.Root()->Block), deepest);
     doc.Root()->LayoutRoot();
-    QCOMPARE(doc.Saved(false, 0), NestedFile(deepest, true, head));
 
-    doc.Reset();
-    out = doc.Load(NestedFile(deepest + 1, true, head));
-    QCOMPARE(out.status, Status::ReadError);
-    QCOMPARE(out.errorText, kInvalid);
-    // The levels read stay, down to the element whose body was one level too deep.
-    QCOMPARE(Depth(doc.Root()->Block), deepest + 1);
-
-    // A hostile file that only opens levels stops at the limit, not at the end of the stack.
     doc.Reset();
     out = doc.Load(NestedFile(200000, false, head));
     QCOMPARE(out.status, Status::ReadError);
     QCOMPARE(out.errorText, kInvalid);
+    QCOMPARE(Depth(doc.Root()->Block), deepest + 1);
 }
 
 void TestDocumentFile::filesThatCannotBeOpened_data() {

@@ -4,13 +4,16 @@
 
 #include "documents/internalclipboard.h"
 #include "documents/valuewriter.h"
+#include "elements/casebranch.h"
+#include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
+#include "elements/multiwaybranch.h"
 #include "elements/statements.h"
+#include "elements/twowaybranch.h"
 #include "platform/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
-#include "support/standinelements.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
@@ -96,7 +99,6 @@ class TestInternalClipboard : public QObject {
 private Q_SLOTS:
     void init() {
         RegisterStandardElements();
-        RegisterStandIns();
         main_ = std::make_unique<MainRecorder>();
         SetMainWindowReceiver(main_.get());
         clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
@@ -117,6 +119,7 @@ private Q_SLOTS:
         QCOMPARE(clipboard_->size(), QSize(435, 300));
         QVERIFY(clipboard_->isHidden());
         QVERIFY(!clipboard_->parentWidget());
+        QVERIFY(!clipboard_->testAttribute(Qt::WA_QuitOnClose));
         QCOMPARE(TextOf(clipboard_->TempRoot),
                  cp1252::FromUnicode(QStringLiteral("Temporär-Clipboard")));
         QCOMPARE(TextOf(clipboard_->PasteRoot), QByteArray("Copy/Paste-Clipboard"));
@@ -248,7 +251,9 @@ private Q_SLOTS:
         QTest::newRow("subroutine is 2, not 1") << QByteArray("OT_STGRSUB") << 2;
         QTest::newRow("while loop") << QByteArray("OT_STGRWHILE") << 7;
         QTest::newRow("repeat loop") << QByteArray("OT_STGRREPEAT") << 6;
-        QTest::newRow("case branch") << QByteArray("TESTTAG") << 5;
+        QTest::newRow("two-way branch") << QByteArray("OT_STGRIF") << 3;
+        QTest::newRow("multi-way branch") << QByteArray("OT_STGRCASE") << 4;
+        QTest::newRow("case branch") << QByteArray("OT_STGRTAG") << 5;
         QTest::newRow("none of the kinds") << QByteArray("TESTELEMENT") << 0;
     }
     void kindOfTheListHead() {
@@ -270,44 +275,59 @@ private Q_SLOTS:
 
     void caseBranchAtTheHeadGoesOnlyToABranchTaker() {
         DiagramFixture doc;
-        auto* tag = Add<test::OT_STGRTAG>(doc.root->Block);
+        auto* multi = Add<OT_STGRCASE>(doc.root->Block);
         auto* seq = Add<OT_STGRSEQ>(doc.root->Block, "s");
+        doc.root->LayoutRoot();
+        OT_STGRTAG* tag = multi->Branches()[1];
         tag->SetState(ElementState::Selected);
         seq->SetState(ElementState::Selected);
         Edit(doc.root, 2, true);
-        QCOMPARE(clipboard_->PasteList(), (QList<OT_STGRELEM*>{tag, seq}));
+        QCOMPARE(clipboard_->PasteList(),
+                 (QList<OT_STGRELEM*>{static_cast<OT_STGRELEM*>(tag), seq}));
+        QCOMPARE(multi->Branches().size(), 2);
+        QCOMPARE(main_->KindsReported().last(), int(ElementKind::CaseTag));
 
         DiagramFixture target;
+        auto* targetMulti = Add<OT_STGRCASE>(target.root->Block);
+        target.root->LayoutRoot();
         SetInsertMode(InsertMode::Paste);
         QVERIFY(clipboard_->FirstIsBranch());
-        // An empty block shows no marker for a pending case branch and takes nothing.
+        // Ordinary places show no marker for a pending case branch and take nothing.
         Perform(target.root, SGM_STARTINSERT);
-        Message move{WM_MOUSEMOVE, 0, QPoint(20, 10), 0};
-        Perform(target.root->Block, move);
-        QCOMPARE(target.root->Block->State, ElementState::Neutral);
-        PasteInto(target.root, target.root->Block);
-        QVERIFY(target.root->Block->Children().isEmpty());
-        QCOMPARE(clipboard_->PasteList(), (QList<OT_STGRELEM*>{tag, seq}));
-
-        // A taker of branches gets the branch alone; the statement stays.
+        OT_STGRGRP* body = targetMulti->Branches()[0]->Body;
+        Message move{WM_MOUSEMOVE, 0, QPoint(body->Width() / 2, body->Height() / 2), 0};
+        Perform(body, move);
+        QCOMPARE(body->State, ElementState::Neutral);
+        PasteInto(target.root, body);
+        QVERIFY(body->Children().isEmpty());
         QVERIFY(!clipboard_->TakeElement(target.root->Block));
-        QCOMPARE(clipboard_->TakeBranch(target.root->Block), tag);
-        QCOMPARE(tag->Owner(), static_cast<ControlItem*>(target.root->Block));
-        delete tag;
+        QCOMPARE(clipboard_->PasteList(),
+                 (QList<OT_STGRELEM*>{static_cast<OT_STGRELEM*>(tag), seq}));
+
+        // A multi-way branch takes the branch alone; the statement stays.
+        OT_STGRTAG* first = targetMulti->Branches()[0];
+        Perform(targetMulti, SGM_INSERTHERE, 1, ObjectRef(first));
+        FlushPostQueue();
+        QCOMPARE(targetMulti->Branches().size(), 4);
+        QCOMPARE(targetMulti->Branches()[1], tag);
+        QCOMPARE(tag->Root, target.root);
         QVERIFY(!clipboard_->FirstIsBranch());
-        QVERIFY(!clipboard_->TakeBranch(target.root->Block));
+        QVERIFY(!clipboard_->TakeBranch(targetMulti));
         QCOMPARE(clipboard_->PasteList(), QList<OT_STGRELEM*>{seq});
     }
 
     void pasteStopsAtTheFirstCaseBranch() {
         DiagramFixture doc;
         auto* a = Add<OT_STGRSEQ>(doc.root->Block, "a");
-        auto* tag = Add<test::OT_STGRTAG>(doc.root->Block);
+        auto* multi = Add<OT_STGRCASE>(doc.root->Block);
         auto* b = Add<OT_STGRSEQ>(doc.root->Block, "b");
+        doc.root->LayoutRoot();
+        OT_STGRTAG* tag = multi->Branches()[0];
         for (OT_STGRELEM* e : {static_cast<OT_STGRELEM*>(a), static_cast<OT_STGRELEM*>(tag),
                                static_cast<OT_STGRELEM*>(b)})
             e->SetState(ElementState::Selected);
         Edit(doc.root, 2, true);
+        QCOMPARE(clipboard_->PasteList(), (QList<OT_STGRELEM*>{a, tag, b}));
         DiagramFixture target;
         PasteInto(target.root, target.root->Block);
         QCOMPARE(target.root->Block->Children(), QList<OT_STGRELEM*>{a});
