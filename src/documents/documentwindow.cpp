@@ -24,6 +24,8 @@
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/codepage1252.h"
+#include "shell/colorsdialog.h"
+#include "shell/modaldialog.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -297,10 +299,10 @@ void TMDIChild::BuildMenus() {
     connect(NeuZeichnen, &QAction::triggered, this, [this] { NeuZeichnenClick(); });
     connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
+    connect(Basisfarbe, &QAction::triggered, this, [this] { BasisfarbeClick(); });
 
-    // The colours dialog connects its item when it arrives; until then it is visibly
-    // unavailable. The printer set-up follows the main window's item.
-    for (QAction* later : {PrintSetupItem, Basisfarbe}) later->setEnabled(false);
+    // The printer set-up follows the main window's item.
+    PrintSetupItem->setEnabled(false);
 }
 
 // --- caption ------------------------------------------------------------------------
@@ -368,6 +370,17 @@ void TMDIChild::Schrift1Click() {
     if (!ChooseFont || !ChooseFont(this, font, color)) return;
     SetWindowFont(font, color);
     FontList->setCurrentText(font_.family());
+}
+
+void TMDIChild::BasisfarbeClick() {
+    TColorsDlg dialog(this);
+    dialog.Current = root_->Settings;
+    dialog.Current.Text = fontColor_;
+    if (ExecModal(dialog) != QDialog::Accepted) return;
+    if (dialog.SetGlobal())
+        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 6, dialog.Current);
+    else
+        Perform(this, SGM_NOTIFYDOC, 6, dialog.Current);
 }
 
 void TMDIChild::FontListClick() {

@@ -146,6 +146,9 @@ public:
 
     // --- commands ---
     void Schrift1Click();
+    /// "Basisfarbe ...": the colours dialog for this diagram; with "Set Global" its colours
+    /// become everybody's defaults.
+    void BasisfarbeClick();
     void FontListClick();
     void NeuZeichnenClick();
     void MinSizeClick();
