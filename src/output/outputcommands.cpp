@@ -15,6 +15,7 @@
 #include "output/printing.h"
 #include "platform/paintersurface.h"
 #include "shell/mainwindow.h"
+#include "shell/username.h"
 
 namespace kp {
 
