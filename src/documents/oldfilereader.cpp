@@ -69,6 +69,17 @@ bool OT_OLDFREADER::Enter() {
     return true;
 }
 
+void ReadOldSubRecords(OT_OLDFREADER& reader, int count,
+                       const std::function<bool(quint16 code, int index)>& read) {
+    for (int i = 0; i < count && !reader.ErrorFlag; ++i)
+        if (!read(reader.ReadWord(), i)) reader.ErrorFlag = true;
+}
+
+int ReadOldHandlePosition(OT_OLDFREADER& reader) {
+    reader.Skip(35);
+    return reader.ReadSignedWord();
+}
+
 QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {
     QFont font = base;
     const qint16 height = reader.ReadSignedWord();

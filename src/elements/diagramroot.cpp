@@ -206,22 +206,21 @@ void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
 
 void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
-    for (int i = 0; i < 3 && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, 3, [&](quint16 code, int) {
+        switch (code) {
             case OT_OLDFREADER::PlainText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::WidthHandle:
-                reader.Skip(35);
-                WidthHandle->Position = reader.ReadSignedWord();
-                break;
+                WidthHandle->Position = ReadOldHandlePosition(reader);
+                return true;
             case OT_OLDFREADER::Block:
                 Block->ReadOldData(reader);
-                break;
+                return true;
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.ReadText();
     reader.Skip(12);
     const int width = reader.ReadSignedWord() - 8;

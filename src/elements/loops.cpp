@@ -77,22 +77,21 @@ void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);
-    for (int i = 0; i < 3 && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, 3, [&](quint16 code, int) {
+        switch (code) {
             case OT_OLDFREADER::PlainText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::WidthHandle:
-                reader.Skip(35);
-                WidthHandle->Position = reader.ReadSignedWord();
-                break;
+                WidthHandle->Position = ReadOldHandlePosition(reader);
+                return true;
             case OT_OLDFREADER::Block:
                 Body->ReadOldData(reader);
-                break;
+                return true;
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.Skip(28);
     BarWidth = reader.ReadSignedWord();
     reader.Skip(6);
