@@ -1,9 +1,10 @@
 // Times the work a big diagram costs: building, laying out, drawing, painting on screen, and
 // writing and reading it through the file encoding. Run it by hand:
-//   ./build-release/bench_bigdiagram [statements]
+//   ./build-release/bench_bigdiagram [statements [file.stg to write]]
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
@@ -11,6 +12,8 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "documents/documentfile.h"
+#include "documents/documentrecord.h"
 #include "documents/hostpanel.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
@@ -44,7 +47,9 @@ int Fill(OT_STGRGRP* block, int n, int depth) {
     return made;
 }
 
-double Ms(QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
+double Ms(QElapsedTimer& t) {
+    return t.nsecsElapsed() / 1e6;
+}
 
 }  // namespace
 
@@ -115,5 +120,20 @@ int main(int argc, char* argv[]) {
     }
     root2->LayoutRoot();
     std::printf("read and lay out again: %.1f ms\n", Ms(t));
+
+    // A file of this diagram, for trying the editor on it: ./kastenplaner /tmp/big.stg
+    if (argc > 2) {
+        QFile file(QString::fromLocal8Bit(argv[2]));
+        if (file.open(QIODevice::WriteOnly)) {
+            ValueWriter w(&file);
+            bool error = false;
+            w.PutString(CurrentFormatTag());
+            DocumentRecord record;
+            record.window = RecordRect{0, 0, 600, 400};
+            record.panel = RecordRect{10, 10, root->Width(), root->Height()};
+            record.Write(w);
+            root->WriteData(w, FormatVersions::Current, error);
+        }
+    }
     return 0;
 }

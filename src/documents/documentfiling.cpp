@@ -12,6 +12,7 @@
 #include "documents/documentrecord.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/oldfilereader.h"
 #include "documents/savedialog.h"
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
@@ -31,11 +32,12 @@ public:
     void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override {
         window_.WriteDocument(writer, formatVersion, error);
     }
-    // The old-format reader is created on the file here once it exists and handed to
-    // window_.ReadOldDocument; its error flag is the answer. Until then an old file is only
-    // recognised.
+    /// Reads the rest of an old file, behind its two-byte marker; true when it was damaged.
     bool ReadOldDocument(QIODevice& file) override {
-        return DiagramDocument::ReadOldDocument(file);
+        file.seek(2);
+        OT_OLDFREADER reader(&file);
+        window_.ReadOldDocument(reader);
+        return reader.ErrorFlag;
     }
 
 private:
@@ -138,7 +140,17 @@ void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& er
     root_->ReadData(reader, formatVersion, error);
 }
 
-void TMDIChild::ReadOldDocument(OT_OLDFREADER&) {}
+void TMDIChild::ReadOldDocument(OT_OLDFREADER& reader) {
+    reader.Skip(7);
+    root_->ReadOldData(reader);
+    clientSizeFromOldFile_ = QSize(panel_->InnerWidth() + 20, panel_->InnerHeight() + 20);
+    PlaceInArea();
+    view_->SyncScrollArea();
+    // Old files hold no colours: the font keeps the colour the window was created with.
+    const QFont font = ReadOldFont(reader, WindowFont());
+    SetWindowFont(font, WindowFontColor());
+    FontList->setCurrentText(font.family());
+}
 
 void TMDIChild::ReadFont(ValueReader& reader) {
     // Fields not reached before a reader error keep the font's present values.
@@ -160,6 +172,11 @@ void TMDIChild::ReadFont(ValueReader& reader) {
 }
 
 void TMDIChild::PlaceInArea() {
+    if (clientSizeFromOldFile_) {
+        SetClientSize(clientSizeFromOldFile_->width(), clientSizeFromOldFile_->height());
+        if (DocumentFrame* frame = Frame()) frame->move(0, 0);
+        return;
+    }
     if (!boundsFromFile_) {
         SetClientSize(200, 200);
         return;

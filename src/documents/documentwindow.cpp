@@ -26,6 +26,8 @@
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/codepage1252.h"
+#include "shell/colorsdialog.h"
+#include "shell/modaldialog.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -187,6 +189,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
     frame->resize(200 + 2 * border, 200 + title + border);
     ConnectFileCommands();
+    ConnectOutputCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
@@ -255,8 +258,6 @@ void TMDIChild::BuildSymbolLeiste() {
     SpeedButton1 = SpeedButton(SymbolLeiste, 304, Glyph::Font,
                                QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
 
-    // Output commands wait for printing and export.
-    ExportWMFBtn->setEnabled(false);
     connect(CutBtn, &QToolButton::clicked, this, [this] { CutElemClick(); });
     connect(CopyBtn, &QToolButton::clicked, this, [this] { CopyElemClick(); });
     connect(PasteBtn, &QToolButton::clicked, this, [this] { InsertElemClick(); });
@@ -338,12 +339,10 @@ void TMDIChild::BuildMenus() {
     connect(NeuZeichnen, &QAction::triggered, this, [this] { NeuZeichnenClick(); });
     connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
+    connect(Basisfarbe, &QAction::triggered, this, [this] { BasisfarbeClick(); });
 
-    // Printing, export and the colours dialog connect their items when they arrive. Until
-    // then these items are visibly unavailable.
-    for (QAction* later :
-         {ExportMetaItem, ExportClipItem, PrintItem, PrintSetupItem, PrinterFont, Basisfarbe})
-        later->setEnabled(false);
+    // The printer set-up follows the main window's item.
+    PrintSetupItem->setEnabled(false);
 }
 
 // --- caption ------------------------------------------------------------------------
@@ -411,6 +410,17 @@ void TMDIChild::Schrift1Click() {
     if (!ChooseFont || !ChooseFont(this, font, color)) return;
     SetWindowFont(font, color);
     FontList->setCurrentText(font_.family());
+}
+
+void TMDIChild::BasisfarbeClick() {
+    TColorsDlg dialog(this);
+    dialog.Current = root_->Settings;
+    dialog.Current.Text = fontColor_;
+    if (ExecModal(dialog) != QDialog::Accepted) return;
+    if (dialog.SetGlobal())
+        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 6, dialog.Current);
+    else
+        Perform(this, SGM_NOTIFYDOC, 6, dialog.Current);
 }
 
 void TMDIChild::FontListClick() {

@@ -21,6 +21,7 @@ class QToolButton;
 namespace kp {
 
 class DiagramView;
+class MetafileSaveDialog;
 class OT_EXPANEL;
 class OT_OLDFREADER;
 class OT_SAVEDLG;
@@ -147,6 +148,9 @@ public:
 
     // --- commands ---
     void Schrift1Click();
+    /// "Basisfarbe ...": the colours dialog for this diagram; with "Set Global" its colours
+    /// become everybody's defaults.
+    void BasisfarbeClick();
     void FontListClick();
     void NeuZeichnenClick();
     void MinSizeClick();
@@ -162,6 +166,14 @@ public:
     /// The font chooser of "&Schrift Struktogramm ..."; returns false when cancelled.
     /// Replaceable so that the command can run without a modal dialog.
     static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
+
+    // --- printing and export (output/outputcommands.cpp) ---
+    void PrintItemClick();
+    void PrinterFontClick();
+    void ExportMetaItemClick();
+    void ExportClipItemClick();
+    /// The save dialog of "Export to &Metafile..."; it keeps the name of the last export.
+    MetafileSaveDialog* MetaSaveDlg = nullptr;
 
     // --- button bar and menus ---
     QWidget* SymbolLeiste = nullptr;
@@ -212,7 +224,10 @@ protected:
 
 private:
     void ConnectFileCommands();
+    void ConnectOutputCommands();
     std::optional<QRect> boundsFromFile_;
+    /// Old files keep no window bounds: the window takes the diagram's size at the top left.
+    std::optional<QSize> clientSizeFromOldFile_;
     void BuildSymbolLeiste();
     void BuildMenus();
     void KeyDown(QKeyEvent* event);

@@ -42,7 +42,9 @@ OT_EXPANEL::OT_EXPANEL(MessageReceiver* ownerWindow) : ControlItem(nullptr) {
     SetBounds(0, 0, 185, 41);
 }
 
-OT_EXPANEL::~OT_EXPANEL() { delete outline_; }
+OT_EXPANEL::~OT_EXPANEL() {
+    delete outline_;
+}
 
 void OT_EXPANEL::SetOwnerWindow(MessageReceiver* ownerWindow) {
     ownerWindow_ = ownerWindow ? ownerWindow->ReceiverObject() : nullptr;
@@ -58,7 +60,9 @@ void OT_EXPANEL::SetFrameWidth(int w) {
     update();
 }
 
-int OT_EXPANEL::FrameThickness() const { return borderWidth_ + 2 * bevelWidth_; }
+int OT_EXPANEL::FrameThickness() const {
+    return borderWidth_ + 2 * bevelWidth_;
+}
 
 void OT_EXPANEL::HostControl(ControlItem* c) {
     if (hosted_ && hosted_ != c) delete hosted_;

@@ -42,8 +42,7 @@ public:
     void WndProc(Message& m) override;
 
 protected:
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
 private:
     enum class DragMode { None, Vertical, Horizontal, Diagonal, Move };

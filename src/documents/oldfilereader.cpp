@@ -26,14 +26,18 @@ QByteArray OT_OLDFREADER::Read(int n) {
     return bytes;
 }
 
-void OT_OLDFREADER::Skip(qint64 n) { pos_ += n; }
+void OT_OLDFREADER::Skip(qint64 n) {
+    pos_ += n;
+}
 
 quint16 OT_OLDFREADER::ReadWord() {
     const QByteArray b = Read(2);
     return quint16(quint8(b[0]) | (quint8(b[1]) << 8));
 }
 
-quint8 OT_OLDFREADER::ReadByte() { return quint8(Read(1)[0]); }
+quint8 OT_OLDFREADER::ReadByte() {
+    return quint8(Read(1)[0]);
+}
 
 double DecodeReal48(const unsigned char b[6]) {
     const int e = b[0];
@@ -63,6 +67,17 @@ bool OT_OLDFREADER::Enter() {
     }
     ++depth_;
     return true;
+}
+
+void ReadOldSubRecords(OT_OLDFREADER& reader, int count,
+                       const std::function<bool(quint16 code, int index)>& read) {
+    for (int i = 0; i < count && !reader.ErrorFlag; ++i)
+        if (!read(reader.ReadWord(), i)) reader.ErrorFlag = true;
+}
+
+int ReadOldHandlePosition(OT_OLDFREADER& reader) {
+    reader.Skip(35);
+    return reader.ReadSignedWord();
 }
 
 QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFont>
 #include <QIODevice>
+#include <functional>
 
 namespace kp {
 
@@ -53,6 +54,15 @@ private:
     qint64 pos_;
     int depth_ = 0;
 };
+
+/// Reads `count` sub-records, each a code word and the record of that code, in any order.
+/// `read` reads the record of a code allowed in that place and returns true, or returns
+/// false for any other code, which sets the error flag. Stops early once the flag is set.
+void ReadOldSubRecords(OT_OLDFREADER& reader, int count,
+                       const std::function<bool(quint16 code, int index)>& read);
+
+/// The record of a width handle: 35 skipped bytes, then its position.
+int ReadOldHandlePosition(OT_OLDFREADER& reader);
 
 /// The 48-bit real of the old files: exponent byte (bias 129, 0 means zero), 39-bit fraction
 /// least significant byte first, sign in the top bit of the last byte.

@@ -21,7 +21,9 @@ OT_STGRTAG::OT_STGRTAG(ControlItem* owner, int left, int top, int width, int hei
     Body->SetAlignment(Align::Client);
 }
 
-int OT_STGRTAG::MinWidth() { return std::max(TextWindow->GetMinWidth(), Body->MinWidth()); }
+int OT_STGRTAG::MinWidth() {
+    return std::max(TextWindow->GetMinWidth(), Body->MinWidth());
+}
 
 void OT_STGRTAG::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
     if (State != ElementState::Selected) Body->ForwardToChain(msg, wParam, lParam);
@@ -114,18 +116,18 @@ void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion, bool& error
 void OT_STGRTAG::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);
-    for (int i = 0; i < 2 && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, 2, [&](quint16 code, int) {
+        switch (code) {
             case OT_OLDFREADER::TrapeziumText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::Block:
                 Body->ReadOldData(reader);
-                break;
+                return true;
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.Skip(28 + 4);
     reader.Leave();
 }

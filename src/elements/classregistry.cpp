@@ -37,7 +37,9 @@ void RegisterElementClass(const QByteArray& name, ElementFactory factory, bool s
     Registry().append(Entry{name, std::move(factory), standsInBlocks});
 }
 
-bool IsElementClassRegistered(QByteArrayView name) { return Find(name) != nullptr; }
+bool IsElementClassRegistered(QByteArrayView name) {
+    return Find(name) != nullptr;
+}
 
 bool StandsInBlocks(QByteArrayView name) {
     const Entry* e = Find(name);

@@ -34,7 +34,9 @@ OT_STGRBASE::OT_STGRBASE(OT_EXPANEL* owner) : OT_STGROBJ(owner) {
     ApplyColors(false);
 }
 
-OT_EXPANEL* OT_STGRBASE::Panel() const { return dynamic_cast<OT_EXPANEL*>(Owner()); }
+OT_EXPANEL* OT_STGRBASE::Panel() const {
+    return dynamic_cast<OT_EXPANEL*>(Owner());
+}
 
 ColorValue OT_STGRBASE::BlockColor() const {
     return Settings.Transparent ? clWhite : Settings.Hintergrund;
@@ -89,7 +91,8 @@ void OT_STGRBASE::DrawShape(DrawSurface& surface, QPoint origin) {
     const int w = Width();
     const int h = Height();
     QPolygon line;
-    line << QPoint(x + w - 1, y + Block->Top() - 1) << QPoint(x + Block->Left() - 1, y + Block->Top() - 1)
+    line << QPoint(x + w - 1, y + Block->Top() - 1)
+         << QPoint(x + Block->Left() - 1, y + Block->Top() - 1)
          << QPoint(x + Block->Left() - 1, y + h - FrameWidth - 1)
          << QPoint(x + w - 1, y + h - FrameWidth - 1);
     surface.Polyline(line);
@@ -148,7 +151,9 @@ void OT_STGRBASE::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
     Block->ForwardToChain(msg, wParam, lParam);
 }
 
-bool OT_STGRBASE::TrackInsertPosition(const Message&) { return false; }
+bool OT_STGRBASE::TrackInsertPosition(const Message&) {
+    return false;
+}
 
 void OT_STGRBASE::WndProc(Message& m) {
     switch (m.msg) {
@@ -201,22 +206,21 @@ void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
 
 void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
-    for (int i = 0; i < 3 && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, 3, [&](quint16 code, int) {
+        switch (code) {
             case OT_OLDFREADER::PlainText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::WidthHandle:
-                reader.Skip(35);
-                WidthHandle->Position = reader.ReadSignedWord();
-                break;
+                WidthHandle->Position = ReadOldHandlePosition(reader);
+                return true;
             case OT_OLDFREADER::Block:
                 Block->ReadOldData(reader);
-                break;
+                return true;
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.ReadText();
     reader.Skip(12);
     const int width = reader.ReadSignedWord() - 8;

@@ -7,7 +7,7 @@ namespace kp {
 /// The look of one diagram. Always copied as a whole; the main window keeps the defaults,
 /// each document window, each root and the colours dialog a copy of their own.
 struct DiagramSettings {
-    bool Transparent = true;           ///< no title-frame fill, no root font colour; blocks white
+    bool Transparent = true;             ///< no title-frame fill, no root font colour; blocks white
     ColorValue Titelrahmen = clBtnFace;  ///< title frame (root brush)
     ColorValue Hintergrund = clWhite;    ///< background of every block
     ColorValue Stift = clBlack;          ///< lines of unselected elements

@@ -16,8 +16,7 @@ namespace kp {
 namespace {
 
 bool IsColourState(quint8 s) {
-    return s == ElementState::Normal || s == ElementState::Selected ||
-           s == ElementState::Recolour;
+    return s == ElementState::Normal || s == ElementState::Selected || s == ElementState::Recolour;
 }
 
 bool IsMarkerState(quint8 s) {
@@ -63,7 +62,9 @@ OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
 
 OT_STGROBJ::~OT_STGROBJ() = default;
 
-OT_STGROBJ* OT_STGROBJ::ParentElement() const { return dynamic_cast<OT_STGROBJ*>(Owner()); }
+OT_STGROBJ* OT_STGROBJ::ParentElement() const {
+    return dynamic_cast<OT_STGROBJ*>(Owner());
+}
 
 QList<OT_STGROBJ*> OT_STGROBJ::ChildElements() const {
     QList<OT_STGROBJ*> out;
@@ -102,7 +103,9 @@ void OT_STGROBJ::EnableText(bool flag) {
     if (TextWindow) TextWindow->SetPointerEnabled(flag);
 }
 
-void OT_STGROBJ::BroadcastState(quint8 s) { SendToChildElements(SGM_SETSTATE, s, 0); }
+void OT_STGROBJ::BroadcastState(quint8 s) {
+    SendToChildElements(SGM_SETSTATE, s, 0);
+}
 
 void OT_STGROBJ::SendToChildControls(quint16 msg, quint16 wParam, LParam lParam) {
     const QList<ControlItem*> children = ChildControls();
@@ -114,7 +117,9 @@ void OT_STGROBJ::SendToChildElements(quint16 msg, quint16 wParam, LParam lParam)
     for (OT_STGROBJ* c : children) Send(c, msg, wParam, lParam);
 }
 
-void OT_STGROBJ::OffsetToParent(QPoint& point) const { point += QPoint(Left(), Top()); }
+void OT_STGROBJ::OffsetToParent(QPoint& point) const {
+    point += QPoint(Left(), Top());
+}
 
 void OT_STGROBJ::Arrange() {
     if (TextWindow) TextWindow->SetWidth(Width());
@@ -158,8 +163,8 @@ bool OT_STGROBJ::TrackInsertPosition(const Message& mouse) {
 bool OT_STGROBJ::AskParentInsert(const Message& mouse) {
     ControlItem* parent = Owner();
     if (!parent) return false;
-    return Perform(parent, SGM_QUERYINSERT, mouse.wParam,
-                   mouse.Point() + QPoint(Left(), Top())) != 0;
+    return Perform(parent, SGM_QUERYINSERT, mouse.wParam, mouse.Point() + QPoint(Left(), Top())) !=
+           0;
 }
 
 void OT_STGROBJ::WriteData(ValueWriter& writer, qint16, bool&) {
@@ -177,8 +182,7 @@ void OT_STGROBJ::DrawTo(DrawSurface& surface, QPoint origin) {
     OffsetToParent(origin);
     DrawShape(surface, origin);
     if (TextWindow)
-        TextWindow->RenderText(surface,
-                               origin + QPoint(TextWindow->Left(), TextWindow->Top()));
+        TextWindow->RenderText(surface, origin + QPoint(TextWindow->Left(), TextWindow->Top()));
 }
 
 void OT_STGROBJ::DrawShape(DrawSurface&, QPoint) {}
@@ -204,11 +208,17 @@ void OT_STGROBJ::SetElementBounds(int left, int top, int width, int height) {
     Arrange();
 }
 
-int OT_STGROBJ::MinWidth() { return TextWindow ? TextWindow->GetMinWidth() : 20; }
+int OT_STGROBJ::MinWidth() {
+    return TextWindow ? TextWindow->GetMinWidth() : 20;
+}
 
-int OT_STGROBJ::MinHeight(int) { return 20; }
+int OT_STGROBJ::MinHeight(int) {
+    return 20;
+}
 
-void OT_STGROBJ::Paint(DrawSurface& surface) { DrawShape(surface, QPoint(0, 0)); }
+void OT_STGROBJ::Paint(DrawSurface& surface) {
+    DrawShape(surface, QPoint(0, 0));
+}
 
 void OT_STGROBJ::OnLeftButtonDown(Message& m) {
     if (!Root || Root->InsertMode != 0) return;

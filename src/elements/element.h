@@ -21,8 +21,8 @@ constexpr quint8 Selected = 1;
 constexpr quint8 InsertBefore = 2;
 constexpr quint8 InsertAfter = 3;
 constexpr quint8 InsertInto = 4;
-constexpr quint8 Neutral = 5;     ///< nothing can be inserted here while inserting
-constexpr quint8 Recolour = 6;    ///< transient: leaving it reapplies the colours
+constexpr quint8 Neutral = 5;   ///< nothing can be inserted here while inserting
+constexpr quint8 Recolour = 6;  ///< transient: leaving it reapplies the colours
 }  // namespace ElementState
 
 /// The base of every node of a diagram, the root included: the text window, the reference to

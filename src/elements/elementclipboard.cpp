@@ -6,7 +6,11 @@ namespace {
 ElementClipboard* gClipboard = nullptr;
 }
 
-ElementClipboard* TheClipboard() { return gClipboard; }
-void SetTheClipboard(ElementClipboard* clipboard) { gClipboard = clipboard; }
+ElementClipboard* TheClipboard() {
+    return gClipboard;
+}
+void SetTheClipboard(ElementClipboard* clipboard) {
+    gClipboard = clipboard;
+}
 
 }  // namespace kp

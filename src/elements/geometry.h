@@ -24,6 +24,8 @@ inline int RoundHalfEven(qint64 num, qint64 den) {
 }
 
 /// A real rounded to the nearest integer, halves to the even neighbour.
-inline int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+inline int RoundHalfEven(double v) {
+    return int(std::nearbyint(v));
+}
 
 }  // namespace kp

@@ -77,22 +77,21 @@ void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);
-    for (int i = 0; i < 3 && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, 3, [&](quint16 code, int) {
+        switch (code) {
             case OT_OLDFREADER::PlainText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::WidthHandle:
-                reader.Skip(35);
-                WidthHandle->Position = reader.ReadSignedWord();
-                break;
+                WidthHandle->Position = ReadOldHandlePosition(reader);
+                return true;
             case OT_OLDFREADER::Block:
                 Body->ReadOldData(reader);
-                break;
+                return true;
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.Skip(28);
     BarWidth = reader.ReadSignedWord();
     reader.Skip(6);
@@ -116,7 +115,8 @@ void OT_STGRWHILE::DrawShape(DrawSurface& surface, QPoint origin) {
     const int x = origin.x();
     const int y = origin.y();
     QPolygon line;
-    line << QPoint(x + Width(), y + Body->Top() - 1) << QPoint(x + Body->Left() - 1, y + Body->Top() - 1)
+    line << QPoint(x + Width(), y + Body->Top() - 1)
+         << QPoint(x + Body->Left() - 1, y + Body->Top() - 1)
          << QPoint(x + Body->Left() - 1, y + Height());
     surface.Polyline(line);
 }

@@ -45,12 +45,16 @@ void Post(MessageReceiver* to, quint16 msg, quint16 wParam, LParam lParam) {
     });
 }
 
-MessageReceiver* MainWindowReceiver() { return AsReceiver(gMainWindow.data()); }
+MessageReceiver* MainWindowReceiver() {
+    return AsReceiver(gMainWindow.data());
+}
 
 void SetMainWindowReceiver(MessageReceiver* receiver) {
     gMainWindow = receiver ? receiver->ReceiverObject() : nullptr;
 }
 
-MessageReceiver* AsReceiver(QObject* object) { return dynamic_cast<MessageReceiver*>(object); }
+MessageReceiver* AsReceiver(QObject* object) {
+    return dynamic_cast<MessageReceiver*>(object);
+}
 
 }  // namespace kp

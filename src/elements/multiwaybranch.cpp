@@ -80,7 +80,9 @@ void OT_STGRCASE::Arrange() {
     }
 }
 
-int OT_STGRCASE::MinWidth() { return std::max(TextWindow->GetMinWidth(), SumOfMinWidths()); }
+int OT_STGRCASE::MinWidth() {
+    return std::max(TextWindow->GetMinWidth(), SumOfMinWidths());
+}
 
 int OT_STGRCASE::MinHeight(int a) {
     const int b = TextWindow->HeightForWidth(a);
@@ -240,21 +242,21 @@ void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
     reader.Skip(5);
     const int n = reader.ReadWord() & 0xFF;
     DeleteBranches();
-    for (int i = 0; i < n && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, n, [&](quint16 code, int) {
+        switch (code) {
             case OT_OLDFREADER::TriangleText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::CaseTag: {
                 OT_STGRTAG* b = NewBranch(40);
                 AppendBranch(b);
                 b->ReadOldData(reader);
-                break;
+                return true;
             }
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.Skip(28 + 4);
     reader.Leave();
 }

@@ -1,5 +1,5 @@
-#include "elements/classregistry.h"
 #include "elements/casebranch.h"
+#include "elements/classregistry.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"

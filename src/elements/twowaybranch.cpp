@@ -146,23 +146,22 @@ void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion, bool& error)
 void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);
-    for (int i = 0; i < 4 && !reader.ErrorFlag; ++i) {
-        switch (reader.ReadWord()) {
+    ReadOldSubRecords(reader, 4, [&](quint16 code, int i) {
+        switch (code) {
             case OT_OLDFREADER::TriangleText:
                 TextWindow->ReadOldText(reader);
-                break;
+                return true;
             case OT_OLDFREADER::WidthHandle:
-                reader.Skip(35);
-                SplitHandle->Position = reader.ReadSignedWord();
-                break;
+                SplitHandle->Position = ReadOldHandlePosition(reader);
+                return true;
             case OT_OLDFREADER::Block:
                 // The fourth record is the "N" side; a block in an earlier place the "J" side.
                 (i == 3 ? RightBranch : LeftBranch)->ReadOldData(reader);
-                break;
+                return true;
             default:
-                reader.ErrorFlag = true;
+                return false;
         }
-    }
+    });
     reader.Skip(28);
     SplitRatio = reader.ReadReal48();
     reader.Skip(8);

@@ -17,7 +17,9 @@ int HalfRoundedEven(int n) {
     return (q % 2 == 0) ? q : q + 1;  // n / 2 lies half-way between q and q + 1
 }
 
-bool IsMouseMessage(quint16 msg) { return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK; }
+bool IsMouseMessage(quint16 msg) {
+    return msg >= WM_MOUSEMOVE && msg <= WM_MBUTTONDBLCLK;
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ OT_HMOVER::OT_HMOVER(OT_STGROBJ* owner, int position) : ControlItem(owner) {
     SetPosition(Position, 0, owner ? owner->Height() : 0);
 }
 
-OT_STGROBJ* OT_HMOVER::OwnerElement() const { return dynamic_cast<OT_STGROBJ*>(Owner()); }
+OT_STGROBJ* OT_HMOVER::OwnerElement() const {
+    return dynamic_cast<OT_STGROBJ*>(Owner());
+}
 
 int OT_HMOVER::MiddleOfOwner() const {
     const ControlItem* o = Owner();
@@ -50,8 +54,7 @@ void OT_HMOVER::SetPosition(int x, int fromY, int toY) {
 QRectF OT_HMOVER::boundingRect() const {
     // While dragging, the dotted line may stand anywhere over the owner.
     if (Dragging)
-        if (const ControlItem* o = Owner())
-            return QRectF(-Left(), 0, o->Width(), Height());
+        if (const ControlItem* o = Owner()) return QRectF(-Left(), 0, o->Width(), Height());
     return QRectF(ClientRect());
 }
 

@@ -27,7 +27,9 @@ constexpr int ButtonText = 18;
 constexpr int ButtonHighlight = 20;
 }  // namespace SysColor
 
-constexpr ColorValue SystemColor(int index) { return -(index + 1); }
+constexpr ColorValue SystemColor(int index) {
+    return -(index + 1);
+}
 constexpr ColorValue Rgb(int r, int g, int b) {
     return ColorValue((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
 }

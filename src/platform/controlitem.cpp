@@ -83,7 +83,9 @@ void ControlItem::RealignChildren() {
     realigning_ = false;
 }
 
-ControlItem* ControlItem::Owner() const { return dynamic_cast<ControlItem*>(parentItem()); }
+ControlItem* ControlItem::Owner() const {
+    return dynamic_cast<ControlItem*>(parentItem());
+}
 
 QList<ControlItem*> ControlItem::ChildControls() const {
     QList<ControlItem*> out;
@@ -156,7 +158,9 @@ void ControlItem::SetFont(const QFont& font, ColorValue color) {
     if (wasParent || oldFont != font || oldColor != color) PropagateFontChange(oldFont);
 }
 
-void ControlItem::SetFontColor(ColorValue color) { SetFont(Font(), color); }
+void ControlItem::SetFontColor(ColorValue color) {
+    SetFont(Font(), color);
+}
 
 void ControlItem::SetParentFont(bool follow) {
     if (follow == parentFont_) return;
@@ -193,15 +197,21 @@ void ControlItem::SetPointerEnabled(bool enabled) {
     setAcceptHoverEvents(enabled && tracksHover_);
 }
 
-QRectF ControlItem::SceneClientRect() const { return mapRectToScene(QRectF(ClientRect())); }
+QRectF ControlItem::SceneClientRect() const {
+    return mapRectToScene(QRectF(ClientRect()));
+}
 
-void ControlItem::ConfinePointer(const QRectF& sceneRect) { confinement_ = sceneRect; }
+void ControlItem::ConfinePointer(const QRectF& sceneRect) {
+    confinement_ = sceneRect;
+}
 
-QRectF ControlItem::boundingRect() const { return QRectF(0, 0, width_, height_); }
+QRectF ControlItem::boundingRect() const {
+    return QRectF(0, 0, width_, height_);
+}
 
 void ControlItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget*) {
-    const QRect visible = option ? option->exposedRect.toAlignedRect().intersected(ClientRect())
-                                 : ClientRect();
+    const QRect visible =
+        option ? option->exposedRect.toAlignedRect().intersected(ClientRect()) : ClientRect();
     PainterSurface surface(painter, visible);
     if (!transparent_) FillBackground(surface);
     surface.SetPen(canvasPen_);
@@ -221,9 +231,8 @@ void ControlItem::WndProc(Message&) {}
 
 QPoint ControlItem::ClampToConfinement(QPointF scenePos, QPointF localPos) {
     if (confinement_.isEmpty()) return localPos.toPoint();
-    const QPointF clamped(
-        std::clamp(scenePos.x(), confinement_.left(), confinement_.right() - 1),
-        std::clamp(scenePos.y(), confinement_.top(), confinement_.bottom() - 1));
+    const QPointF clamped(std::clamp(scenePos.x(), confinement_.left(), confinement_.right() - 1),
+                          std::clamp(scenePos.y(), confinement_.top(), confinement_.bottom() - 1));
     if (clamped != scenePos && scene()) {
         // Put the real pointer back inside, as a confined pointer would be.
         const QList<QGraphicsView*> views = scene()->views();
@@ -277,6 +286,12 @@ void ControlItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* e) {
 }
 
 void ControlItem::hoverEnterEvent(QGraphicsSceneHoverEvent* e) {
+    // Entering a child directly enters its ancestors too; the move belongs to the child alone,
+    // as a pointer message goes only to the window under the pointer.
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* c : children)
+        if (c->isVisible() && c->acceptHoverEvents() && c->contains(c->mapFromParent(e->pos())))
+            return;
     DeliverMouse(WM_MOUSEMOVE, e->modifiers(), Qt::NoButton, e->scenePos(), e->pos());
 }
 

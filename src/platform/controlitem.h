@@ -90,8 +90,7 @@ public:
 
     // --- QGraphicsItem ---
     QRectF boundingRect() const override;
-    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option,
-               QWidget* widget) override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 
     // --- MessageReceiver ---
     void WndProc(Message& m) override;

@@ -26,10 +26,16 @@ PainterSurface::PainterSurface(QPainter* painter, const QRect& visible)
     painter_->setRenderHint(QPainter::TextAntialiasing, true);
 }
 
-PainterSurface::~PainterSurface() { painter_->restore(); }
+PainterSurface::~PainterSurface() {
+    painter_->restore();
+}
 
-void PainterSurface::SetPen(const Pen& pen) { pen_ = pen; }
-void PainterSurface::SetBrush(const Brush& brush) { brush_ = brush; }
+void PainterSurface::SetPen(const Pen& pen) {
+    pen_ = pen;
+}
+void PainterSurface::SetBrush(const Brush& brush) {
+    brush_ = brush;
+}
 void PainterSurface::SetFont(const QFont& font) {
     // Texts are measured as the sum of their characters' advances; drawing them without
     // kerning keeps every line exactly as wide as it was measured.
@@ -125,8 +131,7 @@ void PainterSurface::TextOut(int x, int y, const QString& text) {
         default:
             break;
     }
-    const int baseline =
-        (textAlign_ & TextAlign::Bottom) ? y - fm.descent() : y + fm.ascent();
+    const int baseline = (textAlign_ & TextAlign::Bottom) ? y - fm.descent() : y + fm.ascent();
     painter_->setFont(font_);
     painter_->setPen(ResolveColor(textColor_));
     painter_->drawText(QPoint(left, baseline), text);

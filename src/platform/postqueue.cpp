@@ -41,8 +41,7 @@ PostQueue* Queue() {
     static PostQueue* queue = [] {
         auto* q = new PostQueue;
         q->moveToThread(QCoreApplication::instance()->thread());
-        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, q,
-                         [q] { delete q; });
+        QObject::connect(QCoreApplication::instance(), &QObject::destroyed, q, [q] { delete q; });
         return q;
     }();
     return queue;

@@ -21,14 +21,15 @@
 #include "shell/elementpictures.h"
 #include "shell/helpwindow.h"
 #include "shell/insertmode.h"
+#include "shell/recentfiles.h"
 #include "shell/toolbox.h"
+#include "shell/username.h"
 
 namespace kp {
 
 namespace {
 
 const QString kProgramCaption = QStringLiteral("Ovra Kastenplaner");
-constexpr int kUserNameLimit = 40;
 
 QToolButton* BarButton(QWidget* parent, Glyph glyph, const QString& hint) {
     auto* b = new QToolButton(parent);
@@ -82,15 +83,19 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     BuildStatusBar();
     BuildMenus();
     BuildInsertModes();
+    BuildShellCommands();
+    ReadSettings();
 
     connect(area_, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
-    setGeometry(50, 50, 600, 400);
     UpdateCaption();
     SetMainWindowReceiver(this);
     UpdateMenuItems();
 }
 
 TMainForm::~TMainForm() {
+    WriteSettings();
+    delete History;
+    History = nullptr;
     SetInsertMode(InsertMode::None);
     if (MainWindowReceiver() == this) SetMainWindowReceiver(nullptr);
     disconnect(area_, nullptr, this, nullptr);
@@ -174,8 +179,6 @@ void TMainForm::BuildMenus() {
     BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("Benutzer ..."), {},
                                QStringLiteral("Benutzername eingeben"));
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
-    // The colours dialog, the recent files and the user name dialog wire these.
-    for (QAction* later : {Basisfarben, ClearHistory, BenutzerItem}) later->setEnabled(false);
 
     BuildWindowMenu();
     BuildHelpMenu();
@@ -189,12 +192,12 @@ void TMainForm::BuildFileMenu() {
                                QStringLiteral("Struktogramm laden"));
     Datei1->addSeparator();
     PrintSetupItem = AddMenuItem(Datei1, QStringLiteral("Drucker&installation..."));
-    PrintSetupItem->setEnabled(false);  // printing wires it
     Datei1->addSeparator();
     Beenden = AddMenuItem(Datei1, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
+    connect(PrintSetupItem, &QAction::triggered, this, [this] { PrintSetupItemClick(); });
 }
 
 void TMainForm::BuildElementMenu() {
@@ -253,7 +256,6 @@ void TMainForm::BuildHelpMenu() {
     HelpInhalt = AddMenuItem(Hilfe, QStringLiteral("&Inhalt"));
     HelpSuchen = AddMenuItem(Hilfe, QStringLiteral("&Suchen..."));
     Info1 = AddMenuItem(Hilfe, QStringLiteral("In&fo..."));
-    Info1->setEnabled(false);  // the About box wires it
     connect(HelpInhalt, &QAction::triggered, this, [this] { HelpInhaltClick(); });
     connect(HelpSuchen, &QAction::triggered, this, [this] { HelpSuchenClick(); });
 
@@ -323,6 +325,9 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // The settings remember the tool box as the user left it, whatever closing the frame
+    // does to its tool window.
+    toolBoxShownAtClose_ = ToolBox->isVisible();
     event->accept();
 }
 
@@ -421,14 +426,19 @@ QString TMainForm::StatusText() const {
 
 // --- caption, user name, clipboard indicator -------------------------------------------------
 
+QString TMainForm::UserName() const {
+    return kp::UserName();
+}
+
 void TMainForm::SetUserName(const QString& name) {
-    userName_ = name.left(kUserNameLimit);
+    kp::SetUserName(name);
     UpdateCaption();
 }
 
 void TMainForm::UpdateCaption() {
     QString caption = kProgramCaption;
-    if (!userName_.isEmpty()) caption += QStringLiteral(" [") + userName_ + QStringLiteral("]");
+    if (const QString user = UserName(); !user.isEmpty())
+        caption += QStringLiteral(" [") + user + QStringLiteral("]");
     caption.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
     setWindowTitle(caption);
 }
@@ -497,11 +507,18 @@ void TMainForm::WndProc(Message& m) {
             MenuUpdating = true;
             switch (m.wParam) {
                 case 2:
+                    UpdateMenuItems();
+                    break;
                 case 4:
+                    if (auto* doc = m.ObjectAs<TMDIChild>(); doc && History)
+                        History->Attach(doc->Datei1);
                     UpdateMenuItems();
                     break;
                 case 5:
-                    if (Documents().size() <= 1) UpdateMenuItems();
+                    if (Documents().size() <= 1) {
+                        if (History) History->Attach(Datei1);
+                        UpdateMenuItems();
+                    }
                     break;
                 case 6:
                     if (const DiagramSettings* s = m.Settings()) {
@@ -516,7 +533,8 @@ void TMainForm::WndProc(Message& m) {
             return;
         }
         case SGM_DOCCLOSING:
-            // The recent-files list takes the name of a titled document here.
+            if (auto* doc = m.ObjectAs<TMDIChild>(); doc && History && !doc->FileName().isEmpty())
+                History->AddFile(doc->FileName());
             return;
         case SGM_CLIPBOARDKIND:
             ShowClipboardKind(m.wParam);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "elements/diagramsettings.h"
 #include "elements/messages.h"
@@ -18,6 +19,8 @@ class QToolButton;
 namespace kp {
 
 class DocumentArea;
+class TAboutBox;
+class THistoryList;
 class TMDIChild;
 class TToolForm;
 
@@ -38,6 +41,9 @@ public:
     void FileNewItemClick();
     void FileOpenItemClick();
     void BeendenClick();
+    /// "Drucker&installation...": the printer set-up, whose choice printing uses
+    /// (output/outputcommands.cpp).
+    void PrintSetupItemClick();
     void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});
     QList<TMDIChild*> Documents() const;
     TMDIChild* ActiveDocument() const;
@@ -62,7 +68,8 @@ public:
     // --- application-wide values ---
     DiagramSettings DefaultColors;
     QFont DefaultFont;
-    QString UserName() const { return userName_; }
+    /// The application-wide user name (shell/username.h).
+    QString UserName() const;
     /// At most 40 characters are kept; the caption shows the name.
     void SetUserName(const QString& name);
     bool StartUpDlg = true;
@@ -78,6 +85,29 @@ public:
     void ElementToolboxClick();
     /// Puts the tool box at the right edge of the client area, just below the speed bar.
     void PlaceToolBoxAtDefault();
+
+    // --- settings, recent files, colours, user name, About box (mainwindowsettings.cpp) ---
+    /// The folder of VODO.INI. While it is empty, as it starts, the main window keeps no
+    /// settings file: it reads none when it is created and writes none when it is
+    /// destroyed, so a window made by a test leaves the user's settings alone. The program
+    /// start sets UserSettingsDirectory().
+    static QString SettingsDirectory;
+    static QString UserSettingsDirectory();
+    /// The recent files, shown in the File menu of the active document or of this window.
+    THistoryList* History = nullptr;
+    /// Lives as long as the main window.
+    TAboutBox* AboutBox = nullptr;
+    /// Writes the settings and the recent files; false when a value could not be written
+    /// (the error has been shown, the values after it are not written).
+    bool WriteSettings();
+    /// What the program start does once the window is on the screen: the tool box takes its
+    /// default place unless the settings had one, then the user name dialog if StartUpDlg
+    /// and the About box if the list of recent files is empty.
+    void FinishStart();
+    void BasisfarbenClick();
+    void ClearHistoryClick();
+    void BenutzerItemClick();
+    void ShowAboutBox();
 
     // --- commands ---
     void Schrift1Click();
@@ -158,6 +188,9 @@ private:
     void UpdateCaption();
     void ShowClipboardKind(int kind);
     void BuildInsertModes();
+    void BuildShellCommands();
+    void ReadSettings();
+    bool ToolBoxVisibleAtEnd() const;
     void CheckElementItem(int mode);
     void StartPasteMode();
     void EndInsertMode();
@@ -166,8 +199,9 @@ private:
     DocumentArea* area_ = nullptr;
     QPointer<HelpWindow> help_;
     QList<QAction*> windowListItems_;
-    QString userName_;
     int clipboardKind_ = 0;
+    bool toolBoxPlaceSaved_ = false;
+    std::optional<bool> toolBoxShownAtClose_;
     bool menuDirty_ = false;
     bool destroying_ = false;
 };

@@ -25,11 +25,11 @@ int RunProgram(int argc, char* argv[]) {
     // their cut elements until the end.
     TSTGRCLIPBOARD clipboard;
 
+    TMainForm::SettingsDirectory = TMainForm::UserSettingsDirectory();
     TMainForm mainWindow;
     mainWindow.show();
-    mainWindow.PlaceToolBoxAtDefault();
-    mainWindow.ToolBox->show();
     mainWindow.UpdateMenuItems();
+    mainWindow.FinishStart();
     OpenCommandLineFiles(QApplication::arguments().mid(1),
                          [&mainWindow](const QString& name) { mainWindow.OpenDocument(name); });
     return app.exec();

@@ -52,7 +52,8 @@ QFont UnkernedFont(const QFont& font);
 class FixedMeasure final : public TextMeasure {
 public:
     FixedMeasure(int charWidth, int lineHeight, int tabWidth = 0)
-        : charWidth_(charWidth), lineHeight_(lineHeight),
+        : charWidth_(charWidth),
+          lineHeight_(lineHeight),
           tabWidth_(tabWidth > 0 ? tabWidth : 8 * charWidth) {}
     int Width(QByteArrayView text) const override { return int(text.size()) * charWidth_; }
     int LineHeight() const override { return lineHeight_; }

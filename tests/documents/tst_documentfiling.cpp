@@ -17,6 +17,7 @@
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
+#include "support/oldfilebytes.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
 
@@ -311,8 +312,39 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(Path("V00.BAK")), original);
     }
 
+    void oldFormatFileOpens() {
+        const QByteArray file = test::OldFile(
+            test::RootRecord("Alt",
+                             test::StatementRecord("erste") + test::StatementRecord("zweite"), 2),
+            "Times New Roman");
+        QVERIFY(WriteAll(Path("ALT.STG"), file));
+        TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
+        QVERIFY(shown_.isEmpty());
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG [old]"));
+        QCOMPARE(
+            Texts(doc->Root()->Block->Children()),
+            (QStringList{QStringLiteral("OT_STGRSEQ erste"), QStringLiteral("OT_STGRSEQ zweite")}));
+        QCOMPARE(doc->Root()->TextWindow->GetText(), QByteArrayLiteral("Alt"));
+        QCOMPARE(doc->WindowFont().family(), QStringLiteral("Times New Roman"));
+        QVERIFY(doc->WindowFont().bold());
+        QCOMPARE(doc->WindowFont().pixelSize(), 16);
+        QCOMPARE(doc->WindowFontColor(), clBlack);
+        QCOMPARE(doc->Frame()->pos(), QPoint(0, 0));
+        QVERIFY(!doc->Modified());
+    }
+
+    void oldFormatMarkerAloneIsADamagedFile() {
+        QVERIFY(WriteAll(Path("ALT.STG"), Hex("F203")));
+        TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral("Falsches oder fehlerhaftes Dateiformat!")});
+        QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG [old]"));
+        QVERIFY(doc->Root()->Block->Children().isEmpty());
+    }
+
     void oldFormatCannotBeSavedInItsOwnFormat() {
-        QVERIFY(WriteAll(Path("ALT.STG"), Hex("F203 0000")));
+        const QByteArray old = test::OldFile(test::RootRecord("Alt", {}, 0));
+        QVERIFY(WriteAll(Path("ALT.STG"), old));
         TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
         QVERIFY(shown_.isEmpty());
         QVERIFY(doc->OldFormat);
@@ -327,13 +359,13 @@ private Q_SLOTS:
                 QStringLiteral("In diesem alten Format kann nicht gespeichert werden!")}));
         QCOMPARE(shown_[1].icon, QMessageBox::Information);
         QCOMPARE(shown_[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        QCOMPARE(ReadAll(Path("ALT.STG")), Hex("F203 0000"));
+        QCOMPARE(ReadAll(Path("ALT.STG")), old);
         QVERIFY(!doc->Modified());  // as it was
         // Yes converts it.
         answers_ = {QMessageBox::Yes};
         doc->FileSaveItem->trigger();
         QVERIFY(ReadAll(Path("ALT.STG")).startsWith(Str("VODO-V01")));
-        QCOMPARE(ReadAll(Path("ALT.BAK")), Hex("F203 0000"));
+        QCOMPARE(ReadAll(Path("ALT.BAK")), old);
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG"));
     }
 

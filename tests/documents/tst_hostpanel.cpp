@@ -55,12 +55,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("notified");
         QTest::newRow("bottom edge up to y = 2: floor 2f + 1")
             << QPoint(100, 104) << QPoint(100, 2) << QRect(10, 10, 206, 7) << true;
-        QTest::newRow("bottom edge down") << QPoint(100, 104) << QPoint(100, 150)
-                                          << QRect(10, 10, 206, 150) << true;
+        QTest::newRow("bottom edge down")
+            << QPoint(100, 104) << QPoint(100, 150) << QRect(10, 10, 206, 150) << true;
         QTest::newRow("right edge, no move: width = x of the press")
             << QPoint(204, 50) << QPoint(204, 50) << QRect(10, 10, 204, 106) << true;
-        QTest::newRow("corner") << QPoint(203, 103) << QPoint(250, 130)
-                                << QRect(10, 10, 250, 130) << true;
+        QTest::newRow("corner") << QPoint(203, 103) << QPoint(250, 130) << QRect(10, 10, 250, 130)
+                                << true;
         QTest::newRow("top edge moves by (+15, +10)")
             << QPoint(50, 1) << QPoint(65, 11) << QRect(25, 20, 206, 106) << true;
         QTest::newRow("left edge does nothing")
@@ -105,8 +105,8 @@ private Q_SLOTS:
         f.panel->HostControl(replacement);
         QVERIFY(old.isNull());
         QCOMPARE(f.panel->HostedControl(), static_cast<ControlItem*>(replacement));
-        QCOMPARE(replacement->BoundsRect(), QRect(3, 3, f.panel->InnerWidth(),
-                                                  f.panel->InnerHeight()));
+        QCOMPARE(replacement->BoundsRect(),
+                 QRect(3, 3, f.panel->InnerWidth(), f.panel->InnerHeight()));
         f.root = replacement;
     }
 };

@@ -9,6 +9,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
+#include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"
 #include "texts/textwindow.h"
@@ -17,66 +18,6 @@ using namespace kp;
 using namespace kp::test;
 
 namespace {
-
-/// Writes records of the old format.
-struct OldBytes {
-    QByteArray bytes;
-    OldBytes& Word(int v) {
-        bytes.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-        return *this;
-    }
-    OldBytes& Byte(int v) {
-        bytes.append(char(v));
-        return *this;
-    }
-    OldBytes& Zeros(int n) {
-        bytes.append(QByteArray(n, '\0'));
-        return *this;
-    }
-    OldBytes& Text(const QByteArray& t) {
-        Word(int(t.size()));
-        bytes.append(t);
-        return *this;
-    }
-    OldBytes& TextWindow(const QByteArray& t) { return Zeros(35).Text(t); }
-    OldBytes& Handle(int position) { return Word(1101).Zeros(35).Word(position); }
-    OldBytes& Statement(const QByteArray& t, int code = 1002) {
-        return Word(code).Zeros(9).TextWindow(t).Zeros(30);
-    }
-    /// A block holding `inner` (already encoded elements, each with its code) of `n` entries.
-    OldBytes& Block(int n, const QByteArray& inner) {
-        Word(1003).Zeros(5).Word(n);
-        bytes.append(inner);
-        return Zeros(28);
-    }
-    OldBytes& Real(const QByteArray& six) {
-        bytes.append(six);
-        return *this;
-    }
-};
-
-QByteArray StatementRecord(const QByteArray& t, int code = 1002) {
-    return OldBytes().Statement(t, code).bytes;
-}
-
-QByteArray WhileRecord(const QByteArray& cond, int bar, const QByteArray& bodyEntries, int n) {
-    OldBytes b;
-    b.Word(1005).Zeros(7);
-    b.Word(1201).TextWindow(cond);
-    b.Handle(bar - 1);
-    b.Block(n, bodyEntries);
-    b.Zeros(28).Word(bar).Zeros(6);
-    return b.bytes;
-}
-
-QByteArray RootRecord(const QByteArray& title, const QByteArray& blockEntries, int n) {
-    OldBytes b;
-    b.Word(1201).TextWindow(title);
-    b.Handle(30);
-    b.Block(n, blockEntries);
-    b.Text("unused").Zeros(12).Word(300 + 8).Word(200 + 27).Zeros(8).Word(30).Zeros(6);
-    return b.bytes;
-}
 
 struct Reading {
     QBuffer buffer;
@@ -129,10 +70,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("face");
         QTest::addColumn<bool>("bold");
         QTest::addColumn<QString>("family");
-        QTest::newRow("600 is not bold") << 600 << QByteArray("Arial\0", 6) << false
-                                         << QStringLiteral("Arial");
-        QTest::newRow("601 is bold") << 601 << QByteArray("Arial\0", 6) << true
-                                     << QStringLiteral("Arial");
+        QTest::newRow("600 is not bold")
+            << 600 << QByteArray("Arial\0", 6) << false << QStringLiteral("Arial");
+        QTest::newRow("601 is bold")
+            << 601 << QByteArray("Arial\0", 6) << true << QStringLiteral("Arial");
         QTest::newRow("32 bytes without a zero: 31 kept")
             << 400 << QByteArray(32, 'F') << false << QString(31, QLatin1Char('F'));
     }

@@ -84,7 +84,7 @@ private Q_SLOTS:
 
     void insertingAtEachPlace_data() {
         QTest::addColumn<int>("code");
-        QTest::addColumn<int>("reference");  // index of the child; -1 the block itself
+        QTest::addColumn<int>("reference");     // index of the child; -1 the block itself
         QTest::addColumn<QList<int>>("order");  // 9 is the new element
         QTest::newRow("before the first") << 0 << 0 << QList<int>{9, 0, 1};
         QTest::newRow("before the second") << 0 << 1 << QList<int>{0, 9, 1};
@@ -153,9 +153,9 @@ private Q_SLOTS:
         RecordingSurface s;
         s.clip = block->ClientRect();
         block->DrawInsertMark(s, ElementState::InsertInto);
-        QCOMPARE(s.log, QStringList{QStringLiteral("invert 0,0 %1x%2")
-                                        .arg(block->Width())
-                                        .arg(block->Height())});
+        QCOMPARE(s.log,
+                 QStringList{
+                     QStringLiteral("invert 0,0 %1x%2").arg(block->Width()).arg(block->Height())});
         Append(block, new TestElement(block));
         Perform(block, move);
         QCOMPARE(block->State, ElementState::Neutral);

@@ -336,7 +336,9 @@ private Q_SLOTS:
     void caseBranchIsNoBlockElementInFiles() {
         DiagramFixture f;
         QBuffer buffer;
-        buffer.setData(QByteArrayLiteral("\x06\x0aOT_STGRTAG\x06\x04" "Fall\x06\x06GRPEND"));
+        buffer.setData(
+            QByteArrayLiteral("\x06\x0aOT_STGRTAG\x06\x04"
+                              "Fall\x06\x06GRPEND"));
         buffer.open(QIODevice::ReadOnly);
         ValueReader r(&buffer);
         bool error = false;

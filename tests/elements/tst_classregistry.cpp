@@ -12,12 +12,12 @@ class TestClassRegistry : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        RegisterElementClass(QByteArrayLiteral("OT_TESTELEM"), [](ControlItem* o, int l, int t,
-                                                                  int w, int h) {
-            auto* e = new TestElement(o);
-            e->SetBounds(l, t, w, h);
-            return e;
-        });
+        RegisterElementClass(QByteArrayLiteral("OT_TESTELEM"),
+                             [](ControlItem* o, int l, int t, int w, int h) {
+                                 auto* e = new TestElement(o);
+                                 e->SetBounds(l, t, w, h);
+                                 return e;
+                             });
     }
 
     void namesAreFoundWithoutRegardToCase_data() {

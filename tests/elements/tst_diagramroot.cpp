@@ -36,8 +36,8 @@ private Q_SLOTS:
 
         RecordingSurface s;
         root->DrawShape(s, QPoint(0, 0));
-        QCOMPARE(s.log, QStringList{QStringLiteral("polyline 199,%1 20,%1 20,79 199,79")
-                                        .arg(t - 1)});
+        QCOMPARE(s.log,
+                 QStringList{QStringLiteral("polyline 199,%1 20,%1 20,79 199,79").arg(t - 1)});
     }
 
     void minimalSizesFollowTheBlockAndTheTitle() {

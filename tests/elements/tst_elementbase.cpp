@@ -38,7 +38,10 @@ public:
         return e;
     }
     OT_STGRELEM* TakeBranch(ControlItem*) override { return nullptr; }
-    void AddElement(OT_STGRELEM* e) override { cut.append(e); delete e; }
+    void AddElement(OT_STGRELEM* e) override {
+        cut.append(e);
+        delete e;
+    }
     void AddFromStream(QIODevice*) override { ++copies; }
     bool branchPending = false;
     int pending = 0;

@@ -19,7 +19,9 @@ using namespace kp::test;
 namespace {
 
 /// Line height 14: a one-line condition with margins 2 is 18 high.
-std::shared_ptr<const TextMeasure> Fixed() { return std::make_shared<FixedMeasure>(7, 14); }
+std::shared_ptr<const TextMeasure> Fixed() {
+    return std::make_shared<FixedMeasure>(7, 14);
+}
 
 template <class Loop>
 Loop* AddLoop(DiagramFixture& f, int width, int height) {

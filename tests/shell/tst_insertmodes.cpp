@@ -21,6 +21,8 @@
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "texts/editordriver.h"
+#include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
@@ -80,6 +82,13 @@ class TestInsertModes : public QObject {
         QTest::mouseMove(doc->View()->viewport(), p);
         QTest::mouseClick(doc->View()->viewport(), Qt::LeftButton, {}, p);
         FlushPostQueue();
+    }
+
+    /// Moves the pointer off the diagram, so that a key that missed its shortcut cannot start
+    /// an edit of the text under the pointer (and wait for a person).
+    void AwayFromTexts(TMDIChild* doc) {
+        QWidget* viewport = doc->View()->viewport();
+        QTest::mouseMove(viewport, QPoint(viewport->width() - 3, viewport->height() - 3));
     }
 
     /// Inserts a new statement into the empty top block of `doc` with the menu and the mouse.
@@ -262,6 +271,65 @@ private Q_SLOTS:
         QCOMPARE(CurrentInsertMode(), 0);
     }
 
+    void aUserInsertsTypesCutsAndPastesIntoAnotherDocument() {
+        TMDIChild* first = NewDocument();
+        Box().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&Box()));
+        QTest::mouseClick(Box().SeqBtn, Qt::LeftButton);
+        QCOMPARE(CurrentInsertMode(), 101);
+        // Going back to the diagram makes the main window active again, as a click there
+        // would: its shortcuts work from then on.
+        QApplication::setActiveWindow(&Main());
+
+        // The marker follows the pointer; the click inserts, and the mode ends by itself.
+        OT_STGRGRP* block = first->Root()->Block;
+        const QPoint middle(block->Width() / 2, block->Height() / 2);
+        QTest::mouseMove(first->View()->viewport(), At(first, block, middle));
+        QTRY_COMPARE(block->State, ElementState::InsertInto);
+        QTest::mouseMove(first->View()->viewport(), At(first, block, middle) + QPoint(0, 200));
+        QTRY_COMPARE(block->State, ElementState::Normal);
+        ClickAt(first, block, middle);
+        QCOMPARE(block->Children().size(), 1);
+        OT_STGRELEM* statement = block->Children()[0];
+        QCOMPARE(CurrentInsertMode(), 0);
+
+        // Typing over the statement opens the editor with the typed character.
+        first->Root()->LayoutRoot();
+        QCoreApplication::processEvents();
+        QTest::mouseMove(first->View()->viewport(), At(first, statement, {20, 8}));
+        test::EditorDriver driver([](TMiniEditDlg* dlg) {
+            test::TypeText(dlg->Textfeld, QStringLiteral(" := 2"));
+            QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
+        });
+        QTest::keyClick(first->View(), Qt::Key_Y);
+        QVERIFY(driver.Opened());
+        QVERIFY(!driver.LeftOpen());
+        QCOMPARE(statement->TextWindow->GetText(), QByteArray("y := 2"));
+        FlushPostQueue();
+        // With the editor gone the window system gives the main window the keyboard back.
+        QApplication::setActiveWindow(&Main());
+
+        // Select it, cut it, paste it into a new document.
+        first->Root()->LayoutRoot();
+        ClickAt(first, statement, {20, 8});
+        QCOMPARE(statement->State, ElementState::Selected);
+        AwayFromTexts(first);
+        QTest::keyClick(first->View(), Qt::Key_X, Qt::ControlModifier);
+        FlushPostQueue();
+        QVERIFY(block->Children().isEmpty());
+        QCOMPARE(Main().ClipboardKind(), int(ElementKind::Statement));
+
+        TMDIChild* second = NewDocument();
+        QTest::keyClick(second->View(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(CurrentInsertMode(), 100);
+        OT_STGRGRP* target = second->Root()->Block;
+        ClickAt(second, target, QPoint(target->Width() / 2, target->Height() / 2));
+        QCOMPARE(target->Children(), QList<OT_STGRELEM*>{statement});
+        QCOMPARE(statement->TextWindow->GetText(), QByteArray("y := 2"));
+        QCOMPARE(CurrentInsertMode(), 0);
+        QCOMPARE(Main().ClipboardKind(), 0);
+    }
+
     void editCommandsFollowSelectionAndClipboard() {
         TMDIChild* doc = NewDocument();
         OT_STGRELEM* statement = InsertStatement(doc);
@@ -321,6 +389,7 @@ private Q_SLOTS:
         first->Root()->LayoutRoot();
         ClickAt(first, statement, {10, 5});
         QVERIFY(first->Root()->HasSelection());
+        AwayFromTexts(first);
         QTest::keyClick(first->View(), Qt::Key_X, Qt::ControlModifier);
         FlushPostQueue();
         QVERIFY(first->Root()->Block->Children().isEmpty());

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "output/metafilewriter.h"
+
+class QMimeData;
+class QWidget;
+
+namespace kp {
+
+/// The tools a drawing surface holds.
+struct DrawingTools {
+    Pen pen;
+    Brush brush;
+    QFont font;
+};
+
+/// A picture of a diagram being recorded as a metafile, for a file or the system clipboard.
+/// Its logical units are screen pixels, `unitsPerInch` of them to the inch.
+class OT_WMF {
+public:
+    /// Opens the recording: anisotropic mapping, a hollow brush, a black pen, and the window
+    /// extent of the picture's size.
+    OT_WMF(int width, int height, int unitsPerInch);
+
+    /// The source's tools become this picture's tools and are selected into the recording:
+    /// font, pen and brush, in this order.
+    void TakeOverTools(const DrawingTools& source);
+    /// What the diagram draws on.
+    DrawSurface& Surface() { return writer_; }
+    /// Ends the recording if it is still open.
+    void Close() { writer_.Close(); }
+
+    /// The placeable metafile: its 22-byte header, then the metafile. Closes the recording.
+    QByteArray PlaceableMetafile();
+    /// Writes the placeable metafile into the file, replacing it only once the whole picture
+    /// is written. Returns the error text, empty on success.
+    QString WriteToFile(const QString& fileName);
+
+    /// The data for the system clipboard: the placeable metafile as "image/x-wmf" (and
+    /// "image/wmf"), and `picture` as an image whose resolution gives it the picture's size.
+    QMimeData* ClipboardData(const QImage& picture);
+    /// Puts ClipboardData on the system clipboard and beeps; when the clipboard does not take
+    /// it, tells the user and leaves the clipboard alone. Returns whether it is there.
+    bool PutOnClipboard(const QImage& picture, QWidget* parent);
+
+    /// Hands the data to the system clipboard; false when the clipboard did not take it.
+    /// Replaceable so that a clipboard held by another program can be tried.
+    static std::function<bool(QMimeData* data)> PlaceOnClipboard;
+
+    const int Width;
+    const int Height;
+    const int UnitsPerInch;
+
+private:
+    MetafileWriter writer_;
+};
+
+/// The save dialog of the metafile export. One belongs to each document window and keeps the
+/// name it had last.
+class MetafileSaveDialog : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MetafileSaveDialog(QObject* parent);
+    QString FileName;
+    /// Asks for the name; false when the user cancels. On success FileName is the chosen name.
+    bool Execute(QWidget* parent);
+
+    /// The dialog itself; replaceable so that the command can run without a modal dialog.
+    static std::function<bool(MetafileSaveDialog& dialog, QWidget* parent)> Run;
+};
+
+/// The name the export proposes for a diagram file: its extension (from the last "." of the
+/// name part) replaced by ".WMF", or ".WMF" appended to a name without one.
+QString MetafileNameFor(const QString& diagramFileName);
+
+}  // namespace kp

@@ -1,0 +1,183 @@
+// The main window's side of the settings file, the recent files and the shell's small
+// dialogs (colours, user name, About box).
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLayout>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include "documents/documentwindow.h"
+#include "shell/aboutbox.h"
+#include "shell/colorsdialog.h"
+#include "shell/mainwindow.h"
+#include "shell/modaldialog.h"
+#include "shell/profilefile.h"
+#include "shell/recentfiles.h"
+#include "shell/toolbox.h"
+#include "shell/userdialog.h"
+#include "shell/username.h"
+
+namespace kp {
+
+namespace {
+
+const QString kSettingsFileName = QStringLiteral("VODO.INI");
+const QString kDesktop = QStringLiteral("Desktop");
+const QString kColors = QStringLiteral("Colors");
+const QString kToolBox = QStringLiteral("Vodo-ToolBox");
+const QString kUserInfo = QStringLiteral("BenutzerInfo");
+const QString kHistory = QStringLiteral("History");
+
+const QString kPosX = QStringLiteral("POSX");
+const QString kPosY = QStringLiteral("POSY");
+const QString kHeight = QStringLiteral("HEIGHT");
+const QString kWidth = QStringLiteral("WIDTH");
+const QString kVisible = QStringLiteral("VISIBLE");
+
+// The colour keys in the order they are read and written, with their fields.
+struct ColorKey {
+    const char* key;
+    ColorValue DiagramSettings::*field;
+};
+constexpr ColorKey kColorKeys[] = {
+    {"Text", &DiagramSettings::Text},
+    {"Hintergrund", &DiagramSettings::Hintergrund},
+    {"Titelrahmen", &DiagramSettings::Titelrahmen},
+    {"Stift", &DiagramSettings::Stift},
+    {"SelStift", &DiagramSettings::SelStift},
+    {"SelHintergrund", &DiagramSettings::SelHintergrund},
+};
+
+QString ApplicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
+}
+
+}  // namespace
+
+QString TMainForm::SettingsDirectory;
+
+QString TMainForm::UserSettingsDirectory() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+}
+
+void TMainForm::BuildShellCommands() {
+    History = new THistoryList(this);
+    AboutBox = new TAboutBox(this);
+    connect(Basisfarben, &QAction::triggered, this, [this] { BasisfarbenClick(); });
+    connect(ClearHistory, &QAction::triggered, this, [this] { ClearHistoryClick(); });
+    connect(BenutzerItem, &QAction::triggered, this, [this] { BenutzerItemClick(); });
+    connect(Info1, &QAction::triggered, this, [this] { ShowAboutBox(); });
+    for (QAction* item : {Basisfarben, ClearHistory, BenutzerItem, Info1}) item->setEnabled(true);
+}
+
+void TMainForm::ReadSettings() {
+    const bool keepsFile = !SettingsDirectory.isEmpty();
+    const ProfileFile file(SettingsDirectory, kSettingsFileName);
+
+    if (keepsFile) History->Load(file, kHistory);
+    History->Attach(Datei1);
+    History->OnOpen = [this](QObject*, const QString& name) { OpenDocument(name); };
+
+    DefaultColors = TColorsDlg::BuiltInDefaults();
+    if (!keepsFile) {
+        // Without a settings file the window keeps the defaults, and the tool box waits to be
+        // shown.
+        move(50, 50);
+        resize(600, 400);
+        return;
+    }
+
+    move(file.ReadInteger(kDesktop, kPosX, 50), y());
+    move(x(), file.ReadInteger(kDesktop, kPosY, 50));
+    resize(width(), file.ReadInteger(kDesktop, kHeight, 400));
+    resize(file.ReadInteger(kDesktop, kWidth, 600), height());
+
+    for (const ColorKey& c : kColorKeys)
+        DefaultColors.*c.field =
+            file.ReadInteger(kColors, QString::fromLatin1(c.key), DefaultColors.*c.field);
+    DefaultColors.Transparent =
+        file.ReadBool(kColors, QStringLiteral("Transparent"), DefaultColors.Transparent);
+
+    // The default place depends on where the window now stands and how big it is.
+    if (QLayout* l = layout()) l->activate();
+    PlaceToolBoxAtDefault();
+    const QPoint place = ToolBox->pos();
+    const qint32 none = std::numeric_limits<qint32>::min();
+    const qint32 savedX = file.ReadInteger(kToolBox, kPosX, none);
+    const qint32 savedY = file.ReadInteger(kToolBox, kPosY, none);
+    toolBoxPlaceSaved_ = savedX != none && savedY != none;
+    ToolBox->move(savedX != none ? savedX : place.x(), ToolBox->y());
+    ToolBox->move(ToolBox->x(), savedY != none ? savedY : place.y());
+    if (file.ReadBool(kToolBox, kVisible, true)) ToolBox->show();
+
+    SetUserName(file.ReadString(kUserInfo, QStringLiteral("Benutzer"), QString()));
+    StartUpDlg = file.ReadBool(kUserInfo, QStringLiteral("StartUpDlg"), true);
+}
+
+bool TMainForm::WriteSettings() {
+    if (SettingsDirectory.isEmpty()) return true;
+    ProfileFile file(SettingsDirectory, kSettingsFileName);
+    // A window that is minimised or maximised is remembered with its normal bounds.
+    const QRect normal = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
+    const QPoint framePos = normal.topLeft() - (geometry().topLeft() - pos());
+    bool ok = file.WriteInteger(kDesktop, kPosX, framePos.x()) &&
+              file.WriteInteger(kDesktop, kPosY, framePos.y()) &&
+              file.WriteInteger(kDesktop, kHeight, normal.height()) &&
+              file.WriteInteger(kDesktop, kWidth, normal.width());
+    for (const ColorKey& c : kColorKeys)
+        ok = ok && file.WriteInteger(kColors, QString::fromLatin1(c.key), DefaultColors.*c.field);
+    ok = ok && file.WriteBool(kColors, QStringLiteral("Transparent"), DefaultColors.Transparent) &&
+         file.WriteInteger(kToolBox, kPosX, ToolBox->x()) &&
+         file.WriteInteger(kToolBox, kPosY, ToolBox->y()) &&
+         file.WriteBool(kToolBox, kVisible, ToolBoxVisibleAtEnd()) &&
+         file.WriteString(kUserInfo, QStringLiteral("Benutzer"), UserName()) &&
+         file.WriteBool(kUserInfo, QStringLiteral("StartUpDlg"), StartUpDlg) &&
+         History->Save(file, kHistory);
+    if (ok) return true;
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),
+                    QMessageBox::Ok, this);
+    ExecModal(box);
+    return false;
+}
+
+bool TMainForm::ToolBoxVisibleAtEnd() const {
+    return toolBoxShownAtClose_.value_or(ToolBox->isVisible());
+}
+
+void TMainForm::FinishStart() {
+    // Only now that the window stands on the screen is its client area where it shows.
+    if (!toolBoxPlaceSaved_) PlaceToolBoxAtDefault();
+    if (StartUpDlg) BenutzerItemClick();
+    if (History->Count() == 0) ShowAboutBox();
+}
+
+void TMainForm::BasisfarbenClick() {
+    TColorsDlg dialog(this);
+    dialog.Current = DefaultColors;
+    dialog.CBSetGlobal->hide();
+    if (ExecModal(dialog) == QDialog::Accepted) Perform(this, SGM_NOTIFYMAIN, 6, dialog.Current);
+}
+
+void TMainForm::ClearHistoryClick() {
+    History->Clear();
+}
+
+void TMainForm::BenutzerItemClick() {
+    QString name = UserName();
+    bool ask = StartUpDlg;
+    RunUserDialog(this, name, ask);
+    StartUpDlg = ask;
+    SetUserName(name);
+}
+
+void TMainForm::ShowAboutBox() {
+    AboutBox->VVersion->setText(QStringLiteral("97.05"));
+    AboutBox->VDate->setText(QStringLiteral("22.3.98"));
+    ExecModal(*AboutBox);
+}
+
+}  // namespace kp

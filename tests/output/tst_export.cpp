@@ -1,0 +1,417 @@
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "documents/diagramview.h"
+#include "documents/documentwindow.h"
+#include "documents/hostpanel.h"
+#include "documents/internalclipboard.h"
+#include "documents/menuaction.h"
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "output/export.h"
+#include "output/metafileparser.h"
+#include "output/outputunits.h"
+#include "platform/postqueue.h"
+#include "shell/insertmode.h"
+#include "shell/mainwindow.h"
+#include "support/recordingsurface.h"
+#include "support/testelements.h"
+#include "texts/textwindow.h"
+
+using namespace kp;
+using kp::test::ParseMetafile;
+using kp::test::Play;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QFont Arial13() {
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(13);
+    return f;
+}
+
+/// The tools a document window hands over, for pictures made in the test itself.
+DrawingTools Tools() {
+    return DrawingTools{Pen{PenStyle::Solid, clBlack, 1}, Brush{BrushStyle::Solid, clBtnFace},
+                        Arial13()};
+}
+
+/// What a message box was asked to show.
+struct Shown {
+    QMessageBox::Icon icon;
+    QString title;
+    QString text;
+};
+
+/// What the diagram draws, as the test's recording surface writes it down.
+QStringList DrawingOf(OT_STGRBASE* root) {
+    test::RecordingSurface s;
+    root->DrawTo(s, QPoint(0, 0));
+    return s.log;
+}
+
+}  // namespace
+
+class TestExport : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QList<Shown> shown_;
+    /// The names the metafile dialog was preset with; what it answers (empty: cancel).
+    QStringList presets_;
+    QString answer_;
+
+    TMainForm& Main() { return *main_; }
+    QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+    TMDIChild* NewDocumentWithStatements(const QList<QByteArray>& texts) {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        for (const QByteArray& text : texts) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc->Root()->Block, 0, 0, 100, 20);
+            e->TextWindow->SetText(text);
+            test::Append(doc->Root()->Block, e);
+        }
+        doc->Root()->LayoutRoot();
+        FlushPostQueue();
+        return doc;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        RegisterStandardElements();
+        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
+                                        const QString& text, QMessageBox::StandardButtons) {
+            shown_.append(Shown{icon, title, text});
+            return QMessageBox::Ok;
+        };
+        MetafileSaveDialog::Run = [this](MetafileSaveDialog& d, QWidget*) {
+            presets_ << d.FileName;
+            if (answer_.isEmpty()) return false;
+            d.FileName = answer_;
+            return true;
+        };
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        shown_.clear();
+        presets_.clear();
+        answer_.clear();
+        OT_WMF::PlaceOnClipboard = [](QMimeData* data) {
+            QGuiApplication::clipboard()->setMimeData(data);
+            return true;
+        };
+        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
+        main_ = std::make_unique<TMainForm>();
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
+    void cleanup() {
+        for (TMDIChild* doc : Main().Documents()) doc->SetModified(false);
+        FlushPostQueue();
+        main_.reset();
+        FlushPostQueue();
+        clipboard_.reset();
+        dir_.reset();
+    }
+
+    // --- the picture ---------------------------------------------------------------------
+
+    void pictureBeginsAsTheExportPreparesIt() {
+        OT_WMF picture(200, 100, 96);
+        picture.TakeOverTools(Tools());
+        picture.Surface().Line(0, 5, 10, 5);
+        const QByteArray bytes = picture.PlaceableMetafile();
+        QCOMPARE(
+            bytes.left(22).toHex(' '),
+            QByteArray::fromHex("D7CDC69A 0000 0000 0000 C800 6400 6000 00000000 DD57").toHex(' '));
+        const test::ParsedMetafile m = ParseMetafile(bytes);
+        QCOMPARE(m.error, QString());
+        QVERIFY(m.placeable && m.checksumOk);
+        QCOMPARE(m.bounds, QRect(0, 0, 200, 100));
+        using namespace MetaRecord;
+        QCOMPARE(
+            m.Functions().mid(0, 12),
+            (QList<quint16>{SetMapMode, CreateBrushIndirect, SelectObject, CreatePenIndirect,
+                            SelectObject, SetWindowExt, CreateFontIndirect, SelectObject,
+                            CreatePenIndirect, SelectObject, CreateBrushIndirect, SelectObject}));
+        QCOMPARE(m.records[0].Word(0), qint16(8));
+        QCOMPARE(m.records[1].params, BrushParams(Brush{BrushStyle::Clear, clBlack}));
+        QCOMPARE(m.records[3].params, PenParams(Pen{PenStyle::Solid, clBlack, 0}));
+        QCOMPARE(m.records[5].Word(0), qint16(100));
+        QCOMPARE(m.records[5].Word(1), qint16(200));
+        QCOMPARE(m.records[6].params, FontParams(Arial13(), 96));
+        QCOMPARE(m.records[8].params, PenParams(Tools().pen));
+        QCOMPARE(m.records[10].params, BrushParams(Tools().brush));
+        // The line is drawn with the pen taken over: nothing more to select.
+        QCOMPARE(m.Functions().mid(12),
+                 (QList<quint16>{MetaRecord::MoveTo, MetaRecord::LineTo, MetaRecord::Eof}));
+    }
+
+    void metafileNameReplacesTheExtension_data() {
+        QTest::addColumn<QString>("diagram");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("drive path")
+            << QStringLiteral("C:\\PROJ\\SORT.STG") << QStringLiteral("C:\\PROJ\\SORT.WMF");
+        QTest::newRow("home path")
+            << QStringLiteral("/home/ute/plan.stg") << QStringLiteral("/home/ute/plan.WMF");
+        QTest::newRow("two dots") << QStringLiteral("/p/a.b.stg") << QStringLiteral("/p/a.b.WMF");
+        QTest::newRow("no extension") << QStringLiteral("/p/plan") << QStringLiteral("/p/plan.WMF");
+        QTest::newRow("dot in the directory")
+            << QStringLiteral("/p.d/plan") << QStringLiteral("/p.d/plan.WMF");
+    }
+    void metafileNameReplacesTheExtension() {
+        QFETCH(QString, diagram);
+        QFETCH(QString, picture);
+        QCOMPARE(MetafileNameFor(diagram), picture);
+    }
+
+    void fileReplacesAnExistingOneWhole() {
+        QVERIFY(WriteAll(Path("OLD.WMF"), QByteArray(5000, 'x')));
+        OT_WMF picture(50, 40, 96);
+        picture.Surface().Rectangle(0, 0, 50, 40);
+        QCOMPARE(picture.WriteToFile(Path("OLD.WMF")), QString());
+        const QByteArray bytes = ReadAll(Path("OLD.WMF"));
+        const test::ParsedMetafile m = ParseMetafile(bytes);
+        QCOMPARE(m.error, QString());
+        QCOMPARE(m.bounds, QRect(0, 0, 50, 40));
+        QCOMPARE(Play(m).log, QStringList{QStringLiteral("rect 0,0 50,40")});
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("OLD.WMF")});
+    }
+
+    void fileThatCannotBeCreatedIsAnError_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing directory") << QStringLiteral("no/such/dir/X.WMF");
+        QTest::newRow("a directory") << QStringLiteral("sub");
+    }
+    void fileThatCannotBeCreatedIsAnError() {
+        QFETCH(QString, name);
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+        const QString path = dir_->filePath(name);
+        OT_WMF picture(50, 40, 96);
+        QCOMPARE(picture.WriteToFile(path),
+                 QStringLiteral("Kann Datei %1 nicht erstellen").arg(path));
+        QVERIFY(!QFileInfo(path).isFile());
+    }
+
+    void clipboardDataIsTheMetafileAndAnImageOfTheSameSize() {
+        OT_WMF picture(200, 100, 96);
+        picture.Surface().Rectangle(0, 0, 200, 100);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        std::unique_ptr<QMimeData> data(picture.ClipboardData(image));
+        OT_WMF same(200, 100, 96);
+        same.Surface().Rectangle(0, 0, 200, 100);
+        const QByteArray bytes = same.PlaceableMetafile();
+        QCOMPARE(data->data(QStringLiteral("image/x-wmf")), bytes);
+        QCOMPARE(data->data(QStringLiteral("image/wmf")), bytes);
+        QVERIFY(data->hasImage());
+        const QImage offered = qvariant_cast<QImage>(data->imageData());
+        QCOMPARE(offered.size(), QSize(200, 100));
+        // 200 pixels are 52.92 mm wide, as the extent of the picture says.
+        QCOMPARE(MetafilePictureExtent(200, 100, 96), QSize(5292, 2646));
+        QCOMPARE(offered.dotsPerMeterX(), 3779);
+        QCOMPARE(offered.dotsPerMeterY(), 3779);
+    }
+
+    // --- the commands ----------------------------------------------------------------------
+
+    void outputItemsAreThere() {
+        TMDIChild* doc = NewDocumentWithStatements({});
+        QCOMPARE(ItemCaption(doc->ExportMetaItem), QStringLiteral("Export to &Metafile..."));
+        QCOMPARE(doc->ExportMetaItem->statusTip(),
+                 QStringLiteral("Aktuelles Struktogramm als .WMF-Datei exportieren"));
+        QCOMPARE(ItemCaption(doc->ExportClipItem), QStringLiteral("Export to &Clipboard"));
+        QCOMPARE(ItemShortcutText(doc->ExportClipItem), QStringLiteral("Alt+C"));
+        QCOMPARE(doc->ExportClipItem->statusTip(),
+                 QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
+        QCOMPARE(doc->ExportWMFBtn->toolTip(), QStringLiteral("als WMF exportieren"));
+        for (QAction* a : {doc->ExportMetaItem, doc->ExportClipItem, doc->PrintItem,
+                           doc->PrinterFont, doc->PrintSetupItem, Main().PrintSetupItem})
+            QVERIFY2(a->isEnabled(), qPrintable(ItemCaption(a)));
+        QVERIFY(doc->ExportWMFBtn->isEnabled());
+    }
+
+    void exportToMetafileDrawsTheDiagramIntoTheFile() {
+        TMDIChild* doc = NewDocumentWithStatements({"i := 0", "Drucke(i)"});
+        answer_ = Path("PLAN.WMF");
+        doc->ExportMetaItem->trigger();
+        QVERIFY(shown_.isEmpty());
+        const test::ParsedMetafile m = ParseMetafile(ReadAll(answer_));
+        QCOMPARE(m.error, QString());
+        OT_STGRBASE* root = doc->Root();
+        QCOMPARE(m.bounds, QRect(0, 0, root->Width(), root->Height()));
+        QCOMPARE(m.unitsPerInch, ScreenPpi());
+        QCOMPARE(m.records[5].Word(0), qint16(root->Height()));  // window extent
+        QCOMPARE(m.records[5].Word(1), qint16(root->Width()));
+        // The tools taken over: the diagram font, a black pen, the panel's colour.
+        QCOMPARE(m.records[6].params, FontParams(doc->WindowFont(), ScreenPpi()));
+        QCOMPARE(m.records[10].params,
+                 BrushParams(Brush{BrushStyle::Solid, doc->Panel()->Color()}));
+        const test::Playback p = Play(m);
+        QCOMPARE(p.error, QString());
+        QCOMPARE(p.log, DrawingOf(root));
+        QVERIFY(p.log.contains(QStringLiteral("text 23,23 i := 0")));
+        QVERIFY(!doc->Modified());
+    }
+
+    void buttonExportsLikeTheMenu() {
+        TMDIChild* doc = NewDocumentWithStatements({"x"});
+        answer_ = Path("BTN.WMF");
+        QTest::mouseClick(doc->ExportWMFBtn, Qt::LeftButton);
+        QCOMPARE(presets_.size(), 1);
+        QVERIFY(ParseMetafile(ReadAll(answer_)).error.isEmpty());
+    }
+
+    void dialogProposesTheDiagramsNameOrTheLastExport() {
+        TMDIChild* untitled = NewDocumentWithStatements({});
+        TMDIChild* other = NewDocumentWithStatements({});
+
+        untitled->ExportMetaItem->trigger();  // cancelled
+        answer_ = Path("FIRST.WMF");
+        untitled->ExportMetaItem->trigger();
+        answer_.clear();
+        untitled->ExportMetaItem->trigger();
+        other->ExportMetaItem->trigger();  // each window has its own dialog
+        QCOMPARE(presets_, (QStringList{QString(), QString(), Path("FIRST.WMF"), QString()}));
+        QVERIFY(QFile::exists(Path("FIRST.WMF")));
+        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("FIRST.WMF")});
+
+        // A diagram with a file proposes the file's name with the picture's extension.
+        untitled->SetFileName(Path("SORT.STG"));
+        untitled->ExportMetaItem->trigger();
+        QCOMPARE(presets_.last(), Path("SORT.WMF"));
+        QVERIFY(shown_.isEmpty());
+    }
+
+    void exportEndsTheInsertModeAndTheSelection_data() {
+        QTest::addColumn<bool>("toClipboard");
+        QTest::newRow("metafile") << false;
+        QTest::newRow("clipboard") << true;
+    }
+    void exportEndsTheInsertModeAndTheSelection() {
+        QFETCH(bool, toClipboard);
+        TMDIChild* doc = NewDocumentWithStatements({"a", "b"});
+        TMDIChild* second = NewDocumentWithStatements({});
+        OT_STGRELEM* first = doc->Root()->Block->Children().value(0);
+        first->SetState(ElementState::Selected);
+        QVERIFY(doc->Root()->HasSelection());
+        const QStringList unselected = [&] {
+            first->SetState(ElementState::Normal);
+            QStringList log = DrawingOf(doc->Root());
+            first->SetState(ElementState::Selected);
+            return log;
+        }();
+        Main().InsertSequenz->trigger();
+        QCOMPARE(CurrentInsertMode(), 101);
+        first->SetState(ElementState::Selected);
+
+        answer_ = Path("SEL.WMF");
+        if (toClipboard)
+            doc->ExportClipItem->trigger();
+        else
+            doc->ExportMetaItem->trigger();
+        FlushPostQueue();
+
+        QVERIFY(!doc->Root()->HasSelection());
+        QCOMPARE(first->State, ElementState::Normal);
+        QCOMPARE(CurrentInsertMode(), 0);
+        for (TMDIChild* d : {doc, second}) QCOMPARE(d->Root()->InsertMode, quint8(0));
+        const QByteArray bytes =
+            toClipboard
+                ? QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-wmf"))
+                : ReadAll(answer_);
+        QCOMPARE(Play(ParseMetafile(bytes)).log, unselected);
+    }
+
+    void fileThatCannotBeCreatedIsShown() {
+        TMDIChild* doc = NewDocumentWithStatements({});
+        answer_ = Path("missing/X.WMF");
+        doc->ExportMetaItem->trigger();
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].icon, QMessageBox::Critical);
+        QCOMPARE(shown_[0].text, QStringLiteral("Kann Datei %1 nicht erstellen.").arg(answer_));
+    }
+
+    void exportToClipboardOffersTheMetafileAndAnImage() {
+        TMDIChild* doc = NewDocumentWithStatements({"Anweisung"});
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        doc->ExportClipItem->trigger();
+        QVERIFY(shown_.isEmpty());
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        const test::ParsedMetafile m = ParseMetafile(data->data(QStringLiteral("image/x-wmf")));
+        QCOMPARE(m.error, QString());
+        OT_STGRBASE* root = doc->Root();
+        QCOMPARE(m.bounds, QRect(0, 0, root->Width(), root->Height()));
+        QCOMPARE(Play(m).log, DrawingOf(root));
+        // The clipboard export, too, hands the diagram font over.
+        QCOMPARE(m.records[6].params, FontParams(doc->WindowFont(), ScreenPpi()));
+
+        QVERIFY(data->hasImage());
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QCOMPARE(image.size(), QSize(root->Width(), root->Height()));
+        // The frame's corner is drawn in the pen's colour; the title area shows the panel.
+        QCOMPARE(QColor(image.pixel(0, 0)), ResolveColor(clBlack));
+        QCOMPARE(QColor(image.pixel(root->Width() / 2, 1)), ResolveColor(doc->Panel()->Color()));
+        const QSize extent = MetafilePictureExtent(root->Width(), root->Height(), ScreenPpi());
+        QCOMPARE(image.dotsPerMeterX(),
+                 int(std::lround(root->Width() * 100000.0 / extent.width())));
+    }
+
+    void altCExportsToTheClipboard() {
+        TMDIChild* doc = NewDocumentWithStatements({"a"});
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        QApplication::setActiveWindow(main_.get());
+        doc->setFocus();
+        QTest::keyClick(doc->View(), Qt::Key_C, Qt::AltModifier);
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(data && data->hasFormat(QStringLiteral("image/x-wmf")));
+        QCOMPARE(Play(ParseMetafile(data->data(QStringLiteral("image/x-wmf")))).log,
+                 DrawingOf(doc->Root()));
+        // "Copy && Add" has its own keys by now and copies nothing.
+        QVERIFY(clipboard_->PasteList().isEmpty());
+    }
+
+    void clipboardHeldByAnotherProgramIsLeftAlone() {
+        TMDIChild* doc = NewDocumentWithStatements({});
+        QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
+        OT_WMF::PlaceOnClipboard = [](QMimeData* data) {
+            delete data;
+            return false;
+        };
+        doc->ExportClipItem->trigger();
+        QCOMPARE(shown_.size(), 1);
+        QCOMPARE(shown_[0].icon, QMessageBox::Information);
+        QCOMPARE(shown_[0].title, QStringLiteral("Information"));
+        QCOMPARE(shown_[0].text,
+                 QStringLiteral("Das Clipboard wird von einer anderen Anwendung verwendet!"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
+    }
+};
+
+QTEST_MAIN(TestExport)
+#include "tst_export.moc"

@@ -1,0 +1,482 @@
+#include <QAction>
+#include <QFile>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "documents/documentwindow.h"
+#include "documents/internalclipboard.h"
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "output/outputunits.h"
+#include "output/printing.h"
+#include "platform/postqueue.h"
+#include "shell/insertmode.h"
+#include "shell/mainwindow.h"
+#include "support/testelements.h"
+#include "support/testsupport.h"
+#include "texts/textwindow.h"
+
+using namespace kp;
+
+namespace {
+
+/// Every character 7 units wide and `height` high.
+std::function<QSize(const QString&)> FixedTexts(int height = 15) {
+    return [height](const QString& text) { return QSize(7 * int(text.size()), height); };
+}
+
+PageTexts SomeTexts() {
+    return PageTexts{QStringLiteral("\"Noname.STG\""),
+                     QStringLiteral("Montag,  5 Januar 1998    9:07"),
+                     QStringLiteral("Ovra - Kastenplaner"), QStringLiteral("Ute")};
+}
+
+/// A printer page stood in for by an image of `size` pixels at `dpi`.
+struct Page {
+    QImage image;
+    Page(QSize size, int dpi) : image(size, QImage::Format_RGB32) {
+        image.fill(Qt::white);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    }
+    bool Ink(int x, int y) const { return qGray(image.pixel(x, y)) < 160; }
+    /// The box around every inked pixel of `area`; empty when there is none.
+    QRect InkBox(const QRect& area) const {
+        QRect box;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (Ink(x, y)) box |= QRect(x, y, 1, 1);
+        return box;
+    }
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Utf16(const QString& text) {
+    QByteArray out;
+    for (QChar c : text) out.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    return out;
+}
+
+/// An element that draws a few lines of each kind where the test knows them.
+class LinesElement final : public test::TestElement {
+    Q_OBJECT
+public:
+    using test::TestElement::TestElement;
+    void DrawTo(DrawSurface& s, QPoint) override {
+        s.SetPen(Pen{PenStyle::Solid, clBlack, 1});
+        s.Line(0, 0, 40, 0);
+        s.Line(0, 10, 40, 30);
+        s.SetBrush(Brush{BrushStyle::Clear, clWhite});
+        s.Rectangle(50, 0, 60, 10);
+        s.SetPen(Pen{PenStyle::Dotted, clBlack, 1});
+        s.Line(0, 40, 10, 40);
+    }
+};
+
+}  // namespace
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
+    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    QStringList shown_;
+    /// Where the print dialog sends the page; empty: the dialog is cancelled.
+    QString printTo_;
+    int printDialogs_ = 0;
+    int setups_ = 0;
+    QList<QFont> fontPresets_;
+    std::optional<QFont> chosenFont_;
+
+    TMainForm& Main() { return *main_; }
+    QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+
+    TMDIChild* NewDocument() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc->Root()->Block, 0, 0, 100, 20);
+        test::Append(doc->Root()->Block, e);
+        doc->Root()->LayoutRoot();
+        FlushPostQueue();
+        return doc;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        RegisterStandardElements();
+        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon, const QString&,
+                                        const QString& text, QMessageBox::StandardButtons) {
+            shown_ << text;
+            return QMessageBox::Ok;
+        };
+        PrintDialogs::Print = [this](QPrinter& printer, QWidget*) {
+            ++printDialogs_;
+            if (printTo_.isEmpty()) return false;
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printTo_);
+            return true;
+        };
+        PrintDialogs::Setup = [this](QPrinter&, QWidget*) {
+            ++setups_;
+            return true;
+        };
+        PrintDialogs::ChooseHeaderFont = [this](QWidget*, QFont& font) {
+            fontPresets_ << font;
+            if (!chosenFont_) return false;
+            font = *chosenFont_;
+            return true;
+        };
+        PrintDialogs::Now = [] { return QDateTime(QDate(1998, 1, 5), QTime(9, 7)); };
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        shown_.clear();
+        printTo_.clear();
+        printDialogs_ = setups_ = 0;
+        fontPresets_.clear();
+        chosenFont_.reset();
+        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
+        main_ = std::make_unique<TMainForm>();
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+    }
+
+    void cleanup() {
+        for (TMDIChild* doc : Main().Documents()) doc->SetModified(false);
+        FlushPostQueue();
+        main_.reset();
+        FlushPostQueue();
+        clipboard_.reset();
+        dir_.reset();
+    }
+
+    // --- texts and layout ------------------------------------------------------------------
+
+    void dateIsWrittenOutInGerman_data() {
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Monday morning") << QDateTime(QDate(1998, 1, 5), QTime(9, 7))
+                                        << QStringLiteral("Montag,  5 Januar 1998    9:07");
+        QTest::newRow("Sunday night in March") << QDateTime(QDate(2026, 3, 29), QTime(23, 59, 59))
+                                               << QStringLiteral("Sonntag,  29 März 2026    23:59");
+        QTest::newRow("midnight") << QDateTime(QDate(2000, 1, 1), QTime(0, 0))
+                                  << QStringLiteral("Samstag,  1 Januar 2000    0:00");
+        QTest::newRow("end of the year") << QDateTime(QDate(2024, 12, 31), QTime(12, 30))
+                                         << QStringLiteral("Dienstag,  31 Dezember 2024    12:30");
+    }
+    void dateIsWrittenOutInGerman() {
+        QFETCH(QDateTime, when);
+        QFETCH(QString, text);
+        QCOMPARE(PrintDateText(when), text);
+    }
+
+    void untitledDocumentPrintsNoname() {
+        QCOMPARE(PrintedFileName(QString()), QStringLiteral("\"Noname.STG\""));
+        QCOMPARE(PrintedFileName(QString()).size(), 12);
+        QCOMPARE(PrintedFileName(QStringLiteral("/home/ute/plan.stg")),
+                 QStringLiteral("/home/ute/plan.stg"));
+        QCOMPARE(PrintProgramName(), QStringLiteral("Ovra - Kastenplaner"));
+    }
+
+    void pageLayout_data() {
+        QTest::addColumn<QSize>("printable");
+        QTest::addColumn<int>("dpiX");
+        QTest::addColumn<int>("dpiY");
+        QTest::addColumn<int>("ppi");
+        QTest::addColumn<double>("scaleX");
+        QTest::addColumn<double>("scaleY");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QSize>("logicalPage");
+        QTest::newRow("300 dpi") << QSize(2400, 3300) << 300 << 300 << 96 << 3.125 << 3.125 << 56
+                                 << 175 << QSize(768, 1056);
+        QTest::newRow("120 by 72 dpi")
+            << QSize(960, 792) << 120 << 72 << 96 << 1.25 << 0.75 << 56 << 70 << QSize(768, 1056);
+        QTest::newRow("600 dpi, 120 ppi") << QSize(4800, 6600) << 600 << 600 << 120 << 5.0 << 5.0
+                                          << 70 << 350 << QSize(960, 1320);
+        QTest::newRow("half an offset pixel, down to even")
+            << QSize(144, 144) << 18 << 18 << 96 << 0.1875 << 0.1875 << 56 << 10 << QSize(768, 768);
+        QTest::newRow("half an offset pixel, up to even")
+            << QSize(240, 240) << 30 << 30 << 96 << 0.3125 << 0.3125 << 56 << 18 << QSize(768, 768);
+        QTest::newRow("page widths that do not divide")
+            << QSize(2401, 3301) << 300 << 300 << 96 << 3.125 << 3.125 << 56 << 175
+            << QSize(768, 1056);
+    }
+    void pageLayout() {
+        QFETCH(QSize, printable);
+        QFETCH(int, dpiX);
+        QFETCH(int, dpiY);
+        QFETCH(int, ppi);
+        QFETCH(double, scaleX);
+        QFETCH(double, scaleY);
+        QFETCH(int, margin);
+        QFETCH(int, offset);
+        QFETCH(QSize, logicalPage);
+        const PageTexts texts = SomeTexts();
+        const PageLayout l =
+            LayoutPage(printable, dpiX, dpiY, ppi, QSize(200, 100), texts, FixedTexts());
+        QCOMPARE(l.scaleX, scaleX);
+        QCOMPARE(l.scaleY, scaleY);
+        QCOMPARE(l.margin, margin);
+        QCOMPARE(l.fileName, QPoint(margin, 0));
+        const int dateWidth = 7 * int(texts.date.size());
+        QCOMPARE(l.date, QPoint(logicalPage.width() - dateWidth - 5, 0));
+        QCOMPARE(l.program, QPoint(margin, logicalPage.height() - 15));
+        QCOMPARE(l.userName, QPoint(logicalPage.width() - 7 * 3 - 5, logicalPage.height() - 15));
+        // The same number of printer pixels down as across.
+        QCOMPARE(l.diagramOffset, offset);
+        QCOMPARE(l.diagram.topLeft(), QPoint(offset, offset));
+        QCOMPARE(l.diagram.size(), QSize(qRound(200 * scaleX), qRound(100 * scaleY)));
+        QCOMPARE(l.DiagramMapping().map(QPoint(0, 0)), QPoint(offset, offset));
+        QCOMPARE(l.TextMapping().map(QPointF(margin, 0)), QPointF(margin * scaleX, 0));
+    }
+
+    void largerHeaderFontMovesOnlyTheFooter() {
+        const PageTexts texts = SomeTexts();
+        const PageLayout small =
+            LayoutPage(QSize(2400, 3300), 300, 300, 96, QSize(200, 100), texts, FixedTexts(16));
+        const PageLayout large =
+            LayoutPage(QSize(2400, 3300), 300, 300, 96, QSize(200, 100), texts, FixedTexts(27));
+        QCOMPARE(small.program.y() - large.program.y(), 11);
+        QCOMPARE(small.userName.y() - large.userName.y(), 11);
+        QCOMPARE(large.fileName, small.fileName);
+        QCOMPARE(large.date, small.date);
+        QCOMPARE(large.diagram, small.diagram);
+    }
+
+    // --- the page --------------------------------------------------------------------------
+
+    void pageShowsDiagramHeaderAndFooterAtTheirPlaces() {
+        test::DiagramFixture f;
+        f.root->LayoutRoot();
+        const QSize size(f.root->Width(), f.root->Height());
+        Page page(QSize(1000, 1250), 300);
+        QFont header(QStringLiteral("Arial"));
+        header.setPointSize(10);
+        const QFontMetrics metrics(FontInUnits(header, 96), &page.image);
+        const PageTexts texts = SomeTexts();
+        const PageLayout layout =
+            LayoutPage(page.image.size(), 300, 300, 96, size, texts, [&](const QString& t) {
+                return QSize(metrics.horizontalAdvance(t), metrics.height());
+            });
+        {
+            QPainter painter(&page.image);
+            DrawPage(painter, layout, texts, header, 96, *f.root);
+        }
+        // The diagram's frame begins 175 printer pixels in from the left and the top.
+        QVERIFY(page.Ink(175, 175));
+        QVERIFY(page.Ink(180, 175));
+        QVERIFY(page.Ink(175, 180));
+        QVERIFY(!page.Ink(174, 180));
+        QVERIFY(!page.Ink(180, 174));
+        const QRect frame = page.InkBox(QRect(0, 150, 1000, 800));
+        QCOMPARE(frame.topLeft(), QPoint(175, 175));
+        // At its size on the screen: the last column and row of the frame, scaled.
+        QVERIFY(qAbs(frame.right() - (175 + (size.width() - 1) * 3.125)) <= 3.5);
+        QVERIFY(qAbs(frame.bottom() - (175 + (size.height() - 1) * 3.125)) <= 3.5);
+
+        // The header's texts: the file name from the margin on, the date up to 5 units
+        // short of the right edge, both at the top; a 10-point font is about 40 pixels high
+        // at 300 dpi, never the same again scaled up.
+        const QRect left = page.InkBox(QRect(0, 0, 500, 140));
+        const QRect right = page.InkBox(QRect(500, 0, 500, 140));
+        QVERIFY2(left.left() >= 175 && left.left() < 185, qPrintable(QString::number(left.left())));
+        QVERIFY(left.top() < 15);
+        QVERIFY2(left.height() > 20 && left.height() < 55,
+                 qPrintable(QString::number(left.height())));
+        QVERIFY(right.right() <= 1000 - 15 && right.right() > 1000 - 40);
+        QVERIFY(right.height() > 20 && right.height() < 55);
+
+        // The footer: the program's name and the user name, their cells ending at the bottom.
+        const QRect footerLeft = page.InkBox(QRect(0, 1100, 500, 150));
+        const QRect footerRight = page.InkBox(QRect(500, 1100, 500, 150));
+        QVERIFY(footerLeft.left() >= 175 && footerLeft.left() < 185);
+        QVERIFY(footerLeft.bottom() < 1250 && footerLeft.bottom() > 1250 - 25);
+        QVERIFY(footerLeft.top() > 1250 - 60);
+        QVERIFY(footerRight.right() <= 1000 - 15 && footerRight.right() > 1000 - 40);
+        // Nothing else on the page.
+        QVERIFY(page.InkBox(QRect(0, 140, 170, 960)).isEmpty());
+    }
+
+    void everyLineKeepsTheWeightOfAScreenPixel() {
+        // At 600 dpi a screen pixel is 6.25 printer pixels: so wide is every line, straight,
+        // slanted or the outline of a rectangle.
+        test::DiagramFixture f;
+        LinesElement lines(f.root);
+        Page page(QSize(800, 800), 600);
+        const PageLayout layout =
+            LayoutPage(page.image.size(), 600, 600, 96, QSize(60, 40), SomeTexts(), FixedTexts());
+        QCOMPARE(layout.diagramOffset, 350);
+        {
+            QPainter painter(&page.image);
+            DrawPage(painter, layout, SomeTexts(), QFont(QStringLiteral("Arial"), 10), 96, lines);
+        }
+        auto thickness = [&page](int x, int y0, int y1) {
+            return page.InkBox(QRect(x, y0, 1, y1 - y0)).height();
+        };
+        const int straight = thickness(400, 340, 370);
+        QVERIFY2(straight >= 6 && straight <= 7, qPrintable(QString::number(straight)));
+        // The slanted line from (0, 10) to (40, 30) at x = 20 units, y = 20 units.
+        const int slanted = thickness(350 + 125, 350 + 100, 350 + 150);
+        QVERIFY2(slanted >= 6 && slanted <= 9, qPrintable(QString::number(slanted)));
+        const int edge = page.InkBox(QRect(350 + 300, 350 + 30, 30, 1)).width();
+        QVERIFY2(edge >= 6 && edge <= 7, qPrintable(QString::number(edge)));
+        QVERIFY(page.Ink(350 + 375 - 3, 350 + 30));  // the right edge, one unit in from 60
+        QVERIFY(!page.Ink(350 + 375 + 2, 350 + 30));
+        // The dotted line: every second cell.
+        const int dotRow = 350 + 250 + 3;
+        QVERIFY(page.Ink(350 + 3, dotRow));
+        QVERIFY(!page.Ink(350 + 6 + 3, dotRow));
+        QVERIFY(page.Ink(350 + 12 + 3, dotRow));
+    }
+
+    void emptyUserNameLeavesTheFooterRight() {
+        test::DiagramFixture f;
+        Page page(QSize(1000, 1250), 300);
+        PageTexts texts = SomeTexts();
+        texts.userName.clear();
+        const PageLayout layout =
+            LayoutPage(page.image.size(), 300, 300, 96, QSize(f.root->Width(), f.root->Height()),
+                       texts, FixedTexts());
+        {
+            QPainter painter(&page.image);
+            DrawPage(painter, layout, texts, QFont(QStringLiteral("Arial"), 10), 96, *f.root);
+        }
+        QVERIFY(page.InkBox(QRect(700, 1100, 300, 150)).isEmpty());
+        QVERIFY(!page.InkBox(QRect(0, 1100, 500, 150)).isEmpty());
+    }
+
+    void diagramLargerThanThePageIsCutAtItsEdge() {
+        test::DiagramFixture f;
+        f.panel->SetBounds(0, 0, 606, 406);
+        f.root->LayoutRoot();
+        Page page(QSize(600, 700), 300);
+        const PageLayout layout =
+            LayoutPage(page.image.size(), 300, 300, 96, QSize(f.root->Width(), f.root->Height()),
+                       SomeTexts(), FixedTexts());
+        QVERIFY(layout.diagram.right() > 600);
+        QPainter painter(&page.image);
+        DrawPage(painter, layout, SomeTexts(), QFont(QStringLiteral("Arial"), 10), 96, *f.root);
+        // The top edge of the frame runs to the page's edge.
+        QVERIFY(page.Ink(599, 175));
+    }
+
+    void printsOnePageIntoAPdfFile() {
+        test::DiagramFixture f;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path("page.pdf"));
+        QCOMPARE(PrintDiagram(printer, *f.root, QString(), QStringLiteral("Ute"),
+                              QFont(QStringLiteral("Arial"), 10), QDateTime::currentDateTime(), 96),
+                 QString());
+        QCOMPARE(printer.docName(), QStringLiteral("Ovra - Kastenplaner"));
+        const QByteArray pdf = ReadAll(Path("page.pdf"));
+        QVERIFY(pdf.startsWith("%PDF"));
+        QCOMPARE(
+            pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 1);
+        QVERIFY(pdf.contains(Utf16(QStringLiteral("Ovra - Kastenplaner"))));
+    }
+
+    // --- the commands ----------------------------------------------------------------------
+
+    void printItemsAreThere() {
+        TMDIChild* doc = NewDocument();
+        QCOMPARE(doc->PrintItem->text().section(QLatin1Char('\t'), 0, 0),
+                 QStringLiteral("&Drucken..."));
+        QCOMPARE(doc->PrintItem->statusTip(), QStringLiteral("Aktuelles Struktogramm drucken"));
+        QCOMPARE(doc->PrinterFont->text().section(QLatin1Char('\t'), 0, 0),
+                 QStringLiteral("Schrift &Kopf/Fusszeile ..."));
+        QCOMPARE(doc->PrinterFont->statusTip(),
+                 QStringLiteral("Schriftart für Kopfzeile beim Ausdrucken einstellen"));
+        QVERIFY(doc->PrintItem->isEnabled());
+        QVERIFY(doc->PrinterFont->isEnabled());
+    }
+
+    void printItemPrintsThePage() {
+        TMDIChild* doc = NewDocument();
+        printTo_ = Path("druck.pdf");
+        doc->PrintItem->trigger();
+        QCOMPARE(printDialogs_, 1);
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(ReadAll(printTo_).startsWith("%PDF"));
+        QCOMPARE(ThePrinter().docName(), QStringLiteral("Ovra - Kastenplaner"));
+    }
+
+    void footerCarriesTheUserName() {
+        // The page with a user name holds more than the same page without one.
+        TMDIChild* doc = NewDocument();
+        printTo_ = Path("ohne.pdf");
+        doc->PrintItem->trigger();
+        printTo_ = Path("ohne2.pdf");
+        doc->PrintItem->trigger();
+        Main().SetUserName(QStringLiteral("Ute Musterfrau-Langname"));
+        printTo_ = Path("mit.pdf");
+        doc->PrintItem->trigger();
+        const qsizetype without = ReadAll(Path("ohne.pdf")).size();
+        QCOMPARE(ReadAll(Path("ohne2.pdf")).size(), without);
+        QVERIFY(ReadAll(Path("mit.pdf")).size() > without);
+    }
+
+    void cancelledPrintDialogPrintsNothing() {
+        TMDIChild* doc = NewDocument();
+        doc->PrintItem->trigger();
+        QCOMPARE(printDialogs_, 1);
+        QVERIFY(shown_.isEmpty());
+        QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void printingEndsTheInsertModeAndTheSelection() {
+        TMDIChild* doc = NewDocument();
+        Main().InsertSequenz->trigger();
+        QCOMPARE(CurrentInsertMode(), 101);
+        OT_STGRELEM* e = doc->Root()->Block->Children().value(0);
+        e->SetState(ElementState::Selected);
+        printTo_ = Path("sel.pdf");
+        doc->PrintItem->trigger();
+        FlushPostQueue();
+        QCOMPARE(CurrentInsertMode(), 0);
+        QVERIFY(!doc->Root()->HasSelection());
+        QCOMPARE(e->State, ElementState::Normal);
+    }
+
+    void headerFontBelongsToItsWindow() {
+        TMDIChild* first = NewDocument();
+        TMDIChild* second = NewDocument();
+        QCOMPARE(first->HeaderFont.family(), QStringLiteral("Arial"));
+        QCOMPARE(first->HeaderFont.pointSize(), 10);
+
+        first->PrinterFont->trigger();  // cancelled: unchanged
+        QCOMPARE(first->HeaderFont, QFont(QStringLiteral("Arial"), 10));
+        chosenFont_ = QFont(QStringLiteral("Times New Roman"), 20);
+        first->PrinterFont->trigger();
+        QCOMPARE(fontPresets_.size(), 2);
+        QCOMPARE(fontPresets_[0], QFont(QStringLiteral("Arial"), 10));
+        QCOMPARE(first->HeaderFont, *chosenFont_);
+        QCOMPARE(second->HeaderFont, QFont(QStringLiteral("Arial"), 10));
+        QCOMPARE(NewDocument()->HeaderFont, QFont(QStringLiteral("Arial"), 10));
+        QVERIFY(!first->Modified());
+    }
+
+    void printerSetUpFromTheMainWindowAndTheDocument() {
+        TMDIChild* doc = NewDocument();
+        QVERIFY(Main().PrintSetupItem->isEnabled());
+        QVERIFY(doc->PrintSetupItem->isEnabled());
+        Main().PrintSetupItem->trigger();
+        QCOMPARE(setups_, 1);
+        doc->PrintSetupItem->trigger();
+        QCOMPARE(setups_, 2);
+    }
+};
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"

@@ -1,0 +1,447 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "documents/documentwindow.h"
+#include "documents/internalclipboard.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "platform/postqueue.h"
+#include "shell/aboutbox.h"
+#include "shell/colorsdialog.h"
+#include "shell/documentarea.h"
+#include "shell/mainwindow.h"
+#include "shell/modaldialog.h"
+#include "shell/recentfiles.h"
+#include "shell/toolbox.h"
+#include "shell/userdialog.h"
+#include "shell/username.h"
+
+using namespace kp;
+
+namespace {
+
+QStringList Captions(const QMenu* menu) {
+    QStringList out;
+    const QList<QAction*> actions = menu->actions();
+    for (const QAction* a : actions) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+/// The entries the File menu shows behind its last separator.
+QStringList RecentItems(const QMenu* menu) {
+    const QStringList all = Captions(menu);
+    return all.mid(all.lastIndexOf(QStringLiteral("-")) + 1);
+}
+
+}  // namespace
+
+class TestMainWindowSettings : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<TMainForm> main_;
+    std::function<int(QDialog&)> previousRun_;
+    /// The dialogs run modally, by class, in their order.
+    QStringList dialogs_;
+    /// Acts in place of the user on a dialog; without it every dialog ends with OK.
+    std::function<int(QDialog&)> drive_;
+
+    TMainForm& Main() { return *main_; }
+
+    TMainForm& Start() {
+        main_ = std::make_unique<TMainForm>();
+        main_->show();
+        if (!QTest::qWaitForWindowExposed(main_.get())) qWarning("main window not exposed");
+        QApplication::setActiveWindow(main_.get());
+        return *main_;
+    }
+    /// Closes the main window as the program ends: documents first, then the settings.
+    void End() {
+        QVERIFY(main_->close());
+        FlushPostQueue();
+        main_.reset();
+        FlushPostQueue();
+    }
+
+    QString IniPath() const { return dir_->filePath(QStringLiteral("VODO.INI")); }
+    void WriteIni(const QByteArray& bytes) {
+        QFile f(IniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray Ini() const {
+        QFile f(IniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    /// A document saved under `name` in the test folder, active.
+    TMDIChild* SavedDocument(const QString& name) {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        const QString path = dir_->filePath(name);
+        if (!doc->SaveToFile(path)) qWarning("document not saved");
+        doc->SetFileName(path);
+        Main().Area()->setActiveSubWindow(doc->Frame());
+        FlushPostQueue();
+        return doc;
+    }
+    void CloseDocument(TMDIChild* doc) {
+        QPointer<TMDIChild> guard = doc;
+        QVERIFY(doc->Frame()->close());
+        QTRY_VERIFY(guard.isNull());
+        FlushPostQueue();
+        QCoreApplication::processEvents();
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        RegisterStandardElements();
+        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
+        previousRun_ = RunModalDialog;
+        RunModalDialog = [this](QDialog& dialog) {
+            dialogs_ << QString::fromLatin1(dialog.metaObject()->className());
+            return drive_ ? drive_(dialog) : int(QDialog::Accepted);
+        };
+        TMDIChild::FileMessage = [](QWidget*, QMessageBox::Icon, const QString&, const QString&,
+                                    QMessageBox::StandardButtons) { return QMessageBox::Ok; };
+    }
+    void cleanupTestCase() {
+        RunModalDialog = previousRun_;
+        clipboard_.reset();
+    }
+
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        TMainForm::SettingsDirectory = dir_->path();
+        dialogs_.clear();
+        drive_ = nullptr;
+        SetUserName(QString());
+    }
+    void cleanup() {
+        FlushPostQueue();
+        main_.reset();
+        FlushPostQueue();
+        TMainForm::SettingsDirectory.clear();
+        drive_ = nullptr;
+    }
+
+    void firstStartWithoutSettingsFile() {
+        Start();
+        QCOMPARE(Main().pos(), QPoint(50, 50));
+        QCOMPARE(Main().size(), QSize(600, 400));
+        QVERIFY(Main().ToolBox->isVisible());
+        QCOMPARE(Main().DefaultColors, TColorsDlg::BuiltInDefaults());
+        QVERIFY(Main().StartUpDlg);
+
+        Main().FinishStart();
+        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TBenutzerDlg"),
+                                        QStringLiteral("kp::TAboutBox")}));
+        QCOMPARE(Main().AboutBox->VVersion->text(), QStringLiteral("97.05"));
+        QCOMPARE(Main().AboutBox->VDate->text(), QStringLiteral("22.3.98"));
+        // Once the window stands on the screen, with its frame, the tool box is at the right
+        // edge of the client area just below the speed bar.
+        const QWidget* client = Main().centralWidget();
+        const QPoint topRight = client->mapToGlobal(QPoint(client->width(), 0));
+        QCOMPARE(Main().ToolBox->geometry().right() + 1, topRight.x());
+        QCOMPARE(Main().ToolBox->y(), topRight.y() + 30);
+
+        const QPoint box = Main().ToolBox->pos();
+        End();
+        QCOMPARE(Ini(), QStringLiteral("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\n\n"
+                                       "[Colors]\nText=0\nHintergrund=16777215\nTitelrahmen=-16\n"
+                                       "Stift=0\nSelStift=16776960\nSelHintergrund=16711935\n"
+                                       "Transparent=1\n\n"
+                                       "[Vodo-ToolBox]\nPOSX=%1\nPOSY=%2\nVISIBLE=1\n\n"
+                                       "[BenutzerInfo]\nBenutzer=\nStartUpDlg=1\n")
+                            .arg(box.x())
+                            .arg(box.y())
+                            .toUtf8());
+    }
+
+    void onlyTheSavedWidthChanges() {
+        WriteIni("[Desktop]\nWIDTH=800\n");
+        Start();
+        QCOMPARE(Main().pos(), QPoint(50, 50));
+        QCOMPARE(Main().size(), QSize(800, 400));
+    }
+
+    void savedValuesAreTakenAndWrittenBack() {
+        const QByteArray fifty(50, 'u');
+        WriteIni(
+            "; kept\n[Colors]\nTitelrahmen=-16\nStift=$FF\nHintergrund=0xFF00\nTransparent=0\n"
+            "[Vodo-ToolBox]\nPOSX=300\nPOSY=200\nVISIBLE=yes\n"
+            "[BenutzerInfo]\nBenutzer=" +
+            fifty +
+            "\nStartUpDlg=0\n"
+            "[Fremd]\nKey=1\n"
+            "[History]\nHistory0=/x.stg\n");
+        Start();
+        QCOMPARE(Main().DefaultColors.Titelrahmen, clBtnFace);
+        QCOMPARE(Main().DefaultColors.Stift, Rgb(255, 0, 0));
+        QCOMPARE(Main().DefaultColors.Hintergrund, Rgb(0, 255, 0));
+        QCOMPARE(Main().DefaultColors.Text, clBlack);
+        QVERIFY(!Main().DefaultColors.Transparent);
+        QCOMPARE(Main().ToolBox->pos(), QPoint(300, 200));
+        QVERIFY(Main().ToolBox->isVisible());
+        QCOMPARE(UserName(), QString(40, QLatin1Char('u')));
+        QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner [%1]").arg(UserName()));
+        QVERIFY(!Main().StartUpDlg);
+        QCOMPARE(Main().History->Entries(), QStringList({QStringLiteral("/x.stg")}));
+
+        // New documents take the colours; the start asks nothing.
+        Main().FinishStart();
+        QVERIFY(dialogs_.isEmpty());
+        QCOMPARE(Main().ToolBox->pos(), QPoint(300, 200));
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QCOMPARE(doc->Root()->Settings, Main().DefaultColors);
+        CloseDocument(doc);
+
+        End();
+        const QByteArray ini = Ini();
+        QVERIFY(
+            ini.startsWith("; kept\n[Colors]\nTitelrahmen=-16\nStift=255\nHintergrund=65280\n"
+                           "Transparent=0\n"));
+        QVERIFY(ini.contains("[Vodo-ToolBox]\nPOSX=300\nPOSY=200\nVISIBLE=1\n"));
+        QVERIFY(
+            ini.contains("[BenutzerInfo]\nBenutzer=" + QByteArray(40, 'u') + "\nStartUpDlg=0\n"));
+        QVERIFY(ini.contains("[Fremd]\nKey=1\n"));
+        QVERIFY(ini.endsWith("[History]\nHistory0=/x.stg\n"));
+    }
+
+    void hiddenToolBoxStaysHidden() {
+        WriteIni("[Vodo-ToolBox]\nVISIBLE=0\n");
+        Start();
+        QVERIFY(Main().ToolBox->isHidden());
+        QVERIFY(!Main().ElementToolbox->isChecked());
+        End();
+        QVERIFY(Ini().contains("VISIBLE=0\n"));
+    }
+
+    void failedWriteIsReportedAndTheRunEnds() {
+        // A folder in the place of the file: it cannot be read or written.
+        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("VODO.INI")));
+        QString text;
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        drive_ = [&](QDialog& d) {
+            if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+                text = box->text();
+                title = box->windowTitle();
+                icon = box->icon();
+            }
+            return int(QDialog::Accepted);
+        };
+        Start();
+        QCOMPARE(Main().size(), QSize(600, 400));
+        End();
+        QCOMPARE(dialogs_, QStringList({QStringLiteral("QMessageBox")}));
+        QCOMPARE(text, QStringLiteral("Kann nicht nach VODO.INI schreiben."));
+        QVERIFY(!title.isEmpty());
+        QCOMPARE(icon, QMessageBox::Critical);
+        QVERIFY(QFileInfo(IniPath()).isDir());
+    }
+
+    void withoutSettingsFolderNothingIsReadOrWritten() {
+        WriteIni("[Desktop]\nWIDTH=800\n");
+        TMainForm::SettingsDirectory.clear();
+        Start();
+        QCOMPARE(Main().width(), 600);
+        QVERIFY(Main().ToolBox->isHidden());
+        End();
+        QCOMPARE(Ini(), QByteArray("[Desktop]\nWIDTH=800\n"));
+    }
+
+    void recentFilesFollowTheActiveFileMenu() {
+        Start();
+        QCOMPARE(Main().History->Menu(), Main().Datei1);
+        QCOMPARE(Captions(Main().Datei1).last(), QStringLiteral("-"));
+        TMDIChild* a = SavedDocument(QStringLiteral("a.stg"));
+        TMDIChild* b = SavedDocument(QStringLiteral("b.stg"));
+        QCOMPARE(Main().History->Menu(), b->Datei1);
+        Main().Area()->setActiveSubWindow(a->Frame());
+        FlushPostQueue();
+        QCOMPARE(Main().History->Menu(), a->Datei1);
+        QCOMPARE(Captions(b->Datei1).count(QStringLiteral("-")),
+                 Captions(a->Datei1).count(QStringLiteral("-")) - 1);
+
+        // Closing one moves its name into the menu of the window that is active next.
+        const QString pathA = a->FileName();
+        CloseDocument(a);
+        QCOMPARE(Main().History->Menu(), b->Datei1);
+        QCOMPARE(RecentItems(b->Datei1), QStringList({QStringLiteral("&1 ") + pathA}));
+
+        // An untitled document adds nothing.
+        TMDIChild* untitled = Main().OpenDocument(QString());
+        Main().Area()->setActiveSubWindow(untitled->Frame());
+        CloseDocument(untitled);
+        QCOMPARE(Main().History->Count(), 1);
+
+        // The last one closed puts the entries back into the main window's File menu.
+        const QString pathB = b->FileName();
+        CloseDocument(b);
+        QCOMPARE(Main().History->Menu(), Main().Datei1);
+        QCOMPARE(RecentItems(Main().Datei1),
+                 QStringList({QStringLiteral("&1 ") + pathB, QStringLiteral("&2 ") + pathA}));
+        QCOMPARE(Main().MenuBarMenus().first(), Main().Datei1);
+
+        // Choosing an entry opens its file.
+        Main().Datei1->actions().last()->trigger();
+        FlushPostQueue();
+        QCOMPARE(Main().Documents().size(), 1);
+        QCOMPARE(Main().Documents().first()->FileName(), pathA);
+
+        End();
+        QVERIFY(Ini().endsWith(
+            QStringLiteral("[History]\nHistory0=%1\nHistory1=%2\n").arg(pathA, pathB).toUtf8()));
+    }
+
+    void documentsOpenAtTheEndAreRemembered() {
+        Start();
+        TMDIChild* first = SavedDocument(QStringLiteral("first.stg"));
+        TMDIChild* second = SavedDocument(QStringLiteral("second.stg"));
+        const QString one = first->FileName();
+        const QString two = second->FileName();
+        End();
+        // The windows close first to last: the last is the most recent.
+        QVERIFY(Ini().endsWith(
+            QStringLiteral("[History]\nHistory0=%1\nHistory1=%2\n").arg(two, one).toUtf8()));
+    }
+
+    void clearHistoryLeavesTheSeparator() {
+        WriteIni("[History]\nHistory0=/a.stg\nHistory1=/b.stg\n");
+        Start();
+        QCOMPARE(RecentItems(Main().Datei1).size(), 2);
+        QVERIFY(Main().ClearHistory->isEnabled());
+        Main().ClearHistory->trigger();
+        QCOMPARE(Captions(Main().Datei1).last(), QStringLiteral("-"));
+        QCOMPARE(RecentItems(Main().Datei1), QStringList());
+        End();
+        QVERIFY(!Ini().contains("History0"));
+    }
+
+    void basisfarbenRecoloursEveryDiagram_data() {
+        QTest::addColumn<int>("result");
+        QTest::newRow("OK") << int(QDialog::Accepted);
+        QTest::newRow("Abbruch") << int(QDialog::Rejected);
+    }
+    void basisfarbenRecoloursEveryDiagram() {
+        QFETCH(int, result);
+        Start();
+        TMDIChild* a = Main().OpenDocument(QString());
+        TMDIChild* b = Main().OpenDocument(QString());
+        const DiagramSettings before = Main().DefaultColors;
+        const ColorValue red = Rgb(255, 0, 0);
+        drive_ = [&](QDialog& d) {
+            auto* colors = qobject_cast<TColorsDlg*>(&d);
+            if (!colors) return int(QDialog::Rejected);
+            TColorsDlg& dlg = *colors;
+            dlg.show();
+            if (dlg.Current != before) qWarning("dialog not filled with the defaults");
+            if (!dlg.CBSetGlobal->isHidden()) qWarning("Set Global shown");
+            dlg.Current.Hintergrund = red;
+            dlg.Current.Transparent = false;
+            return result;
+        };
+        QVERIFY(Main().Basisfarben->isEnabled());
+        Main().Basisfarben->trigger();
+        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TColorsDlg")}));
+        DiagramSettings expected = before;
+        if (result == QDialog::Accepted) {
+            expected.Hintergrund = red;
+            expected.Transparent = false;
+        }
+        QCOMPARE(Main().DefaultColors, expected);
+        QCOMPARE(a->Root()->Settings, expected);
+        QCOMPARE(b->Root()->Settings, expected);
+        End();
+        QCOMPARE(Ini().contains("Hintergrund=255\n"), result == QDialog::Accepted);
+    }
+
+    void documentBasisfarbeWithAndWithoutSetGlobal_data() {
+        QTest::addColumn<bool>("global");
+        QTest::newRow("this diagram") << false;
+        QTest::newRow("Set Global") << true;
+    }
+    void documentBasisfarbeWithAndWithoutSetGlobal() {
+        QFETCH(bool, global);
+        Start();
+        TMDIChild* a = Main().OpenDocument(QString());
+        TMDIChild* b = Main().OpenDocument(QString());
+        a->SetWindowFont(a->WindowFont(), Rgb(0, 0, 200));
+        a->SetModified(false);
+        const DiagramSettings defaults = Main().DefaultColors;
+        const ColorValue green = Rgb(0, 128, 0);
+        drive_ = [&](QDialog& d) {
+            auto* colors = qobject_cast<TColorsDlg*>(&d);
+            if (!colors) return int(QDialog::Rejected);
+            TColorsDlg& dlg = *colors;
+            dlg.show();
+            if (dlg.CBSetGlobal->isHidden()) qWarning("Set Global hidden");
+            if (dlg.Current.Text != Rgb(0, 0, 200)) qWarning("text colour not the font's");
+            dlg.Current.Stift = green;
+            if (global) QTest::mouseClick(dlg.CBSetGlobal, Qt::LeftButton);
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(a->Basisfarbe->isEnabled());
+        a->Basisfarbe->trigger();
+        QCOMPARE(a->Root()->Settings.Stift, green);
+        QCOMPARE(a->WindowFontColor(), Rgb(0, 0, 200));
+        QCOMPARE(b->Root()->Settings.Stift, global ? green : defaults.Stift);
+        QCOMPARE(Main().DefaultColors.Stift, global ? green : defaults.Stift);
+        // Set Global makes the dialog's text colour everybody's as well.
+        QCOMPARE(Main().DefaultColors.Text, global ? Rgb(0, 0, 200) : defaults.Text);
+        if (!global) QVERIFY(!a->Modified());
+    }
+
+    void benutzerSetsTheCaptionAndTheNextStart() {
+        Start();
+        drive_ = [&](QDialog& d) {
+            if (auto* dlg = qobject_cast<TBenutzerDlg*>(&d)) {
+                dlg->NameEdit->setText(QStringLiteral("Vuvod"));
+                dlg->StartUpBox->setChecked(false);
+            }
+            return int(QDialog::Accepted);
+        };
+        QVERIFY(Main().BenutzerItem->isEnabled());
+        Main().BenutzerItem->trigger();
+        QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner [Vuvod]"));
+        QVERIFY(!Main().StartUpDlg);
+        End();
+        QVERIFY(Ini().contains("[BenutzerInfo]\nBenutzer=Vuvod\nStartUpDlg=0\n"));
+
+        // The next start asks no more, and the menu item still does.
+        SetUserName(QString());
+        dialogs_.clear();
+        Start();
+        QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner [Vuvod]"));
+        Main().FinishStart();
+        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TAboutBox")}));
+        drive_ = [&](QDialog& d) {
+            if (auto* dlg = qobject_cast<TBenutzerDlg*>(&d)) dlg->NameEdit->clear();
+            return int(QDialog::Rejected);
+        };
+        Main().BenutzerItem->trigger();
+        QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner"));
+    }
+
+    void infoShowsTheAboutBox() {
+        Start();
+        QVERIFY(Main().Info1->isEnabled());
+        Main().Info1->trigger();
+        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TAboutBox")}));
+        QCOMPARE(Main().AboutBox->VVersion->text(), QStringLiteral("97.05"));
+        QCOMPARE(Main().AboutBox->VDate->text(), QStringLiteral("22.3.98"));
+    }
+};
+
+QTEST_MAIN(TestMainWindowSettings)
+#include "tst_mainwindowsettings.moc"
