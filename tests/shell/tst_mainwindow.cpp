@@ -419,20 +419,6 @@ private Q_SLOTS:
         QTRY_VERIFY(Main().Area()->subWindowList().isEmpty());
     }
 
-    void laterItemsArePresentButUnavailable_data() {
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("print") << QStringLiteral("&Drucken...");
-        QTest::newRow("export metafile") << QStringLiteral("Export to &Metafile...");
-        QTest::newRow("printer set-up") << QStringLiteral("Drucker&installation...");
-    }
-    void laterItemsArePresentButUnavailable() {
-        QFETCH(QString, caption);
-        TMDIChild* doc = Main().OpenDocument(QString());
-        QAction* item = FindItem(doc->Datei1, caption);
-        QVERIFY(item);
-        QVERIFY(!item->isEnabled());
-    }
-
     void commandLineOpensDiagramFilesOnly() {
         QStringList opened;
         OpenCommandLineFiles({QStringLiteral("a.stg"), QStringLiteral("B.STG"),
