@@ -184,10 +184,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     // The client size is the form's; a loaded file then sets the bounds it was saved with.
     // The frame is not laid out yet: it starts near that size, so that the area places it by
     // that size, and PlaceInArea makes it exact once the frame is shown.
-    const int border =
-        frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
-    frame->resize(200 + 2 * border, 200 + title + border);
+    frame->resize(QSize(200, 200) + FrameChrome(frame));
     ConnectFileCommands();
     ConnectOutputCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
@@ -445,6 +442,18 @@ bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
 
 // --- size, maximise, scrolling ------------------------------------------------------------
 
+std::optional<QSize> TMDIChild::learnedChrome_;
+
+QSize TMDIChild::FrameChrome(QWidget* frame) {
+    // What a shown frame measured is exact for every later one; the first one guesses from
+    // the style.
+    if (learnedChrome_) return *learnedChrome_;
+    const int border =
+        frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+    return QSize(2 * border, title + 2 * border);
+}
+
 void TMDIChild::SetClientSize(int width, int height) {
     DocumentFrame* frame = Frame();
     if (!frame) return;
@@ -457,7 +466,10 @@ void TMDIChild::SetClientSize(int width, int height) {
         if (QLayout* l = frame->layout()) l->activate();
         if (QLayout* l = layout()) l->activate();
         const QSize missing = QSize(width, height) - view_->viewport()->size();
-        if (missing.isNull()) return;
+        if (missing.isNull()) {
+            if (frame->isVisible()) learnedChrome_ = frame->size() - QSize(width, height);
+            return;
+        }
         frame->resize(frame->size() + missing);
     }
 }

@@ -235,6 +235,9 @@ private:
     void OfferTypedCharacter(QKeyEvent* event);
     void BeforePaint();
     void RefreshTitle();
+    /// The frame's size less the scrollable area's.
+    static QSize FrameChrome(QWidget* frame);
+    static std::optional<QSize> learnedChrome_;
     MessageReceiver* OwnerReceiver() const;
     bool ClipboardHasContent() const;
     void ClearPasteList();

@@ -42,6 +42,17 @@ TMDIChild* DocumentArea::ActiveDocument() const {
 void DocumentArea::AddDocument(TMDIChild* document) {
     addSubWindow(document->Frame());
     document->Frame()->show();
+    KeepInside(document->Frame());
+}
+
+void DocumentArea::KeepInside(QMdiSubWindow* frame) {
+    // Where the area finds no free place it may put a window partly outside; it moves back
+    // in as far as its size allows.
+    const QSize area = viewport()->size();
+    QRect g = frame->geometry();
+    g.moveLeft(std::max(0, std::min(g.left(), area.width() - g.width())));
+    g.moveTop(std::max(0, std::min(g.top(), area.height() - g.height())));
+    if (g != frame->geometry()) frame->setGeometry(g);
 }
 
 void DocumentArea::Cascade() {

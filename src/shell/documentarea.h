@@ -20,6 +20,8 @@ public:
     /// background); none when there is none.
     TMDIChild* ActiveDocument() const;
     void AddDocument(TMDIChild* document);
+    /// Moves the window into the area as far as its size allows.
+    void KeepInside(QMdiSubWindow* frame);
 
     void Cascade();
     /// Tiles the windows without overlap, each wide rather than tall.

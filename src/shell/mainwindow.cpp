@@ -153,9 +153,12 @@ void TMainForm::BuildStatusBar() {
     QFont small = caption->font();
     small.setPixelSize(11);
     caption->setFont(small);
-    caption->setGeometry(1, 1, 52, 22);
+    // The caption runs under the indicator, whose picture stands at the panel's right edge.
+    caption->setGeometry(1, 1, 83, 22);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     ClpboardImage = new QLabel(ClipboardPanel);
     ClpboardImage->setGeometry(85 - 1 - 32, 2, 32, 20);
+    ClpboardImage->raise();
     ClpboardImage->setAlignment(Qt::AlignCenter);
     bar->addPermanentWidget(ClipboardPanel);
     setStatusBar(bar);
@@ -283,6 +286,8 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
         Qt::QueuedConnection);
     area_->AddDocument(doc);
     doc->PlaceInArea();
+    // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
+    if (fileName.isEmpty()) area_->KeepInside(doc->Frame());
     UpdateMenuItems();
     return doc;
 }
@@ -448,9 +453,9 @@ void TMainForm::ShowClipboardKind(int kind) {
     clipboardKind_ = kind;
     // The empty list shows the empty picture: no picture at all.
     const QPixmap picture = ElementPicture(kind);
-    ClpboardImage->setPixmap(picture.isNull() ? picture
-                                              : picture.scaled(32, 20, Qt::KeepAspectRatio,
-                                                               Qt::SmoothTransformation));
+    ClpboardImage->setPixmap(
+        picture.isNull() ? picture
+                         : picture.scaled(32, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
 // --- commands -------------------------------------------------------------------------------
