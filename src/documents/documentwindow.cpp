@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QGraphicsScene>
@@ -572,8 +573,13 @@ void TMDIChild::OfferTypedCharacter(QKeyEvent* event) {
     else if (event->text().size() == 1)
         code = cp1252::FromUnicode(event->text().at(0));
     if (code < 0) return;
-    const std::optional<QPoint> pointer = view_->PointerPos();
-    if (!pointer) return;
+    std::optional<QPoint> pointer = view_->PointerPos();
+    if (!pointer) {
+        // Not moved over the view yet: where the pointer stands now.
+        const QPoint p = view_->viewport()->mapFromGlobal(QCursor::pos());
+        if (!view_->viewport()->rect().contains(p)) return;
+        pointer = p;
+    }
     const QPointF scenePoint = view_->mapToScene(*pointer);
     // An edit opens a modal editor, during which the diagram may change: hold the windows
     // by guarded references.

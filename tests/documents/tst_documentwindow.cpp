@@ -3,10 +3,12 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
+#include <QTimer>
 
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
@@ -17,6 +19,7 @@
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
+#include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
@@ -304,6 +307,51 @@ private Q_SLOTS:
         QVERIFY(!root->HasSelection());
         QCOMPARE(root->State, ElementState::Normal);
         QVERIFY(!f.doc->Modified());
+    }
+
+    void typingOverATextEditsIt_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("overTitle");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("typed letter replaces the title")
+            << int(Qt::Key_H) << int(Qt::NoModifier) << true << true << QByteArrayLiteral("h");
+        QTest::newRow("Ctrl+E keeps the text to edit")
+            << int(Qt::Key_E) << int(Qt::ControlModifier) << true << true
+            << QByteArrayLiteral("Procedure");
+        QTest::newRow("cancelled") << int(Qt::Key_H) << int(Qt::NoModifier) << true << false
+                                   << QByteArrayLiteral("Procedure");
+        QTest::newRow("pointer beside every text") << int(Qt::Key_H) << int(Qt::NoModifier) << false
+                                                   << true << QByteArrayLiteral("Procedure");
+    }
+    void typingOverATextEditsIt() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, overTitle);
+        QFETCH(bool, accept);
+        QFETCH(QByteArray, text);
+        DocumentFixture f;
+        OT_TEXTWIND* title = f.doc->Root()->TextWindow;
+        const QPoint pointer =
+            overTitle
+                ? f.ViewPoint(title, QPoint(10, title->Height() / 2))
+                : f.doc->View()->mapFromScene(QPointF(f.doc->Panel()->BoundsRect().right() + 8, 8));
+        QTest::mouseMove(f.Viewport(), pointer + QPoint(1, 1));
+        QTest::mouseMove(f.Viewport(), pointer);
+        bool editorShown = false;
+        // The editor is modal: it is answered from inside its own loop.
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<TMiniEditDlg*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            editorShown = true;
+            (accept ? dialog->OKBtn : dialog->CancelBtn)->click();
+        });
+        QTest::keyClick(f.doc->View(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        FlushPostQueue();
+        QCOMPARE(editorShown, overTitle);
+        QCOMPARE(title->GetText(), text);
+        QCOMPARE(f.doc->Modified(), overTitle && accept && text != "Procedure");
     }
 
     void ctrlEscapeKeepsTheSelection() {
