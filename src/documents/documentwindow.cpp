@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include "documents/diagramview.h"
+#include "documents/fontchooser.h"
 #include "documents/glyphs.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
@@ -107,13 +108,7 @@ void DocumentFrame::changeEvent(QEvent* event) {
 // ---------------------------------------------------------------------------------------
 // TMDIChild
 
-std::function<bool(QWidget*, QFont&, ColorValue&)> TMDIChild::ChooseFont =
-    [](QWidget* parent, QFont& font, ColorValue&) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Schriftart"));
-        if (ok) font = chosen;
-        return ok;
-    };
+std::function<bool(QWidget*, QFont&, ColorValue&)> TMDIChild::ChooseFont = ChooseFontAndColor;
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "documents/documentwindow.h"
+#include "documents/fontchooser.h"
 #include "documents/glyphs.h"
 #include "documents/menuaction.h"
 #include "shell/documentarea.h"
@@ -56,13 +57,7 @@ std::function<QString(QWidget*)> TMainForm::ChooseOpenFile = [](QWidget* parent)
     return dialog.selectedFiles().first();
 };
 
-std::function<bool(QWidget*, QFont&, ColorValue&)> TMainForm::ChooseFont =
-    [](QWidget* parent, QFont& font, ColorValue&) {
-        bool ok = false;
-        const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Schriftart"));
-        if (ok) font = chosen;
-        return ok;
-    };
+std::function<bool(QWidget*, QFont&, ColorValue&)> TMainForm::ChooseFont = ChooseFontAndColor;
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(GlyphIcon(Glyph::Program));

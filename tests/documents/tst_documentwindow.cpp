@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
@@ -405,6 +406,41 @@ private Q_SLOTS:
         QCOMPARE(f.doc->WindowFontColor(), ColorValue(color));
         QCOMPARE(f.doc->Panel()->FontColor(), ColorValue(color));
         QCOMPARE(f.doc->FontList->currentText(), family);
+    }
+
+    void fontDialogChangesOnlyTheColour_data() {
+        QTest::addColumn<QString>("colour");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("red") << QStringLiteral("Rot") << int(Rgb(255, 0, 0)) << true;
+        QTest::newRow("OK without a change") << QString() << int(clBlack) << false;
+    }
+    void fontDialogChangesOnlyTheColour() {
+        QFETCH(QString, colour);
+        QFETCH(int, expected);
+        QFETCH(bool, modified);
+        DocumentFixture f;
+        const QFont before = f.doc->WindowFont();
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            title = dialog->windowTitle();
+            const QList<QComboBox*> lists = dialog->findChildren<QComboBox*>();
+            for (QComboBox* list : lists) {
+                const int chosen = list->findText(colour);
+                if (!colour.isEmpty() && chosen >= 0) list->setCurrentIndex(chosen);
+            }
+            const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            for (QPushButton* b : buttons)
+                if (b->text() == QStringLiteral("OK")) b->click();
+        });
+        f.doc->SpeedButton1->click();
+        QCOMPARE(title, QStringLiteral("Schriftart"));
+        QCOMPARE(f.doc->WindowFontColor(), ColorValue(expected));
+        QCOMPARE(f.doc->WindowFont(), before);
+        QCOMPARE(f.doc->Root()->TextWindow->FontColor(), ColorValue(expected));
+        QCOMPARE(f.doc->Modified(), modified);
     }
 
     void newSettingsModifyOnlyThroughTheTextColour_data() {

@@ -1,0 +1,85 @@
+#include "documents/fontchooser.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kp {
+
+namespace {
+
+struct NamedColor {
+    const char* name;
+    ColorValue value;
+};
+
+// The basic colours a font may take, in the order of the usual colour list.
+const NamedColor kColors[] = {
+    {"Schwarz", Rgb(0, 0, 0)},       {"Kastanienbraun", Rgb(128, 0, 0)},
+    {"Grün", Rgb(0, 128, 0)},        {"Olivgrün", Rgb(128, 128, 0)},
+    {"Marineblau", Rgb(0, 0, 128)},  {"Violett", Rgb(128, 0, 128)},
+    {"Blaugrün", Rgb(0, 128, 128)},  {"Grau", Rgb(128, 128, 128)},
+    {"Silber", Rgb(192, 192, 192)},  {"Rot", Rgb(255, 0, 0)},
+    {"Hellgrün", Rgb(0, 255, 0)},    {"Gelb", Rgb(255, 255, 0)},
+    {"Blau", Rgb(0, 0, 255)},        {"Fuchsia", Rgb(255, 0, 255)},
+    {"Aquamarin", Rgb(0, 255, 255)}, {"Weiß", Rgb(255, 255, 255)},
+};
+
+QIcon Swatch(const QColor& c) {
+    QPixmap p(16, 12);
+    p.fill(c);
+    QPainter g(&p);
+    g.setPen(Qt::black);
+    g.drawRect(0, 0, 15, 11);
+    return QIcon(p);
+}
+
+}  // namespace
+
+bool ChooseFontAndColor(QWidget* parent, QFont& font, ColorValue& color) {
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Schriftart"));
+    auto* fonts = new QFontDialog(font, &dialog);
+    fonts->setWindowFlags(Qt::Widget);
+    fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    // A family the system lacks shows as its substitute; untouched, the font stays as it was.
+    const QFont shownAtStart = fonts->currentFont();
+
+    auto* colors = new QComboBox(&dialog);
+    int current = -1;
+    for (const NamedColor& c : kColors) {
+        colors->addItem(Swatch(ResolveColor(c.value)), QString::fromUtf8(c.name), c.value);
+        if (c.value == ToColorValue(ResolveColor(color))) current = colors->count() - 1;
+    }
+    if (current < 0) {
+        // A colour outside the list stays choosable as it is.
+        colors->addItem(Swatch(ResolveColor(color)), QStringLiteral("Benutzerdefiniert"), color);
+        current = colors->count() - 1;
+    }
+    colors->setCurrentIndex(current);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+
+    auto* colorRow = new QFormLayout;
+    colorRow->addRow(QStringLiteral("&Farbe:"), colors);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(fonts);
+    layout->addLayout(colorRow);
+    layout->addWidget(buttons);
+
+    if (dialog.exec() != QDialog::Accepted) return false;
+    if (fonts->currentFont() != shownAtStart) font = fonts->currentFont();
+    color = colors->currentData().toInt();
+    return true;
+}
+
+}  // namespace kp
