@@ -1,10 +1,13 @@
 #include "documents/fontchooser.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +33,31 @@ const NamedColor kColors[] = {
     {"Aquamarin", Rgb(0, 255, 255)}, {"Weiß", Rgb(255, 255, 255)},
 };
 
+// The font dialog's own captions, as this program says them.
+void GermanCaptions(QWidget* dialog) {
+    static const QList<QPair<QString, QString>> kCaptions = {
+        {QStringLiteral("&Font"), QStringLiteral("Schrift&art")},
+        {QStringLiteral("Font st&yle"), QStringLiteral("Schrift&schnitt")},
+        {QStringLiteral("&Size"), QStringLiteral("&Größe")},
+        {QStringLiteral("Effects"), QStringLiteral("Effekte")},
+        {QStringLiteral("Stri&keout"), QStringLiteral("&Durchgestrichen")},
+        {QStringLiteral("&Underline"), QStringLiteral("&Unterstrichen")},
+        {QStringLiteral("Wr&iting System"), QStringLiteral("S&kript")},
+        {QStringLiteral("Sample"), QStringLiteral("Beispiel")},
+    };
+    auto german = [](const QString& text) {
+        for (const auto& [english, translated] : kCaptions)
+            if (text == english) return translated;
+        return text;
+    };
+    const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
+    for (QLabel* l : labels) l->setText(german(l->text()));
+    const QList<QGroupBox*> boxes = dialog->findChildren<QGroupBox*>();
+    for (QGroupBox* b : boxes) b->setTitle(german(b->title()));
+    const QList<QCheckBox*> checks = dialog->findChildren<QCheckBox*>();
+    for (QCheckBox* c : checks) c->setText(german(c->text()));
+}
+
 QIcon Swatch(const QColor& c) {
     QPixmap p(16, 12);
     p.fill(c);
@@ -49,6 +77,7 @@ bool ChooseFontAndColor(QWidget* parent, QFont& font, ColorValue& color) {
     fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     // A family the system lacks shows as its substitute; untouched, the font stays as it was.
     const QFont shownAtStart = fonts->currentFont();
+    GermanCaptions(fonts);
 
     auto* colors = new QComboBox(&dialog);
     int current = -1;
