@@ -7,6 +7,7 @@
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/block.h"
+#include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
 
@@ -206,21 +207,7 @@ void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
 
 void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
-    ReadOldSubRecords(reader, 3, [&](quint16 code, int) {
-        switch (code) {
-            case OT_OLDFREADER::PlainText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::WidthHandle:
-                WidthHandle->Position = ReadOldHandlePosition(reader);
-                return true;
-            case OT_OLDFREADER::Block:
-                Block->ReadOldData(reader);
-                return true;
-            default:
-                return false;
-        }
-    });
+    ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Block);
     reader.ReadText();
     reader.Skip(12);
     const int width = reader.ReadSignedWord() - 8;

@@ -4,6 +4,7 @@
 #include "documents/valuereader.h"
 #include "documents/valuewriter.h"
 #include "elements/block.h"
+#include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
 
@@ -77,21 +78,7 @@ void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion, bool& erro
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);
-    ReadOldSubRecords(reader, 3, [&](quint16 code, int) {
-        switch (code) {
-            case OT_OLDFREADER::PlainText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::WidthHandle:
-                WidthHandle->Position = ReadOldHandlePosition(reader);
-                return true;
-            case OT_OLDFREADER::Block:
-                Body->ReadOldData(reader);
-                return true;
-            default:
-                return false;
-        }
-    });
+    ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Body);
     reader.Skip(28);
     BarWidth = reader.ReadSignedWord();
     reader.Skip(6);
