@@ -551,7 +551,6 @@ void TestDocumentFile::whileLoopFileReadsAndWritesBackByteForByte() {
     const QByteArray bytes = ReadAll(path);
     QCOMPARE(bytes.size(), 120);
     QCOMPARE(bytes.left(10), Hex("0608 564F444F2D563031"));
-    if (!IsElementClassRegistered("OT_STGRWHILE")) QSKIP("while loop not built yet");
     TestDocument doc;
     const LoadOutcome out = LoadDiagramFile(path, doc);
     QCOMPARE(out.status, Status::Loaded);
