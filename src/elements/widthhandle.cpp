@@ -73,7 +73,7 @@ void OT_HMOVER::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidge
     pen.setCosmetic(true);
     pen.setDashPattern({1.0, 1.0});
     painter->setPen(pen);
-    if (Height() > 1) painter->drawLine(DragX, 0, DragX, Height() - 2);
+    if (Height() > 0) painter->drawLine(DragX, 0, DragX, Height() - 1);
     painter->restore();
 }
 

@@ -1,3 +1,5 @@
+#include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include "elements/widthhandle.h"
@@ -96,6 +98,27 @@ private Q_SLOTS:
         QCOMPARE(h->Position, 60);  // 10 pixels right of the strip's centre
         QVERIFY(h->Moved);
         QCOMPARE(owner->relayouts, 1);
+    }
+
+    void dottedLineRunsTheStripsFullHeight() {
+        DiagramFixture f;
+        auto* owner = new HandleOwner(f.root->Block, 160);
+        Append(f.root->Block, owner);
+        OT_HMOVER* h = owner->Handle;
+        h->SetPosition(50, 0, 57);  // rows 0..56; the dots stand on the even rows
+        Message down{WM_LBUTTONDOWN, KeyState::LeftButton, QPoint(2, 5), 0};
+        Perform(h, down);
+        const QRectF source = h->mapRectToScene(QRectF(h->ClientRect()));
+        QImage image(source.size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            f.scene.render(&painter, QRectF(image.rect()), source);
+        }
+        auto dotted = [&](int row) { return image.pixel(h->DragX, row) != image.pixel(0, row); };
+        QVERIFY(dotted(0));
+        QVERIFY(!dotted(55));
+        QVERIFY(dotted(56));
     }
 
     void middleClickCancelsADrag() {
