@@ -87,12 +87,15 @@ int OT_STGRCASE::MinWidth() {
 int OT_STGRCASE::MinHeight(int a) {
     const int b = TextWindow->HeightForWidth(a);
     const int total = SumOfMinWidths();
+    // An enclosing element may ask at a width of -1 (a two-way branch at width 0); the diagonal
+    // then has no span, and dividing by it must not bring the program down.
+    const qint64 span = std::max<qint64>(qint64(a) + 1, 1);
     int x = 0;
     int result = 0;
     for (OT_STGRTAG* p : Branches()) {
         const int e = p->Next ? RoundHalfEven(qint64(p->MinWidth()) * a, total) : a - x;
-        const int g = RoundHalfEven(qint64(x + 1) * b, qint64(a) + 1) - 1;
-        const int k = RoundHalfEven(qint64(x + 1 + e) * b, qint64(a) + 1) - 1;
+        const int g = RoundHalfEven(qint64(x + 1) * b, span) - 1;
+        const int k = RoundHalfEven(qint64(x + 1 + e) * b, span) - 1;
         const int drop = k - g;
         int c = p->TextWindow->HeightForWidth(e);
         if (c <= drop) c = drop + 1;

@@ -145,6 +145,26 @@ private Q_SLOTS:
         QCOMPARE(e->MinHeight(200), e->TextWindow->HeightForWidth(200) + 20 + 1);
     }
 
+    // A two-way branch hands its right branch a width of -1 when it is asked at width 0, or
+    // when a garbled file left a ratio above 1; a multi-way branch inside must survive that.
+    void minimalHeightAtADegenerateWidth_data() {
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<int>("width");
+        QTest::newRow("width 0") << 0.5 << 0;
+        QTest::newRow("ratio slightly above 1") << 1.01 << 100;
+    }
+    void minimalHeightAtADegenerateWidth() {
+        QFETCH(double, ratio);
+        QFETCH(int, width);
+        DiagramFixture f;
+        auto* e = AddToRoot<OT_STGRIF>(f, 200, 80);
+        auto* c = new OT_STGRCASE(e->RightBranch, 0, 0, 100, 20);
+        e->RightBranch->AppendChild(c);
+        e->SplitRatio = ratio;
+        QCOMPARE(width - e->SplitAt(width) - 1, -1);
+        QVERIFY(e->MinHeight(width) > e->TextWindow->HeightForWidth(width));
+    }
+
     void selectedTwoWayBranchIsEditedAsAWhole() {
         DiagramFixture f;
         auto* e = AddToRoot<OT_STGRIF>(f, 200, 80);
