@@ -1,5 +1,6 @@
 #include "elements/diagramroot.h"
 
+#include <QCursor>
 #include <QGraphicsScene>
 
 #include "documents/hostpanel.h"
@@ -20,6 +21,9 @@ OT_STGRBASE::OT_STGRBASE(OT_EXPANEL* owner) : OT_STGROBJ(owner) {
     FrameWidth = 20;
     SetAlignment(Align::Client);
     CanvasBrush().style = BrushStyle::Clear;
+    // The diagram has the plain pointer of its own; the host panel's sizing cursors belong to
+    // the panel's frame and would otherwise show through over the whole diagram.
+    setCursor(Qt::ArrowCursor);
 
     TextWindow = new OT_TEXTWIND(this);
     TextWindow->SetAlignment(Align::Top);

@@ -48,6 +48,18 @@ private Q_SLOTS:
         QCOMPARE(int(f.panel->cursor().shape()), cursor);
     }
 
+    void frameCursorsStayOnTheFrame() {
+        DiagramFixture f;
+        f.panel->SetBounds(10, 10, 206, 106);
+        f.Show();
+        QWidget* vp = f.view->viewport();
+        QTest::mouseMove(vp, f.ViewPoint(f.panel, QPoint(100, 104)));
+        QCOMPARE(vp->cursor().shape(), Qt::SizeVerCursor);
+        // Over the diagram itself the frame's cursor does not show.
+        QTest::mouseMove(vp, f.ViewPoint(f.panel, QPoint(100, 60)));
+        QCOMPARE(vp->cursor().shape(), Qt::ArrowCursor);
+    }
+
     void draggingTheFrame_data() {
         QTest::addColumn<QPoint>("press");
         QTest::addColumn<QPoint>("release");
