@@ -40,19 +40,23 @@ public:
         setAcceptedMouseButtons(Qt::NoButton);
         setAcceptHoverEvents(false);
     }
-    QRectF boundingRect() const override { return QRectF(element_->ClientRect()); }
+    QRectF boundingRect() const override { return rect_; }
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         PainterSurface surface(painter, element_->ClientRect());
         element_->DrawInsertMark(surface, element_->State);
     }
+    /// Takes the element's present state and size; the size is kept so that the area the
+    /// marker covered before is repainted too.
     void Refresh() {
         prepareGeometryChange();
+        rect_ = QRectF(element_->ClientRect());
         setVisible(IsMarkerState(element_->State));
         update();
     }
 
 private:
     OT_STGROBJ* element_;
+    QRectF rect_;
 };
 
 OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
@@ -218,6 +222,10 @@ int OT_STGROBJ::MinHeight(int) {
 
 void OT_STGROBJ::Paint(DrawSurface& surface) {
     DrawShape(surface, QPoint(0, 0));
+}
+
+void OT_STGROBJ::Resized() {
+    if (mark_) mark_->Refresh();
 }
 
 void OT_STGROBJ::OnLeftButtonDown(Message& m) {

@@ -79,6 +79,8 @@ public:
 
 protected:
     void Paint(DrawSurface& surface) override;
+    /// A marker covers the element: it follows the element's size.
+    void Resized() override;
 
     virtual void OnLeftButtonDown(Message& m);
     virtual void OnMouseMove(Message& m);
