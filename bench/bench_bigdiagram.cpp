@@ -12,11 +12,11 @@
 #include <QScrollBar>
 #include <cstdio>
 
-#include "documents/documentfile.h"
-#include "documents/documentrecord.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
 #include "documents/hostpanel.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"

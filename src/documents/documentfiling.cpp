@@ -8,14 +8,14 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
-#include "documents/documentfile.h"
-#include "documents/documentrecord.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "documents/oldfilereader.h"
+#include "fileformat/oldfilereader.h"
 #include "documents/savedialog.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/diagramroot.h"
 
 namespace kp {

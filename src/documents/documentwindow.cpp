@@ -20,16 +20,16 @@
 #include <QVBoxLayout>
 
 #include "documents/diagramview.h"
-#include "documents/fontchooser.h"
-#include "documents/glyphs.h"
+#include "widgets/fontchooser.h"
+#include "widgets/glyphs.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
-#include "documents/menuaction.h"
+#include "widgets/menuaction.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/codepage1252.h"
-#include "shell/colorsdialog.h"
-#include "shell/modaldialog.h"
+#include "widgets/colorsdialog.h"
+#include "widgets/modaldialog.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -182,7 +182,6 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     // that size, and PlaceInArea makes it exact once the frame is shown.
     frame->resize(QSize(200, 200) + FrameChrome(frame));
     ConnectFileCommands();
-    ConnectOutputCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);

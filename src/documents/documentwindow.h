@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-#include "elements/diagramsettings.h"
-#include "elements/messages.h"
+#include "platform/diagramsettings.h"
+#include "platform/messages.h"
 
 class QAction;
 class QComboBox;
@@ -21,7 +21,6 @@ class QToolButton;
 namespace kp {
 
 class DiagramView;
-class MetafileSaveDialog;
 class OT_EXPANEL;
 class OT_OLDFREADER;
 class OT_SAVEDLG;
@@ -167,14 +166,6 @@ public:
     /// Replaceable so that the command can run without a modal dialog.
     static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
 
-    // --- printing and export (output/outputcommands.cpp) ---
-    void PrintItemClick();
-    void PrinterFontClick();
-    void ExportMetaItemClick();
-    void ExportClipItemClick();
-    /// The save dialog of "Export to &Metafile..."; it keeps the name of the last export.
-    MetafileSaveDialog* MetaSaveDlg = nullptr;
-
     // --- button bar and menus ---
     QWidget* SymbolLeiste = nullptr;
     QToolButton* SaveBtn = nullptr;
@@ -224,7 +215,6 @@ protected:
 
 private:
     void ConnectFileCommands();
-    void ConnectOutputCommands();
     std::optional<QRect> boundsFromFile_;
     /// Old files keep no window bounds: the window takes the diagram's size at the top left.
     std::optional<QSize> clientSizeFromOldFile_;

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "elements/roothost.h"
 #include "platform/controlitem.h"
 
 namespace kp {
@@ -13,7 +14,7 @@ class DragOutlineItem;
 /// edge or the bottom-right corner resizes it, with a grey outline showing the new place; after
 /// a drag it tells the document window (SGM_NOTIFYDOC 1). Every SGM_NOTIFYDOC that reaches it
 /// is posted on to the window that owns it.
-class OT_EXPANEL : public ControlItem {
+class OT_EXPANEL : public ControlItem, public RootHost {
     Q_OBJECT
 
 public:
@@ -29,8 +30,8 @@ public:
 
     int InnerWidth() const { return Width() - 2 * FrameWidthOf; }
     int InnerHeight() const { return Height() - 2 * FrameWidthOf; }
-    void SetInnerWidth(int w) { SetWidth(w + 2 * FrameWidthOf); }
-    void SetInnerHeight(int h) { SetHeight(h + 2 * FrameWidthOf); }
+    void SetInnerWidth(int w) override { SetWidth(w + 2 * FrameWidthOf); }
+    void SetInnerHeight(int h) override { SetHeight(h + 2 * FrameWidthOf); }
 
     void SetOwnerWindow(MessageReceiver* ownerWindow);
 

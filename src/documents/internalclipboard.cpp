@@ -5,9 +5,9 @@
 #include <array>
 
 #include "documents/hostpanel.h"
-#include "documents/valuereader.h"
+#include "fileformat/valuereader.h"
 #include "elements/block.h"
-#include "elements/casebranch.h"
+#include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
@@ -15,7 +15,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "platform/codepage1252.h"
-#include "shell/insertmode.h"
+#include "elements/insertmodes.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -33,8 +33,8 @@ bool Is(const OT_STGROBJ* e) {
 constexpr std::array<std::pair<int, bool (*)(const OT_STGROBJ*)>, 7> kKindOrder{{
     {ElementKind::WhileLoop, &Is<OT_STGRWHILE>},
     {ElementKind::RepeatLoop, &Is<OT_STGRREPEAT>},
-    {ElementKind::CaseTag, &Is<OT_STGRTAG>},
-    {ElementKind::CaseBranch, &Is<OT_STGRCASE>},
+    {ElementKind::CaseBranch, &Is<OT_STGRTAG>},
+    {ElementKind::MultiWayBranch, &Is<OT_STGRCASE>},
     {ElementKind::IfBranch, &Is<OT_STGRIF>},
     {ElementKind::Subroutine, &Is<OT_STGRSUB>},
     {ElementKind::Statement, &Is<OT_STGRSEQ>},

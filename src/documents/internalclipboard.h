@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "elements/elementclipboard.h"
-#include "elements/messages.h"
+#include "platform/messages.h"
 
 class QGraphicsView;
 

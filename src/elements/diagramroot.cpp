@@ -3,10 +3,10 @@
 #include <QCursor>
 #include <QGraphicsScene>
 
-#include "documents/hostpanel.h"
-#include "documents/oldfilereader.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "elements/roothost.h"
+#include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
@@ -14,7 +14,7 @@
 
 namespace kp {
 
-OT_STGRBASE::OT_STGRBASE(OT_EXPANEL* owner) : OT_STGROBJ(owner) {
+OT_STGRBASE::OT_STGRBASE(ControlItem* owner) : OT_STGROBJ(owner) {
     Root = this;
     InsertMode = 0;
     SelectedCount = 0;
@@ -39,8 +39,8 @@ OT_STGRBASE::OT_STGRBASE(OT_EXPANEL* owner) : OT_STGROBJ(owner) {
     ApplyColors(false);
 }
 
-OT_EXPANEL* OT_STGRBASE::Panel() const {
-    return dynamic_cast<OT_EXPANEL*>(Owner());
+RootHost* OT_STGRBASE::Panel() const {
+    return dynamic_cast<RootHost*>(Owner());
 }
 
 ColorValue OT_STGRBASE::BlockColor() const {
@@ -53,7 +53,7 @@ void OT_STGRBASE::LayoutRoot() {
         FrameWidth = WidthHandle->Position;
     }
     if (FrameWidth < 5) FrameWidth = 5;
-    OT_EXPANEL* panel = Panel();
+    RootHost* panel = Panel();
     const int minWidth = MinWidth();
     if (Width() < minWidth) {
         if (panel)
@@ -216,7 +216,7 @@ void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     reader.Skip(12);
     const int width = reader.ReadSignedWord() - 8;
     const int height = reader.ReadSignedWord() - 27;
-    if (OT_EXPANEL* panel = Panel()) {
+    if (RootHost* panel = Panel()) {
         panel->SetInnerWidth(std::max(width, 0));
         panel->SetInnerHeight(std::max(height, 0));
     } else {

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "elements/diagramsettings.h"
+#include "platform/diagramsettings.h"
 #include "elements/element.h"
 
 namespace kp {
 
 class OT_HMOVER;
 class OT_STGRGRP;
-class OT_EXPANEL;
+class RootHost;
 
 /// The root of one diagram: the frame with the title across the top, a bar of FrameWidth
 /// pixels down the left and along the bottom, and the top block. It holds what every element
@@ -18,7 +18,8 @@ class OT_STGRBASE : public OT_STGROBJ {
     Q_OBJECT
 
 public:
-    explicit OT_STGRBASE(OT_EXPANEL* owner);
+    /// `owner` is the host that holds the diagram (a `RootHost`) or any other control.
+    explicit OT_STGRBASE(ControlItem* owner);
     QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRBASE"); }
 
     int FrameWidth = 20;
@@ -49,7 +50,8 @@ public:
 
     void WndProc(Message& m) override;
 
-    OT_EXPANEL* Panel() const;
+    /// The host that holds this root, if its owner is one.
+    RootHost* Panel() const;
 
 protected:
     void Paint(DrawSurface& surface) override;

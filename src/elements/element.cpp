@@ -4,8 +4,8 @@
 #include <QGraphicsItem>
 #include <QPainter>
 
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/paintersurface.h"

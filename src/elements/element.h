@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 #include "platform/controlitem.h"
 
 namespace kp {

@@ -1,8 +1,8 @@
 #include "elements/loops.h"
 
-#include "documents/oldfilereader.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/oldrecords.h"
 #include "elements/widthhandle.h"

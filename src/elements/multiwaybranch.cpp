@@ -1,12 +1,12 @@
 #include "elements/multiwaybranch.h"
 
-#include "documents/oldfilereader.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
-#include "elements/casebranch.h"
+#include "elements/casetag.h"
 #include "elements/elementclipboard.h"
-#include "elements/geometry.h"
+#include "fileformat/geometry.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {
@@ -250,7 +250,7 @@ void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
             case OT_OLDFREADER::TriangleText:
                 TextWindow->ReadOldText(reader);
                 return true;
-            case OT_OLDFREADER::CaseTag: {
+            case OT_OLDFREADER::CaseBranch: {
                 OT_STGRTAG* b = NewBranch(40);
                 AppendBranch(b);
                 b->ReadOldData(reader);

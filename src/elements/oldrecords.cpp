@@ -1,6 +1,6 @@
 #include "elements/oldrecords.h"
 
-#include "documents/oldfilereader.h"
+#include "fileformat/oldfilereader.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"

@@ -1,4 +1,4 @@
-#include "elements/casebranch.h"
+#include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"

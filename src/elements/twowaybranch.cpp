@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "documents/oldfilereader.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
-#include "elements/geometry.h"
+#include "fileformat/geometry.h"
 #include "elements/widthhandle.h"
 #include "texts/shapedtextwindows.h"
 

@@ -7,9 +7,9 @@
 #include <QMimeData>
 #include <QSaveFile>
 
-#include "documents/documentfile.h"
+#include "fileformat/documentfile.h"
 #include "documents/documentwindow.h"
-#include "elements/geometry.h"
+#include "fileformat/geometry.h"
 
 namespace kp {
 

@@ -4,7 +4,7 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "elements/geometry.h"
+#include "fileformat/geometry.h"
 #include "output/outputunits.h"
 #include "platform/codepage1252.h"
 

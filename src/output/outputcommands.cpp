@@ -1,6 +1,4 @@
-// The output side of the document window and the main window: printing, the header and
-// footer font, the printer set-up, and the export as a metafile into a file or onto the
-// system clipboard.
+#include "output/outputcommands.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -64,69 +62,94 @@ QImage RenderPicture(OT_STGRBASE& root, const DrawingTools& tools, int ppi) {
 
 }  // namespace
 
-void TMDIChild::ConnectOutputCommands() {
-    MetaSaveDlg = new MetafileSaveDialog(this);
-    connect(PrintItem, &QAction::triggered, this, [this] { PrintItemClick(); });
-    connect(PrinterFont, &QAction::triggered, this, [this] { PrinterFontClick(); });
-    connect(ExportMetaItem, &QAction::triggered, this, [this] { ExportMetaItemClick(); });
-    connect(ExportWMFBtn, &QToolButton::clicked, this, [this] { ExportMetaItemClick(); });
-    connect(ExportClipItem, &QAction::triggered, this, [this] { ExportClipItemClick(); });
+OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
+    : QObject(&document), document_(document), main_(main) {
+    setObjectName(QStringLiteral("OutputCommands"));
+    MetaSaveDlg = new MetafileSaveDialog(&document);
+    connect(document.PrintItem, &QAction::triggered, this, [this] { PrintItemClick(); });
+    connect(document.PrinterFont, &QAction::triggered, this, [this] { PrinterFontClick(); });
+    connect(document.ExportMetaItem, &QAction::triggered, this, [this] { ExportMetaItemClick(); });
+    connect(document.ExportWMFBtn, &QToolButton::clicked, this, [this] { ExportMetaItemClick(); });
+    connect(document.ExportClipItem, &QAction::triggered, this, [this] { ExportClipItemClick(); });
+}
+
+void OutputCommands::AttachTo(TMainForm& main) {
+    TMainForm* window = &main;
+    connect(main.PrintSetupItem, &QAction::triggered, window,
+            [window] { PrintSetupItemClick(*window); });
+    connect(&main, &TMainForm::DocumentOpened, window,
+            [window](TMDIChild* document) { new OutputCommands(*document, window); });
+    // Documents opened before the commands were attached get theirs now.
+    const QList<TMDIChild*> open = main.Documents();
+    for (TMDIChild* document : open)
+        if (!document->findChild<OutputCommands*>(QString(), Qt::FindDirectChildrenOnly))
+            new OutputCommands(*document, window);
+}
+
+OutputCommands* OutputCommands::Of(const TMDIChild& document) {
+    return document.findChild<OutputCommands*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 // --- printing -------------------------------------------------------------------------------
 
-void TMDIChild::PrintItemClick() {
+void OutputCommands::PrintItemClick() {
+    TMDIChild* window = &document_;
+    OT_STGRBASE* root_ = document_.Root();
     if (!root_) return;
     // The page shows the diagram without a selection or insert marks.
     root_->DeselectAll();
     QPrinter& printer = ThePrinter();
-    if (!PrintDialogs::Print || !PrintDialogs::Print(printer, this)) return;
+    if (!PrintDialogs::Print || !PrintDialogs::Print(printer, window)) return;
     QString userName;
-    if (auto* main = qobject_cast<TMainForm*>(owner_.data())) userName = main->UserName();
+    if (main_) userName = main_->UserName();
     root_->LayoutRoot();
     const QString error = PrintDiagram(
-        printer, *root_, FileName(), userName, HeaderFont,
+        printer, *root_, document_.FileName(), userName, document_.HeaderFont,
         PrintDialogs::Now ? PrintDialogs::Now() : QDateTime::currentDateTime(), ScreenPpi());
-    if (!error.isEmpty()) ShowOutputError(this, error);
+    if (!error.isEmpty()) ShowOutputError(window, error);
 }
 
-void TMDIChild::PrinterFontClick() {
-    QFont font = HeaderFont;
-    if (PrintDialogs::ChooseHeaderFont && PrintDialogs::ChooseHeaderFont(this, font))
-        HeaderFont = font;
+void OutputCommands::PrinterFontClick() {
+    QFont font = document_.HeaderFont;
+    if (PrintDialogs::ChooseHeaderFont && PrintDialogs::ChooseHeaderFont(&document_, font))
+        document_.HeaderFont = font;
 }
 
-void TMainForm::PrintSetupItemClick() {
-    if (PrintDialogs::Setup) PrintDialogs::Setup(ThePrinter(), this);
+void OutputCommands::PrintSetupItemClick(TMainForm& main) {
+    if (PrintDialogs::Setup) PrintDialogs::Setup(ThePrinter(), &main);
 }
 
 // --- export ---------------------------------------------------------------------------------
 
-void TMDIChild::ExportMetaItemClick() {
+void OutputCommands::ExportMetaItemClick() {
+    TMDIChild* window = &document_;
+    OT_STGRBASE* root_ = document_.Root();
+    const QString fileName_ = document_.FileName();
     if (!root_) return;
     root_->DeselectAll();
     if (!fileName_.isEmpty()) MetaSaveDlg->FileName = MetafileNameFor(fileName_);
-    if (!MetaSaveDlg->Execute(this)) return;
+    if (!MetaSaveDlg->Execute(window)) return;
 
     root_->LayoutRoot();
     OT_WMF picture(root_->Width(), root_->Height(), ScreenPpi());
-    picture.TakeOverTools(WindowTools(*this));
+    picture.TakeOverTools(WindowTools(document_));
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
     const QString error = picture.WriteToFile(MetaSaveDlg->FileName);
-    if (!error.isEmpty()) ShowOutputError(this, error);
+    if (!error.isEmpty()) ShowOutputError(window, error);
 }
 
-void TMDIChild::ExportClipItemClick() {
+void OutputCommands::ExportClipItemClick() {
+    OT_STGRBASE* root_ = document_.Root();
     if (!root_) return;
     root_->DeselectAll();
 
     root_->LayoutRoot();
     const int ppi = ScreenPpi();
-    const DrawingTools tools = WindowTools(*this);
+    const DrawingTools tools = WindowTools(document_);
     OT_WMF picture(root_->Width(), root_->Height(), ppi);
     picture.TakeOverTools(tools);
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
-    picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), this);
+    picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_);
 }
 
 }  // namespace kp

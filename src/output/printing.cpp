@@ -9,7 +9,7 @@
 #include <QPrinter>
 
 #include "elements/element.h"
-#include "elements/geometry.h"
+#include "fileformat/geometry.h"
 #include "output/outputunits.h"
 #include "platform/paintersurface.h"
 

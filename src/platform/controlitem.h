@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QGraphicsObject>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 #include "platform/colorvalue.h"
 #include "platform/drawsurface.h"
 

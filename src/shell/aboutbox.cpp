@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "documents/glyphs.h"
+#include "widgets/glyphs.h"
 #include "documents/internalclipboard.h"
 
 namespace kp {

@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 
 namespace kp {
 
@@ -65,7 +65,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             p.drawLine(r, t, mx, head);
             p.drawLine(mx, head, mx, b);
             break;
-        case ElementKind::CaseBranch: {
+        case ElementKind::MultiWayBranch: {
             box(l, t, r, b);
             const int split = l + 3 * w / 4;
             p.drawLine(l, head, r, head);
@@ -74,7 +74,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             for (int i = 1; i < 4; ++i) p.drawLine(l + i * w / 4, head, l + i * w / 4, b);
             break;
         }
-        case ElementKind::CaseTag: {
+        case ElementKind::CaseBranch: {
             // One column of a multi-way branch: the slanted top, the column's block below.
             const int cl = l + w / 4;
             const int cr = r - w / 4;

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "documents/glyphs.h"
+#include "widgets/glyphs.h"
 
 namespace kp {
 

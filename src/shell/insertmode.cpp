@@ -4,39 +4,17 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <array>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 #include "shell/elementpictures.h"
 
 namespace kp {
 
 namespace {
 
-struct ModeEntry {
-    int mode;
-    int kind;
-    const char* className;
-};
-
-constexpr std::array<ModeEntry, 7> kModes{{
-    {InsertMode::Sequence, ElementKind::Statement, "OT_STGRSEQ"},
-    {InsertMode::Subroutine, ElementKind::Subroutine, "OT_STGRSUB"},
-    {InsertMode::IfBranch, ElementKind::IfBranch, "OT_STGRIF"},
-    {InsertMode::CaseBranch, ElementKind::CaseBranch, "OT_STGRCASE"},
-    {InsertMode::WhileLoop, ElementKind::WhileLoop, "OT_STGRWHILE"},
-    {InsertMode::RepeatLoop, ElementKind::RepeatLoop, "OT_STGRREPEAT"},
-    {InsertMode::CaseTag, ElementKind::CaseTag, "OT_STGRTAG"},
-}};
-
-int gMode = InsertMode::None;
 // Whether we pushed a cursor onto the application's override stack; we only ever keep one
 // entry there, so ending the mode pops exactly what we pushed.
 bool gOverridden = false;
-
-bool HasCursor(int mode) {
-    return mode >= InsertMode::Paste && mode <= InsertMode::CaseTag;
-}
 
 // The bent arrow: it comes down from the top, turns left and ends in its tip at (1, 14).
 QPolygon ArrowShape() {
@@ -46,14 +24,10 @@ QPolygon ArrowShape() {
 
 }  // namespace
 
-int CurrentInsertMode() {
-    return gMode;
-}
-
 void SetInsertMode(int mode) {
-    gMode = mode;
+    StoreInsertMode(mode);
     if (!qGuiApp) return;
-    if (!HasCursor(mode)) {
+    if (!IsInsertMode(mode)) {
         if (gOverridden) QGuiApplication::restoreOverrideCursor();
         gOverridden = false;
         return;
@@ -65,26 +39,8 @@ void SetInsertMode(int mode) {
     gOverridden = true;
 }
 
-int ModeForKind(int kind) {
-    for (const ModeEntry& e : kModes)
-        if (e.kind == kind) return e.mode;
-    return InsertMode::None;
-}
-
-int KindForMode(int mode) {
-    for (const ModeEntry& e : kModes)
-        if (e.mode == mode) return e.kind;
-    return ElementKind::None;
-}
-
-QByteArray ClassForMode(int mode) {
-    for (const ModeEntry& e : kModes)
-        if (e.mode == mode) return QByteArray(e.className);
-    return QByteArray();
-}
-
 QCursor InsertCursor(int mode) {
-    if (!HasCursor(mode)) return QCursor(Qt::ArrowCursor);
+    if (!IsInsertMode(mode)) return QCursor(Qt::ArrowCursor);
     // Drawn in black and white on a transparent ground, then split into the two planes of a
     // two-colour cursor: the bitmap (black) and the mask (opaque).
     QImage picture(32, 32, QImage::Format_ARGB32);

@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "documents/documentwindow.h"
-#include "documents/fontchooser.h"
-#include "documents/glyphs.h"
-#include "documents/menuaction.h"
+#include "widgets/fontchooser.h"
+#include "widgets/glyphs.h"
+#include "widgets/menuaction.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
 #include "shell/helpwindow.h"
@@ -195,7 +195,6 @@ void TMainForm::BuildFileMenu() {
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
-    connect(PrintSetupItem, &QAction::triggered, this, [this] { PrintSetupItemClick(); });
 }
 
 void TMainForm::BuildElementMenu() {
@@ -284,6 +283,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
     if (fileName.isEmpty()) area_->KeepInside(doc->Frame());
     UpdateMenuItems();
+    Q_EMIT DocumentOpened(doc);
     return doc;
 }
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-#include "elements/diagramsettings.h"
-#include "elements/messages.h"
+#include "platform/diagramsettings.h"
+#include "platform/messages.h"
 #include "shell/helpwindow.h"
 
 class QAction;
@@ -41,9 +41,6 @@ public:
     void FileNewItemClick();
     void FileOpenItemClick();
     void BeendenClick();
-    /// "Drucker&installation...": the printer set-up, whose choice printing uses
-    /// (output/outputcommands.cpp).
-    void PrintSetupItemClick();
     void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});
     QList<TMDIChild*> Documents() const;
     TMDIChild* ActiveDocument() const;
@@ -170,6 +167,11 @@ public:
     // --- MessageReceiver ---
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
+
+Q_SIGNALS:
+    /// A document window was created and placed (by "&Neu", "&Öffnen...", a recent file or
+    /// the command line).
+    void DocumentOpened(TMDIChild* document);
 
 protected:
     bool event(QEvent* event) override;

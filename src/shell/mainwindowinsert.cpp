@@ -21,8 +21,8 @@ std::array<std::pair<QAction*, int>, 7> ElementItems(const TMainForm& w) {
              {w.InsertWhileLoop, InsertMode::WhileLoop},
              {w.InsertRepeatLoop, InsertMode::RepeatLoop},
              {w.InsertIfVerzweigung, InsertMode::IfBranch},
-             {w.InsertCaseVerzweigung, InsertMode::CaseBranch},
-             {w.InsertTagGroup, InsertMode::CaseTag}}};
+             {w.InsertCaseVerzweigung, InsertMode::MultiWayBranch},
+             {w.InsertTagGroup, InsertMode::CaseBranch}}};
 }
 
 }  // namespace

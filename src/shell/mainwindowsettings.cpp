@@ -11,9 +11,9 @@
 
 #include "documents/documentwindow.h"
 #include "shell/aboutbox.h"
-#include "shell/colorsdialog.h"
+#include "widgets/colorsdialog.h"
 #include "shell/mainwindow.h"
-#include "shell/modaldialog.h"
+#include "widgets/modaldialog.h"
 #include "shell/profilefile.h"
 #include "shell/recentfiles.h"
 #include "shell/toolbox.h"

@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QToolButton>
 
-#include "documents/menuaction.h"
-#include "elements/messages.h"
+#include "widgets/menuaction.h"
+#include "platform/messages.h"
 #include "platform/colorvalue.h"
 #include "shell/elementpictures.h"
 #include "shell/insertmode.h"
@@ -114,10 +114,10 @@ TToolForm::TToolForm(QWidget* owner)
                            QStringLiteral("Insert Repeat-Loop|Schlaufe mit Endabfrage einfügen"));
     IfBtn = MakeButton(ElementKind::IfBranch, 0, 2, QStringLiteral("Insert Einfachverzweigung"));
     CaseBtn =
-        MakeButton(ElementKind::CaseBranch, 1, 2, QStringLiteral("Insert Mehrfachverzweigung"));
+        MakeButton(ElementKind::MultiWayBranch, 1, 2, QStringLiteral("Insert Mehrfachverzweigung"));
     SelectBtn = MakeButton(ElementKind::None, 0, 3, QStringLiteral("Disable Insert"));
     TagBtn =
-        MakeButton(ElementKind::CaseTag, 1, 3,
+        MakeButton(ElementKind::CaseBranch, 1, 3,
                    QStringLiteral("Insert Case-Zweig|Zweig einer Mehrfachverzweigung einfügen"));
     SelectBtn->setChecked(true);
 }

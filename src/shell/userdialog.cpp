@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "shell/modaldialog.h"
+#include "widgets/modaldialog.h"
 #include "shell/username.h"
 
 namespace kp {

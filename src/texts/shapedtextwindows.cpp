@@ -1,6 +1,6 @@
 #include "texts/shapedtextwindows.h"
 
-#include "documents/oldfilereader.h"
+#include "fileformat/oldfilereader.h"
 #include "texts/textmeasure.h"
 
 namespace kp {

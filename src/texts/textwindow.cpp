@@ -3,8 +3,8 @@
 #include <QGraphicsScene>
 #include <QPointer>
 
-#include "documents/oldfilereader.h"
-#include "elements/messages.h"
+#include "fileformat/oldfilereader.h"
+#include "platform/messages.h"
 #include "platform/codepage1252.h"
 #include "texts/minieditdialog.h"
 #include "texts/textmeasure.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
-#include "documents/documentfile.h"
+#include "fileformat/documentfile.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/savedialog.h"

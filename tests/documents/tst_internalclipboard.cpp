@@ -3,8 +3,8 @@
 #include <QTest>
 
 #include "documents/internalclipboard.h"
-#include "documents/valuewriter.h"
-#include "elements/casebranch.h"
+#include "fileformat/valuewriter.h"
+#include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
@@ -285,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(clipboard_->PasteList(),
                  (QList<OT_STGRELEM*>{static_cast<OT_STGRELEM*>(tag), seq}));
         QCOMPARE(multi->Branches().size(), 2);
-        QCOMPARE(main_->KindsReported().last(), int(ElementKind::CaseTag));
+        QCOMPARE(main_->KindsReported().last(), int(ElementKind::CaseBranch));
 
         DiagramFixture target;
         auto* targetMulti = Add<OT_STGRCASE>(target.root->Block);

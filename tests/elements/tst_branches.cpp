@@ -1,10 +1,10 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
-#include "elements/casebranch.h"
+#include "elements/casetag.h"
 #include "elements/elementclipboard.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"

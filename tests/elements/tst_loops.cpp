@@ -1,8 +1,8 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/loops.h"
 #include "elements/widthhandle.h"

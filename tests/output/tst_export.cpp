@@ -13,10 +13,11 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
-#include "documents/menuaction.h"
+#include "widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "output/outputcommands.h"
 #include "output/export.h"
 #include "output/metafileparser.h"
 #include "output/outputunits.h"
@@ -124,6 +125,7 @@ private Q_SLOTS:
         };
         clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
         main_ = std::make_unique<TMainForm>();
+        OutputCommands::AttachTo(*main_);
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
     }

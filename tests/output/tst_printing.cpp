@@ -12,6 +12,7 @@
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "output/outputcommands.h"
 #include "output/outputunits.h"
 #include "output/printing.h"
 #include "platform/postqueue.h"
@@ -147,6 +148,7 @@ private Q_SLOTS:
         chosenFont_.reset();
         clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
         main_ = std::make_unique<TMainForm>();
+        OutputCommands::AttachTo(*main_);
         main_->show();
         QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
     }

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 #include "shell/elementpictures.h"
 #include "shell/insertmode.h"
 

@@ -11,13 +11,13 @@
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
-#include "documents/menuaction.h"
+#include "widgets/menuaction.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
-#include "shell/programstart.h"
+#include "app/programstart.h"
 
 using namespace kp;
 

@@ -2,7 +2,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 #include "shell/toolbox.h"
 
 using namespace kp;

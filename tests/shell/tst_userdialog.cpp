@@ -7,7 +7,7 @@
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
 #include "shell/aboutbox.h"
-#include "shell/modaldialog.h"
+#include "widgets/modaldialog.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
 

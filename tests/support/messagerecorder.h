@@ -3,7 +3,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include "elements/messages.h"
+#include "platform/messages.h"
 
 namespace kp::test {
 

@@ -1,4 +1,4 @@
-#include "documents/valuereader.h"
+#include "fileformat/valuereader.h"
 
 #include <cmath>
 

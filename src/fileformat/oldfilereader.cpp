@@ -1,8 +1,8 @@
-#include "documents/oldfilereader.h"
+#include "fileformat/oldfilereader.h"
 
 #include <cmath>
 
-#include "documents/documentrecord.h"
+#include "fileformat/documentrecord.h"
 #include "platform/codepage1252.h"
 
 namespace kp {

@@ -1,4 +1,4 @@
-#include "documents/valuewriter.h"
+#include "fileformat/valuewriter.h"
 
 #include <cmath>
 #include <cstring>

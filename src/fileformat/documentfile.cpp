@@ -1,12 +1,12 @@
-#include "documents/documentfile.h"
+#include "fileformat/documentfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cstdlib>
 
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 
 namespace kp {
 

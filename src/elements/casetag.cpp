@@ -1,8 +1,8 @@
-#include "elements/casebranch.h"
+#include "elements/casetag.h"
 
-#include "documents/oldfilereader.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/elementclipboard.h"
 #include "elements/multiwaybranch.h"

@@ -1,4 +1,4 @@
-#include "documents/fontchooser.h"
+#include "widgets/fontchooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>

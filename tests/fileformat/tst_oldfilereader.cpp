@@ -1,9 +1,9 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "documents/oldfilereader.h"
+#include "fileformat/oldfilereader.h"
 #include "elements/block.h"
-#include "elements/casebranch.h"
+#include "elements/casetag.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"

@@ -1,12 +1,12 @@
-#include "documents/documentrecord.h"
+#include "fileformat/documentrecord.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
 
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "platform/codepage1252.h"
 
 namespace kp {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 
 using namespace kp;
 

@@ -9,10 +9,10 @@
 #include <QTest>
 #include <csignal>
 
-#include "documents/documentfile.h"
-#include "documents/documentrecord.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/statements.h"

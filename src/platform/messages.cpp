@@ -1,4 +1,4 @@
-#include "elements/messages.h"
+#include "platform/messages.h"
 
 #include "platform/postqueue.h"
 

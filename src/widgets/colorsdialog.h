@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "elements/diagramsettings.h"
+#include "platform/diagramsettings.h"
 
 class QCheckBox;
 class QFrame;

@@ -1,9 +1,10 @@
-#include "shell/programstart.h"
+#include "app/programstart.h"
 
 #include <QApplication>
 
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
+#include "output/outputcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
 
@@ -27,6 +28,7 @@ int RunProgram(int argc, char* argv[]) {
 
     TMainForm::SettingsDirectory = TMainForm::UserSettingsDirectory();
     TMainForm mainWindow;
+    OutputCommands::AttachTo(mainWindow);
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();

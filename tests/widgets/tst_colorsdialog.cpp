@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "shell/colorsdialog.h"
+#include "widgets/colorsdialog.h"
 
 using namespace kp;
 

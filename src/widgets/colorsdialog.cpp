@@ -1,4 +1,4 @@
-#include "shell/colorsdialog.h"
+#include "widgets/colorsdialog.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "documents/menuaction.h"
+#include "widgets/menuaction.h"
 
 namespace kp {
 

@@ -1,4 +1,4 @@
-#include "shell/modaldialog.h"
+#include "widgets/modaldialog.h"
 
 #include <QDialog>
 

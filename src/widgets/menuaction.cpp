@@ -1,4 +1,4 @@
-#include "documents/menuaction.h"
+#include "widgets/menuaction.h"
 
 #include <QAction>
 #include <QMenu>

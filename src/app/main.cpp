@@ -1,4 +1,4 @@
-#include "shell/programstart.h"
+#include "app/programstart.h"
 
 int main(int argc, char* argv[]) {
     return kp::RunProgram(argc, argv);

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <variant>
 
-#include "elements/diagramsettings.h"
+#include "platform/diagramsettings.h"
 
 namespace kp {
 
@@ -61,8 +61,8 @@ constexpr int None = 0;
 constexpr int Statement = 1;
 constexpr int Subroutine = 2;
 constexpr int IfBranch = 3;
-constexpr int CaseBranch = 4;
-constexpr int CaseTag = 5;
+constexpr int MultiWayBranch = 4;
+constexpr int CaseBranch = 5;
 constexpr int RepeatLoop = 6;
 constexpr int WhileLoop = 7;
 }  // namespace ElementKind

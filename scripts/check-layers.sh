@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Lists every include in src/ that reaches a layer above the including file's own, and every
+# include of a widget header from the window-free parts. Exits non-zero when it finds one.
+# The build refuses such includes too (each layer sees only the folders below it); this check
+# names them all at once and also covers headers no source includes yet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+layers=(platform fileformat texts elements widgets documents shell output app)
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+
+# Parts that depend on no widget: the file format, text measuring, metafile records, the
+# profile file and the code page.
+pure_files=(src/fileformat/* src/texts/textmeasure.* src/output/metafilewriter.*
+            src/shell/profilefile.* src/platform/codepage1252.* src/platform/colorvalue.*)
+widget_headers='Q(Widget|Dialog|MainWindow|Mdi|GraphicsItem|GraphicsObject|GraphicsScene|GraphicsView|Application|Label|PushButton|ToolButton|Menu|Action|Printer)\b|QtWidgets'
+
+status=0
+while IFS= read -r line; do
+    file=${line%%:*}
+    rest=${line#*:}
+    lineno=${rest%%:*}
+    target=$(sed -E 's/.*#include "([a-z]+)\/.*/\1/' <<<"$rest")
+    own=$(cut -d/ -f2 <<<"$file")
+    [ -n "${rank[$target]:-}" ] && [ -n "${rank[$own]:-}" ] || continue
+    if (( rank[$target] > rank[$own] )); then
+        echo "$file:$lineno: $own includes $target, a layer above it"
+        status=1
+    fi
+done < <(grep -rnE '^#include "[a-z]+/' src --include='*.h' --include='*.cpp')
+
+for f in "${pure_files[@]}"; do
+    [ -f "$f" ] || continue
+    if grep -nE "^#include <($widget_headers)" "$f" | sed "s#^#$f:#" | grep .; then
+        echo "$f: a window-free part includes a widget header"
+        status=1
+    fi
+done
+
+[ $status -eq 0 ] && echo "Layers: every include runs downward."
+exit $status
