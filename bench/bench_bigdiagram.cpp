@@ -12,16 +12,16 @@
 #include <QScrollBar>
 #include <cstdio>
 
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
 #include "documents/hostpanel.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 

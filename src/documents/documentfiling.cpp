@@ -8,15 +8,15 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "fileformat/oldfilereader.h"
 #include "documents/savedialog.h"
+#include "elements/diagramroot.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
+#include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "elements/diagramroot.h"
 
 namespace kp {
 

@@ -20,17 +20,17 @@
 #include <QVBoxLayout>
 
 #include "documents/diagramview.h"
-#include "widgets/fontchooser.h"
-#include "widgets/glyphs.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
-#include "widgets/menuaction.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/codepage1252.h"
-#include "widgets/colorsdialog.h"
-#include "widgets/modaldialog.h"
 #include "texts/textwindow.h"
+#include "widgets/colorsdialog.h"
+#include "widgets/fontchooser.h"
+#include "widgets/glyphs.h"
+#include "widgets/menuaction.h"
+#include "widgets/modaldialog.h"
 
 namespace kp {
 

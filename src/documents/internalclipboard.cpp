@@ -5,17 +5,17 @@
 #include <array>
 
 #include "documents/hostpanel.h"
-#include "fileformat/valuereader.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/insertmodes.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
+#include "fileformat/valuereader.h"
 #include "platform/codepage1252.h"
-#include "elements/insertmodes.h"
 #include "texts/textwindow.h"
 
 namespace kp {

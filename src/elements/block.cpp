@@ -1,11 +1,11 @@
 #include "elements/block.h"
 
-#include "documents/oldfilereader.h"
-#include "documents/valuereader.h"
-#include "documents/valuewriter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 
 namespace kp {
 
@@ -216,7 +216,7 @@ QByteArray ClassOfOldCode(quint16 code) {
             return QByteArrayLiteral("OT_STGRREPEAT");
         case OT_OLDFREADER::IfBranch:
             return QByteArrayLiteral("OT_STGRIF");
-        case OT_OLDFREADER::CaseBranch:
+        case OT_OLDFREADER::MultiWayBranch:
             return QByteArrayLiteral("OT_STGRCASE");
         default:
             return QByteArray();

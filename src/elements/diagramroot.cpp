@@ -3,13 +3,13 @@
 #include <QCursor>
 #include <QGraphicsScene>
 
+#include "elements/block.h"
+#include "elements/oldrecords.h"
 #include "elements/roothost.h"
+#include "elements/widthhandle.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "elements/block.h"
-#include "elements/oldrecords.h"
-#include "elements/widthhandle.h"
 #include "texts/textwindow.h"
 
 namespace kp {

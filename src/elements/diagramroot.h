@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/diagramsettings.h"
 #include "elements/element.h"
+#include "platform/diagramsettings.h"
 
 namespace kp {
 

@@ -4,10 +4,10 @@
 #include <QGraphicsItem>
 #include <QPainter>
 
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 

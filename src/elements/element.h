@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 
-#include "platform/messages.h"
 #include "platform/controlitem.h"
+#include "platform/messages.h"
 
 namespace kp {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "elements/block.h"
+#include "elements/widthhandle.h"
+#include "fileformat/geometry.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "elements/block.h"
-#include "fileformat/geometry.h"
-#include "elements/widthhandle.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {

@@ -7,8 +7,8 @@
 #include <QMimeData>
 #include <QSaveFile>
 
-#include "fileformat/documentfile.h"
 #include "documents/documentwindow.h"
+#include "fileformat/documentfile.h"
 #include "fileformat/geometry.h"
 
 namespace kp {

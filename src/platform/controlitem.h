@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QGraphicsObject>
 
-#include "platform/messages.h"
 #include "platform/colorvalue.h"
 #include "platform/drawsurface.h"
+#include "platform/messages.h"
 
 namespace kp {
 

@@ -8,8 +8,8 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "widgets/glyphs.h"
 #include "documents/internalclipboard.h"
+#include "widgets/glyphs.h"
 
 namespace kp {
 

@@ -6,8 +6,8 @@
 
 namespace kp {
 
-/// Makes `mode` the mode in force (see `InsertMode`) and shows its cursor over every window of the program;
-/// 0 (or any number without a cursor) brings back the normal pointer.
+/// Makes `mode` the mode in force (see `InsertMode`) and shows its cursor over every window of the
+/// program; 0 (or any number without a cursor) brings back the normal pointer.
 void SetInsertMode(int mode);
 
 /// The cursor of a mode 100..107 (the normal arrow for any other number). Each is a 32 x 32

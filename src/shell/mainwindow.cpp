@@ -15,9 +15,6 @@
 #include <QVBoxLayout>
 
 #include "documents/documentwindow.h"
-#include "widgets/fontchooser.h"
-#include "widgets/glyphs.h"
-#include "widgets/menuaction.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
 #include "shell/helpwindow.h"
@@ -25,6 +22,9 @@
 #include "shell/recentfiles.h"
 #include "shell/toolbox.h"
 #include "shell/username.h"
+#include "widgets/fontchooser.h"
+#include "widgets/glyphs.h"
+#include "widgets/menuaction.h"
 
 namespace kp {
 

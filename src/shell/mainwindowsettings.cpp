@@ -11,14 +11,14 @@
 
 #include "documents/documentwindow.h"
 #include "shell/aboutbox.h"
-#include "widgets/colorsdialog.h"
 #include "shell/mainwindow.h"
-#include "widgets/modaldialog.h"
 #include "shell/profilefile.h"
 #include "shell/recentfiles.h"
 #include "shell/toolbox.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
+#include "widgets/colorsdialog.h"
+#include "widgets/modaldialog.h"
 
 namespace kp {
 

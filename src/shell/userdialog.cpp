@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "widgets/modaldialog.h"
 #include "shell/username.h"
+#include "widgets/modaldialog.h"
 
 namespace kp {
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 
 #include "fileformat/oldfilereader.h"
-#include "platform/messages.h"
 #include "platform/codepage1252.h"
+#include "platform/messages.h"
 #include "texts/minieditdialog.h"
 #include "texts/textmeasure.h"
 

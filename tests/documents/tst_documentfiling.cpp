@@ -8,13 +8,13 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
-#include "fileformat/documentfile.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "fileformat/documentfile.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "support/oldfilebytes.h"

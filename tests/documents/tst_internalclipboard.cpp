@@ -3,7 +3,6 @@
 #include <QTest>
 
 #include "documents/internalclipboard.h"
-#include "fileformat/valuewriter.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -11,6 +10,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
+#include "fileformat/valuewriter.h"
 #include "platform/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"

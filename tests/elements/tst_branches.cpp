@@ -1,8 +1,6 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementclipboard.h"
@@ -10,6 +8,8 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 #include "support/recordingsurface.h"
 #include "support/testelements.h"

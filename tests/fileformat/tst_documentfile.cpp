@@ -9,13 +9,13 @@
 #include <QTest>
 #include <csignal>
 
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/statements.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "elements/block.h"
-#include "elements/classregistry.h"
-#include "elements/statements.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"

@@ -1,7 +1,6 @@
 #include <QBuffer>
 #include <QTest>
 
-#include "fileformat/oldfilereader.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/loops.h"
@@ -9,6 +8,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
+#include "fileformat/oldfilereader.h"
 #include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"

@@ -13,13 +13,12 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
-#include "widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
-#include "output/outputcommands.h"
 #include "output/export.h"
 #include "output/metafileparser.h"
+#include "output/outputcommands.h"
 #include "output/outputunits.h"
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
@@ -27,6 +26,7 @@
 #include "support/recordingsurface.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
+#include "widgets/menuaction.h"
 
 using namespace kp;
 using kp::test::ParseMetafile;

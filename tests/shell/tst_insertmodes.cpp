@@ -11,7 +11,6 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
-#include "widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -24,6 +23,7 @@
 #include "texts/editordriver.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
+#include "widgets/menuaction.h"
 
 using namespace kp;
 

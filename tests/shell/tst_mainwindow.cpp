@@ -8,16 +8,16 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/programstart.h"
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
-#include "widgets/menuaction.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
-#include "app/programstart.h"
+#include "widgets/menuaction.h"
 
 using namespace kp;
 

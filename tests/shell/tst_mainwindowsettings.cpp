@@ -16,14 +16,14 @@
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/aboutbox.h"
-#include "widgets/colorsdialog.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
-#include "widgets/modaldialog.h"
 #include "shell/recentfiles.h"
 #include "shell/toolbox.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
+#include "widgets/colorsdialog.h"
+#include "widgets/modaldialog.h"
 
 using namespace kp;
 

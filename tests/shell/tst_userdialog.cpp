@@ -7,9 +7,9 @@
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
 #include "shell/aboutbox.h"
-#include "widgets/modaldialog.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
+#include "widgets/modaldialog.h"
 
 using namespace kp;
 
