@@ -7,8 +7,11 @@ KP_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6printsupport6 libgl-dev
     qt6-qpa-plugins
+    qt6-svg-dev qt6-translations-l10n
     fonts-liberation fontconfig
     xvfb xauth
+    poppler-utils
+    desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
 )
 
 kp_missing_packages() {
