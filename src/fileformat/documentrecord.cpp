@@ -99,10 +99,12 @@ void FontRecord::ApplyTo(QFont& font) const {
 }
 
 void RecordRect::Write(ValueWriter& writer) const {
-    writer.PutInteger(left);
-    writer.PutInteger(top);
-    writer.PutInteger(width);
-    writer.PutInteger(height);
+    // A diagram may grow beyond the coordinates a file holds; it is saved at their limit, as
+    // it would read back.
+    writer.PutInteger(ClampToCoordinate(left));
+    writer.PutInteger(ClampToCoordinate(top));
+    writer.PutInteger(ClampToCoordinate(width));
+    writer.PutInteger(ClampToCoordinate(height));
 }
 
 void RecordRect::Read(ValueReader& reader) {

@@ -47,7 +47,7 @@ int PixelSizeForFontHeight(qint32 height, const QFont& font);
 /// A rectangle of the document record: the document window's bounds (left, top, outer width,
 /// outer height) or the host panel's placement (left, top in the scrollable area, inner width,
 /// inner height). Values beyond the 16-bit range of window coordinates are cut to it on
-/// reading.
+/// reading and on writing.
 struct RecordRect {
     qint32 left = 0;
     qint32 top = 0;

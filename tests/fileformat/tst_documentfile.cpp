@@ -233,6 +233,7 @@ private Q_SLOTS:
     void fontStyleAndPitchRoundTrip_data();
     void fontStyleAndPitchRoundTrip();
     void outOfRangeRectanglesAreCut();
+    void rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit();
 
     void statementFileReadsAndWritesBackByteForByte();
     void whileLoopFileReadsAndWritesBackByteForByte();
@@ -511,6 +512,27 @@ void TestDocumentFile::outOfRangeRectanglesAreCut() {
         r.Read(reader);
     }
     QCOMPARE(r, (RecordRect{32767, -32768, -1, 32767}));
+}
+
+// A diagram can outgrow the file's coordinates (a huge font makes the root grow); it is saved
+// at their limit, so that the file reads back as it was written.
+void TestDocumentFile::rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit() {
+    const RecordRect big{39126, -40000, 32767, 100000};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        big.Write(writer);
+    }
+    QCOMPARE(buffer.data(), Hex("03FF7F 030080 03FF7F 03FF7F"));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    RecordRect back;
+    {
+        ValueReader reader(&buffer);
+        back.Read(reader);
+    }
+    QCOMPARE(back, (RecordRect{32767, -32768, 32767, 32767}));
 }
 
 void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
