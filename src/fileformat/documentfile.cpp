@@ -147,6 +147,16 @@ LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document) 
     return LoadDiagramFrom(file, document);
 }
 
+bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
+                    DiagramDocument& document) {
+    ValueWriter writer(&device);
+    const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
+    writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
+    bool error = false;
+    document.WriteDocument(writer, version, error);
+    return writer.Flush();
+}
+
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                         DiagramDocument& document) {
     // A link stays a link: the file it points to is the one replaced and backed up.
@@ -155,15 +165,7 @@ QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 form
 
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) return CannotCreateText(fileName);
-    bool written = false;
-    {
-        ValueWriter writer(&file);
-        const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
-        writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
-        bool error = false;
-        document.WriteDocument(writer, version, error);
-        written = writer.Flush();
-    }
+    const bool written = WriteDiagramTo(file, earlierFormat, formatVersion, document);
     if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return WriteErrorText();

@@ -94,6 +94,11 @@ QString CannotOpenText(const QString& fileName);    ///< "Kann Datei %s nicht ö
 QString CannotCreateText(const QString& fileName);  ///< "Kann Datei %s nicht erstellen"
 QString WriteErrorText();                           ///< "Stream-Write-Fehler "
 
+/// Writes the format tag ("VODO-V01" and format version 32767 unless `earlierFormat`, else the
+/// tag of `formatVersion`) and then the document onto `device`; false when a write failed.
+bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
+                    DiagramDocument& document);
+
 /// Writes `document` into `fileName`: the tag ("VODO-V01" and format version 32767 unless
 /// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. The file is written
 /// beside the target first; only when it is complete is the old ".BAK" deleted, the previous
