@@ -1,19 +1,23 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
 
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/statements.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
+#include "fileformat/fileoperations.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 #include "support/testelements.h"
@@ -202,6 +206,65 @@ private:
     rlimit saved_{};
 };
 
+/// The disk's file operations, with one of them made to fail or to stop the save as if the
+/// program were killed there (nothing after it happens; a write stops half way).
+class FaultyFileOperations : public FileOperations {
+public:
+    enum class Fault { None, Fail, Crash };
+    struct Killed {};
+
+    Fault fault = Fault::None;
+    int faultAt = -1;      ///< index of the call in `calls`
+    bool noLinks = false;  ///< a file system without hard links
+    QStringList calls;     ///< every call so far, by its name
+
+    ~FaultyFileOperations() override {
+        for (int h : open_) ::close(h);
+    }
+
+    int CreateNew(const QString& name, const QString& likeFile) override {
+        if (Hit("create")) return -1;
+        const int h = FileOperations::CreateNew(name, likeFile);
+        if (h >= 0) open_.insert(h);
+        return h;
+    }
+    bool Write(int handle, const QByteArray& bytes) override {
+        if (Hit("write", [&] { FileOperations::Write(handle, bytes.left(bytes.size() / 2)); }))
+            return false;
+        return FileOperations::Write(handle, bytes);
+    }
+    bool Sync(int handle) override { return !Hit("sync") && FileOperations::Sync(handle); }
+    bool Close(int handle) override {
+        open_.remove(handle);
+        const bool closed = FileOperations::Close(handle);
+        return !Hit("close") && closed;
+    }
+    bool Link(const QString& existing, const QString& newName) override {
+        return !Hit("link") && !noLinks && FileOperations::Link(existing, newName);
+    }
+    bool Rename(const QString& from, const QString& to) override {
+        return !Hit("rename") && FileOperations::Rename(from, to);
+    }
+    bool Remove(const QString& name) override {
+        return !Hit("remove") && FileOperations::Remove(name);
+    }
+    bool SyncFolder(const QString& folder) override {
+        return !Hit("sync folder") && FileOperations::SyncFolder(folder);
+    }
+
+private:
+    bool Hit(const char* call, const std::function<void()>& beforeKill = {}) {
+        calls << QString::fromUtf8(call);
+        if (calls.size() - 1 != faultAt) return false;
+        if (fault == Fault::Crash) {
+            if (beforeKill) beforeKill();
+            throw Killed{};
+        }
+        return fault == Fault::Fail;
+    }
+    QSet<int> open_;
+};
+
 using Status = LoadOutcome::Status;
 const QString kReadError = QStringLiteral("Stream-Read-Fehler ");
 const QString kInvalid = QStringLiteral("Ungültiger Wert der Eigenschaft");
@@ -209,6 +272,7 @@ const QString kInvalid = QStringLiteral("Ungültiger Wert der Eigenschaft");
 }  // namespace
 
 Q_DECLARE_METATYPE(LoadOutcome::Status)
+Q_DECLARE_METATYPE(FaultyFileOperations::Fault)
 
 class TestDocumentFile : public QObject {
     Q_OBJECT
@@ -265,6 +329,10 @@ private Q_SLOTS:
     void saveIntoAFolderThatCannotBeWritten();
     void failedWriteLeavesThePreviousFile();
     void saveThroughALink();
+    void faultAtEveryStepKeepsCompleteFiles_data();
+    void faultAtEveryStepKeepsCompleteFiles();
+    void backupThatCannotBeMadeIsReported();
+    void saveKeepsThePermissions();
 };
 
 void TestDocumentFile::initTestCase() {
@@ -1075,6 +1143,163 @@ void TestDocumentFile::saveThroughALink() {
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(ReadAll(target).startsWith(Str("VODO-V01")));
     QCOMPARE(ReadAll(dir.filePath(QStringLiteral("real/PLAN.BAK"))), QByteArray("old"));
+}
+
+namespace {
+
+struct SaveScenario {
+    const char* name;
+    QByteArray previous;  ///< empty: no file under the name yet
+    QByteArray backup;    ///< empty: no backup yet
+    bool noLinks;
+};
+
+const SaveScenario kSaveScenarios[] = {
+    {"previous and backup", "previous", "older", false},
+    {"no hard links", "previous", "older", true},
+    {"first save", "", "", false},
+    {"backup without its file", "", "older", false},
+};
+
+/// A document of many statements, so that a save writes more than one buffer.
+void FillWithStatements(TestDocument& doc, int count) {
+    for (int i = 0; i < count; ++i)
+        test::Append(doc.Root()->Block,
+                     CreateElementByName("OT_STGRSEQ", doc.Root()->Block, 0, 0, 100, 20));
+}
+
+}  // namespace
+
+// A fault at any step, or the program killed there, never leaves the name without a complete
+// file, and the backup is always the previous file or the one before.
+void TestDocumentFile::faultAtEveryStepKeepsCompleteFiles_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<FaultyFileOperations::Fault>("fault");
+    QTest::addColumn<int>("faultAt");
+    for (int i = 0; i < int(std::size(kSaveScenarios)); ++i) {
+        const SaveScenario& sc = kSaveScenarios[i];
+        // The steps of a save that goes through.
+        QTemporaryDir dir;
+        if (!sc.previous.isEmpty()) WriteAll(dir.filePath(QStringLiteral("PLAN.STG")), sc.previous);
+        if (!sc.backup.isEmpty()) WriteAll(dir.filePath(QStringLiteral("PLAN.BAK")), sc.backup);
+        TestDocument doc;
+        FaultyFileOperations ops;
+        ops.noLinks = sc.noLinks;
+        SaveDiagramFile(dir.filePath(QStringLiteral("PLAN.STG")), false, 0, doc, ops);
+        for (int k = 0; k < ops.calls.size(); ++k) {
+            const QByteArray at = QByteArray::number(k) + ' ' + ops.calls[k].toUtf8();
+            QTest::addRow("%s, %s fails", sc.name, at.constData())
+                << i << FaultyFileOperations::Fault::Fail << k;
+            QTest::addRow("%s, killed at %s", sc.name, at.constData())
+                << i << FaultyFileOperations::Fault::Crash << k;
+        }
+    }
+}
+
+void TestDocumentFile::faultAtEveryStepKeepsCompleteFiles() {
+    QFETCH(int, scenario);
+    QFETCH(FaultyFileOperations::Fault, fault);
+    QFETCH(int, faultAt);
+    const SaveScenario& sc = kSaveScenarios[scenario];
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("PLAN.STG"));
+    const QString backup = dir.filePath(QStringLiteral("PLAN.BAK"));
+    if (!sc.previous.isEmpty()) QVERIFY(WriteAll(name, sc.previous));
+    if (!sc.backup.isEmpty()) QVERIFY(WriteAll(backup, sc.backup));
+    TestDocument doc;
+    FillWithStatements(doc, 600);
+    const QByteArray fresh = doc.Saved(false, 0);
+    QVERIFY(fresh.size() > 4096);
+
+    FaultyFileOperations ops;
+    ops.noLinks = sc.noLinks;
+    ops.fault = fault;
+    ops.faultAt = faultAt;
+    SaveOutcome out;
+    bool killed = false;
+    try {
+        out = SaveDiagramFile(name, false, 0, doc, ops);
+    } catch (const FaultyFileOperations::Killed&) {
+        killed = true;
+    }
+    QCOMPARE(killed, fault == FaultyFileOperations::Fault::Crash);
+
+    const bool hasName = QFileInfo::exists(name);
+    const QByteArray underName = ReadAll(name);
+    const QByteArray inBackup = ReadAll(backup);
+    // The name: the previous file or the complete new one.
+    if (!sc.previous.isEmpty()) QVERIFY(hasName);
+    if (hasName) QVERIFY2(underName == sc.previous || underName == fresh, underName.left(40));
+    // The backup: the previous file or the one before.
+    if (QFileInfo::exists(backup)) {
+        QVERIFY(!sc.backup.isEmpty() || !sc.previous.isEmpty());
+        QVERIFY2(inBackup == sc.previous || inBackup == sc.backup, inBackup.left(40));
+    } else {
+        QVERIFY(sc.previous.isEmpty());
+    }
+    if (killed) return;
+
+    // A save that reports no error has put the new file in place; a failed one changed nothing
+    // under the name and leaves nothing behind.
+    if (out.errorText.isEmpty()) {
+        QCOMPARE(underName, fresh);
+        if (!sc.previous.isEmpty())
+            QCOMPARE(inBackup, out.warningText.isEmpty() ? sc.previous : sc.backup);
+        if (!out.warningText.isEmpty()) QCOMPARE(out.warningText, BackupFailedText(backup));
+    } else {
+        QVERIFY(out.warningText.isEmpty() || !sc.previous.isEmpty());
+        if (sc.previous.isEmpty())
+            QVERIFY(!hasName);
+        else
+            QCOMPARE(underName, sc.previous);
+    }
+    QStringList expected;
+    if (QFileInfo::exists(backup)) expected << QStringLiteral("PLAN.BAK");
+    if (hasName) expected << QStringLiteral("PLAN.STG");
+    QCOMPARE(Listing(dir.path()), expected);
+}
+
+// A folder named like the backup stands in the way: the save goes through and says so.
+void TestDocumentFile::backupThatCannotBeMadeIsReported() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("PLAN.STG"));
+    const QString backup = dir.filePath(QStringLiteral("PLAN.BAK"));
+    QVERIFY(WriteAll(name, "previous"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("PLAN.BAK")));
+    QVERIFY(WriteAll(backup + QStringLiteral("/inside"), "kept"));
+    TestDocument doc;
+    FileOperations disk;
+    const SaveOutcome out = SaveDiagramFile(name, false, 0, doc, disk);
+    QCOMPARE(out.errorText, QString());
+    QCOMPARE(out.warningText,
+             QStringLiteral("Kann Sicherungsdatei %1 nicht erstellen. Das Struktogramm wurde "
+                            "ohne Sicherungsdatei gespeichert.")
+                 .arg(backup));
+    QVERIFY(ReadAll(name).startsWith(Str("VODO-V01")));
+    QVERIFY(QFileInfo(backup).isDir());
+    QCOMPARE(ReadAll(backup + QStringLiteral("/inside")), QByteArray("kept"));
+    QCOMPARE(Listing(dir.path()), QStringList{QStringLiteral("PLAN.STG")});
+    // Without a previous file there is nothing to back up and nothing to report.
+    QVERIFY(QFile::remove(name));
+    QCOMPARE(SaveDiagramFile(name, false, 0, doc, disk).warningText, QString());
+    // A folder under the document's own name cannot be replaced by the file.
+    const QString folder = dir.filePath(QStringLiteral("ORDNER.STG"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ORDNER.STG")));
+    QCOMPARE(SaveDiagramFile(folder, false, 0, doc, disk).errorText,
+             QStringLiteral("Kann Datei %1 nicht erstellen").arg(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestDocumentFile::saveKeepsThePermissions() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("PLAN.STG"));
+    QVERIFY(WriteAll(name, "previous"));
+    QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    TestDocument doc;
+    QCOMPARE(SaveDiagramFile(name, false, 0, doc), QString());
+    QCOMPARE(QFile::permissions(name) & 0x0FFF,
+             QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("PLAN.BAK"))), QByteArray("previous"));
 }
 
 QTEST_MAIN(TestDocumentFile)
