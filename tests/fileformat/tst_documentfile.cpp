@@ -14,7 +14,9 @@
 
 #include "elements/block.h"
 #include "elements/classregistry.h"
+#include "elements/loops.h"
 #include "elements/statements.h"
+#include "elements/twowaybranch.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "fileformat/fileoperations.h"
@@ -296,7 +298,15 @@ private Q_SLOTS:
     void fontHeights();
     void fontStyleAndPitchRoundTrip_data();
     void fontStyleAndPitchRoundTrip();
-    void outOfRangeRectanglesAreCut();
+    void cellHeightsAreMeasured();
+    void rectangleFieldsKeepTheirLowBits_data();
+    void rectangleFieldsKeepTheirLowBits();
+    void cellHeightIsWrittenBackAsRead_data();
+    void cellHeightIsWrittenBackAsRead();
+    void readWidthsAreHeldInTheDiagram_data();
+    void readWidthsAreHeldInTheDiagram();
+    void readSplitRatiosAreHeld_data();
+    void readSplitRatiosAreHeld();
 
     void statementFileReadsAndWritesBackByteForByte();
     void whileLoopFileReadsAndWritesBackByteForByte();
@@ -562,23 +572,167 @@ void TestDocumentFile::fontStyleAndPitchRoundTrip() {
 }
 
 // A cell height (positive, from other writers) counts the leading: the character is smaller.
-// Damaged rectangles must not overflow the window system's coordinates.
-void TestDocumentFile::outOfRangeRectanglesAreCut() {
+void TestDocumentFile::cellHeightsAreMeasured() {
     QFont font(QStringLiteral("Arial"));
     const int fromCell = PixelSizeForFontHeight(40, font);
     QVERIFY(fromCell > 0 && fromCell <= 40);
     QCOMPARE(PixelSizeForFontHeight(std::numeric_limits<qint32>::max(), font),
              FontRecord::MaxPixelSize);
+}
 
-    QBuffer buffer;
-    buffer.setData(Hex("04FFFFFF7F 0400000080 02FF 04A0860100"));
-    buffer.open(QIODevice::ReadOnly);
-    RecordRect r;
-    {
-        ValueReader reader(&buffer);
-        r.Read(reader);
+// The window and panel fields are 16 bits wide: a wider value keeps its low 16 bits.
+void TestDocumentFile::rectangleFieldsKeepTheirLowBits_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<qint32>("value");
+    QTest::newRow("65936 is 400") << Hex("0490010100") << 400;
+    QTest::newRow("32768 is -32768") << Hex("0400800000") << -32768;
+    QTest::newRow("largest is -1") << Hex("04FFFFFF7F") << -1;
+    QTest::newRow("smallest is 0") << Hex("0400000080") << 0;
+    QTest::newRow("100000 is -31072") << Hex("04A0860100") << -31072;
+    QTest::newRow("-1 stays") << Hex("02FF") << -1;
+    QTest::newRow("16 bits stay") << Hex("03FF7F") << 32767;
+}
+
+void TestDocumentFile::rectangleFieldsKeepTheirLowBits() {
+    QFETCH(QByteArray, stored);
+    QFETCH(qint32, value);
+    // The value in each of the four places, the others small.
+    for (int place = 0; place < 4; ++place) {
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i) bytes += i == place ? stored : Hex("0207");
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        RecordRect r;
+        {
+            ValueReader reader(&buffer);
+            r.Read(reader);
+        }
+        const qint32 fields[] = {r.left, r.top, r.width, r.height};
+        for (int i = 0; i < 4; ++i) QCOMPARE(fields[i], i == place ? value : 7);
     }
-    QCOMPARE(r, (RecordRect{32767, -32768, -1, 32767}));
+}
+
+// What a file says about the font's height goes back unchanged while the font keeps its size.
+void TestDocumentFile::cellHeightIsWrittenBackAsRead_data() {
+    QTest::addColumn<qint32>("height");
+    QTest::addColumn<int>("resizeBy");
+    QTest::addColumn<bool>("asRead");
+    QTest::newRow("cell height, font unchanged") << 40 << 0 << true;
+    QTest::newRow("small cell height, font unchanged") << 9 << 0 << true;
+    QTest::newRow("character height, font unchanged") << -13 << 0 << true;
+    QTest::newRow("cell height, font resized") << 40 << 5 << false;
+    QTest::newRow("character height, font resized") << -13 << 5 << false;
+}
+
+void TestDocumentFile::cellHeightIsWrittenBackAsRead() {
+    QFETCH(qint32, height);
+    QFETCH(int, resizeBy);
+    QFETCH(bool, asRead);
+    const FontRecord read{"Arial", height, Rgb(1, 2, 3), 0, 1};
+    QFont font(QStringLiteral("Arial"));
+    read.ApplyTo(font);
+    if (resizeBy) font.setPixelSize(font.pixelSize() + resizeBy);
+    const FontRecord written = FontRecord::Of(font, Rgb(1, 2, 3), read);
+    if (asRead)
+        QCOMPARE(written, read);
+    else
+        QCOMPARE(written.height, -font.pixelSize());
+}
+
+namespace {
+
+QByteArray Int(qint32 v) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        writer.PutInteger(v);
+    }
+    return buffer.data();
+}
+
+QByteArray Float(double v) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        writer.PutFloat(v);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+// A damaged frame or loop bar width never puts a body outside its element, and never makes
+// the diagram grow beyond the width it was stored with by more than its content needs.
+void TestDocumentFile::readWidthsAreHeldInTheDiagram_data() {
+    QTest::addColumn<qint32>("frame");
+    QTest::addColumn<qint32>("bar");
+    QTest::addColumn<int>("heldFrame");
+    QTest::addColumn<int>("heldBar");
+    QTest::newRow("as stored") << 20 << 30 << 20 << 30;
+    QTest::newRow("narrow bar") << 20 << 5 << 20 << 5;
+    QTest::newRow("bar below 5") << 20 << 3 << 20 << 5;
+    QTest::newRow("negative bar") << 20 << -300 << 20 << 5;
+    QTest::newRow("bar wider than the diagram") << 20 << 30000 << 20 << -1;
+    QTest::newRow("frame wider than the diagram") << 30000 << 20 << -1 << 20;
+}
+
+void TestDocumentFile::readWidthsAreHeldInTheDiagram() {
+    QFETCH(qint32, frame);
+    QFETCH(qint32, bar);
+    QFETCH(int, heldFrame);
+    QFETCH(int, heldBar);
+    TestDocument doc;
+    const int diagramWidth = doc.Root()->Width();
+    const QByteArray loop =
+        Str("OT_STGRWHILE") + Str("x") + Int(bar) + Block(Str("OT_STGRSEQ") + Str("s"));
+    const QByteArray file =
+        Str("VODO-V01") + kDocumentRecord + Str("Procedure") + Int(frame) + Block(loop) + kSettings;
+    QCOMPARE(doc.Load(file).status, Status::Loaded);
+    auto* whileLoop = qobject_cast<OT_STGRLOOP*>(doc.TopElements().value(0));
+    QVERIFY(whileLoop);
+    QCOMPARE(doc.Root()->FrameWidth, heldFrame < 0 ? diagramWidth : heldFrame);
+    QCOMPARE(whileLoop->BarWidth, heldBar < 0 ? diagramWidth : heldBar);
+    doc.Root()->LayoutRoot();
+    QVERIFY(whileLoop->Body->Left() >= 5);
+    QVERIFY(whileLoop->Body->Left() + whileLoop->Body->Width() <= whileLoop->Width());
+    QVERIFY2(doc.Root()->Width() <= 3 * diagramWidth,
+             qPrintable(QString::number(doc.Root()->Width())));
+}
+
+// A ratio outside 0 to 1 or no number at all would size the branches before the first
+// layout repairs it; the root would grow and never shrink.
+void TestDocumentFile::readSplitRatiosAreHeld_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("held");
+    QTest::newRow("as stored") << 0.25 << 0.25;
+    QTest::newRow("negative") << -3.0 << 0.0;
+    QTest::newRow("above 1") << 40.0 << 1.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.5;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0;
+}
+
+void TestDocumentFile::readSplitRatiosAreHeld() {
+    QFETCH(double, stored);
+    QFETCH(double, held);
+    auto fileWith = [](const QByteArray& ratio) {
+        const QByteArray seq = Str("OT_STGRSEQ") + Str("eine Anweisung");
+        return FileWith(Str("OT_STGRIF") + Str("a > b") + ratio + Block(seq) + Block(seq));
+    };
+    TestDocument doc;
+    QCOMPARE(doc.Load(fileWith(Float(stored))).status, Status::Loaded);
+    auto* branch = qobject_cast<OT_STGRIF*>(doc.TopElements().value(0));
+    QVERIFY(branch);
+    QCOMPARE(branch->SplitRatio, held);
+    doc.Root()->LayoutRoot();
+    const int height = doc.Root()->Height();
+    // The same diagram with a sound ratio needs no more room.
+    TestDocument sound;
+    QCOMPARE(sound.Load(fileWith(Float(held))).status, Status::Loaded);
+    sound.Root()->LayoutRoot();
+    QCOMPARE(height, sound.Root()->Height());
 }
 
 void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
@@ -658,7 +812,7 @@ void TestDocumentFile::richDiagramSurvivesSaveAndLoad() {
     QCOMPARE(out.status, Status::Loaded);
     QCOMPARE(again.record.window, doc.record.window);
     QCOMPARE(again.record.font, doc.record.font);
-    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, 32767}));
+    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, qint16(40000)}));  // low 16 bits
     QCOMPARE(again.Root()->TextWindow->GetText(), QByteArray("Sortiere(Feld)"));
     QCOMPARE(again.Root()->FrameWidth, 33);
     QCOMPARE(again.Root()->Settings.Hintergrund, -6);
