@@ -15,9 +15,16 @@ enum class Glyph {
     Copy,
     Paste,
     Font,
-    Program,
+    Program,  ///< the program's icon (ProgramIcon)
 };
 
 QIcon GlyphIcon(Glyph glyph);
+
+/// The sizes in pixels of the program's icon as the resources hold it, one picture each.
+inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+/// The program's icon, the same picture as the one installed for the desktop's menu: the
+/// window icon of every window of the program.
+QIcon ProgramIcon();
 
 }  // namespace kp
