@@ -51,11 +51,6 @@ constexpr ColorKey kColorKeys[] = {
     {"SelHintergrund", &DiagramSettings::SelHintergrund},
 };
 
-QString ApplicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
-}
-
 }  // namespace
 
 QString TMainForm::SettingsDirectory;

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
+
+#include "widgets/menuaction.h"
 
 namespace kp {
 
@@ -134,6 +137,17 @@ QPixmap Draw(Glyph glyph) {
 
 QIcon GlyphIcon(Glyph glyph) {
     return QIcon(Draw(glyph));
+}
+
+QToolButton* BarButton(QWidget* parent, Glyph glyph, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setFixedSize(25, 25);
+    b->setIcon(GlyphIcon(glyph));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    SetHint(b, hint);
+    return b;
 }
 
 }  // namespace kp
