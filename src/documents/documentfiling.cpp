@@ -23,11 +23,11 @@ namespace {
 class WindowDocument final : public DiagramDocument {
 public:
     explicit WindowDocument(TMDIChild& window) : window_(window) {}
-    void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override {
-        window_.ReadDocument(reader, formatVersion, error);
+    void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
+        window_.ReadDocument(reader, formatVersion);
     }
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override {
-        window_.WriteDocument(writer, formatVersion, error);
+    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override {
+        window_.WriteDocument(writer, formatVersion);
     }
     /// Reads the rest of an old file, behind its two-byte marker; true when it was damaged.
     bool ReadOldDocument(QIODevice& file) override {
@@ -106,7 +106,7 @@ void TMDIChild::LoadVodo(const QString& fileName) {
     }
 }
 
-void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) {
+void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion) {
     RecordRect bounds;
     bounds.Read(reader);
     boundsFromFile_ = QRect(std::max(0, bounds.left), std::max(0, bounds.top),
@@ -122,7 +122,7 @@ void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& er
     view_->SyncScrollArea();
     initialSettings_.Text = WindowFontColor();
     root_->ApplySettings(initialSettings_);
-    root_->ReadData(reader, formatVersion, error);
+    root_->ReadData(reader, formatVersion);
 }
 
 void TMDIChild::ReadOldDocument(OT_OLDFREADER& reader) {
@@ -166,7 +166,7 @@ void TMDIChild::PlaceInArea() {
 
 // --- saving -------------------------------------------------------------------------------
 
-void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) {
+void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
     RecordRect bounds;
     if (DocumentFrame* frame = Frame()) {
         const QRect g = frame->geometry();
@@ -178,7 +178,7 @@ void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& e
     // on the scrolling.
     RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()}.Write(
         writer);
-    root_->WriteData(writer, formatVersion, error);
+    root_->WriteData(writer, formatVersion);
 }
 
 void TMDIChild::WriteFont(ValueWriter& writer) {

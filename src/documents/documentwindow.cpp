@@ -285,9 +285,9 @@ void TMDIChild::BasisfarbeClick() {
     dialog.Current.Text = fontColor_;
     if (ExecModal(dialog) != QDialog::Accepted) return;
     if (dialog.SetGlobal())
-        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 6, dialog.Current);
+        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
     else
-        Perform(this, SGM_NOTIFYDOC, 6, dialog.Current);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::NewSettings, dialog.Current);
 }
 
 void TMDIChild::FontListClick(const QString& family) {
@@ -425,7 +425,7 @@ void TMDIChild::OfferTypedCharacter(QKeyEvent* event) {
     const bool alt = event->modifiers() & Qt::AltModifier;
     int code = -1;
     if (ctrl && event->key() == Qt::Key_E)
-        code = 5;
+        code = OT_TEXTWIND::kEditCommand;
     else if (event->text().size() == 1)
         code = cp1252::FromUnicode(event->text().at(0));
     if (code < 0) return;
@@ -454,7 +454,7 @@ void TMDIChild::BeforePaint() {
 // --- commands ---------------------------------------------------------------------------
 
 void TMDIChild::NeuZeichnenClick() {
-    Perform(root_, SGM_RELAYOUT, 0, 0);
+    Perform(root_, SGM_RELAYOUT, RelayoutCode::Request);
 }
 
 void TMDIChild::MinSizeClick() {
@@ -464,25 +464,25 @@ void TMDIChild::MinSizeClick() {
 }
 
 void TMDIChild::DeleteElemClick() {
-    root_->ForwardToChain(SGM_EDITSEL, 1, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
 }
 
 void TMDIChild::CutElemClick() {
     ClearPasteList();
-    root_->ForwardToChain(SGM_EDITSEL, 2, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
 }
 
 void TMDIChild::CutAddClick() {
-    root_->ForwardToChain(SGM_EDITSEL, 2, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
 }
 
 void TMDIChild::CopyElemClick() {
     ClearPasteList();
-    root_->ForwardToChain(SGM_EDITSEL, 3, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);
 }
 
 void TMDIChild::CopyAddClick() {
-    root_->ForwardToChain(SGM_EDITSEL, 3, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);
 }
 
 void TMDIChild::InsertElemClick() {
@@ -502,19 +502,19 @@ void TMDIChild::UpdateEditCommands() {
 void TMDIChild::WndProc(Message& m) {
     switch (m.msg) {
         case SGM_NOTIFYDOC:
-            switch (m.wParam) {
-                case 1:
+            switch (m.As<NotifyDoc>()) {
+                case NotifyDoc::Modified:
                     SetModified(true);
                     root_->LayoutRoot();
                     view_->SyncScrollArea();
                     break;
-                case 2:
+                case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();
                     break;
-                case 3:
+                case NotifyDoc::RelayToMain:
                     Post(OwnerReceiver(), SGM_NOTIFYMAIN, quint16(m.Int() & 0xFFFF), 0);
                     break;
-                case 6:
+                case NotifyDoc::NewSettings:
                     if (const DiagramSettings* s = m.Settings()) {
                         const DiagramSettings copy = *s;
                         SetWindowFont(font_, copy.Text);
@@ -531,7 +531,7 @@ void TMDIChild::WndProc(Message& m) {
             return;
         case SGM_SAVE:
             // Open to other programs: runs the save command as the menu does.
-            if (m.wParam == 1) Q_EMIT commands_->FileSaveItem()->triggered(false);
+            if (m.Is(SaveCode::Save)) Q_EMIT commands_->FileSaveItem()->triggered(false);
             return;
         default:
             return;
@@ -546,7 +546,7 @@ void TMDIChild::Activated() {
     else
         bar->setParent(toolbarHost_);
     bar->show();
-    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 4, ObjectRef(this));
+    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::DocumentActivated, ObjectRef(this));
 }
 
 void TMDIChild::Deactivated() {
@@ -555,7 +555,7 @@ void TMDIChild::Deactivated() {
     bar->hide();
     bar->setParent(this);
     bar->hide();
-    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 5, 0);
+    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::DocumentDeactivated);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

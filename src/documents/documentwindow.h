@@ -113,8 +113,8 @@ public:
     bool SaveToFile(const QString& name);
     /// Writes the file; returns the error text, empty on success.
     QString WriteVodoFile(const QString& name);
-    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error);
-    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error);
+    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
+    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
     virtual void WriteFont(ValueWriter& writer);
     virtual void ReadFont(ValueReader& reader);

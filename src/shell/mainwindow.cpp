@@ -325,7 +325,7 @@ void TMainForm::UpdateMenuItems() {
         a->setEnabled(any);
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);
-    if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, 2, 0);
+    if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
 }
@@ -492,25 +492,26 @@ void TMainForm::WndProc(Message& m) {
         case SGM_NOTIFYMAIN: {
             const bool nested = MenuUpdating;
             MenuUpdating = true;
-            switch (m.wParam) {
-                case 2:
+            switch (m.As<NotifyMain>()) {
+                case NotifyMain::UpdateMenus:
                     UpdateMenuItems();
                     break;
-                case 4:
+                case NotifyMain::DocumentActivated:
                     if (auto* doc = m.ObjectAs<TMDIChild>(); doc && History)
                         History->Attach(doc->Commands().Datei1());
                     UpdateMenuItems();
                     break;
-                case 5:
+                case NotifyMain::DocumentDeactivated:
                     if (Documents().size() <= 1) {
                         if (History) History->Attach(Datei1);
                         UpdateMenuItems();
                     }
                     break;
-                case 6:
+                case NotifyMain::NewDefaults:
                     if (const DiagramSettings* s = m.Settings()) {
                         DefaultColors = *s;
-                        SendToAllDocuments(SGM_NOTIFYDOC, 6, DefaultColors);
+                        SendToAllDocuments(SGM_NOTIFYDOC, WParam(NotifyDoc::NewSettings),
+                                           DefaultColors);
                     }
                     break;
                 default:

@@ -154,7 +154,8 @@ void TMainForm::BasisfarbenClick() {
     TColorsDlg dialog(this);
     dialog.Current = DefaultColors;
     dialog.CBSetGlobal->hide();
-    if (ExecModal(dialog) == QDialog::Accepted) Perform(this, SGM_NOTIFYMAIN, 6, dialog.Current);
+    if (ExecModal(dialog) == QDialog::Accepted)
+        Perform(this, SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
 }
 
 void TMainForm::ClearHistoryClick() {

@@ -527,7 +527,7 @@ private Q_SLOTS:
         doc->SetModified(true);
         Send(doc, SGM_SAVE, 2, 0);  // only wParam 1 saves
         QCOMPARE(ReadAll(Path("MSG.STG")), QByteArray("replaced"));
-        Send(doc, SGM_SAVE, 1, 0);
+        Send(doc, SGM_SAVE, SaveCode::Save);
         QVERIFY(ReadAll(Path("MSG.STG")).startsWith(Str("VODO-V01")));
         QVERIFY(!doc->Modified());
     }

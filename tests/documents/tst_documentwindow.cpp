@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(f.doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
         QVERIFY(!f.doc->Modified());
         QCOMPARE(f.doc->Root()->TextWindow->GetText(), QByteArrayLiteral("Procedure"));
-        Perform(f.doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QVERIFY(f.doc->Modified());
         QCOMPARE(f.doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         QCOMPARE(f.doc->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         DocumentFixture f;
         f.doc->Root()->SetState(ElementState::Selected);
         QVERIFY(f.doc->Root()->HasSelection());
-        Perform(f.doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QVERIFY(!f.doc->Root()->HasSelection());
         QCOMPARE(f.doc->Root()->State, ElementState::Normal);
     }
@@ -457,7 +457,7 @@ private Q_SLOTS:
         s.Transparent = false;
         s.Hintergrund = Rgb(255, 255, 200);
         if (changeText) s.Text = Rgb(0, 0, 160);
-        Perform(f.doc, SGM_NOTIFYDOC, 6, s);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::NewSettings, s);
         QCOMPARE(f.doc->Root()->Settings, s);
         QCOMPARE(f.doc->WindowFontColor(), s.Text);
         QCOMPARE(f.doc->Modified(), changeText);
@@ -467,7 +467,7 @@ private Q_SLOTS:
     void relayedNotificationIsPostedToTheMainWindow() {
         DocumentFixture f;
         f.owner.log.clear();
-        Perform(f.doc, SGM_NOTIFYDOC, 3, 2);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
         QVERIFY(!f.owner.log.contains(QStringLiteral("800:2")));  // posted, not yet run
         FlushPostQueue();
         QVERIFY(f.owner.log.contains(QStringLiteral("800:2")));
@@ -507,7 +507,7 @@ private Q_SLOTS:
         Perform(f.doc, SGM_SAVE, 0, 0);
         Perform(f.doc, SGM_SAVE, 2, 0);
         const int before = asked;
-        Perform(f.doc, SGM_SAVE, 1, 0);
+        Perform(f.doc, SGM_SAVE, SaveCode::Save);
         TMDIChild::RunSaveDialog = saved;
         QCOMPARE(before, 0);
         QCOMPARE(asked, 1);

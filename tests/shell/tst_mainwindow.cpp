@@ -103,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(Main().Documents().size(), 1);
         TMDIChild* doc = Main().Documents().first();
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
-        Perform(doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         Main().FileNewItem->trigger();
         QCOMPARE(Main().Documents().at(1)->Caption(), QStringLiteral("\"Struktogramm\"-2"));
@@ -353,7 +353,7 @@ private Q_SLOTS:
     void windowListShowsTheMarkedTitles() {
         TMDIChild* a = Main().OpenDocument(QString());
         Main().OpenDocument(QString());
-        Perform(a, SGM_NOTIFYDOC, 1, 0);
+        Perform(a, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Main().UpdateWindowList();
         QStringList listed;
         QString checked;
@@ -411,7 +411,7 @@ private Q_SLOTS:
         s.Transparent = false;
         s.Stift = Rgb(0, 0, 200);
         s.Text = Rgb(90, 0, 0);
-        Perform(&Main(), SGM_NOTIFYMAIN, 6, s);
+        Perform(&Main(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, s);
         QCOMPARE(Main().DefaultColors, s);
         QCOMPARE(a->Root()->Settings, s);
         QCOMPARE(b->Root()->Settings, s);
