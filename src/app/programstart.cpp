@@ -35,7 +35,7 @@ void OpenCommandLineFiles(const QStringList& arguments,
 void SetUpApplication() {
     QApplication::setApplicationName(QStringLiteral("Ovra Kastenplaner"));
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setWindowIcon(ProgramIcon());
+    QApplication::setWindowIcon(ProgramWindowIcon());
     QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
 }
 

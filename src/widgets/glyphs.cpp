@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
+
+#include "widgets/menuaction.h"
 
 namespace kp {
 
@@ -123,7 +126,7 @@ QPixmap Draw(Glyph glyph) {
 
 }  // namespace
 
-QIcon ProgramIcon() {
+QIcon ProgramWindowIcon() {
     QIcon icon;
     for (const int size : kProgramIconSizes)
         icon.addFile(QStringLiteral(":/icons/%1x%1/de.ovra.kastenplaner.png").arg(size),
@@ -132,8 +135,19 @@ QIcon ProgramIcon() {
 }
 
 QIcon GlyphIcon(Glyph glyph) {
-    if (glyph == Glyph::Program) return ProgramIcon();
+    if (glyph == Glyph::Program) return ProgramWindowIcon();
     return QIcon(Draw(glyph));
+}
+
+QToolButton* BarButton(QWidget* parent, Glyph glyph, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setFixedSize(25, 25);
+    b->setIcon(GlyphIcon(glyph));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    SetHint(b, hint);
+    return b;
 }
 
 }  // namespace kp

@@ -99,7 +99,7 @@ private Q_SLOTS:
         TMDIChild* doc = main.ActiveDocument();
         QVERIFY(doc);
         QCOMPARE(doc->FileName(), renamed);
-        QVERIFY(!doc->OldFormat);
+        QVERIFY(!doc->OldFormat());
         QCOMPARE(doc->Root()->TextWindow->GetText(), QByteArray("Procedure"));
     }
 
@@ -112,18 +112,18 @@ private Q_SLOTS:
         QFETCH(int, size);
         const QImage own(QStringLiteral(":/icons/%1x%1/de.ovra.kastenplaner.png").arg(size));
         QCOMPARE(own.size(), QSize(size, size));
-        QVERIFY(ProgramIcon().availableSizes().contains(QSize(size, size)));
-        const QImage shown = Picture(ProgramIcon(), size);
+        QVERIFY(ProgramWindowIcon().availableSizes().contains(QSize(size, size)));
+        const QImage shown = Picture(ProgramWindowIcon(), size);
         QCOMPARE(shown, own.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         // A picture, not a blank square: the rounded corners are (mostly) clear, the middle drawn.
         QVERIFY(qAlpha(shown.pixel(0, 0)) < 128);
         QCOMPARE(qAlpha(shown.pixel(size / 2, size / 2)), 255);
     }
 
-    void everyWindowShowsTheProgramIcon() {
+    void everyWindowShowsTheProgramWindowIcon() {
         SetUpApplication();
         QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(kDesktopId));
-        const QImage icon = Picture(ProgramIcon(), 32);
+        const QImage icon = Picture(ProgramWindowIcon(), 32);
         QCOMPARE(Picture(QApplication::windowIcon(), 32), icon);
         TMainForm main;
         main.show();
