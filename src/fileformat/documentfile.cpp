@@ -114,13 +114,12 @@ LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document) {
                 }
                 out.formatVersion = tag.version;
                 out.oldFormat = tag.earlier;
-                bool error = false;
-                document.ReadDocument(reader, tag.version, error);
+                document.ReadDocument(reader, tag.version);
                 out.status = LoadOutcome::Status::Loaded;
                 return out;
             }
             case DiagramFileKind::Old: {
-                out.formatVersion = FormatVersions::OldFile;
+                out.formatVersion = kOldFormatDocument;
                 out.oldFormat = true;
                 const bool error = document.ReadOldDocument(file);
                 out.status =
@@ -232,8 +231,7 @@ SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 
         ValueWriter writer(&buffer);
         const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
         writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
-        bool error = false;
-        document.WriteDocument(writer, version, error);
+        document.WriteDocument(writer, version);
         if (!writer.Flush()) {
             out.errorText = WriteErrorText();
             return out;

@@ -238,17 +238,16 @@ private Q_SLOTS:
 
         QBuffer copy;
         copy.open(QIODevice::ReadWrite);
-        bool error = false;
         {
             ValueWriter writer(&copy);
-            multi->WriteData(writer, 1, error);
+            multi->WriteData(writer, 1);
         }
         QVERIFY(!copy.data().contains(QByteArray("\x01\x00", 2)));
         copy.seek(0);
         auto* again = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
         try {
             ValueReader reader(&copy);
-            again->ReadData(reader, 1, error);
+            again->ReadData(reader, 1);
         } catch (const StreamError& e) {
             QFAIL(qPrintable(e.Text()));
         }
