@@ -62,7 +62,7 @@ QByteArray BareDiagram::Save(bool earlierFormat, qint16 formatVersion) {
 
 // As the document window reads its record: negative places become 0, the font is read field
 // by field (a reader error keeps what was read), the panel takes its place and inner size.
-void BareDiagram::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) {
+void BareDiagram::ReadDocument(ValueReader& reader, qint16 formatVersion) {
     RecordRect bounds;
     bounds.Read(reader);
     window_ = RecordRect{std::max(0, bounds.left), std::max(0, bounds.top),
@@ -89,14 +89,14 @@ void BareDiagram::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& 
     DiagramSettings settings = initial_;
     settings.Text = fontColor_;
     root_->ApplySettings(settings);
-    root_->ReadData(reader, formatVersion, error);
+    root_->ReadData(reader, formatVersion);
 }
 
-void BareDiagram::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) {
+void BareDiagram::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
     window_.Write(writer);
     FontRecord::Of(font_, fontColor_).Write(writer);
     RecordRect{panelPlace_.x(), panelPlace_.y(), host_->Width(), host_->Height()}.Write(writer);
-    root_->WriteData(writer, formatVersion, error);
+    root_->WriteData(writer, formatVersion);
 }
 
 // As the document window reads an old file: the root, then the diagram font; old files keep

@@ -46,8 +46,8 @@ public:
     /// `formatVersion`.
     QByteArray Save(bool earlierFormat, qint16 formatVersion);
 
-    void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override;
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override;
+    void ReadDocument(ValueReader& reader, qint16 formatVersion) override;
+    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override;
     bool ReadOldDocument(QIODevice& file) override;
 
 private:

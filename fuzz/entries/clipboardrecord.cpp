@@ -11,6 +11,7 @@
 #include "entries/barediagram.h"
 #include "entries/entrypoints.h"
 #include "entries/faults.h"
+#include "fileformat/formatversions.h"
 #include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 
@@ -30,8 +31,7 @@ QByteArray RecordOf(OT_STGRELEM* element) {
     {
         ValueWriter writer(&buffer);
         writer.PutString(element->ClassName());
-        bool error = false;
-        element->WriteData(writer, -1, error);
+        element->WriteData(writer, FormatVersions::Clipboard);
     }
     return buffer.data();
 }

@@ -21,6 +21,7 @@
 #include "elements/twowaybranch.h"
 #include "entries/barediagram.h"
 #include "entries/entrypoints.h"
+#include "fileformat/formatversions.h"
 #include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
@@ -200,8 +201,7 @@ QByteArray RecordOf(OT_STGRELEM* element) {
     {
         ValueWriter writer(&buffer);
         writer.PutString(element->ClassName());
-        bool error = false;
-        element->WriteData(writer, -1, error);
+        element->WriteData(writer, FormatVersions::Clipboard);
     }
     return buffer.data();
 }
