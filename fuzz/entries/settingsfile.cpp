@@ -32,6 +32,11 @@ struct StartSettings {
     friend bool operator==(const StartSettings&, const StartSettings&) = default;
 };
 
+/// A text as the settings file writes it: a line break inside would start a line of its own.
+QString AsWritten(QString text) {
+    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+}
+
 /// Reads the keys in the order and with the defaults of the main window's start.
 StartSettings Read(const ProfileFile& file, THistoryList& history) {
     history.Load(file, kHistory);
@@ -100,7 +105,11 @@ QString CheckSettingsFile(const QByteArray& input) {
     if (!Write(file, read, history)) return QStringLiteral("the settings cannot be written back");
     THistoryList again;
     const StartSettings reread = Read(file, again);
-    if (reread == read) return QString();
+    // Texts go back as written, but for the line breaks inside them, which become blanks.
+    StartSettings expected = read;
+    expected.userName = AsWritten(read.userName);
+    for (QString& name : expected.recentFiles) name = AsWritten(name);
+    if (reread == expected) return QString();
     return QStringLiteral("the settings written back read differently");
 }
 
