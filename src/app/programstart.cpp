@@ -7,6 +7,7 @@
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "widgets/diagramaccessible.h"
 
 namespace kp {
 
@@ -22,6 +23,8 @@ int RunProgram(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Ovra Kastenplaner"));
     QApplication::setApplicationDisplayName(QString());
     RegisterStandardElements();
+    // Assistive technology reads the diagrams element by element.
+    InstallDiagramAccessibility();
     // The clipboard comes before the main window and goes after it: the documents hand it
     // their cut elements until the end.
     TSTGRCLIPBOARD clipboard;

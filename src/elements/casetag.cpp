@@ -74,18 +74,18 @@ bool OT_STGRTAG::TrackInsertPosition(const Message& mouse) {
     const int w = Width();
     const int h = Height();
     Message copy = mouse;
-    copy.wParam = (p.y() < 5 || p.y() > h - 6) ? 1 : 2;
+    const int band = InsertBand();
+    copy.wParam = (p.y() < band || p.y() > h - band - 1) ? 1 : 2;
     if (AskParentInsert(copy)) {
         SetState(ElementState::Neutral);
         return true;
     }
-    ElementClipboard* clipboard = TheClipboard();
-    if (clipboard && clipboard->FirstIsBranch()) {
-        if (p.x() < 5) {
+    if (PendingIsBranch()) {
+        if (p.x() < band) {
             SetState(ElementState::InsertBefore);
             return true;
         }
-        if (p.x() > w - 6 && p.y() > Drop) {
+        if (p.x() > w - band - 1 && p.y() > Drop) {
             SetState(ElementState::InsertAfter);
             return true;
         }
