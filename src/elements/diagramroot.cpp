@@ -3,8 +3,10 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <cmath>
+#include <functional>
 
 #include "elements/block.h"
+#include "elements/loops.h"
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
@@ -79,7 +81,7 @@ ColorValue OT_STGRBASE::BlockColor() const {
 
 void OT_STGRBASE::LayoutRoot() {
     if (WidthHandle->Moved) {
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         FrameWidth = WidthHandle->Position;
     }
     if (FrameWidth < 5) FrameWidth = 5;
@@ -163,7 +165,7 @@ void OT_STGRBASE::DeselectAll() {
     SetState(ElementState::Normal);
     if (SelectedCount > 0) {
         SelectedCount = 0;
-        Perform(this, SGM_NOTIFYDOC, 3, 2);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
     }
 }
 
@@ -173,7 +175,8 @@ void OT_STGRBASE::CountSelection(bool selected) {
         ++SelectedCount;
     else if (SelectedCount > 0)
         --SelectedCount;
-    if ((old == 0) != (SelectedCount == 0)) Perform(this, SGM_NOTIFYDOC, 3, 2);
+    if ((old == 0) != (SelectedCount == 0))
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
 }
 
 void OT_STGRBASE::ApplySettings(const DiagramSettings& settings) {
@@ -209,10 +212,10 @@ void OT_STGRBASE::WndProc(Message& m) {
     }
 }
 
-void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGROBJ::WriteData(writer, formatVersion, error);
+void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGROBJ::WriteData(writer, formatVersion);
     writer.PutInteger(FrameWidth);
-    Block->WriteData(writer, formatVersion, error);
+    Block->WriteData(writer, formatVersion);
     if (formatVersion != 0) {
         writer.PutBoolean(Settings.Transparent);
         writer.PutInteger(Settings.Titelrahmen);
@@ -223,10 +226,16 @@ void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& err
     }
 }
 
-void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGROBJ::ReadData(reader, formatVersion, error);
+void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGROBJ::ReadData(reader, formatVersion);
     FrameWidth = qint16(reader.GetInteger());
-    Block->ReadData(reader, formatVersion, error);
+    try {
+        Block->ReadData(reader, formatVersion);
+    } catch (...) {
+        HoldReadWidths();
+        throw;
+    }
+    HoldReadWidths();
     if (formatVersion != 0) {
         DiagramSettings s = Settings;
         s.Transparent = reader.GetBoolean();
@@ -256,6 +265,17 @@ void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     FrameWidth = reader.ReadSignedWord();
     reader.Skip(6);
     reader.Leave();
+    HoldReadWidths();
+}
+
+void OT_STGRBASE::HoldReadWidths() {
+    // Inner loops first: their bars count in the minimal width of the bodies around them.
+    const std::function<void(QGraphicsItem*)> hold = [&](QGraphicsItem* item) {
+        for (QGraphicsItem* child : item->childItems()) hold(child);
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
+    };
+    hold(Block);
+    FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
 void LayoutRootsOf(QGraphicsScene* scene) {

@@ -58,8 +58,8 @@ public:
 
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
     bool TrackInsertPosition(const Message& mouse) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
@@ -71,6 +71,11 @@ public:
 
     /// The host that holds this root, if its owner is one.
     RootHost* Panel() const;
+
+private:
+    /// Holds the widths read from a file inside the diagram's width: the frame and every
+    /// loop's bar, so that a damaged value cannot make the diagram grow without end.
+    void HoldReadWidths();
 
 protected:
     void Paint(DrawSurface& surface) override;

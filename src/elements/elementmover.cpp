@@ -8,6 +8,7 @@
 #include "elements/diagramroot.h"
 #include "elements/elementtree.h"
 #include "elements/multiwaybranch.h"
+#include "fileformat/formatversions.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 
@@ -180,9 +181,8 @@ OT_STGRELEM* ElementMover::Copy(OT_STGRELEM* e, const InsertPlace& place) {
     stream.open(QIODevice::ReadWrite);
     {
         ValueWriter writer(&stream, 2048);
-        bool error = false;
         writer.PutString(e->ClassName());
-        e->WriteData(writer, -1, error);
+        e->WriteData(writer, FormatVersions::Clipboard);
     }
     stream.seek(0);
     OT_STGRELEM* copy = nullptr;
@@ -191,8 +191,7 @@ OT_STGRELEM* ElementMover::Copy(OT_STGRELEM* e, const InsertPlace& place) {
         const QByteArray name = reader.GetString();
         copy = CreateElementByName(name, place.container, 0, 0, 100, 20);
         if (!copy) return nullptr;
-        bool error = false;
-        copy->ReadData(reader, -1, error);
+        copy->ReadData(reader, FormatVersions::Clipboard);
     } catch (...) {
         delete copy;
         return nullptr;
