@@ -2,8 +2,10 @@
 
 #include <QCursor>
 #include <QGraphicsScene>
+#include <functional>
 
 #include "elements/block.h"
+#include "elements/loops.h"
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
@@ -197,7 +199,13 @@ void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
 void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
     OT_STGROBJ::ReadData(reader, formatVersion);
     FrameWidth = qint16(reader.GetInteger());
-    Block->ReadData(reader, formatVersion);
+    try {
+        Block->ReadData(reader, formatVersion);
+    } catch (...) {
+        HoldReadWidths();
+        throw;
+    }
+    HoldReadWidths();
     if (formatVersion != 0) {
         DiagramSettings s = Settings;
         s.Transparent = reader.GetBoolean();
@@ -227,6 +235,17 @@ void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     FrameWidth = reader.ReadSignedWord();
     reader.Skip(6);
     reader.Leave();
+    HoldReadWidths();
+}
+
+void OT_STGRBASE::HoldReadWidths() {
+    // Inner loops first: their bars count in the minimal width of the bodies around them.
+    const std::function<void(QGraphicsItem*)> hold = [&](QGraphicsItem* item) {
+        for (QGraphicsItem* child : item->childItems()) hold(child);
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
+    };
+    hold(Block);
+    FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
 void LayoutRootsOf(QGraphicsScene* scene) {

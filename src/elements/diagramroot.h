@@ -53,6 +53,11 @@ public:
     /// The host that holds this root, if its owner is one.
     RootHost* Panel() const;
 
+private:
+    /// Holds the widths read from a file inside the diagram's width: the frame and every
+    /// loop's bar, so that a damaged value cannot make the diagram grow without end.
+    void HoldReadWidths();
+
 protected:
     void Paint(DrawSurface& surface) override;
 };
