@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
+
 #include "elements/element.h"
 #include "platform/diagramsettings.h"
 
@@ -30,7 +33,12 @@ public:
     DiagramSettings Settings;
 
     void LayoutRoot();
+    /// Brings every element of the diagram back to the normal state. Only the elements that
+    /// are in another state are visited (with what they own), so a click costs the same in
+    /// a diagram of any size.
     void DeselectAll();
+    /// Hears that `element` of this diagram changed its state, or joined the diagram in one.
+    void NoteState(OT_STGROBJ* element);
     void CountSelection(bool selected);
     bool HasSelection() const { return SelectedCount > 0; }
     void ApplySettings(const DiagramSettings& settings);
@@ -55,6 +63,11 @@ public:
 
 protected:
     void Paint(DrawSurface& surface) override;
+
+private:
+    /// The elements of the diagram that are not in the normal state (selected, marked for an
+    /// insert, neutral); an entry whose element was freed or left the diagram is skipped.
+    QHash<OT_STGROBJ*, QPointer<OT_STGROBJ>> marked_;
 };
 
 /// Lays out every diagram root in `scene` (the views call it before they paint, so a paint
