@@ -423,9 +423,6 @@ int main(int argc, char* argv[]) {
     QApplication::setActiveWindow(&main);
     if (!QTest::qWaitForWindowExposed(&main))
         std::fprintf(stderr, "the main window is not shown\n");
-    // Answer every question of the file commands without a person.
-    TMDIChild::FileMessage = [](QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                QMessageBox::StandardButtons) { return QMessageBox::No; };
 
     std::vector<Column> columns;
     for (Shape shape : shapes)
