@@ -147,6 +147,10 @@ void OutputCommands::ExportClipItemClick() {
     const int ppi = ScreenPpi();
     const DrawingTools tools = WindowTools(document_);
     OT_WMF picture(root_->Width(), root_->Height(), ppi);
+    if (!picture.Fits()) {
+        ShowOutputError(&document_, OT_WMF::TooLargeText());
+        return;
+    }
     picture.TakeOverTools(tools);
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
     picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_);

@@ -66,7 +66,8 @@ public:
 QStringList FillTexts(test::DiagramFixture& f) {
     const QList<QByteArray> texts{QByteArrayLiteral("Eingabe lesen"),
                                   QByteArrayLiteral("a < b & c > d"),
-                                  QByteArray("Gr\xf6\xdf" "e \"berechnen\"")};
+                                  QByteArray("Gr\xf6\xdf"
+                                             "e \"berechnen\"")};
     for (const QByteArray& t : texts) {
         OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", f.root->Block, 0, 0, 100, 20);
         e->TextWindow->SetText(t);
@@ -123,10 +124,10 @@ private Q_SLOTS:
         QCOMPARE(found.size(), texts.size());
         // In the diagram's font, at the diagram's size.
         QVERIFY(svg.contains("font-family=\"Arial\""));
-        QVERIFY2(QString::fromUtf8(svg).contains(QRegularExpression(
-                     QStringLiteral("<svg[^>]*viewBox=\"0 0 %1 %2\"")
-                         .arg(f.root->Width())
-                         .arg(f.root->Height()))),
+        QVERIFY2(QString::fromUtf8(svg).contains(
+                     QRegularExpression(QStringLiteral("<svg[^>]*viewBox=\"0 0 %1 %2\"")
+                                            .arg(f.root->Width())
+                                            .arg(f.root->Height()))),
                  svg.left(600).constData());
     }
 
@@ -253,8 +254,9 @@ private Q_SLOTS:
         QVERIFY(pages.size() >= 3);
         QVERIFY(text->contains(PageNumberText(1, int(pages.size()))));
         QVERIFY(text->contains(QStringLiteral("Schritt 149")));
-        QCOMPARE(text->count(QStringLiteral("\"plan.stg\"")) + text->count(QStringLiteral("plan.stg")),
-                 pages.size());
+        QCOMPARE(
+            text->count(QStringLiteral("\"plan.stg\"")) + text->count(QStringLiteral("plan.stg")),
+            pages.size());
     }
 
     void fileThatCannotBeWrittenIsAnError_data() {
