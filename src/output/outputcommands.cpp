@@ -2,12 +2,14 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QToolButton>
 
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "elements/diagramroot.h"
+#include "output/diagrampicture.h"
 #include "output/export.h"
 #include "output/outputunits.h"
 #include "output/printing.h"
@@ -61,6 +63,60 @@ QImage RenderPicture(OT_STGRBASE& root, const DrawingTools& tools, int ppi) {
 }
 
 }  // namespace
+
+std::optional<PictureFormat> FormatOfName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (PictureFormat f :
+         {PictureFormat::Pdf, PictureFormat::Svg, PictureFormat::Png, PictureFormat::Wmf})
+        if (suffix == ExtensionOf(f)) return f;
+    return std::nullopt;
+}
+
+QString ExtensionOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Pdf:
+            return QStringLiteral("pdf");
+        case PictureFormat::Svg:
+            return QStringLiteral("svg");
+        case PictureFormat::Png:
+            return QStringLiteral("png");
+        case PictureFormat::Wmf:
+            return QStringLiteral("wmf");
+    }
+    return QString();
+}
+
+QString OutputCommands::ExportDocument(TMDIChild& document, const QString& fileName,
+                                       const ExportChoice& choice, const QString& userName,
+                                       const QDateTime& when) {
+    OT_STGRBASE* root = document.Root();
+    if (!root) return QString();
+    root->LayoutRoot();
+    const int ppi = ScreenPpi();
+    const DrawingTools tools = WindowTools(document);
+    if (choice.format == PictureFormat::Wmf) {
+        OT_WMF picture(root->Width(), root->Height(), ppi);
+        if (!picture.Fits()) return OT_WMF::TooLargeText();
+        picture.TakeOverTools(tools);
+        root->DrawTo(picture.Surface(), QPoint(0, 0));
+        return picture.WriteToFile(fileName);
+    }
+    const DiagramPicture picture(*root, tools, ppi);
+    switch (choice.format) {
+        case PictureFormat::Svg:
+            return picture.WriteSvg(fileName);
+        case PictureFormat::Png:
+            return picture.WritePng(fileName, choice.percent, choice.transparent);
+        case PictureFormat::Pdf:
+            if (choice.onePage) return picture.WritePdfPage(fileName);
+            return picture.WritePdfPages(fileName, DiagramPicture::DefaultPageLayout(),
+                                         TextsOfPage(document.FileName(), userName, when),
+                                         document.HeaderFont);
+        case PictureFormat::Wmf:
+            break;
+    }
+    return QString();
+}
 
 OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
     : QObject(&document), document_(document), main_(main) {

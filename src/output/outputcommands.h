@@ -1,8 +1,30 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
+#include <QString>
+#include <optional>
 
 namespace kp {
+
+/// The picture formats a diagram is exported to.
+enum class PictureFormat { Pdf, Svg, Png, Wmf };
+
+/// What an export writes: the format and its choices.
+struct ExportChoice {
+    PictureFormat format = PictureFormat::Pdf;
+    /// PNG: the scale in per cent (100, 200 or 300) and the background.
+    int percent = 100;
+    bool transparent = false;
+    /// PDF: one page of the diagram's own size instead of printed pages.
+    bool onePage = false;
+};
+
+/// The format a file name's extension names (".pdf", ".svg", ".png", ".wmf", in any letter
+/// case); none for another.
+std::optional<PictureFormat> FormatOfName(const QString& fileName);
+/// The extension of a format's files, without the dot: "pdf", "svg", "png", "wmf".
+QString ExtensionOf(PictureFormat format);
 
 class MetafileSaveDialog;
 class TMDIChild;
@@ -32,6 +54,13 @@ public:
     void ExportClipItemClick();
     /// "Drucker&installation...": the printer set-up, whose choice printing uses.
     static void PrintSetupItemClick(TMainForm& main);
+
+    /// Exports the document's diagram into `fileName` as `choice` says; a paginated PDF
+    /// carries `userName` and `when` in its header and footer. Returns the error text, empty
+    /// on success. The menu's exports and the command line's converter both come here.
+    static QString ExportDocument(TMDIChild& document, const QString& fileName,
+                                  const ExportChoice& choice, const QString& userName,
+                                  const QDateTime& when);
 
     /// The save dialog of "Export to &Metafile..."; it keeps the name of the last export.
     MetafileSaveDialog* MetaSaveDlg = nullptr;
