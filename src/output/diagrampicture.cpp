@@ -9,6 +9,7 @@
 
 #include "elements/element.h"
 #include "fileformat/documentfile.h"
+#include "output/pngwriter.h"
 #include "output/printing.h"
 #include "output/scaledsurface.h"
 
@@ -47,7 +48,7 @@ QImage DiagramPicture::Image(int percent, bool transparent) const {
     percent = std::clamp(percent, 1, 1000);
     const QSize size(std::max(1, int(qint64(diagram_.Width()) * percent / 100)),
                      std::max(1, int(qint64(diagram_.Height()) * percent / 100)));
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(size, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const int dpm = qRound(ppi_ * percent / 100.0 / 0.0254);
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
@@ -77,8 +78,20 @@ QByteArray DiagramPicture::Svg() const {
 }
 
 QString DiagramPicture::WritePng(const QString& fileName, int percent, bool transparent) const {
+    const qint64 width = qint64(diagram_.Width()) * percent / 100;
+    const qint64 height = qint64(diagram_.Height()) * percent / 100;
+    if (std::max(width, height) > PngWriter::SideLimit) return PngTooLargeText();
     const QImage image = Image(percent, transparent);
-    return WriteWhole(fileName, [&image](QIODevice& out) { return image.save(&out, "PNG"); });
+    if (image.isNull()) return PngTooLargeText();
+    const QByteArray png = PngWriter::Encode(image);
+    return WriteWhole(fileName, [&png](QIODevice& out) { return out.write(png) == png.size(); });
+}
+
+QString DiagramPicture::PngTooLargeText() {
+    return QStringLiteral(
+               "Das Bild ist zu groß für eine PNG-Datei (höchstens %1 Bildpunkte "
+               "hoch und breit)")
+        .arg(PngWriter::SideLimit);
 }
 
 QString DiagramPicture::WriteSvg(const QString& fileName) const {

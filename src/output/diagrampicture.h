@@ -34,6 +34,9 @@ public:
     /// The files; each is replaced only once it is written whole. They return the error text
     /// ("Kann Datei ... nicht erstellen", "Stream-Write-Fehler "), empty on success.
     QString WritePng(const QString& fileName, int percent, bool transparent) const;
+    /// The message for a PNG taller or wider than its readers take, or one there is no memory
+    /// for.
+    static QString PngTooLargeText();
     QString WriteSvg(const QString& fileName) const;
     /// One page of the diagram's own size, without header and footer.
     QString WritePdfPage(const QString& fileName) const;

@@ -11,6 +11,7 @@
 
 #include "elements/element.h"
 #include "fileformat/geometry.h"
+#include "output/drawingrecord.h"
 #include "output/outputunits.h"
 #include "output/scaledsurface.h"
 
@@ -162,12 +163,12 @@ PrintPlan PlanPrint(QSize printable, int dpiX, int dpiY, int ppi, int width,
     return plan;
 }
 
-void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
-                     const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
-    if (plan.PageCount() <= 1 && plan.diagramScale == 1.0) {
-        DrawPage(painter, plan.layout, texts, headerFont, ppi, diagram);
-        return;
-    }
+namespace {
+
+/// Draws page `index` of the plan; `drawPart` draws the diagram's part onto the surface.
+void DrawPlanned(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
+                 const QFont& headerFont, int ppi,
+                 const std::function<void(DrawSurface& surface, const QRect& part)>& drawPart) {
     const PageLayout& layout = plan.layout;
     const QSize printable(painter.device()->width(), painter.device()->height());
     painter.save();
@@ -194,9 +195,21 @@ void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const 
     painter.setClipRect(part);
     {
         ScaledSurface surface(&painter, part, ppi);
-        diagram.DrawTo(surface, QPoint(0, 0));
+        drawPart(surface, part);
     }
     painter.restore();
+}
+
+}  // namespace
+
+void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
+                     const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
+    if (plan.PageCount() <= 1 && plan.diagramScale == 1.0) {
+        DrawPage(painter, plan.layout, texts, headerFont, ppi, diagram);
+        return;
+    }
+    DrawPlanned(painter, plan, index, texts, headerFont, ppi,
+                [&diagram](DrawSurface& surface, const QRect&) { diagram.DrawTo(surface, {}); });
 }
 
 QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
@@ -212,12 +225,22 @@ QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTex
             return QSize(metrics.horizontalAdvance(text), metrics.height());
         },
         fitOnOnePage);
-    for (int i = 0; i < plan.PageCount(); ++i) {
-        if (i > 0 && !device.newPage()) {
-            painter.end();
-            return QStringLiteral("Fehler beim Drucken");
+    if (plan.PageCount() <= 1 && plan.diagramScale == 1.0) {
+        DrawPage(painter, plan.layout, texts, headerFont, ppi, diagram);
+    } else {
+        // The diagram is drawn once; each page shows what of it falls on the page.
+        DrawingRecord record;
+        diagram.DrawTo(record, QPoint(0, 0));
+        for (int i = 0; i < plan.PageCount(); ++i) {
+            if (i > 0 && !device.newPage()) {
+                painter.end();
+                return QStringLiteral("Fehler beim Drucken");
+            }
+            DrawPlanned(painter, plan, i, texts, headerFont, ppi,
+                        [&record](DrawSurface& surface, const QRect& part) {
+                            record.Replay(surface, part);
+                        });
         }
-        DrawPlannedPage(painter, plan, i, texts, headerFont, ppi, diagram);
     }
     if (!painter.end()) return QStringLiteral("Fehler beim Drucken");
     return QString();

@@ -212,6 +212,37 @@ private Q_SLOTS:
         QCOMPARE(picture.pixelColor(0, 0), QColor(Qt::blue));
     }
 
+    void tallPngIsDrawnDownToItsLastElement() {
+        // Far beyond the 32767 pixels a painter's coordinates are exact to.
+        test::DiagramFixture f;
+        for (int i = 0; i < 2000; ++i) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", f.root->Block, 0, 0, 100, 20);
+            e->TextWindow->SetText(QByteArrayLiteral("Schritt"));
+            test::Append(f.root->Block, e);
+        }
+        f.root->LayoutRoot();
+        FlushPostQueue();
+        QVERIFY(f.root->Height() > 40000);
+        const QImage image = DiagramPicture(*f.root, Tools(), 96).Image(100, false);
+        OT_STGRELEM* last = f.root->Block->Children().last();
+        const int top = qRound(last->mapToItem(f.root, QPointF(0, 0)).y());
+        const int x = qRound(last->mapToItem(f.root, QPointF(0, 0)).x()) + last->Width() / 2;
+        // The line above the last statement and its text are there, as on the first one.
+        auto inkIn = [&image, x](int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int dx = -40; dx < 40; ++dx) n += qGray(image.pixel(x + dx, y)) < 128;
+            return n;
+        };
+        OT_STGRELEM* first = f.root->Block->Children().first();
+        const int firstTop = qRound(first->mapToItem(f.root, QPointF(0, 0)).y());
+        const int lastInk = inkIn(top - 1, top + last->Height());
+        const int firstInk = inkIn(firstTop - 1, firstTop + first->Height());
+        QVERIFY2(lastInk > 0 && qAbs(lastInk - firstInk) < 10,
+                 qPrintable(QStringLiteral("%1 %2").arg(lastInk).arg(firstInk)));
+        QCOMPARE(qGray(image.pixel(0, image.height() - 1)), 0);  // the frame's corner
+    }
+
     void pdfPageHasTheDiagramsSizeAndItsTexts() {
         test::DiagramFixture f;
         const QStringList texts = FillTexts(f);
