@@ -1,6 +1,6 @@
 // Times the exports of big diagrams: SVG, PDF (printed pages and one page of the diagram's
 // size) and PNG, each from the laid-out diagram to the finished file, for diagrams of a few
-// sizes, so that the growth shows. Run it by hand:
+// sizes, so that the growth shows; each the best of three runs. Run it by hand:
 //   ./build-release/bench_export [statements ...]      (default: 2000 20000)
 #include <QApplication>
 #include <QElapsedTimer>
@@ -63,10 +63,15 @@ int main(int argc, char* argv[]) {
         const DiagramPicture picture(*root, tools, 96);
 
         auto row = [&](const char* what, const QString& file, const auto& run) {
-            QElapsedTimer t;
-            t.start();
-            const QString error = run(file);
-            const double ms = Ms(t);
+            // The best of three runs: the machine's other work only ever adds time.
+            double ms = 0;
+            QString error;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer t;
+                t.start();
+                error = run(file);
+                ms = i == 0 ? Ms(t) : std::min(ms, Ms(t));
+            }
             std::printf("%-12d %-22s %10.1f %10.1f %12.0f%s\n", n, what, ms, ms * 1000.0 / n,
                         FileKb(file), error.isEmpty() ? "" : "  (failed)");
         };
