@@ -502,6 +502,38 @@ private Q_SLOTS:
         }
     }
 
+    void wideDiagramGoesOnColumnsOfPages() {
+        test::DiagramFixture f;
+        FillStatements(f, 30);
+        f.panel->SetBounds(0, 0, 1506, f.root->Height() + 6);
+        f.root->LayoutRoot();
+        FlushPostQueue();
+        const int w = f.root->Width();
+        QVERIFY(w > 1000);
+        const PrintPlan plan = PlanPrint(QSize(600, 700), 300, 300, 96, w, DiagramRows::Of(*f.root),
+                                         SomeTexts(), FixedTexts(), false);
+        QVERIFY(plan.PageCount() > 2);
+        // Each band of rows is cut into columns that fit the room side by side, left to right,
+        // and every band has all of them.
+        int band = 0;
+        int covered = 0;
+        for (int i = 0; i < plan.PageCount(); ++i) {
+            const QRect part = plan.parts[i];
+            QVERIFY(part.width() <= plan.room.width());
+            if (part.left() == 0) {
+                if (i > 0) QCOMPARE(covered, w);
+                covered = 0;
+                band = part.top();
+            }
+            QCOMPARE(part.top(), band);
+            QCOMPARE(part.left(), covered);
+            covered += part.width();
+        }
+        QCOMPARE(covered, w);
+        // The first page of each band shows the left edge of the diagram, the last its right.
+        QVERIFY(plan.DiagramMapping(0).map(QPointF(0, 0)).x() >= plan.layout.diagramOffset - 0.01);
+    }
+
     void everyPageHasItsHeaderAndFooter() {
         test::DiagramFixture f;
         FillStatements(f, 80);
