@@ -4,13 +4,17 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeData>
 #include <QTextStream>
 
+#include "documents/documentcommands.h"
+#include "documents/documentowner.h"
 #include "documents/documentwindow.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
 #include "widgets/colorsdialog.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -23,6 +27,41 @@ const QString kScale = QStringLiteral("--scale");
 const QString kOnePage = QStringLiteral("--one-page");
 const QString kTransparent = QStringLiteral("--transparent");
 const QString kHelp = QStringLiteral("--help");
+
+/// What a document that is read for the converter asks: each message becomes part of the
+/// file's message, every question is answered with no.
+class CollectingPrompter final : public QtPrompter {
+public:
+    QStringList said;
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons buttons) override {
+        said << text;
+        for (QMessageBox::StandardButton b :
+             {QMessageBox::Ok, QMessageBox::No, QMessageBox::Cancel})
+            if (buttons & b) return b;
+        return QMessageBox::NoButton;
+    }
+    bool Print(QPrinter&, QWidget*) override { return false; }
+    bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
+    int Run(QDialog&) override { return 0; }
+    bool PlaceOnClipboard(QMimeData* data) override {
+        delete data;
+        return false;
+    }
+};
+
+/// The owner of the document windows the converter reads files with; they are never shown.
+class ConverterOwner final : public QWidget, public DocumentOwner {
+public:
+    ConverterOwner() : items_(this) {}
+    const ProgramFileItems& SharedFileItems() const override { return items_; }
+    Prompter& Ask() const override { return prompter; }
+    mutable CollectingPrompter prompter;
+
+private:
+    ProgramFileItems items_;
+};
 
 /// The user name the settings file keeps, for the footer of printed pages.
 QString StoredUserName() {
@@ -190,24 +229,22 @@ QString Converter::Convert(const QString& input, const QString& output,
     // The file is read as opening it does, by a document window that is never shown; what
     // it would tell the user becomes the file's message.
     QStringList said;
-    const auto previous = TMDIChild::FileMessage;
-    TMDIChild::FileMessage = [&said](QWidget*, QMessageBox::Icon, const QString&,
-                                     const QString& text, QMessageBox::StandardButtons) {
-        said << text;
-        return QMessageBox::Ok;
-    };
     QString error;
     {
-        TMDIChild document(nullptr, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
-        if (said.isEmpty())
-            error = OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
-                                                   QDateTime::currentDateTime());
-        document.SetModified(false);
+        ConverterOwner owner;
+        {
+            TMDIChild document(&owner, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
+            if (owner.prompter.said.isEmpty())
+                error = OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
+                                                       QDateTime::currentDateTime());
+            document.SetModified(false);
+            // What the document posted is handled while it is there.
+            FlushPostQueue();
+        }
+        said = owner.prompter.said;
+        // The window's frame goes now, not at a message loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // The window's frame and what the document posted go now, not at a message loop.
-    FlushPostQueue();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    TMDIChild::FileMessage = previous;
     if (!said.isEmpty()) return said.join(QLatin1Char(' '));
     if (!error.isEmpty()) return error + QLatin1Char('.');
     return QString();

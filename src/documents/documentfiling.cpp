@@ -1,22 +1,17 @@
 // The file side of the document window: loading, the document and font records, saving with
 // the backup, and the question before closing.
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QToolButton>
-
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "documents/savedialog.h"
 #include "elements/diagramroot.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
+#include "widgets/prompter.h"
+#include "widgets/savedialog.h"
 
 namespace kp {
 
@@ -26,11 +21,11 @@ namespace {
 class WindowDocument final : public DiagramDocument {
 public:
     explicit WindowDocument(TMDIChild& window) : window_(window) {}
-    void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override {
-        window_.ReadDocument(reader, formatVersion, error);
+    void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
+        window_.ReadDocument(reader, formatVersion);
     }
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override {
-        window_.WriteDocument(writer, formatVersion, error);
+    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override {
+        window_.WriteDocument(writer, formatVersion);
     }
     /// Reads the rest of an old file, behind its two-byte marker; true when it was damaged.
     bool ReadOldDocument(QIODevice& file) override {
@@ -44,54 +39,7 @@ private:
     TMDIChild& window_;
 };
 
-QString ApplicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
-}
-
-QMessageBox::StandardButton ShowFileMessage(QWidget* parent, QMessageBox::Icon icon,
-                                            const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        {QMessageBox::Yes, QStringLiteral("&Ja")},
-        {QMessageBox::No, QStringLiteral("&Nein")},
-        {QMessageBox::Cancel, QStringLiteral("Abbrechen")},
-        {QMessageBox::Ok, QStringLiteral("OK")},
-    };
-    for (const auto& [button, caption] : captions)
-        if (QAbstractButton* b = box.button(button)) b->setText(caption);
-    if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = box.exec();
-    return QMessageBox::StandardButton(answer);
-}
-
-QMessageBox::StandardButton Tell(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                 const QString& text, QMessageBox::StandardButtons buttons) {
-    if (!TMDIChild::FileMessage) return QMessageBox::Cancel;
-    return TMDIChild::FileMessage(parent, icon, title, text, buttons);
-}
-
-/// Errors of the value reader and of file creation are shown as their text with a full stop.
-void ShowError(QWidget* parent, const QString& text) {
-    Tell(parent, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
-}
-
 }  // namespace
-
-std::function<bool(OT_SAVEDLG&)> TMDIChild::RunSaveDialog = [](OT_SAVEDLG& dialog) {
-    return dialog.Execute();
-};
-
-std::function<QMessageBox::StandardButton(QWidget*, QMessageBox::Icon, const QString&,
-                                          const QString&, QMessageBox::StandardButtons)>
-    TMDIChild::FileMessage = ShowFileMessage;
-
-void TMDIChild::ConnectFileCommands() {
-    connect(FileSaveItem, &QAction::triggered, this, [this] { FileSaveItemClick(); });
-    connect(SaveBtn, &QToolButton::clicked, this, [this] { FileSaveItemClick(); });
-    connect(FileSaveAsItem, &QAction::triggered, this, [this] { FileSaveAsItemClick(); });
-}
 
 // --- loading ------------------------------------------------------------------------------
 
@@ -100,9 +48,9 @@ void TMDIChild::LoadVodo(const QString& fileName) {
     SetFileName(fileName);
     WindowDocument document(*this);
     const LoadOutcome outcome = LoadDiagramFile(fileName, document);
-    FormatVersion = outcome.formatVersion;
-    if (outcome.oldFormat) OldFormat = true;
-    UpdateCaption();
+    // The window takes the place its file keeps, as far as the file was read.
+    if (boundsFromFile_ || clientSizeFromOldFile_) PlaceInArea();
+    SetFileFormat(oldFormat_ || outcome.oldFormat, outcome.formatVersion);
     root_->LayoutRoot();
     view_->SyncScrollArea();
     switch (outcome.status) {
@@ -110,22 +58,22 @@ void TMDIChild::LoadVodo(const QString& fileName) {
         case LoadOutcome::Status::LoadedOld:
             break;
         case LoadOutcome::Status::BadFormat:
-            Tell(this, QMessageBox::Critical, QStringLiteral("Fehler"), outcome.Message(),
-                 QMessageBox::Ok);
+            Ask().Message(this, QMessageBox::Critical, QStringLiteral("Fehler"), outcome.Message(),
+                          QMessageBox::Ok);
             break;
         case LoadOutcome::Status::CannotOpen:
         case LoadOutcome::Status::ReadError:
-            ShowError(this, outcome.Message());
+            // Errors of the value reader and of file creation end with their full stop.
+            Ask().ShowError(this, outcome.Message());
             break;
     }
 }
 
-void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) {
+void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion) {
     RecordRect bounds;
     bounds.Read(reader);
     boundsFromFile_ = QRect(std::max(0, bounds.left), std::max(0, bounds.top),
                             std::max(0, bounds.width), std::max(0, bounds.height));
-    if (DocumentFrame* frame = Frame()) frame->setGeometry(*boundsFromFile_);
     ReadFont(reader);
     RecordRect placement;
     placement.Read(reader);
@@ -135,21 +83,17 @@ void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& er
     panel_->SetInnerWidth(std::max(0, placement.width));
     panel_->SetInnerHeight(std::max(0, placement.height));
     view_->SyncScrollArea();
-    InitialSettings.Text = WindowFontColor();
-    root_->ApplySettings(InitialSettings);
-    root_->ReadData(reader, formatVersion, error);
+    initialSettings_.Text = WindowFontColor();
+    root_->ApplySettings(initialSettings_);
+    root_->ReadData(reader, formatVersion);
 }
 
 void TMDIChild::ReadOldDocument(OT_OLDFREADER& reader) {
     reader.Skip(7);
     root_->ReadOldData(reader);
     clientSizeFromOldFile_ = QSize(panel_->InnerWidth() + 20, panel_->InnerHeight() + 20);
-    PlaceInArea();
-    view_->SyncScrollArea();
     // Old files hold no colours: the font keeps the colour the window was created with.
-    const QFont font = ReadOldFont(reader, WindowFont());
-    SetWindowFont(font, WindowFontColor());
-    FontList->setCurrentText(font.family());
+    SetWindowFont(ReadOldFont(reader, WindowFont()), WindowFontColor());
 }
 
 void TMDIChild::ReadFont(ValueReader& reader) {
@@ -160,7 +104,6 @@ void TMDIChild::ReadFont(ValueReader& reader) {
         QFont font = WindowFont();
         record.ApplyTo(font);
         SetWindowFont(font, record.color);
-        FontList->setCurrentText(font.family());
     };
     try {
         record.Read(reader);
@@ -186,7 +129,7 @@ void TMDIChild::PlaceInArea() {
 
 // --- saving -------------------------------------------------------------------------------
 
-void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) {
+void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
     RecordRect bounds;
     if (DocumentFrame* frame = Frame()) {
         const QRect g = frame->geometry();
@@ -198,7 +141,7 @@ void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& e
     // on the scrolling.
     RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()}.Write(
         writer);
-    root_->WriteData(writer, formatVersion, error);
+    root_->WriteData(writer, formatVersion);
 }
 
 void TMDIChild::WriteFont(ValueWriter& writer) {
@@ -206,16 +149,16 @@ void TMDIChild::WriteFont(ValueWriter& writer) {
 }
 
 QString TMDIChild::WriteVodoFile(const QString& name) {
-    if (!OldFormat) FormatVersion = FormatVersions::Current;
+    if (!oldFormat_) formatVersion_ = FormatVersions::Current;
     WindowDocument document(*this);
-    return SaveDiagramFile(name, OldFormat, FormatVersion, document);
+    return SaveDiagramFile(name, oldFormat_, formatVersion_, document);
 }
 
 bool TMDIChild::SaveToFile(const QString& name) {
     const QString error = WriteVodoFile(name);
     if (!error.isEmpty()) {
         UpdateCaption();
-        ShowError(this, error + QLatin1Char('.'));
+        Ask().ShowError(this, error + QLatin1Char('.'));
         return false;
     }
     SetModified(false);
@@ -228,21 +171,22 @@ void TMDIChild::FileSaveItemClick() {
         return;
     }
     bool go = true;
-    if (OldFormat) {
-        switch (
-            Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
-                 QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
-                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+    if (oldFormat_) {
+        switch (Ask().Message(
+            this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+            QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
             case QMessageBox::Yes:
-                FormatVersion = FormatVersions::Current;
-                OldFormat = false;
+                formatVersion_ = FormatVersions::Current;
+                oldFormat_ = false;
                 break;
             case QMessageBox::No:
                 // Kept in its earlier format, unless that is the old one, which is never written.
-                if (FormatVersion < 0) {
-                    Tell(this, QMessageBox::Information, QStringLiteral("Information"),
-                         QStringLiteral("In diesem alten Format kann nicht gespeichert werden!"),
-                         QMessageBox::Ok);
+                if (formatVersion_ < 0) {
+                    Ask().Message(
+                        this, QMessageBox::Information, QStringLiteral("Information"),
+                        QStringLiteral("In diesem alten Format kann nicht gespeichert werden!"),
+                        QMessageBox::Ok);
                     go = false;
                 }
                 break;
@@ -267,13 +211,13 @@ void TMDIChild::FileSaveAsItemClick() {
     // handed over whole.
     dialog.FileName = FileName();
     dialog.FilterIndex = 1;
-    if (!RunSaveDialog || !RunSaveDialog(dialog)) return;
+    if (!Ask().SaveDiagramAs(dialog)) return;
     if (dialog.FilterIndex == 2) {
-        OldFormat = true;
-        FormatVersion = FormatVersions::NoSettings;
+        oldFormat_ = true;
+        formatVersion_ = FormatVersions::NoSettings;
     } else {
-        OldFormat = false;
-        FormatVersion = FormatVersions::Current;
+        oldFormat_ = false;
+        formatVersion_ = FormatVersions::Current;
     }
     SetFileName(dialog.FileName);
     SaveToFile(FileName());
@@ -284,9 +228,9 @@ void TMDIChild::FileSaveAsItemClick() {
 bool TMDIChild::CanClose() {
     bool mayClose = true;
     if (Modified()) {
-        switch (Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
-                     QStringLiteral("Aenderungen von %1 speichern ?").arg(MarkedTitle()),
-                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        switch (Ask().Message(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+                              QStringLiteral("Aenderungen von %1 speichern ?").arg(MarkedTitle()),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
             case QMessageBox::Yes:
                 FileSaveItemClick();
                 // A cancelled save dialog, a refused or a failed save keep the window open.

@@ -88,13 +88,12 @@ void OT_STGRGRP::ApplyColors(bool selected) {
 
 bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
     Message copy = mouse;
-    copy.wParam = 1;
+    copy.wParam = WParam(QueryInsert::DecideHere);
     if (AskParentInsert(copy)) {
         SetState(ElementState::Neutral);
         return true;
     }
-    ElementClipboard* clipboard = TheClipboard();
-    if (!Next && !(clipboard && clipboard->FirstIsBranch())) {
+    if (!Next && !PendingIsBranch()) {
         SetState(ElementState::InsertInto);
         return true;
     }
@@ -102,15 +101,15 @@ bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
     return false;
 }
 
-void OT_STGRGRP::InsertHere(quint16 code, OT_STGRELEM* reference) {
+void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
     OT_STGRELEM* place = nullptr;
-    if (reference && code == 0) {
+    if (reference && where == InsertWhere::Before) {
         for (OT_STGRELEM* p = this; p; p = p->Next)
             if (p->Next == reference) {
                 place = p;
                 break;
             }
-    } else if (reference && code == 1) {
+    } else if (reference && where == InsertWhere::After) {
         // The reference must be the block itself or one of its children.
         for (OT_STGRELEM* p = this; p; p = p->Next)
             if (p == reference) {
@@ -127,22 +126,22 @@ void OT_STGRGRP::InsertHere(quint16 code, OT_STGRELEM* reference) {
             place->Next = e;
             place = e;
         }
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
     }
     if (reference) reference->SetState(ElementState::Normal);
     Perform(this, SGM_REATTACH, 0, 0);
-    Perform(this, SGM_RELAYOUT, 1, 0);
+    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 
-void OT_STGRGRP::RemoveChild(quint16 code, OT_STGRELEM* child) {
+void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     if (!child) return;
     OT_STGRELEM* q = this;
     while (q && q->Next != child) q = q->Next;
     if (!q) return;
     q->Next = child->Next;
     child->Next = nullptr;
-    if (code == 1) {
+    if (code == RemoveCode::Cut) {
         if (ElementClipboard* clipboard = TheClipboard())
             clipboard->AddElement(child);
         else
@@ -150,8 +149,8 @@ void OT_STGRGRP::RemoveChild(quint16 code, OT_STGRELEM* child) {
     } else {
         delete child;
     }
-    Perform(this, SGM_RELAYOUT, 1, 0);
-    Perform(this, SGM_NOTIFYDOC, 1, 0);
+    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
+    Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
 }
 
 void OT_STGRGRP::Clear() {
@@ -163,28 +162,28 @@ void OT_STGRGRP::Clear() {
 void OT_STGRGRP::WndProc(Message& m) {
     switch (m.msg) {
         case SGM_INSERTHERE:
-            InsertHere(m.wParam, m.ObjectAs<OT_STGRELEM>());
+            InsertHere(m.As<InsertWhere>(), m.ObjectAs<OT_STGRELEM>());
             return;
         case SGM_REMOVECHILD:
-            RemoveChild(m.wParam, m.ObjectAs<OT_STGRELEM>());
+            RemoveChild(m.As<RemoveCode>(), m.ObjectAs<OT_STGRELEM>());
             return;
         case SGM_EDITSEL:
-            if (m.wParam == 1) Clear();
+            if (m.Is(EditSel::Delete)) Clear();
             return;
         default:
             OT_STGRELEM::WndProc(m);
     }
 }
 
-void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
+void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion) {
     for (OT_STGRELEM* c = Next; c; c = c->Next) {
         writer.PutString(c->ClassName());
-        c->WriteData(writer, formatVersion, error);
+        c->WriteData(writer, formatVersion);
     }
     writer.PutString(kBlockEnd);
 }
 
-void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
+void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
     // Every nested record passes through a block, so this bounds the recursion of any file.
     const NestingLevel level(reader);
     OT_STGRELEM* last = this;
@@ -196,7 +195,7 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error
         if (!e) throw StreamError(ClassNotFoundText(name));
         last->Next = e;
         last = e;
-        e->ReadData(reader, formatVersion, error);
+        e->ReadData(reader, formatVersion);
         name = reader.GetString();
     }
 }
@@ -233,7 +232,7 @@ void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     while (last->Next) last = last->Next;
     // Past the end of a damaged file every code reads as 0; stop there instead of reading
     // thousands of empty entries.
-    for (int i = 0; i < n && !reader.ErrorFlag; ++i) {
+    for (int i = 0; i < n && !reader.PastEnd(); ++i) {
         const QByteArray name = ClassOfOldCode(reader.ReadWord());
         if (name.isEmpty()) continue;
         OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);

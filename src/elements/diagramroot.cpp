@@ -2,8 +2,11 @@
 
 #include <QCursor>
 #include <QGraphicsScene>
+#include <cmath>
+#include <functional>
 
 #include "elements/block.h"
+#include "elements/loops.h"
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
@@ -43,13 +46,42 @@ RootHost* OT_STGRBASE::Panel() const {
     return dynamic_cast<RootHost*>(Owner());
 }
 
+int OT_STGRBASE::InsertBandForScale(double scale) {
+    if (!(scale > 0)) return kInsertBand;
+    return std::max(kInsertBand, int(std::ceil(kInsertBand / scale - 1e-9)));
+}
+
+namespace {
+void TellHandles(QGraphicsItem* item) {
+    if (auto* handle = dynamic_cast<OT_HMOVER*>(item)) handle->BandChanged();
+    const QList<QGraphicsItem*> children = item->childItems();
+    for (QGraphicsItem* c : children) TellHandles(c);
+}
+}  // namespace
+
+void OT_STGRBASE::SetViewScale(double scale) {
+    const int band = InsertBandForScale(scale);
+    if (band == InsertBand) return;
+    InsertBand = band;
+    TellHandles(this);
+}
+
+void OT_STGRBASE::RestoreKeyboardSelection() {
+    const QPointer<OT_STGROBJ> e = ReselectAfterChange;
+    ReselectAfterChange = nullptr;
+    if (!e || e->Root != this) return;
+    DeselectAll();
+    e->SetState(ElementState::Selected);
+    KeyboardElement = e;
+}
+
 ColorValue OT_STGRBASE::BlockColor() const {
     return Settings.Transparent ? clWhite : Settings.Hintergrund;
 }
 
 void OT_STGRBASE::LayoutRoot() {
     if (WidthHandle->Moved) {
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         FrameWidth = WidthHandle->Position;
     }
     if (FrameWidth < 5) FrameWidth = 5;
@@ -133,7 +165,7 @@ void OT_STGRBASE::DeselectAll() {
     SetState(ElementState::Normal);
     if (SelectedCount > 0) {
         SelectedCount = 0;
-        Perform(this, SGM_NOTIFYDOC, 3, 2);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
     }
 }
 
@@ -143,7 +175,8 @@ void OT_STGRBASE::CountSelection(bool selected) {
         ++SelectedCount;
     else if (SelectedCount > 0)
         --SelectedCount;
-    if ((old == 0) != (SelectedCount == 0)) Perform(this, SGM_NOTIFYDOC, 3, 2);
+    if ((old == 0) != (SelectedCount == 0))
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
 }
 
 void OT_STGRBASE::ApplySettings(const DiagramSettings& settings) {
@@ -179,10 +212,10 @@ void OT_STGRBASE::WndProc(Message& m) {
     }
 }
 
-void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGROBJ::WriteData(writer, formatVersion, error);
+void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGROBJ::WriteData(writer, formatVersion);
     writer.PutInteger(FrameWidth);
-    Block->WriteData(writer, formatVersion, error);
+    Block->WriteData(writer, formatVersion);
     if (formatVersion != 0) {
         writer.PutBoolean(Settings.Transparent);
         writer.PutInteger(Settings.Titelrahmen);
@@ -193,10 +226,16 @@ void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& err
     }
 }
 
-void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGROBJ::ReadData(reader, formatVersion, error);
+void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGROBJ::ReadData(reader, formatVersion);
     FrameWidth = qint16(reader.GetInteger());
-    Block->ReadData(reader, formatVersion, error);
+    try {
+        Block->ReadData(reader, formatVersion);
+    } catch (...) {
+        HoldReadWidths();
+        throw;
+    }
+    HoldReadWidths();
     if (formatVersion != 0) {
         DiagramSettings s = Settings;
         s.Transparent = reader.GetBoolean();
@@ -226,6 +265,17 @@ void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     FrameWidth = reader.ReadSignedWord();
     reader.Skip(6);
     reader.Leave();
+    HoldReadWidths();
+}
+
+void OT_STGRBASE::HoldReadWidths() {
+    // Inner loops first: their bars count in the minimal width of the bodies around them.
+    const std::function<void(QGraphicsItem*)> hold = [&](QGraphicsItem* item) {
+        for (QGraphicsItem* child : item->childItems()) hold(child);
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
+    };
+    hold(Block);
+    FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
 void LayoutRootsOf(QGraphicsScene* scene) {

@@ -10,6 +10,10 @@
 
 namespace kp {
 
+namespace {
+constexpr int kMinBarWidth = 5;
+}  // namespace
+
 OT_STGRLOOP::OT_STGRLOOP(ControlItem* owner, int left, int top, int width, int height)
     : OT_STGRRTXT(owner, left, top, width, height) {
     TextWindow->SetAlignment(Align::Top);
@@ -57,22 +61,26 @@ void OT_STGRLOOP::WndProc(Message& m) {
         const int bodyMin = Body->MinWidth();
         BarWidth = WidthHandle->Position + 1;
         if (Width() - bodyMin < BarWidth) BarWidth = Width() - bodyMin;
-        if (BarWidth < 5) BarWidth = 5;
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        if (BarWidth < kMinBarWidth) BarWidth = kMinBarWidth;
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
     OT_STGRRTXT::WndProc(m);
 }
 
-void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGRRTXT::WriteData(writer, formatVersion, error);
+void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGRRTXT::WriteData(writer, formatVersion);
     writer.PutInteger(BarWidth);
-    Body->WriteData(writer, formatVersion, error);
+    Body->WriteData(writer, formatVersion);
 }
 
-void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGRRTXT::ReadData(reader, formatVersion, error);
-    BarWidth = qint16(reader.GetInteger());
-    Body->ReadData(reader, formatVersion, error);
+void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGRRTXT::ReadData(reader, formatVersion);
+    BarWidth = std::max<int>(qint16(reader.GetInteger()), kMinBarWidth);
+    Body->ReadData(reader, formatVersion);
+}
+
+void OT_STGRLOOP::HoldBarWidth(int width) {
+    BarWidth = std::max(std::min(BarWidth, width), kMinBarWidth);
 }
 
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
@@ -80,7 +88,7 @@ void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
     reader.Skip(7);
     ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Body);
     reader.Skip(28);
-    BarWidth = reader.ReadSignedWord();
+    BarWidth = std::max<int>(reader.ReadSignedWord(), kMinBarWidth);
     reader.Skip(6);
     reader.Leave();
 }

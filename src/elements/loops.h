@@ -21,12 +21,17 @@ public:
 
     void EnableText(bool flag) override;
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     int MinWidth() override;
     int MinHeight(int width) override;
+
+    /// Holds a bar width read from a file between 5 and `width`, the width of the diagram: no
+    /// loop is wider. (The body's minimal width is not taken off: it depends on the fonts of
+    /// the machine, and a file from another one must keep its bars.)
+    void HoldBarWidth(int width);
 
     void WndProc(Message& m) override;
 

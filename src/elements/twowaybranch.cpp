@@ -31,6 +31,16 @@ OT_STGRIF::OT_STGRIF(ControlItem* owner, int left, int top, int width, int heigh
     RightBranch = new OT_STGRGRP(this, s + 1, t + 1, Width() - s - 1, Height() - t - 1);
 }
 
+namespace {
+
+/// A ratio read from a file, held between 0 and 1; a value that is no number is the default.
+double HeldSplitRatio(double ratio) {
+    if (std::isnan(ratio)) return 0.5;
+    return std::clamp(ratio, 0.0, 1.0);
+}
+
+}  // namespace
+
 int OT_STGRIF::SplitAt(int w) const {
     const double v = SplitRatio * double(w - 1);
     // A garbled file may hold any ratio; keep the split a sane pixel position.
@@ -52,7 +62,7 @@ void OT_STGRIF::AdjustSplit() {
         SetSplit(SplitHandle->Position);
         if (SplitAt(w) < lmin) SetSplit(lmin);
         if (w - rmin - 1 < SplitAt(w)) SetSplit(w - rmin - 1);
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     } else if (SplitAt(w) < lmin || w - rmin - 1 < SplitAt(w)) {
         SplitRatio = double(lmin) / double(lmin + rmin);
     }
@@ -129,18 +139,18 @@ void OT_STGRIF::WndProc(Message& m) {
     OT_STGRTTXT::WndProc(m);
 }
 
-void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGRTTXT::WriteData(writer, formatVersion, error);
+void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGRTTXT::WriteData(writer, formatVersion);
     writer.PutFloat(SplitRatio);
-    LeftBranch->WriteData(writer, formatVersion, error);
-    RightBranch->WriteData(writer, formatVersion, error);
+    LeftBranch->WriteData(writer, formatVersion);
+    RightBranch->WriteData(writer, formatVersion);
 }
 
-void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGRTTXT::ReadData(reader, formatVersion, error);
-    SplitRatio = reader.GetFloat();
-    LeftBranch->ReadData(reader, formatVersion, error);
-    RightBranch->ReadData(reader, formatVersion, error);
+void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGRTTXT::ReadData(reader, formatVersion);
+    SplitRatio = HeldSplitRatio(reader.GetFloat());
+    LeftBranch->ReadData(reader, formatVersion);
+    RightBranch->ReadData(reader, formatVersion);
 }
 
 void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
@@ -163,7 +173,7 @@ void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
         }
     });
     reader.Skip(28);
-    SplitRatio = reader.ReadReal48();
+    SplitRatio = HeldSplitRatio(reader.ReadReal48());
     reader.Skip(8);
     reader.Leave();
 }

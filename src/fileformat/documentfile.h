@@ -4,18 +4,13 @@
 #include <QIODevice>
 #include <QString>
 
+#include "fileformat/formatversions.h"
+
 namespace kp {
 
+class FileOperations;
 class ValueReader;
 class ValueWriter;
-
-/// Format versions as the element records receive them.
-namespace FormatVersions {
-constexpr qint16 Current = 32767;  ///< a save in the current format (tag "VODO-V01")
-constexpr qint16 Clipboard = -1;   ///< element copies on the internal clipboard
-constexpr qint16 OldFile = -1;     ///< a document read from the old format
-constexpr qint16 NoSettings = 0;   ///< the root writes and reads no settings block
-}  // namespace FormatVersions
 
 /// The tag of the current format, "VODO-V01".
 QByteArray CurrentFormatTag();
@@ -51,8 +46,8 @@ class DiagramDocument {
 public:
     virtual ~DiagramDocument() = default;
     /// The document record and the root record behind the format tag.
-    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) = 0;
-    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) = 0;
+    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion) = 0;
+    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion) = 0;
     /// A file of the old format, from the third byte on; returns the reader's error flag.
     /// Until the old format is read, such a file is only recognised and nothing is read.
     virtual bool ReadOldDocument(QIODevice& file);
@@ -94,13 +89,28 @@ QString CannotOpenText(const QString& fileName);    ///< "Kann Datei %s nicht ö
 QString CannotCreateText(const QString& fileName);  ///< "Kann Datei %s nicht erstellen"
 QString WriteErrorText();                           ///< "Stream-Write-Fehler "
 
+/// What a save leaves to tell: an error that ended it ("Kann Datei %s nicht erstellen",
+/// "Stream-Write-Fehler "), or, for a save that went through, a warning that the backup could
+/// not be made. Both empty for a save without trouble.
+struct SaveOutcome {
+    QString errorText;
+    QString warningText;
+};
+
 /// Writes `document` into `fileName`: the tag ("VODO-V01" and format version 32767 unless
-/// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. The file is written
-/// beside the target first; only when it is complete is the old ".BAK" deleted, the previous
-/// file renamed to the backup name and the new one moved into place. A failed save leaves the
-/// previous file as it was, under its own name. Returns the error text ("Kann Datei %s nicht
-/// erstellen", "Stream-Write-Fehler "), empty on success.
+/// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. At every moment a
+/// complete file stands under the name, the previous or the new one, and the ".BAK" is the
+/// previous file or the one before: the new file is written and flushed beside the target
+/// first; the previous file becomes the backup through a second name (a copy where the file
+/// system has none) without leaving its own; then the new file takes the name in one step and
+/// the folder is flushed. A failed save leaves the previous file under its name.
+SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
+                            DiagramDocument& document, FileOperations& ops);
+/// The same on the disk; returns only the error text.
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                         DiagramDocument& document);
+
+/// "Kann Sicherungsdatei %s nicht erstellen. ...": the save went through without a backup.
+QString BackupFailedText(const QString& backupName);
 
 }  // namespace kp

@@ -1,11 +1,11 @@
 #include "output/outputcommands.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QToolButton>
 
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "elements/diagramroot.h"
@@ -16,23 +16,11 @@
 #include "platform/paintersurface.h"
 #include "shell/mainwindow.h"
 #include "shell/username.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
 namespace {
-
-QString ApplicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
-}
-
-/// Errors of file creation and of printing go to the application's error box, with a full
-/// stop behind the text.
-void ShowOutputError(QWidget* parent, const QString& text) {
-    if (TMDIChild::FileMessage)
-        TMDIChild::FileMessage(parent, QMessageBox::Critical, ApplicationTitle(),
-                               text + QLatin1Char('.'), QMessageBox::Ok);
-}
 
 /// The window's own drawing tools as an export takes them over: a black pen, a brush of the
 /// host panel's colour and the diagram font.
@@ -111,7 +99,7 @@ QString OutputCommands::ExportDocument(TMDIChild& document, const QString& fileN
             if (choice.onePage) return picture.WritePdfPage(fileName);
             return picture.WritePdfPages(fileName, DiagramPicture::DefaultPageLayout(),
                                          TextsOfPage(document.FileName(), userName, when),
-                                         document.HeaderFont);
+                                         document.HeaderFont());
         case PictureFormat::Wmf:
             break;
     }
@@ -122,11 +110,15 @@ OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
     : QObject(&document), document_(document), main_(main) {
     setObjectName(QStringLiteral("OutputCommands"));
     MetaSaveDlg = new MetafileSaveDialog(&document);
-    connect(document.PrintItem, &QAction::triggered, this, [this] { PrintItemClick(); });
-    connect(document.PrinterFont, &QAction::triggered, this, [this] { PrinterFontClick(); });
-    connect(document.ExportMetaItem, &QAction::triggered, this, [this] { ExportMetaItemClick(); });
-    connect(document.ExportWMFBtn, &QToolButton::clicked, this, [this] { ExportMetaItemClick(); });
-    connect(document.ExportClipItem, &QAction::triggered, this, [this] { ExportClipItemClick(); });
+    const DocumentCommands& commands = document.Commands();
+    connect(commands.PrintItem(), &QAction::triggered, this, [this] { PrintItemClick(); });
+    connect(commands.PrinterFont(), &QAction::triggered, this, [this] { PrinterFontClick(); });
+    connect(commands.ExportMetaItem(), &QAction::triggered, this,
+            [this] { ExportMetaItemClick(); });
+    connect(commands.ExportWMFBtn(), &QToolButton::clicked, this,
+            [this] { ExportMetaItemClick(); });
+    connect(commands.ExportClipItem(), &QAction::triggered, this,
+            [this] { ExportClipItemClick(); });
 }
 
 void OutputCommands::AttachTo(TMainForm& main) {
@@ -155,24 +147,24 @@ void OutputCommands::PrintItemClick() {
     // The page shows the diagram without a selection or insert marks.
     root_->DeselectAll();
     QPrinter& printer = ThePrinter();
-    if (!PrintDialogs::Print || !PrintDialogs::Print(printer, window)) return;
+    Prompter& ask = document_.Ask();
+    if (!ask.Print(printer, window)) return;
     QString userName;
     if (main_) userName = main_->UserName();
     root_->LayoutRoot();
-    const QString error = PrintDiagram(
-        printer, *root_, document_.FileName(), userName, document_.HeaderFont,
-        PrintDialogs::Now ? PrintDialogs::Now() : QDateTime::currentDateTime(), ScreenPpi());
-    if (!error.isEmpty()) ShowOutputError(window, error);
+    const QString error = PrintDiagram(printer, *root_, document_.FileName(), userName,
+                                       document_.HeaderFont(), ask.Now(), ScreenPpi());
+    // Errors of printing and of file creation are shown with a full stop behind the text.
+    if (!error.isEmpty()) ask.ShowError(window, error + QLatin1Char('.'));
 }
 
 void OutputCommands::PrinterFontClick() {
-    QFont font = document_.HeaderFont;
-    if (PrintDialogs::ChooseHeaderFont && PrintDialogs::ChooseHeaderFont(&document_, font))
-        document_.HeaderFont = font;
+    QFont font = document_.HeaderFont();
+    if (document_.Ask().ChooseHeaderFont(&document_, font)) document_.SetHeaderFont(font);
 }
 
 void OutputCommands::PrintSetupItemClick(TMainForm& main) {
-    if (PrintDialogs::Setup) PrintDialogs::Setup(ThePrinter(), &main);
+    main.Ask().SetUpPrinter(ThePrinter(), &main);
 }
 
 // --- export ---------------------------------------------------------------------------------
@@ -184,14 +176,14 @@ void OutputCommands::ExportMetaItemClick() {
     if (!root_) return;
     root_->DeselectAll();
     if (!fileName_.isEmpty()) MetaSaveDlg->FileName = MetafileNameFor(fileName_);
-    if (!MetaSaveDlg->Execute(window)) return;
+    if (!MetaSaveDlg->Execute(document_.Ask(), window)) return;
 
     root_->LayoutRoot();
     OT_WMF picture(root_->Width(), root_->Height(), ScreenPpi());
     picture.TakeOverTools(WindowTools(document_));
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
     const QString error = picture.WriteToFile(MetaSaveDlg->FileName);
-    if (!error.isEmpty()) ShowOutputError(window, error);
+    if (!error.isEmpty()) document_.Ask().ShowError(window, error + QLatin1Char('.'));
 }
 
 void OutputCommands::ExportClipItemClick() {
@@ -204,12 +196,12 @@ void OutputCommands::ExportClipItemClick() {
     const DrawingTools tools = WindowTools(document_);
     OT_WMF picture(root_->Width(), root_->Height(), ppi);
     if (!picture.Fits()) {
-        ShowOutputError(&document_, OT_WMF::TooLargeText());
+        document_.Ask().ShowError(&document_, OT_WMF::TooLargeText() + QLatin1Char('.'));
         return;
     }
     picture.TakeOverTools(tools);
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
-    picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_);
+    picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_, document_.Ask());
 }
 
 }  // namespace kp

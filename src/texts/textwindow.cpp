@@ -1,6 +1,7 @@
 #include "texts/textwindow.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPointer>
 
 #include "fileformat/oldfilereader.h"
@@ -235,7 +236,7 @@ void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
     CachedWidth = -1;
 }
 
-void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
+void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPoint> placeAt) {
     // The editor gets the font as the diagram shows it, before the highlight colours it.
     const QFont font = Font();
     const ColorValue fontColor = FontColor();
@@ -251,12 +252,12 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
     // The editor runs its own event loop; queued messages may free this window meanwhile.
     const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    const bool changed = EditTextDialog(&font, fontColor, edited, typed);
+    const bool changed = EditTextDialog(&font, fontColor, edited, typed, placeAt);
     if (!self) return;
     if (changed) {
         Content = edited.left(kMaxTextBytes);
         if (const qsizetype zero = Content.indexOf('\0'); zero >= 0) Content.truncate(zero);
-        if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, 1, 0);
+        if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
 
     canvasFontColor_ = oldCanvasFontColor;
@@ -272,9 +273,21 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
     if (ControlItem* o = Owner()) o->Invalidate();
 }
 
+void OT_TEXTWIND::EditAtWindow() {
+    std::optional<QPoint> at;
+    if (QGraphicsScene* s = scene(); s && !s->views().isEmpty()) {
+        QGraphicsView* view = s->views().constFirst();
+        // The pointer would stand 10 pixels inside the field's corner: the field then covers
+        // the text's corner.
+        const QPoint corner = view->mapFromScene(mapToScene(QPointF(0, 0)));
+        at = view->viewport()->mapToGlobal(corner) + QPoint(10, 10);
+    }
+    EditText(Content, false, at);
+}
+
 void OT_TEXTWIND::OfferCharacter(int code, QPoint pointer, bool altHeld) {
     if (altHeld || !HitTest(pointer.x(), pointer.y())) return;
-    if (code == 5) {
+    if (code == kEditCommand) {
         EditText(Content, false);
         return;
     }
@@ -294,7 +307,7 @@ void OT_TEXTWIND::WndProc(Message& m) {
             // The button goes up inside the editor; the scene must not keep this window as
             // the grabber of a press it never sees end.
             if (scene() && scene()->mouseGrabberItem() == this) ungrabMouse();
-            if (ControlItem* o = Owner()) Send(o, SGM_SETSTATE, 0, 0);
+            if (ControlItem* o = Owner()) Send(o, SGM_SETSTATE, ElementState::Normal);
             EditText(Content, false);
             return;
         }

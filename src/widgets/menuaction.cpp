@@ -73,14 +73,22 @@ QString LongHint(const QString& hint) {
 void SetHint(QWidget* control, const QString& hint) {
     control->setToolTip(ShortHint(hint));
     control->setStatusTip(LongHint(hint));
+    // A screen reader names a button with a picture by the hint shown at it.
+    control->setAccessibleName(ShortHint(hint));
+}
+
+QAction* MakeMenuItem(QObject* owner, const QString& caption, const QKeySequence& shortcut,
+                      const QString& hint) {
+    auto* item = new QAction(caption, owner);
+    // The menu shows what stands behind a tab instead of Qt's own (English) key names.
+    SetItemShortcut(item, shortcut);
+    if (!hint.isEmpty()) item->setStatusTip(LongHint(hint));
+    return item;
 }
 
 QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                      const QString& hint) {
-    auto* item = new QAction(caption, menu);
-    // The menu shows what stands behind a tab instead of Qt's own (English) key names.
-    SetItemShortcut(item, shortcut);
-    if (!hint.isEmpty()) item->setStatusTip(LongHint(hint));
+    QAction* item = MakeMenuItem(menu, caption, shortcut, hint);
     menu->addAction(item);
     return item;
 }

@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QWidget;
 
 namespace kp {
@@ -18,13 +19,17 @@ QString GermanKeyText(const QKeySequence& keys);
 QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 
-/// Puts a hint on a control: the short part as its tool tip, the long part as its status tip.
+/// Puts a hint on a control: the short part as its tool tip and its accessible name, the long
+/// part as its status tip.
 void SetHint(QWidget* control, const QString& hint);
 
 /// A menu item appended to `menu`: `caption` with its mnemonic, the shortcut shown by its
 /// German name and working as long as the menu is reachable, the hint for the status line.
 QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {},
                      const QString& hint = {});
+/// The same item in no menu yet, owned by `owner`: for an item that several menus show.
+QAction* MakeMenuItem(QObject* owner, const QString& caption, const QKeySequence& shortcut = {},
+                      const QString& hint = {});
 /// Gives an item another shortcut; the name shown follows.
 void SetItemShortcut(QAction* item, const QKeySequence& shortcut);
 

@@ -97,8 +97,6 @@ private Q_SLOTS:
     void initTestCase() {
         RegisterStandardElements();
         clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        TMDIChild::FileMessage = [](QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                    QMessageBox::StandardButtons) { return QMessageBox::Ok; };
         QVERIFY(!SaveDiagram(QStringLiteral("plan.stg"), 30).isEmpty());
         QFile bad(Path(QStringLiteral("kaputt.stg")));
         QVERIFY(bad.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -12,40 +13,22 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "documents/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
+#include "support/standinowner.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
+#include "widgets/savedialog.h"
 
 using namespace kp;
 
 namespace {
-
-/// Stands in for the main window: a multi-document area, a host for the button bar, and a
-/// record of the messages the document sends it.
-class OwnerWindow : public QWidget, public MessageReceiver {
-public:
-    OwnerWindow() {
-        resize(900, 700);
-        area = new QMdiArea(this);
-        area->setGeometry(0, 40, 900, 660);
-        toolbarHost = new QWidget(this);
-        toolbarHost->setGeometry(0, 0, 900, 30);
-    }
-    void WndProc(Message& m) override {
-        log << QStringLiteral("%1:%2").arg(m.msg, 0, 16).arg(m.wParam);
-    }
-    QObject* ReceiverObject() override { return this; }
-    QMdiArea* area = nullptr;
-    QWidget* toolbarHost = nullptr;
-    QStringList log;
-};
 
 struct DocumentFixture {
     DocumentFixture() {
@@ -64,7 +47,7 @@ struct DocumentFixture {
         delete doc->Frame();
         FlushPostQueue();
     }
-    OwnerWindow owner;
+    test::StandInOwner owner;
     TMDIChild* doc = nullptr;
 
     QWidget* Viewport() const { return doc->View()->viewport(); }
@@ -91,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(f.doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
         QVERIFY(!f.doc->Modified());
         QCOMPARE(f.doc->Root()->TextWindow->GetText(), QByteArrayLiteral("Procedure"));
-        Perform(f.doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QVERIFY(f.doc->Modified());
         QCOMPARE(f.doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         QCOMPARE(f.doc->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
@@ -136,8 +119,7 @@ private Q_SLOTS:
         QFETCH(int, version);
         QFETCH(QString, title);
         DocumentFixture f;
-        f.doc->OldFormat = oldFormat;
-        f.doc->FormatVersion = qint16(version);
+        f.doc->SetFileFormat(oldFormat, qint16(version));
         f.doc->SetFileName(fileName);
         f.doc->SetModified(modified);
         QCOMPARE(f.doc->MarkedTitle(), title);
@@ -151,7 +133,7 @@ private Q_SLOTS:
         DocumentFixture f;
         f.doc->Root()->SetState(ElementState::Selected);
         QVERIFY(f.doc->Root()->HasSelection());
-        Perform(f.doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QVERIFY(!f.doc->Root()->HasSelection());
         QCOMPARE(f.doc->Root()->State, ElementState::Normal);
     }
@@ -179,14 +161,14 @@ private Q_SLOTS:
             }
         };
         maximise();
-        QVERIFY(f.doc->Enlarged);
+        QVERIFY(f.doc->Enlarged());
         QVERIFY(!frame->isMaximized());
         QVERIFY(!(frame->windowState() & Qt::WindowMaximized));
         const QSize area = f.owner.area->viewport()->size();
         QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), area));
-        QCOMPARE(f.doc->SavedBounds, before);
+        QCOMPARE(f.doc->SavedBounds(), before);
         maximise();
-        QVERIFY(!f.doc->Enlarged);
+        QVERIFY(!f.doc->Enlarged());
         QVERIFY(!frame->isMaximized());
         QCOMPARE(frame->geometry(), before);
     }
@@ -198,16 +180,16 @@ private Q_SLOTS:
         frame->setGeometry(before);
         frame->showMinimized();
         QVERIFY(frame->isMinimized());
-        QCOMPARE(f.doc->SavedBounds, before);
+        QCOMPARE(f.doc->SavedBounds(), before);
         // Maximising a minimised window fills the free area; the next maximise brings back
         // the bounds from before the minimise.
         frame->showMaximized();
         QVERIFY(!frame->isMinimized());
         QVERIFY(!frame->isMaximized());
-        QVERIFY(f.doc->Enlarged);
+        QVERIFY(f.doc->Enlarged());
         QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), f.owner.area->viewport()->size()));
         frame->showMinimized();
-        QCOMPARE(f.doc->SavedBounds, before);  // enlarged: the earlier bounds stay
+        QCOMPARE(f.doc->SavedBounds(), before);  // enlarged: the earlier bounds stay
         frame->showMaximized();
         QCOMPARE(frame->geometry(), before);
     }
@@ -364,7 +346,7 @@ private Q_SLOTS:
 
     void fontListAppliesATypedName() {
         DocumentFixture f;
-        QComboBox* list = f.doc->FontList;
+        QComboBox* list = f.doc->Commands().FontList();
         QCOMPARE(list->currentText(), QStringLiteral("Arial"));
         list->setEditText(QStringLiteral("Liberation Serif"));
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
@@ -394,18 +376,12 @@ private Q_SLOTS:
         DocumentFixture f;
         QFont font(family);
         font.setPixelSize(pixelSize);
-        const auto saved = TMDIChild::ChooseFont;
-        TMDIChild::ChooseFont = [&](QWidget*, QFont& chosen, ColorValue& chosenColor) {
-            chosen = font;
-            chosenColor = color;
-            return true;
-        };
-        f.doc->Schrift1->trigger();
-        TMDIChild::ChooseFont = saved;
+        f.owner.ask.fontChoice = {{font, ColorValue(color)}};
+        f.doc->Commands().Schrift1()->trigger();
         QCOMPARE(f.doc->Modified(), modified);
         QCOMPARE(f.doc->WindowFontColor(), ColorValue(color));
         QCOMPARE(f.doc->Panel()->FontColor(), ColorValue(color));
-        QCOMPARE(f.doc->FontList->currentText(), family);
+        QCOMPARE(f.doc->Commands().FontList()->currentText(), family);
     }
 
     void fontDialogChangesOnlyTheColour_data() {
@@ -420,6 +396,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QFETCH(bool, modified);
         DocumentFixture f;
+        f.owner.realDialogs = true;
         const QFont before = f.doc->WindowFont();
         QString title;
         QTimer::singleShot(0, [&] {
@@ -435,7 +412,7 @@ private Q_SLOTS:
             for (QPushButton* b : buttons)
                 if (b->text() == QStringLiteral("OK")) b->click();
         });
-        f.doc->SpeedButton1->click();
+        f.doc->Commands().SpeedButton1()->click();
         QCOMPARE(title, QStringLiteral("Schriftart"));
         QCOMPARE(f.doc->WindowFontColor(), ColorValue(expected));
         QCOMPARE(f.doc->WindowFont(), before);
@@ -456,7 +433,7 @@ private Q_SLOTS:
         s.Transparent = false;
         s.Hintergrund = Rgb(255, 255, 200);
         if (changeText) s.Text = Rgb(0, 0, 160);
-        Perform(f.doc, SGM_NOTIFYDOC, 6, s);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::NewSettings, s);
         QCOMPARE(f.doc->Root()->Settings, s);
         QCOMPARE(f.doc->WindowFontColor(), s.Text);
         QCOMPARE(f.doc->Modified(), changeText);
@@ -466,7 +443,7 @@ private Q_SLOTS:
     void relayedNotificationIsPostedToTheMainWindow() {
         DocumentFixture f;
         f.owner.log.clear();
-        Perform(f.doc, SGM_NOTIFYDOC, 3, 2);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
         QVERIFY(!f.owner.log.contains(QStringLiteral("800:2")));  // posted, not yet run
         FlushPostQueue();
         QVERIFY(f.owner.log.contains(QStringLiteral("800:2")));
@@ -484,7 +461,7 @@ private Q_SLOTS:
     void minimalSizeShrinksThePanelToTheDiagram() {
         DocumentFixture f;
         f.doc->Panel()->SetBounds(40, 30, 600, 450);
-        f.doc->MinSize->trigger();
+        f.doc->Commands().MinSize()->trigger();
         OT_STGRBASE* root = f.doc->Root();
         QCOMPARE(f.doc->Panel()->Left(), 0);
         QCOMPARE(f.doc->Panel()->Top(), 0);
@@ -497,19 +474,13 @@ private Q_SLOTS:
     void saveMessageRunsTheSaveCommand() {
         DocumentFixture f;
         // An untitled document asks for a name; the question is answered with "cancel".
-        int asked = 0;
-        const auto saved = TMDIChild::RunSaveDialog;
-        TMDIChild::RunSaveDialog = [&](OT_SAVEDLG&) {
-            ++asked;
-            return false;
-        };
+        auto asked = [&] { return int(f.owner.ask.Asked(QStringLiteral("save")).size()); };
         Perform(f.doc, SGM_SAVE, 0, 0);
         Perform(f.doc, SGM_SAVE, 2, 0);
-        const int before = asked;
-        Perform(f.doc, SGM_SAVE, 1, 0);
-        TMDIChild::RunSaveDialog = saved;
+        const int before = asked();
+        Perform(f.doc, SGM_SAVE, SaveCode::Save);
         QCOMPARE(before, 0);
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked(), 1);
     }
 
     void insertModeMessagesReachTheRoot() {
@@ -522,27 +493,45 @@ private Q_SLOTS:
 
     void buttonBarVisitsTheToolbarHostWhileActive() {
         DocumentFixture f;
-        QCOMPARE(f.doc->SymbolLeiste->parentWidget(), f.owner.toolbarHost);
-        QVERIFY(f.doc->SymbolLeiste->isVisible());
+        QCOMPARE(f.doc->Commands().SymbolLeiste()->parentWidget(), f.owner.toolbarHost);
+        QVERIFY(f.doc->Commands().SymbolLeiste()->isVisible());
         QVERIFY(f.owner.log.contains(QStringLiteral("800:4")));
 
         auto* other = new TMDIChild(&f.owner, QString(), 2, f.owner.toolbarHost, DiagramSettings());
         f.owner.area->addSubWindow(other->Frame());
         other->Frame()->show();
         f.owner.area->setActiveSubWindow(other->Frame());
-        QCOMPARE(other->SymbolLeiste->parentWidget(), f.owner.toolbarHost);
-        QCOMPARE(f.doc->SymbolLeiste->parentWidget(), f.doc);
-        QVERIFY(!f.doc->SymbolLeiste->isVisible());
+        QCOMPARE(other->Commands().SymbolLeiste()->parentWidget(), f.owner.toolbarHost);
+        QCOMPARE(f.doc->Commands().SymbolLeiste()->parentWidget(), f.doc);
+        QVERIFY(!f.doc->Commands().SymbolLeiste()->isVisible());
         QVERIFY(f.owner.log.contains(QStringLiteral("800:5")));
         delete other->Frame();
         FlushPostQueue();
+    }
+
+    void fileItemsComeFromTheOwner() {
+        // A document owner's items are shown; without one the window makes them itself, and
+        // nobody is there to set up a printer.
+        DocumentFixture f;
+        const DocumentCommands& owned = f.doc->Commands();
+        QCOMPARE(owned.FileNewItem(), f.owner.SharedFileItems().FileNewItem());
+        QVERIFY(owned.PrintSetupItem()->isEnabled());
+
+        QWidget plain;
+        auto* doc = new TMDIChild(&plain, QString(), 1, nullptr, DiagramSettings());
+        const DocumentCommands& own = doc->Commands();
+        QCOMPARE(own.FileNewItem()->parent(), doc);
+        QVERIFY(own.Datei1()->actions().contains(own.Beenden()));
+        QVERIFY(!own.PrintSetupItem()->isEnabled());
+        QVERIFY(own.FileOpenItem()->isEnabled());
+        delete doc->Frame();
     }
 
     void closingTellsTheOwner() {
         DocumentFixture f;
         f.owner.log.clear();
         QPointer<QMdiSubWindow> frame = f.doc->Frame();
-        f.doc->FileCloseItem->trigger();
+        f.doc->Commands().FileCloseItem()->trigger();
         QVERIFY(f.doc->IsClosing());
         QVERIFY(f.owner.log.contains(QStringLiteral("600:0")));
         QTRY_VERIFY(!frame);

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
@@ -20,6 +21,7 @@
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "support/mainwindowfixture.h"
 #include "texts/editordriver.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
@@ -48,11 +50,10 @@ class TestInsertModes : public QObject {
     Q_OBJECT
 
     // The clipboard is there before the main window and outlives it, as in the program.
-    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
-    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
-    TToolForm& Box() { return *main_->ToolBox; }
+    TMainForm& Main() { return f_->Main(); }
+    TToolForm& Box() { return *Main().ToolBox; }
 
     QList<QAction*> ElementItems() {
         return {Main().InsertSequenz,    Main().InsertSubroutine,    Main().InsertWhileLoop,
@@ -102,19 +103,10 @@ class TestInsertModes : public QObject {
 private Q_SLOTS:
     void initTestCase() { RegisterStandardElements(); }
 
-    void init() {
-        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        QApplication::setActiveWindow(main_.get());
-    }
+    void init() { f_ = std::make_unique<test::MainWindowFixture>(); }
 
     void cleanup() {
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-        clipboard_.reset();
+        f_.reset();
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(CurrentInsertMode(), 0);
     }
@@ -193,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(Picture(QGuiApplication::overrideCursor()), Picture(mode));
         for (TMDIChild* doc : {first, second}) QCOMPARE(doc->Root()->InsertMode, quint8(1));
         // The pending element is a fresh one of the kind, where the kind exists yet.
-        const QList<OT_STGRELEM*> pendingList = clipboard_->TemplateList();
+        const QList<OT_STGRELEM*> pendingList = f_->Clipboard().TemplateList();
         if (IsElementClassRegistered(pending)) {
             QCOMPARE(pendingList.size(), 1);
             QCOMPARE(pendingList[0]->ClassName(), pending);
@@ -203,7 +195,7 @@ private Q_SLOTS:
     void anotherToolReplacesTheMode() {
         NewDocument();
         Main().InsertWhileLoop->trigger();
-        QPointer<OT_STGRELEM> loop = clipboard_->TemplateList().value(0);
+        QPointer<OT_STGRELEM> loop = f_->Clipboard().TemplateList().value(0);
         QVERIFY(loop);
         Box().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Box()));
@@ -213,10 +205,10 @@ private Q_SLOTS:
         QCOMPARE(CurrentInsertMode(), 106);
         QVERIFY(!loop);
         // The same kind again: a fresh template, the mode goes on.
-        QPointer<OT_STGRELEM> repeat = clipboard_->TemplateList().value(0);
+        QPointer<OT_STGRELEM> repeat = f_->Clipboard().TemplateList().value(0);
         QTest::mouseClick(Box().RepeatBtn, Qt::LeftButton);
         QVERIFY(!repeat);
-        QCOMPARE(clipboard_->TemplateList().size(), 1);
+        QCOMPARE(f_->Clipboard().TemplateList().size(), 1);
         QCOMPARE(CurrentInsertMode(), 106);
         // Esc in the tool box ends any mode.
         Box().activateWindow();
@@ -253,7 +245,7 @@ private Q_SLOTS:
         OT_STGRELEM* statement = block->Children()[0];
         QVERIFY(qobject_cast<OT_STGRSEQ*>(statement));
         QCOMPARE(statement->Root, doc->Root());
-        QVERIFY(clipboard_->TemplateList().isEmpty());
+        QVERIFY(f_->Clipboard().TemplateList().isEmpty());
 
         // A second statement before the first, from the top rows of the first.
         Main().InsertSubroutine->trigger();
@@ -335,30 +327,31 @@ private Q_SLOTS:
         OT_STGRELEM* statement = InsertStatement(doc);
         QVERIFY(statement);
         doc->Root()->LayoutRoot();
-        const QList<QAction*> selectionCommands = {doc->CutElem, doc->CopyElem, doc->DeleteElem,
-                                                   doc->CutAdd, doc->CopyAdd};
+        const QList<QAction*> selectionCommands = {
+            doc->Commands().CutElem(), doc->Commands().CopyElem(), doc->Commands().DeleteElem(),
+            doc->Commands().CutAdd(), doc->Commands().CopyAdd()};
         for (QAction* a : selectionCommands) QVERIFY(!a->isEnabled());
-        QVERIFY(!doc->InsertElem->isEnabled());
-        QVERIFY(!doc->PasteBtn->isEnabled());
+        QVERIFY(!doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), 0);
 
         ClickAt(doc, statement, {10, 5});
         QCOMPARE(statement->State, ElementState::Selected);
         for (QAction* a : selectionCommands) QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        QVERIFY(doc->CutBtn->isEnabled() && doc->CopyBtn->isEnabled());
+        QVERIFY(doc->Commands().CutBtn()->isEnabled() && doc->Commands().CopyBtn()->isEnabled());
 
-        doc->CopyElem->trigger();
+        doc->Commands().CopyElem()->trigger();
         FlushPostQueue();
-        QVERIFY(doc->InsertElem->isEnabled());
-        QVERIFY(doc->PasteBtn->isEnabled());
+        QVERIFY(doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), int(ElementKind::Statement));
         QVERIFY(!Main().ClpboardImage->pixmap().isNull());
-        QCOMPARE(clipboard_->PasteList().size(), 1);
-        QVERIFY(clipboard_->PasteList()[0] != statement);
+        QCOMPARE(f_->Clipboard().PasteList().size(), 1);
+        QVERIFY(f_->Clipboard().PasteList()[0] != statement);
 
         // "&Einfügen": the paste mode, no item checked, "Disable Insert" down.
         Main().InsertWhileLoop->trigger();
-        doc->InsertElem->trigger();
+        doc->Commands().InsertElem()->trigger();
         QCOMPARE(CurrentInsertMode(), 100);
         QVERIFY(CheckedItems().isEmpty());
         QCOMPARE(Box().DownButton(), Box().SelectBtn);
@@ -366,13 +359,13 @@ private Q_SLOTS:
         QCOMPARE(doc->Root()->InsertMode, quint8(1));
 
         // The paste empties the list; the next menu update disables "&Einfügen".
-        OT_STGRELEM* copy = clipboard_->PasteList()[0];
+        OT_STGRELEM* copy = f_->Clipboard().PasteList()[0];
         doc->Root()->LayoutRoot();
         ClickAt(doc, statement, {30, statement->Height() - 2});
         QCOMPARE(doc->Root()->Block->Children(), (QList<OT_STGRELEM*>{statement, copy}));
-        QVERIFY(!clipboard_->HasContent());
-        QVERIFY(!doc->InsertElem->isEnabled());
-        QVERIFY(!doc->PasteBtn->isEnabled());
+        QVERIFY(!f_->Clipboard().HasContent());
+        QVERIFY(!doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), 0);
         QVERIFY(Main().ClpboardImage->pixmap().isNull());
         QCOMPARE(CurrentInsertMode(), 0);
@@ -393,7 +386,7 @@ private Q_SLOTS:
         QTest::keyClick(first->View(), Qt::Key_X, Qt::ControlModifier);
         FlushPostQueue();
         QVERIFY(first->Root()->Block->Children().isEmpty());
-        QCOMPARE(clipboard_->PasteList(), QList<OT_STGRELEM*>{statement});
+        QCOMPARE(f_->Clipboard().PasteList(), QList<OT_STGRELEM*>{statement});
 
         // The cut element outlives the document it came from.
         QPointer<OT_STGRELEM> guard(statement);
@@ -404,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(guard);
 
         TMDIChild* second = NewDocument();
-        QVERIFY(second->InsertElem->isEnabled());
+        QVERIFY(second->Commands().InsertElem()->isEnabled());
         QTest::keyClick(second->View(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(CurrentInsertMode(), 100);
         OT_STGRGRP* block = second->Root()->Block;
@@ -415,7 +408,7 @@ private Q_SLOTS:
         // The pasted element arrives selected as it was cut; the deselect-all of the change
         // clears it.
         QCOMPARE(statement->State, ElementState::Normal);
-        QVERIFY(!clipboard_->HasContent());
+        QVERIFY(!f_->Clipboard().HasContent());
         QCOMPARE(CurrentInsertMode(), 0);
     }
 
@@ -454,7 +447,7 @@ private Q_SLOTS:
         Perform(block, SGM_REATTACH);
         doc->Root()->LayoutRoot();
         auto command = [&](const QString& caption) {
-            for (QAction* a : doc->Bearbeiten1->actions())
+            for (QAction* a : doc->Commands().Bearbeiten1()->actions())
                 if (ItemCaption(a) == caption) return a;
             return static_cast<QAction*>(nullptr);
         };
@@ -472,7 +465,7 @@ private Q_SLOTS:
         FlushPostQueue();
 
         QByteArray inList, inDiagram;
-        for (OT_STGRELEM* e : clipboard_->PasteList()) inList += e->TextWindow->GetText();
+        for (OT_STGRELEM* e : f_->Clipboard().PasteList()) inList += e->TextWindow->GetText();
         for (OT_STGRELEM* e : block->Children()) inDiagram += e->TextWindow->GetText();
         QCOMPARE(inList, expected);
         QCOMPARE(inDiagram, left);
@@ -483,16 +476,16 @@ private Q_SLOTS:
         OT_STGRELEM* statement = InsertStatement(doc);
         doc->Root()->LayoutRoot();
         ClickAt(doc, statement, {10, 5});
-        doc->CopyElem->trigger();
+        doc->Commands().CopyElem()->trigger();
         FlushPostQueue();
-        const QList<OT_STGRELEM*> held = clipboard_->PasteList();
+        const QList<OT_STGRELEM*> held = f_->Clipboard().PasteList();
         QCOMPARE(statement->State, ElementState::Selected);  // copying changes nothing
-        QVERIFY(doc->DeleteElem->isEnabled());
-        doc->DeleteElem->trigger();
+        QVERIFY(doc->Commands().DeleteElem()->isEnabled());
+        doc->Commands().DeleteElem()->trigger();
         FlushPostQueue();
         QVERIFY(doc->Root()->Block->Children().isEmpty());
-        QCOMPARE(clipboard_->PasteList(), held);
-        QVERIFY(doc->InsertElem->isEnabled());
+        QCOMPARE(f_->Clipboard().PasteList(), held);
+        QVERIFY(doc->Commands().InsertElem()->isEnabled());
     }
 
     void elementToolboxShowsAndHidesTheBox() {

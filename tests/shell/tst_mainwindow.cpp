@@ -10,6 +10,7 @@
 
 #include "app/programstart.h"
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
@@ -17,6 +18,7 @@
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
+#include "support/mainwindowfixture.h"
 #include "widgets/menuaction.h"
 
 using namespace kp;
@@ -30,6 +32,14 @@ QAction* FindItem(QMenu* menu, const QString& caption) {
     return nullptr;
 }
 
+/// The items of a menu by their captions, a separator as "-".
+QStringList ItemCaptions(QMenu* menu) {
+    QStringList out;
+    const QList<QAction*> items = menu->actions();
+    for (QAction* a : items) out << (a->isSeparator() ? QStringLiteral("-") : ItemCaption(a));
+    return out;
+}
+
 QStringList Captions(const QList<QMenu*>& menus) {
     QStringList out;
     for (QMenu* m : menus) out << m->title();
@@ -41,25 +51,21 @@ QStringList Captions(const QList<QMenu*>& menus) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
+    TMainForm& Main() { return f_->Main(); }
+    test::ScriptedPrompter& Ask() { return f_->ask; }
+    int OpenDialogs() const { return int(f_->ask.Asked(QStringLiteral("open")).size()); }
 
 private Q_SLOTS:
     void initTestCase() { RegisterStandardElements(); }
 
     void init() {
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        QApplication::setActiveWindow(main_.get());
+        f_ = std::make_unique<test::MainWindowFixture>(
+            test::MainWindowFixture::Options{.clipboard = false});
     }
 
-    void cleanup() {
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-    }
+    void cleanup() { f_.reset(); }
 
     void menuBarWithAndWithoutDocuments() {
         const QStringList without = {QStringLiteral("&Datei"), QStringLiteral("&Ansicht"),
@@ -76,8 +82,8 @@ private Q_SLOTS:
                               QStringLiteral("&Optionen"), QStringLiteral("&Fenster"),
                               QStringLiteral("&Hilfe")}));
         // The document's own groups stand in the bar, not the main window's.
-        QCOMPARE(Main().MenuBarMenus().first(), doc->Datei1);
-        QCOMPARE(Main().MenuBarMenus().at(4), doc->Optionen1);
+        QCOMPARE(Main().MenuBarMenus().first(), doc->Commands().Datei1());
+        QCOMPARE(Main().MenuBarMenus().at(4), doc->Commands().Optionen1());
         QVERIFY(Main().WindowCascadeItem->isEnabled());
         QVERIFY(Main().WindowMinimizeItem->isEnabled());
 
@@ -94,7 +100,7 @@ private Q_SLOTS:
         QCOMPARE(Main().Documents().size(), 1);
         TMDIChild* doc = Main().Documents().first();
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
-        Perform(doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         Main().FileNewItem->trigger();
         QCOMPARE(Main().Documents().at(1)->Caption(), QStringLiteral("\"Struktogramm\"-2"));
@@ -108,10 +114,10 @@ private Q_SLOTS:
                                       QStringLiteral("&Kopieren"), QStringLiteral("Cut && Add"),
                                       QStringLiteral("Copy && Add")};
         for (const QString& c : commands) {
-            QVERIFY2(FindItem(doc->Bearbeiten1, c), qPrintable(c));
-            QVERIFY2(!FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+            QVERIFY2(FindItem(doc->Commands().Bearbeiten1(), c), qPrintable(c));
+            QVERIFY2(!FindItem(doc->Commands().Bearbeiten1(), c)->isEnabled(), qPrintable(c));
         }
-        QVERIFY(!doc->CutBtn->isEnabled());
+        QVERIFY(!doc->Commands().CutBtn()->isEnabled());
 
         // A real click on the root's title frame selects the diagram.
         QWidget* vp = doc->View()->viewport();
@@ -120,17 +126,17 @@ private Q_SLOTS:
         QVERIFY(doc->Root()->HasSelection());
         FlushPostQueue();
         for (const QString& c : commands)
-            QVERIFY2(FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
-        QVERIFY(doc->CutBtn->isEnabled());
-        QVERIFY(doc->CopyBtn->isEnabled());
+            QVERIFY2(FindItem(doc->Commands().Bearbeiten1(), c)->isEnabled(), qPrintable(c));
+        QVERIFY(doc->Commands().CutBtn()->isEnabled());
+        QVERIFY(doc->Commands().CopyBtn()->isEnabled());
         // Nothing in the copy/paste list: nothing to paste.
-        QVERIFY(!doc->InsertElem->isEnabled());
-        QVERIFY(!doc->PasteBtn->isEnabled());
+        QVERIFY(!doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
 
         QTest::keyClick(doc->View(), Qt::Key_Escape);
         FlushPostQueue();
         for (const QString& c : commands)
-            QVERIFY2(!FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+            QVERIFY2(!FindItem(doc->Commands().Bearbeiten1(), c)->isEnabled(), qPrintable(c));
     }
 
     void germanShortcutNames_data() {
@@ -179,37 +185,88 @@ private Q_SLOTS:
         QCOMPARE(item->shortcut(), keys);
     }
 
+    void fileMenuOfTheBar_data() {
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<QStringList>("items");
+        const QString sep = QStringLiteral("-");
+        QTest::newRow("no document") << false
+                                     << QStringList{QStringLiteral("&Neu"),
+                                                    QStringLiteral("&Öffnen..."),
+                                                    sep,
+                                                    QStringLiteral("Drucker&installation..."),
+                                                    sep,
+                                                    QStringLiteral("&Beenden")};
+        QTest::newRow("a document") << true
+                                    << QStringList{QStringLiteral("&Neu"),
+                                                   QStringLiteral("&Öffnen..."),
+                                                   QStringLiteral("S&chließen"),
+                                                   QStringLiteral("&Speichern"),
+                                                   QStringLiteral("Speichern &unter..."),
+                                                   sep,
+                                                   QStringLiteral("Export to &Metafile..."),
+                                                   QStringLiteral("Export to &Clipboard"),
+                                                   sep,
+                                                   QStringLiteral("&Drucken..."),
+                                                   QStringLiteral("Drucker&installation..."),
+                                                   sep,
+                                                   QStringLiteral("&Beenden")};
+    }
+    void fileMenuOfTheBar() {
+        QFETCH(bool, withDocument);
+        QFETCH(QStringList, items);
+        if (withDocument) Main().OpenDocument(QString());
+        QMenu* file = Main().MenuBarMenus().first();
+        QCOMPARE(file, withDocument ? Main().ActiveDocument()->Commands().Datei1() : Main().Datei1);
+        // The recent files follow behind the items.
+        QCOMPARE(ItemCaptions(file).mid(0, items.size()), items);
+        // The items both menus show are the main window's own, whichever menu shows them.
+        for (QAction* shared :
+             {Main().FileNewItem, Main().FileOpenItem, Main().PrintSetupItem, Main().Beenden})
+            QVERIFY2(file->actions().contains(shared), qPrintable(ItemCaption(shared)));
+    }
+
+    void documentsFileItemsRunOnce() {
+        // Each command runs once, however many documents show the item.
+        TMDIChild* first = Main().OpenDocument(QString());
+        Main().OpenDocument(QString());
+        first->Commands().FileNewItem()->trigger();
+        QCOMPARE(Main().Documents().size(), 3);
+        first->Commands().FileOpenItem()->trigger();
+        QCOMPARE(OpenDialogs(), 1);
+    }
+
+    void documentsAskThePrompterTheMainWindowHasNow() {
+        // Documents open before the prompter was replaced ask the new one, as later ones do.
+        TMDIChild* before = Main().OpenDocument(QString());
+        test::ScriptedPrompter other;
+        Main().SetPrompter(other.Handle());
+        TMDIChild* after = Main().OpenDocument(QString());
+        before->Commands().FileSaveAsItem()->trigger();
+        after->Commands().FileSaveAsItem()->trigger();
+        Main().FileOpenItem->trigger();
+        QCOMPARE(other.Asked(QStringLiteral("save")).size(), 2);
+        QCOMPARE(other.Asked(QStringLiteral("open")).size(), 1);
+        QVERIFY(Ask().asked.isEmpty());
+        // The main window goes before `other`.
+        f_.reset();
+    }
+
     void shortcutsWorkFromTheMergedMenu() {
-        int openDialogs = 0;
-        const auto saved = TMainForm::ChooseOpenFile;
-        TMainForm::ChooseOpenFile = [&](QWidget*) {
-            ++openDialogs;
-            return QString();
-        };
         QTest::keyClick(&Main(), Qt::Key_F3);
-        QCOMPARE(openDialogs, 1);
+        QCOMPARE(OpenDialogs(), 1);
         TMDIChild* doc = Main().OpenDocument(QString());
         QTest::keyClick(&Main(), Qt::Key_F3);  // now from the document's "&Datei"
-        QCOMPARE(openDialogs, 2);
-        TMainForm::ChooseOpenFile = saved;
+        QCOMPARE(OpenDialogs(), 2);
 
         QTest::keyClick(doc->View(), Qt::Key_F4, Qt::ControlModifier);
         QTRY_VERIFY(Main().Documents().isEmpty());
     }
 
     void openDialogAnswerOpensTheDocument() {
-        const auto saved = TMainForm::ChooseOpenFile;
-        const auto savedMessage = TMDIChild::FileMessage;
-        QStringList messages;
-        TMainForm::ChooseOpenFile = [](QWidget*) { return QStringLiteral("/tmp/nowhere/x.stg"); };
-        TMDIChild::FileMessage = [&](QWidget*, QMessageBox::Icon, const QString&,
-                                     const QString& text, QMessageBox::StandardButtons) {
-            messages << text;
-            return QMessageBox::Ok;
-        };
+        Ask().openName = QStringLiteral("/tmp/nowhere/x.stg");
+        Ask().button = QMessageBox::Ok;
         Main().OpenBtn->click();
-        TMainForm::ChooseOpenFile = saved;
-        TMDIChild::FileMessage = savedMessage;
+        const QStringList messages = Ask().MessageTexts();
         // A file that cannot be opened is reported, and still gives a window with its name.
         QCOMPARE(messages.size(), 1);
         QCOMPARE(Main().Documents().size(), 1);
@@ -218,15 +275,15 @@ private Q_SLOTS:
 
     void activeDocumentsButtonBarFillsTheSpeedBar() {
         TMDIChild* first = Main().OpenDocument(QString());
-        QCOMPARE(first->SymbolLeiste->parentWidget(), Main().ToolbarHost);
-        QVERIFY(first->SymbolLeiste->isVisible());
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QVERIFY(first->Commands().SymbolLeiste()->isVisible());
         TMDIChild* second = Main().OpenDocument(QString());
-        QCOMPARE(second->SymbolLeiste->parentWidget(), Main().ToolbarHost);
-        QCOMPARE(first->SymbolLeiste->parentWidget(), first);
+        QCOMPARE(second->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), first);
         QCOMPARE(Main().ActiveDocument(), second);
         Main().Area()->setActiveSubWindow(first->Frame());
-        QCOMPARE(first->SymbolLeiste->parentWidget(), Main().ToolbarHost);
-        QCOMPARE(Main().MenuBarMenus().first(), first->Datei1);
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(Main().MenuBarMenus().first(), first->Commands().Datei1());
         QVERIFY(Main().Area()->Documents().size() == 2);
         Main().Area()->closeAllSubWindows();
         QTRY_VERIFY(Main().Documents().isEmpty());
@@ -287,7 +344,7 @@ private Q_SLOTS:
     void windowListShowsTheMarkedTitles() {
         TMDIChild* a = Main().OpenDocument(QString());
         Main().OpenDocument(QString());
-        Perform(a, SGM_NOTIFYDOC, 1, 0);
+        Perform(a, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Main().UpdateWindowList();
         QStringList listed;
         QString checked;
@@ -313,9 +370,10 @@ private Q_SLOTS:
         QTest::mouseMove(Main().OpenBtn, QPoint(5, 5));
         QTRY_COMPARE(Main().StatusText(), QStringLiteral("Struktogramm aus Datei laden"));
         TMDIChild* doc = Main().OpenDocument(QString());
-        QCOMPARE(doc->FontList->toolTip(), QStringLiteral("Schriftart wählen"));
-        QCOMPARE(doc->FontList->statusTip(), QStringLiteral("Zeichensatz aus Liste auswählen"));
-        doc->FileCloseItem->showStatusText(Main().menuBar());
+        QCOMPARE(doc->Commands().FontList()->toolTip(), QStringLiteral("Schriftart wählen"));
+        QCOMPARE(doc->Commands().FontList()->statusTip(),
+                 QStringLiteral("Zeichensatz aus Liste auswählen"));
+        doc->Commands().FileCloseItem()->showStatusText(Main().menuBar());
         QCOMPARE(Main().StatusText(), QStringLiteral("Aktuelles Struktogramm schließen"));
     }
 
@@ -344,7 +402,7 @@ private Q_SLOTS:
         s.Transparent = false;
         s.Stift = Rgb(0, 0, 200);
         s.Text = Rgb(90, 0, 0);
-        Perform(&Main(), SGM_NOTIFYMAIN, 6, s);
+        Perform(&Main(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, s);
         QCOMPARE(Main().DefaultColors, s);
         QCOMPARE(a->Root()->Settings, s);
         QCOMPARE(b->Root()->Settings, s);
@@ -356,21 +414,16 @@ private Q_SLOTS:
 
     void defaultFontChangesOnlyTheNextNewDiagram() {
         TMDIChild* before = Main().OpenDocument(QString());
-        const auto saved = TMainForm::ChooseFont;
-        TMainForm::ChooseFont = [](QWidget*, QFont& font, ColorValue& color) {
-            font = QFont(QStringLiteral("Liberation Serif"));
-            font.setPixelSize(15);
-            color = Rgb(0, 100, 0);
-            return true;
-        };
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(15);
+        Ask().fontChoice = {{font, Rgb(0, 100, 0)}};
         Main().Schrift1->trigger();
-        TMainForm::ChooseFont = saved;
         QCOMPARE(before->WindowFont().family(), QStringLiteral("Arial"));
         QVERIFY(!before->Modified());
         TMDIChild* after = Main().OpenDocument(QString());
         QCOMPARE(after->WindowFont().family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(after->WindowFontColor(), Rgb(0, 100, 0));
-        QCOMPARE(after->FontList->currentText(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(after->Commands().FontList()->currentText(), QStringLiteral("Liberation Serif"));
         QVERIFY(!after->Modified());
         QCOMPARE(Main().DefaultColors.Text, Rgb(0, 100, 0));
     }
