@@ -42,7 +42,10 @@ public:
             if (buttons & b) return b;
         return QMessageBox::NoButton;
     }
-    bool Print(QPrinter&, QWidget*) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&) override { return false; }
+    void PreviewPrint(QPrinter&, QWidget*, bool&,
+                      const std::function<void(QPrinter&, bool)>&) override {}
+    bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
     bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
     int Run(QDialog&) override { return 0; }
     bool PlaceOnClipboard(QMimeData* data) override {

@@ -119,12 +119,16 @@ bool MetafileSaveDialog::Execute(Prompter& prompter, QWidget* parent) {
 }
 
 QString MetafileNameFor(const QString& diagramFileName) {
+    return ExportNameFor(diagramFileName, QStringLiteral(".WMF"));
+}
+
+QString ExportNameFor(const QString& diagramFileName, const QString& extension) {
     qsizetype namePart = 0;
     for (QChar sep : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
         namePart = std::max(namePart, diagramFileName.lastIndexOf(sep) + 1);
     const qsizetype dot = diagramFileName.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot >= namePart ? diagramFileName.left(dot) : diagramFileName;
-    return stem + QStringLiteral(".WMF");
+    return stem + extension;
 }
 
 }  // namespace kp

@@ -88,5 +88,7 @@ public:
 /// The name the export proposes for a diagram file: its extension (from the last "." of the
 /// name part) replaced by ".WMF", or ".WMF" appended to a name without one.
 QString MetafileNameFor(const QString& diagramFileName);
+/// The same with another extension (".PDF").
+QString ExportNameFor(const QString& diagramFileName, const QString& extension);
 
 }  // namespace kp
