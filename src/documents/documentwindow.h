@@ -24,6 +24,7 @@ class OT_OLDFREADER;
 class OT_SAVEDLG;
 class ProgramFileItems;
 class ValueReader;
+class ViewZoom;
 class ValueWriter;
 class OT_STGRBASE;
 class TMDIChild;
@@ -73,6 +74,8 @@ public:
     QGraphicsScene* Scene() const { return scene_; }
     /// The menus, their items and the button bar.
     DocumentCommands& Commands() const { return *commands_; }
+    /// The zoom of the view (25 to 400 %; Ctrl+wheel over the view).
+    ViewZoom& Zoom() const { return *zoom_; }
 
     // --- file, caption and flags ---
     /// Full path of the diagram's file; empty for an untitled diagram.
@@ -210,6 +213,7 @@ private:
     DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     DiagramView* view_ = nullptr;
+    ViewZoom* zoom_ = nullptr;
     OT_EXPANEL* panel_ = nullptr;
     OT_STGRBASE* root_ = nullptr;
     /// The panel that shows the button bar while this window is active.
