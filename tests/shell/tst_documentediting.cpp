@@ -125,6 +125,44 @@ private Q_SLOTS:
         QCOMPARE(doc->Zoom().Percent(), 100);
     }
 
+    void typeOverAndCtrlEAtEveryZoom_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("ctrlE");
+        for (int percent : {50, 100, 200}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %: typed").arg(percent)))
+                << percent << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %: Ctrl+E").arg(percent)))
+                << percent << true;
+        }
+    }
+    void typeOverAndCtrlEAtEveryZoom() {
+        QFETCH(int, percent);
+        QFETCH(bool, ctrlE);
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->Frame()->resize(600, 500);
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        Key(Qt::Key_Insert);
+        OT_STGRELEM* second = doc->Root()->Block->First()->Next;
+        second->TextWindow->SetText(QByteArrayLiteral("zwei"));
+        doc->Zoom().SetPercent(percent, QPoint(0, 0));
+        LayoutRootsOf(doc->Scene());
+        const QPoint over =
+            doc->View()->mapFromScene(second->TextWindow->mapToScene(QPointF(10, 6)));
+        QTest::mouseMove(doc->View()->viewport(), over);
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            dlg->reject();
+        });
+        if (ctrlE)
+            Key(Qt::Key_E, Qt::ControlModifier);
+        else
+            QTest::keyClicks(doc->View(), QStringLiteral("x"));
+        QVERIFY(driver.Opened());
+        QCOMPARE(shown, ctrlE ? QStringLiteral("zwei") : QStringLiteral("x"));
+    }
+
     void zoomKeepsTheFileBytes() {
         QTemporaryDir dir;
         TMDIChild* doc = Main().OpenDocument(QString());
