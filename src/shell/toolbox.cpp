@@ -89,6 +89,8 @@ TToolForm::TToolForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
     setObjectName(QStringLiteral("ToolForm"));
     setWindowTitle(QStringLiteral("ToolForm"));
+    // The caption is never shown; assistive technology names the window in German.
+    setAccessibleName(QStringLiteral("Element-Toolbox"));
     setFixedSize(63, 132);
     setFocusPolicy(Qt::StrongFocus);
 
