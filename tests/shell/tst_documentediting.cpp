@@ -1,10 +1,13 @@
+#include <QAccessible>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
@@ -16,6 +19,7 @@
 #include "platform/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
+#include "shell/toolbox.h"
 #include "texts/editordriver.h"
 #include "texts/textwindow.h"
 #include "widgets/viewzoom.h"
@@ -161,6 +165,31 @@ private Q_SLOTS:
             QTest::keyClicks(doc->View(), QStringLiteral("x"));
         QVERIFY(driver.Opened());
         QCOMPARE(shown, ctrlE ? QStringLiteral("zwei") : QStringLiteral("x"));
+    }
+
+    void everyButtonHasAnAccessibleName() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QList<QToolButton*> buttons = Main().SpeedPanel->findChildren<QToolButton*>();
+        buttons += Main().ToolBox->findChildren<QToolButton*>();
+        QVERIFY(buttons.contains(doc->Commands().CutBtn()));
+        QVERIFY(buttons.size() >= 3 + 6 + 8 + 1);
+        for (QToolButton* b : buttons) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+            const QString name = iface->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(b->objectName()));
+            // A button with a hint is named by the hint's short part.
+            if (!b->toolTip().isEmpty()) QCOMPARE(name, b->toolTip());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(doc->Commands().SaveBtn())
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Speichern"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox->WhileBtn)
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Insert While-Loop"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox)->text(QAccessible::Name),
+                 QStringLiteral("Element-Toolbox"));
+        // The caption stays the form's own.
+        QCOMPARE(Main().ToolBox->windowTitle(), QStringLiteral("ToolForm"));
     }
 
     void zoomKeepsTheFileBytes() {
