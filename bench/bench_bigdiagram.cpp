@@ -103,8 +103,7 @@ int main(int argc, char* argv[]) {
     t.restart();
     {
         ValueWriter w(&buffer);
-        bool error = false;
-        root->WriteData(w, 32767, error);
+        root->WriteData(w, 32767);
     }
     std::printf("write %lld bytes: %.1f ms\n", buffer.size(), Ms(t));
     buffer.seek(0);
@@ -115,8 +114,7 @@ int main(int argc, char* argv[]) {
     t.restart();
     {
         ValueReader r(&buffer);
-        bool error = false;
-        root2->ReadData(r, 32767, error);
+        root2->ReadData(r, 32767);
     }
     root2->LayoutRoot();
     std::printf("read and lay out again: %.1f ms\n", Ms(t));
@@ -126,13 +124,12 @@ int main(int argc, char* argv[]) {
         QFile file(QString::fromLocal8Bit(argv[2]));
         if (file.open(QIODevice::WriteOnly)) {
             ValueWriter w(&file);
-            bool error = false;
             w.PutString(CurrentFormatTag());
             DocumentRecord record;
             record.window = RecordRect{0, 0, 600, 400};
             record.panel = RecordRect{10, 10, root->Width(), root->Height()};
             record.Write(w);
-            root->WriteData(w, FormatVersions::Current, error);
+            root->WriteData(w, FormatVersions::Current);
         }
     }
     return 0;

@@ -11,7 +11,7 @@ KP_PACKAGES=(
     fonts-liberation fontconfig
     xvfb xauth
     poppler-utils
-    desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file
+    desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file libglib2.0-bin
 )
 
 kp_missing_packages() {

@@ -1,26 +1,47 @@
 #include "app/programstart.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
+#include "fileformat/documentfile.h"
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "widgets/glyphs.h"
 
 namespace kp {
+
+bool HoldsDiagram(const QString& fileName) {
+    if (!QFileInfo(fileName).isFile()) return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    constexpr char kStringTag = 0x06;
+    const QByteArray head = file.read(2 + 255);
+    if (head.size() >= 2 && head[0] == kStringTag)
+        return ParseFormatTag(head.mid(2, quint8(head[1]))).valid;
+    return head.startsWith(QByteArrayLiteral("\xF2\x03"));
+}
 
 void OpenCommandLineFiles(const QStringList& arguments,
                           const std::function<void(const QString&)>& openDocument) {
     const QString marker = (QLatin1Char('.') + QString::fromLatin1(kDiagramExtension)).toUpper();
     for (const QString& argument : arguments)
-        if (argument.toUpper().contains(marker)) openDocument(argument);
+        if (argument.toUpper().contains(marker) || HoldsDiagram(argument)) openDocument(argument);
+}
+
+void SetUpApplication() {
+    QApplication::setApplicationName(QStringLiteral("Ovra Kastenplaner"));
+    QApplication::setApplicationDisplayName(QString());
+    QApplication::setWindowIcon(ProgramWindowIcon());
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopId));
 }
 
 int RunProgram(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Ovra Kastenplaner"));
-    QApplication::setApplicationDisplayName(QString());
+    SetUpApplication();
     RegisterStandardElements();
     // The clipboard comes before the main window and goes after it: the documents hand it
     // their cut elements until the end.

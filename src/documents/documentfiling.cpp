@@ -2,10 +2,6 @@
 // the backup, and the question before closing.
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QComboBox>
-#include <QCoreApplication>
-#include <QToolButton>
 
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
@@ -17,6 +13,7 @@
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
+#include "widgets/modaldialog.h"
 
 namespace kp {
 
@@ -26,11 +23,11 @@ namespace {
 class WindowDocument final : public DiagramDocument {
 public:
     explicit WindowDocument(TMDIChild& window) : window_(window) {}
-    void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override {
-        window_.ReadDocument(reader, formatVersion, error);
+    void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
+        window_.ReadDocument(reader, formatVersion);
     }
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override {
-        window_.WriteDocument(writer, formatVersion, error);
+    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override {
+        window_.WriteDocument(writer, formatVersion);
     }
     /// Reads the rest of an old file, behind its two-byte marker; true when it was damaged.
     bool ReadOldDocument(QIODevice& file) override {
@@ -43,11 +40,6 @@ public:
 private:
     TMDIChild& window_;
 };
-
-QString ApplicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
-}
 
 QMessageBox::StandardButton ShowFileMessage(QWidget* parent, QMessageBox::Icon icon,
                                             const QString& title, const QString& text,
@@ -72,11 +64,6 @@ QMessageBox::StandardButton Tell(QWidget* parent, QMessageBox::Icon icon, const 
     return TMDIChild::FileMessage(parent, icon, title, text, buttons);
 }
 
-/// Errors of the value reader and of file creation are shown as their text with a full stop.
-void ShowError(QWidget* parent, const QString& text) {
-    Tell(parent, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
-}
-
 }  // namespace
 
 std::function<bool(OT_SAVEDLG&)> TMDIChild::RunSaveDialog = [](OT_SAVEDLG& dialog) {
@@ -87,10 +74,8 @@ std::function<QMessageBox::StandardButton(QWidget*, QMessageBox::Icon, const QSt
                                           const QString&, QMessageBox::StandardButtons)>
     TMDIChild::FileMessage = ShowFileMessage;
 
-void TMDIChild::ConnectFileCommands() {
-    connect(FileSaveItem, &QAction::triggered, this, [this] { FileSaveItemClick(); });
-    connect(SaveBtn, &QToolButton::clicked, this, [this] { FileSaveItemClick(); });
-    connect(FileSaveAsItem, &QAction::triggered, this, [this] { FileSaveAsItemClick(); });
+void TMDIChild::ShowError(const QString& text) {
+    Tell(this, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
 }
 
 // --- loading ------------------------------------------------------------------------------
@@ -100,9 +85,9 @@ void TMDIChild::LoadVodo(const QString& fileName) {
     SetFileName(fileName);
     WindowDocument document(*this);
     const LoadOutcome outcome = LoadDiagramFile(fileName, document);
-    FormatVersion = outcome.formatVersion;
-    if (outcome.oldFormat) OldFormat = true;
-    UpdateCaption();
+    // The window takes the place its file keeps, as far as the file was read.
+    if (boundsFromFile_ || clientSizeFromOldFile_) PlaceInArea();
+    SetFileFormat(oldFormat_ || outcome.oldFormat, outcome.formatVersion);
     root_->LayoutRoot();
     view_->SyncScrollArea();
     switch (outcome.status) {
@@ -115,17 +100,17 @@ void TMDIChild::LoadVodo(const QString& fileName) {
             break;
         case LoadOutcome::Status::CannotOpen:
         case LoadOutcome::Status::ReadError:
-            ShowError(this, outcome.Message());
+            // Errors of the value reader and of file creation end with their full stop.
+            ShowError(outcome.Message());
             break;
     }
 }
 
-void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) {
+void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion) {
     RecordRect bounds;
     bounds.Read(reader);
     boundsFromFile_ = QRect(std::max(0, bounds.left), std::max(0, bounds.top),
                             std::max(0, bounds.width), std::max(0, bounds.height));
-    if (DocumentFrame* frame = Frame()) frame->setGeometry(*boundsFromFile_);
     ReadFont(reader);
     RecordRect placement;
     placement.Read(reader);
@@ -135,21 +120,17 @@ void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion, bool& er
     panel_->SetInnerWidth(std::max(0, placement.width));
     panel_->SetInnerHeight(std::max(0, placement.height));
     view_->SyncScrollArea();
-    InitialSettings.Text = WindowFontColor();
-    root_->ApplySettings(InitialSettings);
-    root_->ReadData(reader, formatVersion, error);
+    initialSettings_.Text = WindowFontColor();
+    root_->ApplySettings(initialSettings_);
+    root_->ReadData(reader, formatVersion);
 }
 
 void TMDIChild::ReadOldDocument(OT_OLDFREADER& reader) {
     reader.Skip(7);
     root_->ReadOldData(reader);
     clientSizeFromOldFile_ = QSize(panel_->InnerWidth() + 20, panel_->InnerHeight() + 20);
-    PlaceInArea();
-    view_->SyncScrollArea();
     // Old files hold no colours: the font keeps the colour the window was created with.
-    const QFont font = ReadOldFont(reader, WindowFont());
-    SetWindowFont(font, WindowFontColor());
-    FontList->setCurrentText(font.family());
+    SetWindowFont(ReadOldFont(reader, WindowFont()), WindowFontColor());
 }
 
 void TMDIChild::ReadFont(ValueReader& reader) {
@@ -160,7 +141,6 @@ void TMDIChild::ReadFont(ValueReader& reader) {
         QFont font = WindowFont();
         record.ApplyTo(font);
         SetWindowFont(font, record.color);
-        FontList->setCurrentText(font.family());
     };
     try {
         record.Read(reader);
@@ -186,7 +166,7 @@ void TMDIChild::PlaceInArea() {
 
 // --- saving -------------------------------------------------------------------------------
 
-void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) {
+void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
     RecordRect bounds;
     if (DocumentFrame* frame = Frame()) {
         const QRect g = frame->geometry();
@@ -198,7 +178,7 @@ void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& e
     // on the scrolling.
     RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()}.Write(
         writer);
-    root_->WriteData(writer, formatVersion, error);
+    root_->WriteData(writer, formatVersion);
 }
 
 void TMDIChild::WriteFont(ValueWriter& writer) {
@@ -206,16 +186,16 @@ void TMDIChild::WriteFont(ValueWriter& writer) {
 }
 
 QString TMDIChild::WriteVodoFile(const QString& name) {
-    if (!OldFormat) FormatVersion = FormatVersions::Current;
+    if (!oldFormat_) formatVersion_ = FormatVersions::Current;
     WindowDocument document(*this);
-    return SaveDiagramFile(name, OldFormat, FormatVersion, document);
+    return SaveDiagramFile(name, oldFormat_, formatVersion_, document);
 }
 
 bool TMDIChild::SaveToFile(const QString& name) {
     const QString error = WriteVodoFile(name);
     if (!error.isEmpty()) {
         UpdateCaption();
-        ShowError(this, error + QLatin1Char('.'));
+        ShowError(error + QLatin1Char('.'));
         return false;
     }
     SetModified(false);
@@ -228,18 +208,18 @@ void TMDIChild::FileSaveItemClick() {
         return;
     }
     bool go = true;
-    if (OldFormat) {
+    if (oldFormat_) {
         switch (
             Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
                  QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
             case QMessageBox::Yes:
-                FormatVersion = FormatVersions::Current;
-                OldFormat = false;
+                formatVersion_ = FormatVersions::Current;
+                oldFormat_ = false;
                 break;
             case QMessageBox::No:
                 // Kept in its earlier format, unless that is the old one, which is never written.
-                if (FormatVersion < 0) {
+                if (formatVersion_ < 0) {
                     Tell(this, QMessageBox::Information, QStringLiteral("Information"),
                          QStringLiteral("In diesem alten Format kann nicht gespeichert werden!"),
                          QMessageBox::Ok);
@@ -269,11 +249,11 @@ void TMDIChild::FileSaveAsItemClick() {
     dialog.FilterIndex = 1;
     if (!RunSaveDialog || !RunSaveDialog(dialog)) return;
     if (dialog.FilterIndex == 2) {
-        OldFormat = true;
-        FormatVersion = FormatVersions::NoSettings;
+        oldFormat_ = true;
+        formatVersion_ = FormatVersions::NoSettings;
     } else {
-        OldFormat = false;
-        FormatVersion = FormatVersions::Current;
+        oldFormat_ = false;
+        formatVersion_ = FormatVersions::Current;
     }
     SetFileName(dialog.FileName);
     SaveToFile(FileName());

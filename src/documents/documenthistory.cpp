@@ -82,14 +82,13 @@ std::vector<OT_STGRELEM*> ReadRecords(QByteArray bytes, OT_STGRGRP* block) {
     bool whole = false;
     try {
         ValueReader reader(&buffer);
-        bool error = false;
         QByteArray name = reader.GetString();
         while (name != kBlockEnd) {
             OT_STGRELEM* e =
                 StandsInBlocks(name) ? CreateElementByName(name, block, 0, 0, 100, 20) : nullptr;
             if (!e) break;
             made.push_back(e);
-            e->ReadData(reader, FormatVersions::Current, error);
+            e->ReadData(reader, FormatVersions::Current);
             name = reader.GetString();
         }
         whole = name == kBlockEnd && reader.Position() == bytes.size();
@@ -171,8 +170,7 @@ void DocumentHistory::Capture(State& state) {
         buffer.open(QIODevice::WriteOnly);
         ValueWriter writer(&buffer, 1 << 16);
         writer.SetRecordMap(&state.map);
-        bool error = false;
-        root->WriteData(writer, FormatVersions::Current, error);
+        root->WriteData(writer, FormatVersions::Current);
     }
 }
 
@@ -401,9 +399,8 @@ bool DocumentHistory::RestoreRootValues(const QByteArray& target, qint64 p, qint
     OT_STGRBASE* root = subject_.DiagramRoot();
     try {
         ValueReader reader(&buffer);
-        bool error = false;
         // The top block reads only its end mark and keeps its elements.
-        root->ReadData(reader, FormatVersions::Current, error);
+        root->ReadData(reader, FormatVersions::Current);
         return reader.Position() == values.size();
     } catch (const StreamError&) {
         return false;
@@ -436,8 +433,7 @@ void DocumentHistory::RestoreWhole(const QByteArray& head, const QByteArray& bod
         ValueReader headReader(&headBuffer);
         subject_.ReadHead(headReader);
         ValueReader bodyReader(&bodyBuffer);
-        bool error = false;
-        root->ReadData(bodyReader, FormatVersions::Current, error);
+        root->ReadData(bodyReader, FormatVersions::Current);
     } catch (const StreamError&) {
         // Bytes this history wrote itself always read back.
         Q_ASSERT(false);

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
+#include "documents/documentowner.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
 #include "elements/diagramroot.h"
@@ -118,17 +120,6 @@ QFont DesignFont() {
     return f;
 }
 
-QToolButton* SpeedButton(QWidget* parent, int x, Glyph glyph, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setGeometry(x, 2, 25, 25);
-    b->setIcon(GlyphIcon(glyph));
-    b->setIconSize(QSize(20, 20));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    SetHint(b, hint);
-    return b;
-}
-
 /// The name part of a path: what stands behind the last separator or drive colon.
 QString NamePart(const QString& path) {
     qsizetype cut = -1;
@@ -142,7 +133,11 @@ QString NamePart(const QString& path) {
 TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidget* toolbarHost,
                      const DiagramSettings& settings, const QFont& ownerFont,
                      ColorValue ownerFontColor)
-    : InitialSettings(settings), ToolbarHost(toolbarHost), owner_(owner), nameToLoad_(fileName) {
+    : owner_(owner),
+      toolbarHost_(toolbarHost),
+      initialSettings_(settings),
+      headerFont_(QStringLiteral("Arial"), 10),
+      nameToLoad_(fileName) {
     auto* frame = new DocumentFrame(this);
     frame_ = frame;
     setWindowIcon(GlyphIcon(Glyph::Program));
@@ -163,31 +158,32 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     layout->addWidget(view_);
     setFocusProxy(view_);
 
-    BuildSymbolLeiste();
-    BuildMenus();
-    HeaderFont = QFont(QStringLiteral("Arial"), 10);
-    SetItemShortcut(CutAdd, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_X));
-    SetItemShortcut(CopyAdd, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C));
+    if (const auto* documentOwner = dynamic_cast<const DocumentOwner*>(owner)) {
+        commands_ = new DocumentCommands(*this, documentOwner->SharedFileItems());
+    } else {
+        ownFileItems_ = std::make_unique<ProgramFileItems>(this);
+        // Nobody here carries out the printer set-up.
+        ownFileItems_->PrintSetupItem()->setEnabled(false);
+        commands_ = new DocumentCommands(*this, *ownFileItems_);
+    }
 
     panel_ = new OT_EXPANEL(this);
     scene_->addItem(panel_);
     panel_->SetFont(font_, fontColor_);
     root_ = new OT_STGRBASE(panel_);
-    root_->ApplySettings(InitialSettings);
+    root_->ApplySettings(initialSettings_);
     panel_->HostControl(root_);
     view_->SetPanel(panel_);
-    OldFormat = false;
     // The client size is the form's; a loaded file then sets the bounds it was saved with.
     // The frame is not laid out yet: it starts near that size, so that the area places it by
     // that size, and PlaceInArea makes it exact once the frame is shown.
     frame->resize(QSize(200, 200) + FrameChrome(frame));
-    ConnectFileCommands();
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
     if (fileName.isEmpty())
         SetWindowFont(ownerFont == QFont() ? DesignFont() : ownerFont, ownerFontColor);
-    FontList->setCurrentText(font_.family());
+    commands_->ShowFont(font_);
     SetModified(false);
     UpdateEditCommands();
 
@@ -197,7 +193,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
 
 TMDIChild::~TMDIChild() {
     // The button bar may be on loan to the main window's speed bar.
-    if (SymbolLeiste && SymbolLeiste->parentWidget() != this) delete SymbolLeiste;
+    if (QWidget* bar = commands_->SymbolLeiste(); bar->parentWidget() != this) delete bar;
     // The scene's items go before the scene does, while the panel still knows its window.
     if (scene_) scene_->clear();
     if (DocumentFrame* frame = Frame(); frame && frame->widget() == this) frame->deleteLater();
@@ -206,135 +202,6 @@ TMDIChild::~TMDIChild() {
 MessageReceiver* TMDIChild::OwnerReceiver() const {
     if (MessageReceiver* r = AsReceiver(owner_.data())) return r;
     return MainWindowReceiver();
-}
-
-void TMDIChild::BuildSymbolLeiste() {
-    SymbolLeiste = new QWidget(this);
-    SymbolLeiste->setObjectName(QStringLiteral("SymbolLeiste"));
-    SymbolLeiste->setFixedHeight(29);
-    SymbolLeiste->setMinimumWidth(330);
-    SaveBtn = SpeedButton(SymbolLeiste, -1, Glyph::Save,
-                          QStringLiteral("Speichern|das Struktogramm abspeichern"));
-    ExportWMFBtn =
-        SpeedButton(SymbolLeiste, 23, Glyph::ExportPicture, QStringLiteral("als WMF exportieren"));
-    CutBtn =
-        SpeedButton(SymbolLeiste, 52, Glyph::Cut,
-                    QStringLiteral("Ausschneiden|Selektierte Struktogramm-Elemente ausschneiden"));
-    CopyBtn = SpeedButton(SymbolLeiste, 76, Glyph::Copy,
-                          QStringLiteral("Kopieren|Selektierte Struktogramm-Elemente kopieren"));
-    PasteBtn = SpeedButton(SymbolLeiste, 100, Glyph::Paste,
-                           QStringLiteral("Einfügen|Struktogramm-Elemente einfügen"));
-    PasteBtn->setEnabled(false);
-
-    FontList = new QComboBox(SymbolLeiste);
-    FontList->setGeometry(128, 4, 173, 22);
-    FontList->setEditable(true);
-    FontList->setInsertPolicy(QComboBox::NoInsert);
-    FontList->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    FontList->addItems(families);
-    QFont listFont(QStringLiteral("Arial"));
-    listFont.setPixelSize(11);
-    listFont.setBold(true);
-    FontList->setFont(listFont);
-    QPalette pal = FontList->palette();
-    pal.setColor(QPalette::Base, Qt::white);
-    FontList->setPalette(pal);
-    FontList->setCurrentText(QStringLiteral("Arial"));
-    SetHint(FontList, QStringLiteral("Schriftart wählen|Zeichensatz aus Liste auswählen"));
-    connect(FontList, &QComboBox::activated, this, [this] { FontListClick(); });
-    FontList->lineEdit()->installEventFilter(this);
-    FontList->installEventFilter(this);
-
-    SpeedButton1 = SpeedButton(SymbolLeiste, 304, Glyph::Font,
-                               QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
-
-    connect(CutBtn, &QToolButton::clicked, this, [this] { CutElemClick(); });
-    connect(CopyBtn, &QToolButton::clicked, this, [this] { CopyElemClick(); });
-    connect(PasteBtn, &QToolButton::clicked, this, [this] { InsertElemClick(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { Schrift1Click(); });
-    SymbolLeiste->hide();
-}
-
-void TMDIChild::BuildMenus() {
-    Datei1 = new QMenu(QStringLiteral("&Datei"), this);
-    FileNewItem = AddMenuItem(Datei1, QStringLiteral("&Neu"), {},
-                              QStringLiteral("Neues Struktogramm eröffnen"));
-    FileOpenItem = AddMenuItem(Datei1, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
-                               QStringLiteral("Struktogramm laden"));
-    FileCloseItem =
-        AddMenuItem(Datei1, QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_F4),
-                    QStringLiteral("Aktuelles Struktogramm schließen"));
-    FileSaveItem = AddMenuItem(Datei1, QStringLiteral("&Speichern"), QKeySequence(Qt::Key_F2),
-                               QStringLiteral("Aktuelles Struktogramm speichern"));
-    FileSaveAsItem =
-        AddMenuItem(Datei1, QStringLiteral("Speichern &unter..."), {},
-                    QStringLiteral("Aktuelles Struktogramm unter neuem Namen speichern"));
-    Datei1->addSeparator();
-    ExportMetaItem =
-        AddMenuItem(Datei1, QStringLiteral("Export to &Metafile..."), {},
-                    QStringLiteral("Aktuelles Struktogramm als .WMF-Datei exportieren"));
-    ExportClipItem = AddMenuItem(Datei1, QStringLiteral("Export to &Clipboard"),
-                                 QKeySequence(Qt::ALT | Qt::Key_C),
-                                 QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
-    Datei1->addSeparator();
-    PrintItem = AddMenuItem(Datei1, QStringLiteral("&Drucken..."), {},
-                            QStringLiteral("Aktuelles Struktogramm drucken"));
-    PrintSetupItem = AddMenuItem(Datei1, QStringLiteral("Drucker&installation..."));
-    Datei1->addSeparator();
-    Beenden = AddMenuItem(Datei1, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
-
-    Bearbeiten1 = new QMenu(QStringLiteral("&Bearbeiten"), this);
-    CutElem = AddMenuItem(Bearbeiten1, QStringLiteral("&Ausschneiden"),
-                          QKeySequence(Qt::CTRL | Qt::Key_X),
-                          QStringLiteral("Markierte Elemente ausschneiden"));
-    CopyElem =
-        AddMenuItem(Bearbeiten1, QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
-                    QStringLiteral("Markierte Elemente kopieren"));
-    InsertElem =
-        AddMenuItem(Bearbeiten1, QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
-                    QStringLiteral("Elemente aus Internem-Clipboard einfügen"));
-    DeleteElem = AddMenuItem(Bearbeiten1, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete),
-                             QStringLiteral("Markierte Elemente löschen"));
-    // The form's own shortcuts; the window gives these two their real ones when it is built.
-    CutAdd = AddMenuItem(
-        Bearbeiten1, QStringLiteral("Cut && Add"), QKeySequence(Qt::ALT | Qt::Key_X),
-        QStringLiteral("Markierte Elemente ausschneiden und in internem Clipboard anfügen"));
-    CopyAdd = AddMenuItem(
-        Bearbeiten1, QStringLiteral("Copy && Add"), QKeySequence(Qt::ALT | Qt::Key_C),
-        QStringLiteral("Markierte Elemente kopieren und in internem Clipboard anfügen"));
-    Bearbeiten1->addSeparator();
-    NeuZeichnen =
-        AddMenuItem(Bearbeiten1, QStringLiteral("Neu &Zeichnen"), QKeySequence(Qt::Key_F5));
-    MinSize = AddMenuItem(Bearbeiten1, QStringLiteral("&Minimale Grösse"),
-                          QKeySequence(Qt::ALT | Qt::Key_F5),
-                          QStringLiteral("Struktogramm auf minimale Grösse bringen"));
-
-    Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
-    Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift Struktogramm ..."), {},
-                           QStringLiteral("Schriftart des aktiven Struktogrammes einstellen"));
-    PrinterFont =
-        AddMenuItem(Optionen1, QStringLiteral("Schrift &Kopf/Fusszeile ..."), {},
-                    QStringLiteral("Schriftart für Kopfzeile beim Ausdrucken einstellen"));
-    Basisfarbe = AddMenuItem(Optionen1, QStringLiteral("Basisfarbe ..."));
-
-    connect(FileCloseItem, &QAction::triggered, this, [this] {
-        if (DocumentFrame* frame = Frame()) frame->close();
-    });
-    connect(CutElem, &QAction::triggered, this, [this] { CutElemClick(); });
-    connect(CopyElem, &QAction::triggered, this, [this] { CopyElemClick(); });
-    connect(InsertElem, &QAction::triggered, this, [this] { InsertElemClick(); });
-    connect(DeleteElem, &QAction::triggered, this, [this] { DeleteElemClick(); });
-    connect(CutAdd, &QAction::triggered, this, [this] { CutAddClick(); });
-    connect(CopyAdd, &QAction::triggered, this, [this] { CopyAddClick(); });
-    connect(NeuZeichnen, &QAction::triggered, this, [this] { NeuZeichnenClick(); });
-    connect(MinSize, &QAction::triggered, this, [this] { MinSizeClick(); });
-    connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
-    connect(Basisfarbe, &QAction::triggered, this, [this] { BasisfarbeClick(); });
-
-    // The printer set-up follows the main window's item.
-    PrintSetupItem->setEnabled(false);
 }
 
 // --- caption ------------------------------------------------------------------------
@@ -355,7 +222,8 @@ QString TMDIChild::VersionName(int version) {
 QString TMDIChild::MarkedTitle() const {
     QString title = caption_;
     if (modified_) title = QStringLiteral("* ") + title;
-    if (OldFormat) title += QStringLiteral(" [") + VersionName(FormatVersion) + QStringLiteral("]");
+    if (oldFormat_)
+        title += QStringLiteral(" [") + VersionName(formatVersion_) + QStringLiteral("]");
     return title;
 }
 
@@ -371,6 +239,12 @@ void TMDIChild::UpdateCaption() {
         if (!name.isEmpty()) caption_ = name;
     }
     RefreshTitle();
+}
+
+void TMDIChild::SetFileFormat(bool oldFormat, qint16 formatVersion) {
+    oldFormat_ = oldFormat;
+    formatVersion_ = formatVersion;
+    UpdateCaption();
 }
 
 void TMDIChild::SetFileName(const QString& name) {
@@ -389,9 +263,11 @@ void TMDIChild::RefreshTitle() {
 // --- font -----------------------------------------------------------------------------
 
 void TMDIChild::SetWindowFont(const QFont& font, ColorValue color) {
-    if (font == font_ && color == fontColor_) return;
+    const bool changed = font != font_ || color != fontColor_;
     font_ = font;
     fontColor_ = color;
+    commands_->ShowFont(font_);
+    if (!changed) return;
     if (panel_) panel_->SetFont(font_, fontColor_);
     SetModified(true);
 }
@@ -401,7 +277,6 @@ void TMDIChild::Schrift1Click() {
     ColorValue color = fontColor_;
     if (!ChooseFont || !ChooseFont(this, font, color)) return;
     SetWindowFont(font, color);
-    FontList->setCurrentText(font_.family());
 }
 
 void TMDIChild::BasisfarbeClick() {
@@ -410,29 +285,16 @@ void TMDIChild::BasisfarbeClick() {
     dialog.Current.Text = fontColor_;
     if (ExecModal(dialog) != QDialog::Accepted) return;
     if (dialog.SetGlobal())
-        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 6, dialog.Current);
+        Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
     else
-        Perform(this, SGM_NOTIFYDOC, 6, dialog.Current);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::NewSettings, dialog.Current);
 }
 
-void TMDIChild::FontListClick() {
+void TMDIChild::FontListClick(const QString& family) {
     QFont font = font_;
-    font.setFamily(FontList->currentText());
+    font.setFamily(family);
     SetWindowFont(font, fontColor_);
     view_->setFocus();
-}
-
-bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the font list applies a typed name, as choosing it from the list does.
-    if (event->type() == QEvent::KeyPress && FontList &&
-        (watched == FontList || watched == FontList->lineEdit())) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            FontListClick();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 // --- size, maximise, scrolling ------------------------------------------------------------
@@ -472,13 +334,13 @@ void TMDIChild::SetClientSize(int width, int height) {
 void TMDIChild::ToggleEnlarged() {
     DocumentFrame* frame = Frame();
     if (!frame) return;
-    if (Enlarged) {
-        frame->setGeometry(SavedBounds);
-        Enlarged = false;
+    if (enlarged_) {
+        frame->setGeometry(savedBounds_);
+        enlarged_ = false;
     } else {
         const bool minimised = frame->isMinimized();
-        if (!minimised) SavedBounds = frame->geometry();
-        Enlarged = true;
+        if (!minimised) savedBounds_ = frame->geometry();
+        enlarged_ = true;
         if (minimised) frame->showNormal();
         if (QWidget* area = frame->parentWidget())
             frame->setGeometry(0, 0, area->width(), area->height());
@@ -486,7 +348,7 @@ void TMDIChild::ToggleEnlarged() {
 }
 
 void TMDIChild::StoreBoundsBeforeMinimise() {
-    if (DocumentFrame* frame = Frame(); frame && !Enlarged) SavedBounds = frame->geometry();
+    if (DocumentFrame* frame = Frame(); frame && !enlarged_) savedBounds_ = frame->geometry();
 }
 
 int TMDIChild::ClientWidth() const {
@@ -563,7 +425,7 @@ void TMDIChild::OfferTypedCharacter(QKeyEvent* event) {
     const bool alt = event->modifiers() & Qt::AltModifier;
     int code = -1;
     if (ctrl && event->key() == Qt::Key_E)
-        code = 5;
+        code = OT_TEXTWIND::kEditCommand;
     else if (event->text().size() == 1)
         code = cp1252::FromUnicode(event->text().at(0));
     if (code < 0) return;
@@ -592,7 +454,7 @@ void TMDIChild::BeforePaint() {
 // --- commands ---------------------------------------------------------------------------
 
 void TMDIChild::NeuZeichnenClick() {
-    Perform(root_, SGM_RELAYOUT, 0, 0);
+    Perform(root_, SGM_RELAYOUT, RelayoutCode::Request);
 }
 
 void TMDIChild::MinSizeClick() {
@@ -602,25 +464,25 @@ void TMDIChild::MinSizeClick() {
 }
 
 void TMDIChild::DeleteElemClick() {
-    root_->ForwardToChain(SGM_EDITSEL, 1, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
 }
 
 void TMDIChild::CutElemClick() {
     ClearPasteList();
-    root_->ForwardToChain(SGM_EDITSEL, 2, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
 }
 
 void TMDIChild::CutAddClick() {
-    root_->ForwardToChain(SGM_EDITSEL, 2, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
 }
 
 void TMDIChild::CopyElemClick() {
     ClearPasteList();
-    root_->ForwardToChain(SGM_EDITSEL, 3, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);
 }
 
 void TMDIChild::CopyAddClick() {
-    root_->ForwardToChain(SGM_EDITSEL, 3, 0);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);
 }
 
 void TMDIChild::InsertElemClick() {
@@ -632,12 +494,7 @@ void TMDIChild::UpdateEditCommands() {
     // Without the internal clipboard a cut would lose the elements, so cutting and copying
     // wait for it.
     const bool clipboard = TheClipboard() != nullptr;
-    for (QAction* a : {CutElem, CopyElem, CutAdd, CopyAdd}) a->setEnabled(selection && clipboard);
-    for (QToolButton* b : {CutBtn, CopyBtn}) b->setEnabled(selection && clipboard);
-    DeleteElem->setEnabled(selection);
-    const bool paste = ClipboardHasContent();
-    InsertElem->setEnabled(paste);
-    PasteBtn->setEnabled(paste);
+    commands_->EnableEditCommands(selection && clipboard, selection, ClipboardHasContent());
 }
 
 // --- messages and activation -------------------------------------------------------------
@@ -645,19 +502,19 @@ void TMDIChild::UpdateEditCommands() {
 void TMDIChild::WndProc(Message& m) {
     switch (m.msg) {
         case SGM_NOTIFYDOC:
-            switch (m.wParam) {
-                case 1:
+            switch (m.As<NotifyDoc>()) {
+                case NotifyDoc::Modified:
                     SetModified(true);
                     root_->LayoutRoot();
                     view_->SyncScrollArea();
                     break;
-                case 2:
+                case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();
                     break;
-                case 3:
+                case NotifyDoc::RelayToMain:
                     Post(OwnerReceiver(), SGM_NOTIFYMAIN, quint16(m.Int() & 0xFFFF), 0);
                     break;
-                case 6:
+                case NotifyDoc::NewSettings:
                     if (const DiagramSettings* s = m.Settings()) {
                         const DiagramSettings copy = *s;
                         SetWindowFont(font_, copy.Text);
@@ -674,7 +531,7 @@ void TMDIChild::WndProc(Message& m) {
             return;
         case SGM_SAVE:
             // Open to other programs: runs the save command as the menu does.
-            if (m.wParam == 1) Q_EMIT FileSaveItem->triggered(false);
+            if (m.Is(SaveCode::Save)) Q_EMIT commands_->FileSaveItem()->triggered(false);
             return;
         default:
             return;
@@ -682,21 +539,23 @@ void TMDIChild::WndProc(Message& m) {
 }
 
 void TMDIChild::Activated() {
-    if (!ToolbarHost) return;
-    if (QLayout* l = ToolbarHost->layout())
-        l->addWidget(SymbolLeiste);
+    if (!toolbarHost_) return;
+    QWidget* bar = commands_->SymbolLeiste();
+    if (QLayout* l = toolbarHost_->layout())
+        l->addWidget(bar);
     else
-        SymbolLeiste->setParent(ToolbarHost);
-    SymbolLeiste->show();
-    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 4, ObjectRef(this));
+        bar->setParent(toolbarHost_);
+    bar->show();
+    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::DocumentActivated, ObjectRef(this));
 }
 
 void TMDIChild::Deactivated() {
-    if (!ToolbarHost) return;
-    SymbolLeiste->hide();
-    SymbolLeiste->setParent(this);
-    SymbolLeiste->hide();
-    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, 5, 0);
+    if (!toolbarHost_) return;
+    QWidget* bar = commands_->SymbolLeiste();
+    bar->hide();
+    bar->setParent(this);
+    bar->hide();
+    Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::DocumentDeactivated);
 }
 
 void TMDIChild::closeEvent(QCloseEvent* event) {

@@ -6,24 +6,23 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"
 
-class QAction;
-class QComboBox;
 class QGraphicsScene;
 class QKeyEvent;
-class QMenu;
-class QToolButton;
 
 namespace kp {
 
 class DiagramView;
+class DocumentCommands;
 class OT_EXPANEL;
 class OT_OLDFREADER;
 class OT_SAVEDLG;
+class ProgramFileItems;
 class ValueReader;
 class ValueWriter;
 class OT_STGRBASE;
@@ -51,16 +50,17 @@ private:
 
 /// The document window: shows and edits one diagram (a host panel with its root in a
 /// scrollable area), keeps its file name and the flags for unsaved changes and earlier file
-/// formats, shows them in its title, and carries the menus and the button bar of the document
-/// commands, which the main window shows while this window is active.
+/// formats, and shows them in its title. Its menus and its button bar are its commands
+/// (DocumentCommands), which the main window shows while this window is active.
 class TMDIChild : public QWidget, public MessageReceiver {
     Q_OBJECT
 
 public:
-    /// `owner` is the main window; `number` the count of open documents plus one (used in
-    /// the caption of an untitled document); `toolbarHost` the panel that shows the button
-    /// bar while this window is active (may be none); `settings` the default colours;
-    /// `ownerFont` and its colour are the main window's default font for a new diagram.
+    /// `owner` is the main window (a DocumentOwner and a MessageReceiver; may be another
+    /// widget or none); `number` the count of open documents plus one (used in the caption of
+    /// an untitled document); `toolbarHost` the panel that shows the button bar while this
+    /// window is active (may be none); `settings` the default colours; `ownerFont` and its
+    /// colour are the main window's default font for a new diagram.
     TMDIChild(QWidget* owner, const QString& fileName, int number, QWidget* toolbarHost,
               const DiagramSettings& settings, const QFont& ownerFont = QFont(),
               ColorValue ownerFontColor = clBlack);
@@ -71,6 +71,8 @@ public:
     OT_EXPANEL* Panel() const { return panel_; }
     DiagramView* View() const { return view_; }
     QGraphicsScene* Scene() const { return scene_; }
+    /// The menus, their items and the button bar.
+    DocumentCommands& Commands() const { return *commands_; }
 
     // --- file, caption and flags ---
     /// Full path of the diagram's file; empty for an untitled diagram.
@@ -78,9 +80,12 @@ public:
     void SetFileName(const QString& name);
     bool Modified() const { return modified_; }
     void SetModified(bool value);
-    bool OldFormat = false;
+    /// Whether the file is kept in an earlier format than the current one.
+    bool OldFormat() const { return oldFormat_; }
     /// 32767 for the current format, the number of the file's tag, or -1 for the old format.
-    qint16 FormatVersion = 0;
+    qint16 FormatVersion() const { return formatVersion_; }
+    /// Sets both; the caption follows.
+    void SetFileFormat(bool oldFormat, qint16 formatVersion);
     /// The caption without markers.
     QString Caption() const { return caption_; }
     /// The caption with the markers for unsaved changes and earlier formats, as every place
@@ -89,10 +94,9 @@ public:
     void UpdateCaption();
     static QString VersionName(int version);
 
-    DiagramSettings InitialSettings;
-    QFont HeaderFont;
-    /// The panel that shows the button bar while this window is active.
-    QPointer<QWidget> ToolbarHost;
+    /// The font of the printed header and footer; every window has its own.
+    QFont HeaderFont() const { return headerFont_; }
+    void SetHeaderFont(const QFont& font) { headerFont_ = font; }
 
     // --- loading, saving and closing (documentfiling.cpp) ---
     /// Loads a file of either format into this window; called once, at creation.
@@ -109,8 +113,8 @@ public:
     bool SaveToFile(const QString& name);
     /// Writes the file; returns the error text, empty on success.
     QString WriteVodoFile(const QString& name);
-    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error);
-    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error);
+    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
+    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
     virtual void WriteFont(ValueWriter& writer);
     virtual void ReadFont(ValueReader& reader);
@@ -123,17 +127,23 @@ public:
                                                      const QString& title, const QString& text,
                                                      QMessageBox::StandardButtons buttons)>
         FileMessage;
+    /// The program's error box over this window, titled with the program's name; `text` is
+    /// shown as it is.
+    void ShowError(const QString& text);
     bool IsClosing() const { return closing_; }
 
     // --- the diagram font (the window's font) ---
     QFont WindowFont() const { return font_; }
     ColorValue WindowFontColor() const { return fontColor_; }
-    /// A real change (name, size, style or colour) makes the document modified.
+    /// A real change (name, size, style or colour) makes the document modified; the font
+    /// list shows the font's family.
     void SetWindowFont(const QFont& font, ColorValue color);
 
     // --- own maximise ---
-    bool Enlarged = false;
-    QRect SavedBounds;
+    /// Whether the window fills the free area by its own maximise.
+    bool Enlarged() const { return enlarged_; }
+    /// The bounds the window goes back to from its own maximise.
+    QRect SavedBounds() const { return savedBounds_; }
     void ToggleEnlarged();
     void StoreBoundsBeforeMinimise();
 
@@ -150,7 +160,8 @@ public:
     /// "Basisfarbe ...": the colours dialog for this diagram; with "Set Global" its colours
     /// become everybody's defaults.
     void BasisfarbeClick();
-    void FontListClick();
+    /// The font list's choice (or a typed name) becomes the diagram font's family.
+    void FontListClick(const QString& family);
     void NeuZeichnenClick();
     void MinSizeClick();
     void DeleteElemClick();
@@ -166,41 +177,6 @@ public:
     /// Replaceable so that the command can run without a modal dialog.
     static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
 
-    // --- button bar and menus ---
-    QWidget* SymbolLeiste = nullptr;
-    QToolButton* SaveBtn = nullptr;
-    QToolButton* ExportWMFBtn = nullptr;
-    QToolButton* CutBtn = nullptr;
-    QToolButton* CopyBtn = nullptr;
-    QToolButton* PasteBtn = nullptr;
-    QComboBox* FontList = nullptr;
-    QToolButton* SpeedButton1 = nullptr;
-
-    QMenu* Datei1 = nullptr;
-    QAction* FileNewItem = nullptr;
-    QAction* FileOpenItem = nullptr;
-    QAction* FileCloseItem = nullptr;
-    QAction* FileSaveItem = nullptr;
-    QAction* FileSaveAsItem = nullptr;
-    QAction* ExportMetaItem = nullptr;
-    QAction* ExportClipItem = nullptr;
-    QAction* PrintItem = nullptr;
-    QAction* PrintSetupItem = nullptr;
-    QAction* Beenden = nullptr;
-    QMenu* Bearbeiten1 = nullptr;
-    QAction* CutElem = nullptr;
-    QAction* CopyElem = nullptr;
-    QAction* InsertElem = nullptr;
-    QAction* DeleteElem = nullptr;
-    QAction* CutAdd = nullptr;
-    QAction* CopyAdd = nullptr;
-    QAction* NeuZeichnen = nullptr;
-    QAction* MinSize = nullptr;
-    QMenu* Optionen1 = nullptr;
-    QAction* Schrift1 = nullptr;
-    QAction* PrinterFont = nullptr;
-    QAction* Basisfarbe = nullptr;
-
     // --- MessageReceiver ---
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
@@ -211,15 +187,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ConnectFileCommands();
-    std::optional<QRect> boundsFromFile_;
-    /// Old files keep no window bounds: the window takes the diagram's size at the top left.
-    std::optional<QSize> clientSizeFromOldFile_;
-    void BuildSymbolLeiste();
-    void BuildMenus();
     void KeyDown(QKeyEvent* event);
     void ScrollBy(int dx, int dy);
     void OfferTypedCharacter(QKeyEvent* event);
@@ -236,18 +205,32 @@ private:
     // is no DocumentFrame any more.
     QPointer<QObject> frame_;
     QPointer<QWidget> owner_;
+    /// The shared File menu items when the owner gives none.
+    std::unique_ptr<ProgramFileItems> ownFileItems_;
+    DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     DiagramView* view_ = nullptr;
     OT_EXPANEL* panel_ = nullptr;
     OT_STGRBASE* root_ = nullptr;
+    /// The panel that shows the button bar while this window is active.
+    QPointer<QWidget> toolbarHost_;
+    DiagramSettings initialSettings_;
+    QFont headerFont_;
     QString fileName_;
     QString nameToLoad_;
     QString caption_;
     bool modified_ = false;
+    bool oldFormat_ = false;
+    qint16 formatVersion_ = 0;
     bool closing_ = false;
-    bool active_ = false;
+    bool enlarged_ = false;
+    QRect savedBounds_;
     QFont font_;
     ColorValue fontColor_ = clBlack;
+    /// The window bounds a loaded file was saved with.
+    std::optional<QRect> boundsFromFile_;
+    /// Old files keep no window bounds: the window takes the diagram's size at the top left.
+    std::optional<QSize> clientSizeFromOldFile_;
 };
 
 }  // namespace kp

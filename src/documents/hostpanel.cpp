@@ -210,7 +210,7 @@ void OT_EXPANEL::WndProc(Message& m) {
                 if (height < 2 * f) height = 2 * f + 1;
                 if (width < 2 * f) width = 2 * f + 1;
                 SetBounds(left, top, width, height);
-                Perform(this, SGM_NOTIFYDOC, 1, 0);
+                Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
             }
             update();
             return;

@@ -14,6 +14,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
+#include "fileformat/formatversions.h"
 #include "fileformat/valuereader.h"
 #include "platform/codepage1252.h"
 #include "texts/textwindow.h"
@@ -164,8 +165,7 @@ void TSTGRCLIPBOARD::AddFromStream(QIODevice* stream) {
         const QByteArray name = reader.GetString();
         e = CreateElementByName(name, PasteRoot->Block, 0, 0, 100, 20);
         if (!e) return;
-        bool error = false;
-        e->ReadData(reader, -1, error);
+        e->ReadData(reader, FormatVersions::Clipboard);
     } catch (const StreamError&) {
         // A record that could not be read back leaves no half-built element behind.
         delete e;
@@ -193,7 +193,7 @@ void TSTGRCLIPBOARD::NotifyClipboardKind() {
 void TSTGRCLIPBOARD::WndProc(Message& m) {
     // A panel dragged or a diagram changed in the window: show it anew (the view lays the
     // roots out before it paints).
-    if (m.msg == SGM_NOTIFYDOC && m.wParam == 1 && view_) view_->viewport()->update();
+    if (m.msg == SGM_NOTIFYDOC && m.Is(NotifyDoc::Modified) && view_) view_->viewport()->update();
 }
 
 }  // namespace kp

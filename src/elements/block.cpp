@@ -88,7 +88,7 @@ void OT_STGRGRP::ApplyColors(bool selected) {
 
 bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
     Message copy = mouse;
-    copy.wParam = 1;
+    copy.wParam = WParam(QueryInsert::DecideHere);
     if (AskParentInsert(copy)) {
         SetState(ElementState::Neutral);
         return true;
@@ -102,15 +102,15 @@ bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
     return false;
 }
 
-void OT_STGRGRP::InsertHere(quint16 code, OT_STGRELEM* reference) {
+void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
     OT_STGRELEM* place = nullptr;
-    if (reference && code == 0) {
+    if (reference && where == InsertWhere::Before) {
         for (OT_STGRELEM* p = this; p; p = p->Next)
             if (p->Next == reference) {
                 place = p;
                 break;
             }
-    } else if (reference && code == 1) {
+    } else if (reference && where == InsertWhere::After) {
         // The reference must be the block itself or one of its children.
         for (OT_STGRELEM* p = this; p; p = p->Next)
             if (p == reference) {
@@ -127,22 +127,22 @@ void OT_STGRGRP::InsertHere(quint16 code, OT_STGRELEM* reference) {
             place->Next = e;
             place = e;
         }
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
     }
     if (reference) reference->SetState(ElementState::Normal);
     Perform(this, SGM_REATTACH, 0, 0);
-    Perform(this, SGM_RELAYOUT, 1, 0);
+    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 
-void OT_STGRGRP::RemoveChild(quint16 code, OT_STGRELEM* child) {
+void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     if (!child) return;
     OT_STGRELEM* q = this;
     while (q && q->Next != child) q = q->Next;
     if (!q) return;
     q->Next = child->Next;
     child->Next = nullptr;
-    if (code == 1) {
+    if (code == RemoveCode::Cut) {
         if (ElementClipboard* clipboard = TheClipboard())
             clipboard->AddElement(child);
         else
@@ -150,8 +150,8 @@ void OT_STGRGRP::RemoveChild(quint16 code, OT_STGRELEM* child) {
     } else {
         delete child;
     }
-    Perform(this, SGM_RELAYOUT, 1, 0);
-    Perform(this, SGM_NOTIFYDOC, 1, 0);
+    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
+    Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
 }
 
 void OT_STGRGRP::Clear() {
@@ -163,33 +163,33 @@ void OT_STGRGRP::Clear() {
 void OT_STGRGRP::WndProc(Message& m) {
     switch (m.msg) {
         case SGM_INSERTHERE:
-            InsertHere(m.wParam, m.ObjectAs<OT_STGRELEM>());
+            InsertHere(m.As<InsertWhere>(), m.ObjectAs<OT_STGRELEM>());
             return;
         case SGM_REMOVECHILD:
-            RemoveChild(m.wParam, m.ObjectAs<OT_STGRELEM>());
+            RemoveChild(m.As<RemoveCode>(), m.ObjectAs<OT_STGRELEM>());
             return;
         case SGM_EDITSEL:
-            if (m.wParam == 1) Clear();
+            if (m.Is(EditSel::Delete)) Clear();
             return;
         default:
             OT_STGRELEM::WndProc(m);
     }
 }
 
-void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
+void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion) {
     RecordMap* map = writer.Map();
     const int list = map ? map->BeginList(this, writer.Position()) : -1;
     for (OT_STGRELEM* c = Next; c; c = c->Next) {
         const int record = map ? map->BeginRecord(list, c, writer.Position()) : -1;
         writer.PutString(c->ClassName());
-        c->WriteData(writer, formatVersion, error);
+        c->WriteData(writer, formatVersion);
         if (map) map->EndRecord(record, writer.Position());
     }
     if (map) map->EndList(list, writer.Position());
     writer.PutString(kBlockEnd);
 }
 
-void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
+void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
     // Every nested record passes through a block, so this bounds the recursion of any file.
     const NestingLevel level(reader);
     OT_STGRELEM* last = this;
@@ -201,7 +201,7 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error
         if (!e) throw StreamError(ClassNotFoundText(name));
         last->Next = e;
         last = e;
-        e->ReadData(reader, formatVersion, error);
+        e->ReadData(reader, formatVersion);
         name = reader.GetString();
     }
 }

@@ -26,8 +26,8 @@ public:
     void Arrange() override;
     void DrawInsertMark(DrawSurface& surface, quint8 s) override;
     bool TrackInsertPosition(const Message& mouse) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
@@ -41,8 +41,8 @@ public:
     void Clear();
 
 private:
-    void InsertHere(quint16 code, OT_STGRELEM* reference);
-    void RemoveChild(quint16 code, OT_STGRELEM* child);
+    void InsertHere(InsertWhere where, OT_STGRELEM* reference);
+    void RemoveChild(RemoveCode code, OT_STGRELEM* child);
 };
 
 }  // namespace kp

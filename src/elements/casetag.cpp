@@ -74,7 +74,8 @@ bool OT_STGRTAG::TrackInsertPosition(const Message& mouse) {
     const int w = Width();
     const int h = Height();
     Message copy = mouse;
-    copy.wParam = (p.y() < 5 || p.y() > h - 6) ? 1 : 2;
+    copy.wParam = WParam((p.y() < 5 || p.y() > h - 6) ? QueryInsert::DecideHere
+                                                      : QueryInsert::NeutralUpwards);
     if (AskParentInsert(copy)) {
         SetState(ElementState::Neutral);
         return true;
@@ -103,14 +104,14 @@ void OT_STGRTAG::WndProc(Message& m) {
     OT_STGRELEM::WndProc(m);
 }
 
-void OT_STGRTAG::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGRELEM::WriteData(writer, formatVersion, error);
-    Body->WriteData(writer, formatVersion, error);
+void OT_STGRTAG::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGRELEM::WriteData(writer, formatVersion);
+    Body->WriteData(writer, formatVersion);
 }
 
-void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGRELEM::ReadData(reader, formatVersion, error);
-    Body->ReadData(reader, formatVersion, error);
+void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGRELEM::ReadData(reader, formatVersion);
+    Body->ReadData(reader, formatVersion);
 }
 
 void OT_STGRTAG::ReadOldData(OT_OLDFREADER& reader) {

@@ -49,7 +49,7 @@ ColorValue OT_STGRBASE::BlockColor() const {
 
 void OT_STGRBASE::LayoutRoot() {
     if (WidthHandle->Moved) {
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         FrameWidth = WidthHandle->Position;
     }
     if (FrameWidth < 5) FrameWidth = 5;
@@ -133,7 +133,7 @@ void OT_STGRBASE::DeselectAll() {
     SetState(ElementState::Normal);
     if (SelectedCount > 0) {
         SelectedCount = 0;
-        Perform(this, SGM_NOTIFYDOC, 3, 2);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
     }
 }
 
@@ -143,7 +143,8 @@ void OT_STGRBASE::CountSelection(bool selected) {
         ++SelectedCount;
     else if (SelectedCount > 0)
         --SelectedCount;
-    if ((old == 0) != (SelectedCount == 0)) Perform(this, SGM_NOTIFYDOC, 3, 2);
+    if ((old == 0) != (SelectedCount == 0))
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
 }
 
 void OT_STGRBASE::ApplySettings(const DiagramSettings& settings) {
@@ -179,10 +180,10 @@ void OT_STGRBASE::WndProc(Message& m) {
     }
 }
 
-void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGROBJ::WriteData(writer, formatVersion, error);
+void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGROBJ::WriteData(writer, formatVersion);
     writer.PutInteger(FrameWidth);
-    Block->WriteData(writer, formatVersion, error);
+    Block->WriteData(writer, formatVersion);
     if (formatVersion != 0) {
         writer.PutBoolean(Settings.Transparent);
         writer.PutInteger(Settings.Titelrahmen);
@@ -193,10 +194,10 @@ void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& err
     }
 }
 
-void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGROBJ::ReadData(reader, formatVersion, error);
+void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGROBJ::ReadData(reader, formatVersion);
     FrameWidth = qint16(reader.GetInteger());
-    Block->ReadData(reader, formatVersion, error);
+    Block->ReadData(reader, formatVersion);
     if (formatVersion != 0) {
         DiagramSettings s = Settings;
         s.Transparent = reader.GetBoolean();

@@ -6,6 +6,7 @@
 
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "fileformat/formatversions.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 #include "platform/paintersurface.h"
@@ -143,9 +144,8 @@ void OT_STGROBJ::CopyToClipboard() {
     stream.open(QIODevice::ReadWrite);
     {
         ValueWriter writer(&stream, 2048);
-        bool error = false;
         writer.PutString(ClassName());
-        WriteData(writer, -1, error);
+        WriteData(writer, FormatVersions::Clipboard);
     }
     clipboard->AddFromStream(&stream);
 }
@@ -171,11 +171,11 @@ bool OT_STGROBJ::AskParentInsert(const Message& mouse) {
            0;
 }
 
-void OT_STGROBJ::WriteData(ValueWriter& writer, qint16, bool&) {
+void OT_STGROBJ::WriteData(ValueWriter& writer, qint16) {
     writer.PutString(TextWindow ? TextWindow->GetText() : QByteArray());
 }
 
-void OT_STGROBJ::ReadData(ValueReader& reader, qint16, bool&) {
+void OT_STGROBJ::ReadData(ValueReader& reader, qint16) {
     const QByteArray text = reader.GetString();
     if (TextWindow) TextWindow->SetText(text);
 }
@@ -260,14 +260,14 @@ void OT_STGROBJ::WndProc(Message& m) {
             OnMouseLeave(m);
             break;
         case SGM_SELECT:
-            SetState(m.wParam != 0 ? ElementState::Selected : ElementState::Normal);
+            SetState(m.Is(SelectCode::Deselect) ? ElementState::Normal : ElementState::Selected);
             break;
         case SGM_SETSTATE:
             SetState(quint8(m.wParam & 0xFF));
             break;
         case SGM_RELAYOUT:
             if (MinWidth() > Width() || MinHeight(Width()) > Height()) {
-                Post(Owner(), SGM_RELAYOUT, 1, 0);
+                Post(Owner(), SGM_RELAYOUT, RelayoutCode::Changed);
             } else {
                 Arrange();
                 Invalidate();
@@ -279,20 +279,20 @@ void OT_STGROBJ::WndProc(Message& m) {
             SendToChildElements(SGM_REATTACH, 0, 0);
             break;
         case SGM_QUERYINSERT:
-            if (m.wParam == 1) {
+            if (m.Is(QueryInsert::DecideHere)) {
                 Message mouse{WM_MOUSEMOVE, 0, m.Point(), 0};
                 m.result = TrackInsertPosition(mouse) ? 1 : 0;
-            } else if (m.wParam == 2) {
+            } else if (m.Is(QueryInsert::NeutralUpwards)) {
                 SetState(ElementState::Neutral);
-                Perform(Owner(), SGM_QUERYINSERT, 2, m.lParam);
+                Perform(Owner(), SGM_QUERYINSERT, QueryInsert::NeutralUpwards, m.lParam);
             }
             break;
         case SGM_EDITSEL:
-            if (m.wParam == 1)
-                Post(Owner(), SGM_REMOVECHILD, 0, ObjectRef(this));
-            else if (m.wParam == 2)
-                Post(Owner(), SGM_REMOVECHILD, 1, ObjectRef(this));
-            else if (m.wParam == 3)
+            if (m.Is(EditSel::Delete))
+                Post(Owner(), SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(this));
+            else if (m.Is(EditSel::Cut))
+                Post(Owner(), SGM_REMOVECHILD, RemoveCode::Cut, ObjectRef(this));
+            else if (m.Is(EditSel::Copy))
                 CopyToClipboard();
             break;
         case SGM_NOTIFYDOC:
@@ -322,7 +322,8 @@ bool OT_STGRELEM::TrackInsertPosition(const Message& mouse) {
     const int w = Width();
     const int h = Height();
     Message copy = mouse;
-    copy.wParam = (p.x() >= 5 && p.x() < w - 5) ? 2 : 1;
+    copy.wParam = WParam((p.x() >= 5 && p.x() < w - 5) ? QueryInsert::NeutralUpwards
+                                                       : QueryInsert::DecideHere);
     const bool taken = AskParentInsert(copy);
     if (taken) {
         SetState(ElementState::Neutral);
@@ -350,13 +351,13 @@ void OT_STGRELEM::DrawTo(DrawSurface& surface, QPoint origin) {
 void OT_STGRELEM::OnLeftButtonUp(Message& m) {
     switch (State) {
         case ElementState::InsertBefore:
-            Send(Owner(), SGM_INSERTHERE, 0, ObjectRef(this));
+            Send(Owner(), SGM_INSERTHERE, InsertWhere::Before, ObjectRef(this));
             break;
         case ElementState::InsertAfter:
-            Send(Owner(), SGM_INSERTHERE, 1, ObjectRef(this));
+            Send(Owner(), SGM_INSERTHERE, InsertWhere::After, ObjectRef(this));
             break;
         case ElementState::InsertInto:
-            Perform(this, SGM_INSERTHERE, 1, ObjectRef(this));
+            Perform(this, SGM_INSERTHERE, InsertWhere::After, ObjectRef(this));
             break;
         default:
             if (Root && Root->InsertMode == 1) Perform(Owner(), m);

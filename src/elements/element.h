@@ -14,17 +14,6 @@ class ValueWriter;
 class ValueReader;
 class InsertMarkItem;
 
-/// Element states.
-namespace ElementState {
-constexpr quint8 Normal = 0;
-constexpr quint8 Selected = 1;
-constexpr quint8 InsertBefore = 2;
-constexpr quint8 InsertAfter = 3;
-constexpr quint8 InsertInto = 4;
-constexpr quint8 Neutral = 5;   ///< nothing can be inserted here while inserting
-constexpr quint8 Recolour = 6;  ///< transient: leaving it reapplies the colours
-}  // namespace ElementState
-
 /// The base of every node of a diagram, the root included: the text window, the reference to
 /// the root, the element state with selection and insert markers, insert tracking, colouring
 /// from the diagram's settings, the relayout protocol, drawing onto a foreign surface and
@@ -58,9 +47,10 @@ public:
     /// the element's children from the state, so no stripe is ever left behind).
     virtual void DrawInsertMark(DrawSurface& surface, quint8 s);
     virtual bool TrackInsertPosition(const Message& mouse);
+    /// Asks the parent with `SGM_QUERYINSERT`; the `QueryInsert` code is the wParam of `mouse`.
     virtual bool AskParentInsert(const Message& mouse);
-    virtual void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error);
-    virtual void ReadData(ValueReader& reader, qint16 formatVersion, bool& error);
+    virtual void WriteData(ValueWriter& writer, qint16 formatVersion);
+    virtual void ReadData(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldData(OT_OLDFREADER& reader);
     /// Draws the element (and what it owns) onto `surface`; `origin` is that of the PARENT.
     virtual void DrawTo(DrawSurface& surface, QPoint origin);

@@ -58,21 +58,21 @@ void OT_STGRLOOP::WndProc(Message& m) {
         BarWidth = WidthHandle->Position + 1;
         if (Width() - bodyMin < BarWidth) BarWidth = Width() - bodyMin;
         if (BarWidth < 5) BarWidth = 5;
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
     OT_STGRRTXT::WndProc(m);
 }
 
-void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGRRTXT::WriteData(writer, formatVersion, error);
+void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGRRTXT::WriteData(writer, formatVersion);
     writer.PutInteger(BarWidth);
-    Body->WriteData(writer, formatVersion, error);
+    Body->WriteData(writer, formatVersion);
 }
 
-void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGRRTXT::ReadData(reader, formatVersion, error);
+void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGRRTXT::ReadData(reader, formatVersion);
     BarWidth = qint16(reader.GetInteger());
-    Body->ReadData(reader, formatVersion, error);
+    Body->ReadData(reader, formatVersion);
 }
 
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {

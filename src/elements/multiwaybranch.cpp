@@ -158,23 +158,23 @@ void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
         }
         predecessor = e;
     }
-    Perform(this, SGM_NOTIFYDOC, 1, 0);
+    Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
 }
 
-void OT_STGRCASE::InsertHere(quint16 where, OT_STGRTAG* reference) {
+void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
     const QList<OT_STGRTAG*> branches = Branches();
     const qsizetype at = reference ? branches.indexOf(reference) : -1;
-    if (at >= 0 && where == 0)
+    if (at >= 0 && where == InsertWhere::Before)
         InsertBranches(at == 0 ? nullptr : branches[at - 1]);
-    else if (at >= 0 && where == 1)
+    else if (at >= 0 && where == InsertWhere::After)
         InsertBranches(reference);
     if (reference) reference->SetState(ElementState::Normal);
     Perform(this, SGM_REATTACH, 0, 0);
-    Perform(this, SGM_RELAYOUT, 1, 0);
+    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 
-void OT_STGRCASE::RemoveChild(quint16 mode, OT_STGRTAG* branch) {
+void OT_STGRCASE::RemoveChild(RemoveCode mode, OT_STGRTAG* branch) {
     if (!branch) return;
     if (FirstBranch == branch) {
         FirstBranch = static_cast<OT_STGRTAG*>(branch->Next);
@@ -185,7 +185,7 @@ void OT_STGRCASE::RemoveChild(quint16 mode, OT_STGRTAG* branch) {
         p->Next = branch->Next;
     }
     branch->Next = nullptr;
-    if (mode == 1 && TheClipboard())
+    if (mode == RemoveCode::Cut && TheClipboard())
         TheClipboard()->AddElement(branch);
     else
         delete branch;
@@ -193,8 +193,8 @@ void OT_STGRCASE::RemoveChild(quint16 mode, OT_STGRTAG* branch) {
         FirstBranch = NewBranch(Width());
         FirstBranch->ApplyColors(false);
     }
-    Perform(this, SGM_RELAYOUT, 1, 0);
-    Perform(this, SGM_NOTIFYDOC, 1, 0);
+    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
+    Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
 }
 
 void OT_STGRCASE::WndProc(Message& m) {
@@ -209,33 +209,33 @@ void OT_STGRCASE::WndProc(Message& m) {
             return;
         }
         case SGM_INSERTHERE:
-            InsertHere(m.wParam, m.ObjectAs<OT_STGRTAG>());
+            InsertHere(m.As<InsertWhere>(), m.ObjectAs<OT_STGRTAG>());
             return;
         case SGM_REMOVECHILD:
-            RemoveChild(m.wParam, m.ObjectAs<OT_STGRTAG>());
+            RemoveChild(m.As<RemoveCode>(), m.ObjectAs<OT_STGRTAG>());
             return;
         default:
             OT_STGRELEM::WndProc(m);
     }
 }
 
-void OT_STGRCASE::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGRELEM::WriteData(writer, formatVersion, error);
+void OT_STGRCASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGRELEM::WriteData(writer, formatVersion);
     writer.PutListBegin();
-    for (OT_STGRTAG* b : Branches()) b->WriteData(writer, formatVersion, error);
+    for (OT_STGRTAG* b : Branches()) b->WriteData(writer, formatVersion);
     writer.PutListEnd();
 }
 
-void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGRELEM::ReadData(reader, formatVersion, error);
+void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGRELEM::ReadData(reader, formatVersion);
     DeleteBranches();
     AppendBranch(NewBranch(40));
     reader.GetListBegin();
-    FirstBranch->ReadData(reader, formatVersion, error);
+    FirstBranch->ReadData(reader, formatVersion);
     while (!reader.AtListEnd()) {
         OT_STGRTAG* b = NewBranch(40);
         AppendBranch(b);
-        b->ReadData(reader, formatVersion, error);
+        b->ReadData(reader, formatVersion);
     }
     reader.GetListEnd();
 }

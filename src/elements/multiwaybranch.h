@@ -25,8 +25,8 @@ public:
     void EnableText(bool flag) override;
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
     void Arrange() override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion, bool& error) override;
+    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
+    void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
@@ -41,10 +41,10 @@ private:
     OT_STGRTAG* NewBranch(int width);
     void AppendBranch(OT_STGRTAG* b);
     void DeleteBranches();
-    void InsertHere(quint16 where, OT_STGRTAG* reference);
+    void InsertHere(InsertWhere where, OT_STGRTAG* reference);
     /// Links the pending case branches behind `predecessor` (none: at the head).
     void InsertBranches(OT_STGRTAG* predecessor);
-    void RemoveChild(quint16 mode, OT_STGRTAG* branch);
+    void RemoveChild(RemoveCode mode, OT_STGRTAG* branch);
 };
 
 }  // namespace kp

@@ -52,7 +52,7 @@ void OT_STGRIF::AdjustSplit() {
         SetSplit(SplitHandle->Position);
         if (SplitAt(w) < lmin) SetSplit(lmin);
         if (w - rmin - 1 < SplitAt(w)) SetSplit(w - rmin - 1);
-        Perform(this, SGM_NOTIFYDOC, 1, 0);
+        Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     } else if (SplitAt(w) < lmin || w - rmin - 1 < SplitAt(w)) {
         SplitRatio = double(lmin) / double(lmin + rmin);
     }
@@ -129,18 +129,18 @@ void OT_STGRIF::WndProc(Message& m) {
     OT_STGRTTXT::WndProc(m);
 }
 
-void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion, bool& error) {
-    OT_STGRTTXT::WriteData(writer, formatVersion, error);
+void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    OT_STGRTTXT::WriteData(writer, formatVersion);
     writer.PutFloat(SplitRatio);
-    LeftBranch->WriteData(writer, formatVersion, error);
-    RightBranch->WriteData(writer, formatVersion, error);
+    LeftBranch->WriteData(writer, formatVersion);
+    RightBranch->WriteData(writer, formatVersion);
 }
 
-void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion, bool& error) {
-    OT_STGRTTXT::ReadData(reader, formatVersion, error);
+void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
+    OT_STGRTTXT::ReadData(reader, formatVersion);
     SplitRatio = reader.GetFloat();
-    LeftBranch->ReadData(reader, formatVersion, error);
-    RightBranch->ReadData(reader, formatVersion, error);
+    LeftBranch->ReadData(reader, formatVersion);
+    RightBranch->ReadData(reader, formatVersion);
 }
 
 void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {

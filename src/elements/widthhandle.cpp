@@ -106,7 +106,7 @@ void OT_HMOVER::WndProc(Message& m) {
             FreePointer();
             Position = Position + p.x() - Width() / 2;
             Moved = true;
-            if (owner) Perform(owner, SGM_RELAYOUT, 0, 0);
+            if (owner) Perform(owner, SGM_RELAYOUT, RelayoutCode::Request);
             return;
         case WM_MBUTTONDOWN:
             if (Dragging) {
@@ -118,7 +118,7 @@ void OT_HMOVER::WndProc(Message& m) {
                 Position = DefaultPosition >= 0 ? DefaultPosition : MiddleOfOwner();
                 Moved = true;
             }
-            if (owner) Perform(owner, SGM_RELAYOUT, 0, 0);
+            if (owner) Perform(owner, SGM_RELAYOUT, RelayoutCode::Request);
             return;
         default:
             ControlItem::WndProc(m);

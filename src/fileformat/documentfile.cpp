@@ -112,13 +112,12 @@ LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document) {
                 }
                 out.formatVersion = tag.version;
                 out.oldFormat = tag.earlier;
-                bool error = false;
-                document.ReadDocument(reader, tag.version, error);
+                document.ReadDocument(reader, tag.version);
                 out.status = LoadOutcome::Status::Loaded;
                 return out;
             }
             case DiagramFileKind::Old: {
-                out.formatVersion = FormatVersions::OldFile;
+                out.formatVersion = kOldFormatDocument;
                 out.oldFormat = true;
                 const bool error = document.ReadOldDocument(file);
                 out.status =
@@ -160,8 +159,7 @@ QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 form
         ValueWriter writer(&file);
         const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
         writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
-        bool error = false;
-        document.WriteDocument(writer, version, error);
+        document.WriteDocument(writer, version);
         written = writer.Flush();
     }
     if (!written || !file.flush() || file.error() != QFileDevice::NoError) {

@@ -4,18 +4,12 @@
 #include <QIODevice>
 #include <QString>
 
+#include "fileformat/formatversions.h"
+
 namespace kp {
 
 class ValueReader;
 class ValueWriter;
-
-/// Format versions as the element records receive them.
-namespace FormatVersions {
-constexpr qint16 Current = 32767;  ///< a save in the current format (tag "VODO-V01")
-constexpr qint16 Clipboard = -1;   ///< element copies on the internal clipboard
-constexpr qint16 OldFile = -1;     ///< a document read from the old format
-constexpr qint16 NoSettings = 0;   ///< the root writes and reads no settings block
-}  // namespace FormatVersions
 
 /// The tag of the current format, "VODO-V01".
 QByteArray CurrentFormatTag();
@@ -51,8 +45,8 @@ class DiagramDocument {
 public:
     virtual ~DiagramDocument() = default;
     /// The document record and the root record behind the format tag.
-    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) = 0;
-    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) = 0;
+    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion) = 0;
+    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion) = 0;
     /// A file of the old format, from the third byte on; returns the reader's error flag.
     /// Until the old format is read, such a file is only recognised and nothing is read.
     virtual bool ReadOldDocument(QIODevice& file);

@@ -1,10 +1,10 @@
 #include "output/outputcommands.h"
 
 #include <QAction>
-#include <QCoreApplication>
 #include <QPainter>
 #include <QToolButton>
 
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "elements/diagramroot.h"
@@ -18,19 +18,6 @@
 namespace kp {
 
 namespace {
-
-QString ApplicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
-}
-
-/// Errors of file creation and of printing go to the application's error box, with a full
-/// stop behind the text.
-void ShowOutputError(QWidget* parent, const QString& text) {
-    if (TMDIChild::FileMessage)
-        TMDIChild::FileMessage(parent, QMessageBox::Critical, ApplicationTitle(),
-                               text + QLatin1Char('.'), QMessageBox::Ok);
-}
 
 /// The window's own drawing tools as an export takes them over: a black pen, a brush of the
 /// host panel's colour and the diagram font.
@@ -66,11 +53,15 @@ OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
     : QObject(&document), document_(document), main_(main) {
     setObjectName(QStringLiteral("OutputCommands"));
     MetaSaveDlg = new MetafileSaveDialog(&document);
-    connect(document.PrintItem, &QAction::triggered, this, [this] { PrintItemClick(); });
-    connect(document.PrinterFont, &QAction::triggered, this, [this] { PrinterFontClick(); });
-    connect(document.ExportMetaItem, &QAction::triggered, this, [this] { ExportMetaItemClick(); });
-    connect(document.ExportWMFBtn, &QToolButton::clicked, this, [this] { ExportMetaItemClick(); });
-    connect(document.ExportClipItem, &QAction::triggered, this, [this] { ExportClipItemClick(); });
+    const DocumentCommands& commands = document.Commands();
+    connect(commands.PrintItem(), &QAction::triggered, this, [this] { PrintItemClick(); });
+    connect(commands.PrinterFont(), &QAction::triggered, this, [this] { PrinterFontClick(); });
+    connect(commands.ExportMetaItem(), &QAction::triggered, this,
+            [this] { ExportMetaItemClick(); });
+    connect(commands.ExportWMFBtn(), &QToolButton::clicked, this,
+            [this] { ExportMetaItemClick(); });
+    connect(commands.ExportClipItem(), &QAction::triggered, this,
+            [this] { ExportClipItemClick(); });
 }
 
 void OutputCommands::AttachTo(TMainForm& main) {
@@ -104,15 +95,16 @@ void OutputCommands::PrintItemClick() {
     if (main_) userName = main_->UserName();
     root_->LayoutRoot();
     const QString error = PrintDiagram(
-        printer, *root_, document_.FileName(), userName, document_.HeaderFont,
+        printer, *root_, document_.FileName(), userName, document_.HeaderFont(),
         PrintDialogs::Now ? PrintDialogs::Now() : QDateTime::currentDateTime(), ScreenPpi());
-    if (!error.isEmpty()) ShowOutputError(window, error);
+    // Errors of printing and of file creation are shown with a full stop behind the text.
+    if (!error.isEmpty()) document_.ShowError(error + QLatin1Char('.'));
 }
 
 void OutputCommands::PrinterFontClick() {
-    QFont font = document_.HeaderFont;
+    QFont font = document_.HeaderFont();
     if (PrintDialogs::ChooseHeaderFont && PrintDialogs::ChooseHeaderFont(&document_, font))
-        document_.HeaderFont = font;
+        document_.SetHeaderFont(font);
 }
 
 void OutputCommands::PrintSetupItemClick(TMainForm& main) {
@@ -135,7 +127,7 @@ void OutputCommands::ExportMetaItemClick() {
     picture.TakeOverTools(WindowTools(document_));
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
     const QString error = picture.WriteToFile(MetaSaveDlg->FileName);
-    if (!error.isEmpty()) ShowOutputError(window, error);
+    if (!error.isEmpty()) document_.ShowError(error + QLatin1Char('.'));
 }
 
 void OutputCommands::ExportClipItemClick() {

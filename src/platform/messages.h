@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <type_traits>
 #include <variant>
 
 #include "platform/diagramsettings.h"
@@ -46,6 +47,75 @@ enum MessageNumber : quint16 {
     CM_MOUSELEAVE = 0x7F01,
 };
 
+/// Element states.
+namespace ElementState {
+constexpr quint8 Normal = 0;
+constexpr quint8 Selected = 1;
+constexpr quint8 InsertBefore = 2;
+constexpr quint8 InsertAfter = 3;
+constexpr quint8 InsertInto = 4;
+constexpr quint8 Neutral = 5;   ///< nothing can be inserted here while inserting
+constexpr quint8 Recolour = 6;  ///< transient: leaving it reapplies the colours
+}  // namespace ElementState
+
+// The wParam codes of the messages, by name. The numbers are the protocol's and never change;
+// a handler ignores a code it does not know.
+
+/// `SGM_SELECT`: deselect or select.
+enum class SelectCode : quint16 { Deselect = 0, Select = 1 };
+/// `SGM_INSERTHERE`: where the pending elements go, relative to the reference element.
+enum class InsertWhere : quint16 { Before = 0, After = 1, Nowhere = 2 };
+/// `SGM_REMOVECHILD`: what becomes of the child.
+enum class RemoveCode : quint16 { Delete = 0, Cut = 1 };
+/// `SGM_RELAYOUT`: who asks (handlers treat both alike).
+enum class RelayoutCode : quint16 {
+    /// The element's own request (a width handle, the redraw command, a text window).
+    Request = 0,
+    /// A child that does not fit, or the element itself after an insertion or removal.
+    Changed = 1,
+};
+/// `SGM_QUERYINSERT`: what the parent is asked.
+enum class QueryInsert : quint16 {
+    /// Track the insert position at this point (result 1 when taken).
+    DecideHere = 1,
+    /// Nothing goes here: be neutral, and every ancestor too.
+    NeutralUpwards = 2,
+};
+/// `SGM_EDITSEL`: the edit command applied to each selected element.
+enum class EditSel : quint16 { Delete = 1, Cut = 2, Copy = 3 };
+/// `SGM_SAVE`: only Save does anything.
+enum class SaveCode : quint16 { Save = 1 };
+/// `SGM_NOTIFYDOC`: what the document window is told.
+enum class NotifyDoc : quint16 {
+    /// The diagram changed: the document is modified and laid out.
+    Modified = 1,
+    /// Enable the edit commands anew.
+    UpdateMenus = 2,
+    /// Pass the `NotifyMain` code in lParam on to the main window.
+    RelayToMain = 3,
+    /// New diagram settings (lParam: the record).
+    NewSettings = 6,
+};
+/// `SGM_NOTIFYMAIN`: what the main window is told.
+enum class NotifyMain : quint16 {
+    UpdateMenus = 2,
+    /// A document window became active (lParam: the window).
+    DocumentActivated = 4,
+    DocumentDeactivated = 5,
+    /// New default settings (lParam: the record).
+    NewDefaults = 6,
+};
+
+/// A named wParam code: a scoped enumeration of the ones above.
+template <class T>
+concept MessageCode = std::is_enum_v<T> && !std::is_convertible_v<T, int>;
+
+/// The number a code stands for, where a plain wParam or lParam is expected.
+template <MessageCode Code>
+constexpr quint16 WParam(Code code) {
+    return static_cast<quint16>(code);
+}
+
 /// Key state bits of a pointer message.
 namespace KeyState {
 constexpr quint16 LeftButton = 0x0001;
@@ -88,6 +158,15 @@ struct Message {
         return qobject_cast<T*>(Object());
     }
     const DiagramSettings* Settings() const { return std::get_if<DiagramSettings>(&lParam); }
+    /// wParam read as the named code of this message.
+    template <MessageCode Code>
+    Code As() const {
+        return static_cast<Code>(wParam);
+    }
+    template <MessageCode Code>
+    bool Is(Code code) const {
+        return wParam == WParam(code);
+    }
 };
 
 /// Anything that handles messages: its handler is called at once by Send and Perform, and
@@ -109,6 +188,20 @@ qint32 Perform(MessageReceiver* to, Message& m);
 /// Queued delivery, after the current event and everything posted before; dropped when the
 /// receiver is gone by then.
 void Post(MessageReceiver* to, quint16 msg, quint16 wParam = 0, LParam lParam = {});
+
+/// The same, with a named code as wParam.
+template <MessageCode Code>
+qint32 Send(MessageReceiver* to, quint16 msg, Code code, LParam lParam = {}) {
+    return Send(to, msg, WParam(code), std::move(lParam));
+}
+template <MessageCode Code>
+qint32 Perform(MessageReceiver* to, quint16 msg, Code code, LParam lParam = {}) {
+    return Perform(to, msg, WParam(code), std::move(lParam));
+}
+template <MessageCode Code>
+void Post(MessageReceiver* to, quint16 msg, Code code, LParam lParam = {}) {
+    Post(to, msg, WParam(code), std::move(lParam));
+}
 
 /// The main window as the receiver of SGM_ENDINSERT, SGM_CLIPBOARDKIND and friends; none
 /// while there is no main window (then such messages are dropped).

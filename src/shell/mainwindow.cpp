@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
@@ -31,17 +32,6 @@ namespace kp {
 namespace {
 
 const QString kProgramCaption = QStringLiteral("Ovra Kastenplaner");
-
-QToolButton* BarButton(QWidget* parent, Glyph glyph, const QString& hint) {
-    auto* b = new QToolButton(parent);
-    b->setFixedSize(25, 25);
-    b->setIcon(GlyphIcon(glyph));
-    b->setIconSize(QSize(20, 20));
-    b->setAutoRaise(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    SetHint(b, hint);
-    return b;
-}
 
 }  // namespace
 
@@ -184,14 +174,12 @@ void TMainForm::BuildMenus() {
 
 void TMainForm::BuildFileMenu() {
     Datei1 = new QMenu(QStringLiteral("&Datei"), this);
-    FileNewItem = AddMenuItem(Datei1, QStringLiteral("&Neu"), {},
-                              QStringLiteral("Neues Struktogramm eröffnen"));
-    FileOpenItem = AddMenuItem(Datei1, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
-                               QStringLiteral("Struktogramm laden"));
-    Datei1->addSeparator();
-    PrintSetupItem = AddMenuItem(Datei1, QStringLiteral("Drucker&installation..."));
-    Datei1->addSeparator();
-    Beenden = AddMenuItem(Datei1, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4));
+    fileItems_ = std::make_unique<ProgramFileItems>(this);
+    fileItems_->BuildMainFileMenu(Datei1);
+    FileNewItem = fileItems_->FileNewItem();
+    FileOpenItem = fileItems_->FileOpenItem();
+    PrintSetupItem = fileItems_->PrintSetupItem();
+    Beenden = fileItems_->Beenden();
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
@@ -269,12 +257,6 @@ void TMainForm::BuildHelpMenu() {
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
                               DefaultColors, DefaultFont, DefaultColors.Text);
-    connect(doc->FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
-    connect(doc->FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
-    connect(doc->Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
-    // The printer set-up item of the document follows the main window's.
-    doc->PrintSetupItem->setEnabled(PrintSetupItem->isEnabled());
-    connect(doc->PrintSetupItem, &QAction::triggered, PrintSetupItem, &QAction::trigger);
     connect(
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
@@ -343,7 +325,7 @@ void TMainForm::UpdateMenuItems() {
         a->setEnabled(any);
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);
-    if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, 2, 0);
+    if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
 }
@@ -360,8 +342,13 @@ void TMainForm::RebuildMenuBar() {
     TMDIChild* active = ActiveDocument();
     if (active) {
         // The document's groups replace the main window's groups of the same number.
-        menus = {active->Datei1, active->Bearbeiten1, VoDoElement,
-                 Ansicht1,       active->Optionen1,   Window1,
+        const DocumentCommands& commands = active->Commands();
+        menus = {commands.Datei1(),
+                 commands.Bearbeiten1(),
+                 VoDoElement,
+                 Ansicht1,
+                 commands.Optionen1(),
+                 Window1,
                  Hilfe};
     } else {
         menus = {Datei1};
@@ -505,25 +492,26 @@ void TMainForm::WndProc(Message& m) {
         case SGM_NOTIFYMAIN: {
             const bool nested = MenuUpdating;
             MenuUpdating = true;
-            switch (m.wParam) {
-                case 2:
+            switch (m.As<NotifyMain>()) {
+                case NotifyMain::UpdateMenus:
                     UpdateMenuItems();
                     break;
-                case 4:
+                case NotifyMain::DocumentActivated:
                     if (auto* doc = m.ObjectAs<TMDIChild>(); doc && History)
-                        History->Attach(doc->Datei1);
+                        History->Attach(doc->Commands().Datei1());
                     UpdateMenuItems();
                     break;
-                case 5:
+                case NotifyMain::DocumentDeactivated:
                     if (Documents().size() <= 1) {
                         if (History) History->Attach(Datei1);
                         UpdateMenuItems();
                     }
                     break;
-                case 6:
+                case NotifyMain::NewDefaults:
                     if (const DiagramSettings* s = m.Settings()) {
                         DefaultColors = *s;
-                        SendToAllDocuments(SGM_NOTIFYDOC, 6, DefaultColors);
+                        SendToAllDocuments(SGM_NOTIFYDOC, WParam(NotifyDoc::NewSettings),
+                                           DefaultColors);
                     }
                     break;
                 default:

@@ -5,8 +5,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "documents/documentowner.h"
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"
 #include "shell/helpwindow.h"
@@ -19,6 +21,7 @@ class QToolButton;
 namespace kp {
 
 class DocumentArea;
+class ProgramFileItems;
 class TAboutBox;
 class THistoryList;
 class TMDIChild;
@@ -28,7 +31,7 @@ class TToolForm;
 /// (colours and font), the user name, the speed bar with the active document's button bar,
 /// the status line with the clipboard indicator, and the menu bar, which merges the active
 /// document's menus with its own. It passes application-wide changes on to every document.
-class TMainForm : public QMainWindow, public MessageReceiver {
+class TMainForm : public QMainWindow, public MessageReceiver, public DocumentOwner {
     Q_OBJECT
 
 public:
@@ -168,6 +171,11 @@ public:
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
 
+    // --- DocumentOwner ---
+    /// "&Neu", "&Öffnen...", "Drucker&installation..." and "&Beenden", which this window's
+    /// File menu and every document's show.
+    const ProgramFileItems& SharedFileItems() const override { return *fileItems_; }
+
 Q_SIGNALS:
     /// A document window was created and placed (by "&Neu", "&Öffnen...", a recent file or
     /// the command line).
@@ -198,6 +206,7 @@ private:
     void EndInsertMode();
     void ToolSelected(int kind);
 
+    std::unique_ptr<ProgramFileItems> fileItems_;
     DocumentArea* area_ = nullptr;
     QPointer<HelpWindow> help_;
     QList<QAction*> windowListItems_;

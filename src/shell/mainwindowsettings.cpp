@@ -51,11 +51,6 @@ constexpr ColorKey kColorKeys[] = {
     {"SelHintergrund", &DiagramSettings::SelHintergrund},
 };
 
-QString ApplicationTitle() {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
-}
-
 }  // namespace
 
 QString TMainForm::SettingsDirectory;
@@ -159,7 +154,8 @@ void TMainForm::BasisfarbenClick() {
     TColorsDlg dialog(this);
     dialog.Current = DefaultColors;
     dialog.CBSetGlobal->hide();
-    if (ExecModal(dialog) == QDialog::Accepted) Perform(this, SGM_NOTIFYMAIN, 6, dialog.Current);
+    if (ExecModal(dialog) == QDialog::Accepted)
+        Perform(this, SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
 }
 
 void TMainForm::ClearHistoryClick() {

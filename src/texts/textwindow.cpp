@@ -256,7 +256,7 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
     if (changed) {
         Content = edited.left(kMaxTextBytes);
         if (const qsizetype zero = Content.indexOf('\0'); zero >= 0) Content.truncate(zero);
-        if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, 1, 0);
+        if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
 
     canvasFontColor_ = oldCanvasFontColor;
@@ -274,7 +274,7 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
 
 void OT_TEXTWIND::OfferCharacter(int code, QPoint pointer, bool altHeld) {
     if (altHeld || !HitTest(pointer.x(), pointer.y())) return;
-    if (code == 5) {
+    if (code == kEditCommand) {
         EditText(Content, false);
         return;
     }
@@ -294,7 +294,7 @@ void OT_TEXTWIND::WndProc(Message& m) {
             // The button goes up inside the editor; the scene must not keep this window as
             // the grabber of a press it never sees end.
             if (scene() && scene()->mouseGrabberItem() == this) ungrabMouse();
-            if (ControlItem* o = Owner()) Send(o, SGM_SETSTATE, 0, 0);
+            if (ControlItem* o = Owner()) Send(o, SGM_SETSTATE, ElementState::Normal);
             EditText(Content, false);
             return;
         }

@@ -53,8 +53,10 @@ public:
     /// Opens the mini editor (highlighted while it is open); a confirmed change becomes the
     /// content and notifies the element with SGM_NOTIFYDOC(1).
     void EditText(const QByteArray& text, bool typed);
+    /// The character code of Ctrl+E as a keyboard types it (ASCII ENQ): "edit this text".
+    static constexpr int kEditCommand = 5;
     /// A character typed in the document window while the pointer is at `pointer` (this
-    /// window's coordinates): Ctrl+E (5) or a printable character starts an edit when the
+    /// window's coordinates): `kEditCommand` or a printable character starts an edit when the
     /// point lies in the shape. Never reports the character as consumed.
     void OfferCharacter(int code, QPoint pointer, bool altHeld);
     /// The colour the window's own drawing writes its text in: the font colour, unless an

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolButton>
+
+#include "widgets/menuaction.h"
 
 namespace kp {
 
@@ -115,16 +118,7 @@ QPixmap Draw(Glyph glyph) {
             g.drawText(QRectF(10, 6, 10, 14), Qt::AlignCenter, QStringLiteral("a"));
             break;
         }
-        case Glyph::Program:
-            g.setBrush(Qt::white);
-            g.drawRect(QRectF(1.5, 1.5, 17, 17));
-            g.setBrush(QColor(255, 255, 190));
-            g.drawRect(QRectF(1.5, 1.5, 17, 4));
-            g.drawLine(QPointF(4.5, 5.5), QPointF(4.5, 18.5));
-            g.drawLine(QPointF(4.5, 10.5), QPointF(18.5, 10.5));
-            g.drawLine(QPointF(4.5, 10.5), QPointF(11.5, 14.5));
-            g.drawLine(QPointF(18.5, 10.5), QPointF(11.5, 14.5));
-            g.drawLine(QPointF(11.5, 14.5), QPointF(11.5, 18.5));
+        case Glyph::Program:  // a picture of its own, from the resources
             break;
     }
     return pix;
@@ -132,8 +126,28 @@ QPixmap Draw(Glyph glyph) {
 
 }  // namespace
 
+QIcon ProgramWindowIcon() {
+    QIcon icon;
+    for (const int size : kProgramIconSizes)
+        icon.addFile(QStringLiteral(":/icons/%1x%1/de.ovra.kastenplaner.png").arg(size),
+                     QSize(size, size));
+    return icon;
+}
+
 QIcon GlyphIcon(Glyph glyph) {
+    if (glyph == Glyph::Program) return ProgramWindowIcon();
     return QIcon(Draw(glyph));
+}
+
+QToolButton* BarButton(QWidget* parent, Glyph glyph, const QString& hint) {
+    auto* b = new QToolButton(parent);
+    b->setFixedSize(25, 25);
+    b->setIcon(GlyphIcon(glyph));
+    b->setIconSize(QSize(20, 20));
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    SetHint(b, hint);
+    return b;
 }
 
 }  // namespace kp

@@ -75,12 +75,18 @@ void SetHint(QWidget* control, const QString& hint) {
     control->setStatusTip(LongHint(hint));
 }
 
-QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
-                     const QString& hint) {
-    auto* item = new QAction(caption, menu);
+QAction* MakeMenuItem(QObject* owner, const QString& caption, const QKeySequence& shortcut,
+                      const QString& hint) {
+    auto* item = new QAction(caption, owner);
     // The menu shows what stands behind a tab instead of Qt's own (English) key names.
     SetItemShortcut(item, shortcut);
     if (!hint.isEmpty()) item->setStatusTip(LongHint(hint));
+    return item;
+}
+
+QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                     const QString& hint) {
+    QAction* item = MakeMenuItem(menu, caption, shortcut, hint);
     menu->addAction(item);
     return item;
 }

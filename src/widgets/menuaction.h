@@ -5,6 +5,7 @@
 
 class QAction;
 class QMenu;
+class QObject;
 class QWidget;
 
 namespace kp {
@@ -25,6 +26,9 @@ void SetHint(QWidget* control, const QString& hint);
 /// German name and working as long as the menu is reachable, the hint for the status line.
 QAction* AddMenuItem(QMenu* menu, const QString& caption, const QKeySequence& shortcut = {},
                      const QString& hint = {});
+/// The same item in no menu yet, owned by `owner`: for an item that several menus show.
+QAction* MakeMenuItem(QObject* owner, const QString& caption, const QKeySequence& shortcut = {},
+                      const QString& hint = {});
 /// Gives an item another shortcut; the name shown follows.
 void SetItemShortcut(QAction* item, const QKeySequence& shortcut);
 

@@ -1,5 +1,6 @@
 #include "widgets/modaldialog.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 namespace kp {
@@ -8,6 +9,11 @@ std::function<int(QDialog&)> RunModalDialog = [](QDialog& dialog) { return dialo
 
 int ExecModal(QDialog& dialog) {
     return RunModalDialog ? RunModalDialog(dialog) : int(QDialog::Rejected);
+}
+
+QString ApplicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
 }
 
 }  // namespace kp

@@ -3,6 +3,7 @@
 #include <functional>
 
 class QDialog;
+class QString;
 
 namespace kp {
 
@@ -13,5 +14,8 @@ extern std::function<int(QDialog& dialog)> RunModalDialog;
 
 /// Runs the dialog through RunModalDialog; Rejected when none is set.
 int ExecModal(QDialog& dialog);
+
+/// The title of the program's error boxes: the application's name.
+QString ApplicationTitle();
 
 }  // namespace kp

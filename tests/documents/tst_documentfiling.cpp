@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/savedialog.h"
@@ -171,7 +172,7 @@ private Q_SLOTS:
 
         // An untitled document goes through the save dialog.
         dialogName_ = Path("PLAN.STG");
-        doc->FileSaveItem->trigger();
+        doc->Commands().FileSaveItem()->trigger();
         QCOMPARE(dialogs_.size(), 1);
         QCOMPARE(dialogs_[0].title, QStringLiteral("Struktogramm speichern"));
         QCOMPARE(dialogs_[0].filter,
@@ -185,7 +186,7 @@ private Q_SLOTS:
         QVERIFY(!doc->Modified());
         QCOMPARE(doc->FileName(), Path("PLAN.STG"));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("PLAN.STG"));
-        QCOMPARE(doc->FormatVersion, qint16(32767));
+        QCOMPARE(doc->FormatVersion(), qint16(32767));
         const QByteArray first = ReadAll(Path("PLAN.STG"));
         QVERIFY(first.startsWith(Str("VODO-V01")));
         QVERIFY(!QFile::exists(Path("PLAN.BAK")));  // a first save makes no backup
@@ -197,7 +198,7 @@ private Q_SLOTS:
         TMDIChild* again = Main().OpenDocument(Path("PLAN.STG"));
         QVERIFY(shown_.isEmpty());
         QVERIFY(!again->Modified());
-        QVERIFY(!again->OldFormat);
+        QVERIFY(!again->OldFormat());
         QCOMPARE(again->MarkedTitle(), QStringLiteral("PLAN.STG"));
         QCOMPARE(Texts(again->Root()->Block->Children()),
                  (QStringList{QStringLiteral("OT_STGRSEQ i := 0"),
@@ -206,13 +207,13 @@ private Q_SLOTS:
         QCOMPARE(again->WindowFont().pixelSize(), 16);
         QVERIFY(again->WindowFont().bold());
         QCOMPARE(again->WindowFontColor(), Rgb(0, 0, 128));
-        QCOMPARE(again->FontList->currentText(), QStringLiteral("Courier New"));
+        QCOMPARE(again->Commands().FontList()->currentText(), QStringLiteral("Courier New"));
         QCOMPARE(again->Root()->Settings.Text, Rgb(0, 0, 128));
         QCOMPARE(again->Frame()->geometry(), bounds);
         QCOMPARE(again->Panel()->BoundsRect(), panel);
 
         // "&Speichern" writes the same bytes; the first file becomes the backup.
-        again->SaveBtn->click();
+        again->Commands().SaveBtn()->click();
         QVERIFY(shown_.isEmpty());
         QCOMPARE(dialogs_.size(), 1);  // a titled document is not asked for a name
         QCOMPARE(ReadAll(Path("PLAN.STG")), first);
@@ -228,7 +229,7 @@ private Q_SLOTS:
         doc->View()->verticalScrollBar()->setValue(400);
         QVERIFY(doc->ScrollPosition() != QPoint(0, 0));
         dialogName_ = Path("scrolled.stg");
-        doc->FileSaveAsItem->trigger();
+        doc->Commands().FileSaveAsItem()->trigger();
         TMDIChild* again = Main().OpenDocument(Path("scrolled.stg"));
         QCOMPARE(again->Panel()->Left(), 600);
         QCOMPARE(again->Panel()->Top(), 700);
@@ -252,18 +253,18 @@ private Q_SLOTS:
         TMDIChild* doc = NewDocumentWithStatements({"Anweisung"});
         dialogName_ = Path("alt.stg");
         dialogFilter_ = 2;
-        doc->FileSaveAsItem->trigger();
-        QVERIFY(doc->OldFormat);
-        QCOMPARE(doc->FormatVersion, qint16(0));
+        doc->Commands().FileSaveAsItem()->trigger();
+        QVERIFY(doc->OldFormat());
+        QCOMPARE(doc->FormatVersion(), qint16(0));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("alt.stg [97.00]"));
         const QByteArray bytes = ReadAll(Path("alt.stg"));
         QVERIFY(bytes.startsWith(Str("VODO-V00")));
         QVERIFY(bytes.endsWith(Str("GRPEND")));  // no settings block
         // The first filter again: the current format, the marker goes.
         dialogFilter_ = 1;
-        doc->FileSaveAsItem->trigger();
+        doc->Commands().FileSaveAsItem()->trigger();
         QCOMPARE(dialogs_.last().fileName, Path("alt.stg"));
-        QVERIFY(!doc->OldFormat);
+        QVERIFY(!doc->OldFormat());
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("alt.stg"));
         QVERIFY(ReadAll(Path("alt.stg")).startsWith(Str("VODO-V01")));
         QVERIFY(ReadAll(Path("alt.BAK")).startsWith(Str("VODO-V00")));
@@ -288,12 +289,12 @@ private Q_SLOTS:
         const QByteArray original = DiagramFile("VODO-V00", false);
         QVERIFY(WriteAll(Path("V00.STG"), original));
         TMDIChild* doc = Main().OpenDocument(Path("V00.STG"));
-        QVERIFY(doc->OldFormat);
-        QCOMPARE(doc->FormatVersion, qint16(0));
+        QVERIFY(doc->OldFormat());
+        QCOMPARE(doc->FormatVersion(), qint16(0));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("V00.STG [97.00]"));
         doc->SetModified(true);
         answers_ = {answer};
-        doc->FileSaveItem->trigger();
+        doc->Commands().FileSaveItem()->trigger();
         QCOMPARE(ShownTexts(),
                  QStringList{QStringLiteral(
                      "Wollen Sie die alte Datei mit dem neuen Format überschreiben?")});
@@ -347,11 +348,11 @@ private Q_SLOTS:
         QVERIFY(WriteAll(Path("ALT.STG"), old));
         TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
         QVERIFY(shown_.isEmpty());
-        QVERIFY(doc->OldFormat);
-        QCOMPARE(doc->FormatVersion, qint16(-1));
+        QVERIFY(doc->OldFormat());
+        QCOMPARE(doc->FormatVersion(), qint16(-1));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG [old]"));
         answers_ = {QMessageBox::No, QMessageBox::Ok};
-        doc->FileSaveItem->trigger();
+        doc->Commands().FileSaveItem()->trigger();
         QCOMPARE(
             ShownTexts(),
             (QStringList{
@@ -363,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(!doc->Modified());  // as it was
         // Yes converts it.
         answers_ = {QMessageBox::Yes};
-        doc->FileSaveItem->trigger();
+        doc->Commands().FileSaveItem()->trigger();
         QVERIFY(ReadAll(Path("ALT.STG")).startsWith(Str("VODO-V01")));
         QCOMPARE(ReadAll(Path("ALT.BAK")), old);
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG"));
@@ -417,7 +418,7 @@ private Q_SLOTS:
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("FEHLT.STG"));
         QVERIFY(!doc->Modified());
         // "&Speichern" writes to that name without asking for one.
-        doc->FileSaveItem->trigger();
+        doc->Commands().FileSaveItem()->trigger();
         QVERIFY(dialogs_.isEmpty());
         QVERIFY(ReadAll(name).startsWith(Str("VODO-V01")));
     }
@@ -427,7 +428,7 @@ private Q_SLOTS:
         const QString name = Path("notes.txt") + QStringLiteral("/PLAN.STG");
         TMDIChild* doc = NewDocumentWithStatements({"a"});
         dialogName_ = name;
-        doc->FileSaveAsItem->trigger();
+        doc->Commands().FileSaveAsItem()->trigger();
         QCOMPARE(ShownTexts(),
                  QStringList{QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)});
         QCOMPARE(shown_[0].icon, QMessageBox::Critical);
@@ -513,20 +514,20 @@ private Q_SLOTS:
         QCOMPARE(dialogs_.size(), 1);
         QVERIFY(ReadAll(Path("F2.STG")).startsWith(Str("VODO-V01")));
         QVERIFY(!doc->Modified());
-        QCOMPARE(doc->FileSaveItem->shortcut(), QKeySequence(Qt::Key_F2));
-        QVERIFY(doc->SaveBtn->isEnabled());
-        QVERIFY(doc->FileSaveAsItem->isEnabled());
+        QCOMPARE(doc->Commands().FileSaveItem()->shortcut(), QKeySequence(Qt::Key_F2));
+        QVERIFY(doc->Commands().SaveBtn()->isEnabled());
+        QVERIFY(doc->Commands().FileSaveAsItem()->isEnabled());
     }
 
     void saveMessage() {
         TMDIChild* doc = NewDocumentWithStatements({"a"});
         dialogName_ = Path("MSG.STG");
-        doc->FileSaveAsItem->trigger();
+        doc->Commands().FileSaveAsItem()->trigger();
         QVERIFY(WriteAll(Path("MSG.STG"), "replaced"));
         doc->SetModified(true);
         Send(doc, SGM_SAVE, 2, 0);  // only wParam 1 saves
         QCOMPARE(ReadAll(Path("MSG.STG")), QByteArray("replaced"));
-        Send(doc, SGM_SAVE, 1, 0);
+        Send(doc, SGM_SAVE, SaveCode::Save);
         QVERIFY(ReadAll(Path("MSG.STG")).startsWith(Str("VODO-V01")));
         QVERIFY(!doc->Modified());
     }

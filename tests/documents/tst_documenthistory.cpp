@@ -61,8 +61,7 @@ struct HistoryFixture : DocumentHistory::Subject {
         buffer.open(QIODevice::WriteOnly);
         ValueWriter writer(&buffer);
         WriteHead(writer);
-        bool error = false;
-        diagram.root->WriteData(writer, FormatVersions::Current, error);
+        diagram.root->WriteData(writer, FormatVersions::Current);
         writer.Flush();
         return bytes;
     }

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/savedialog.h"
@@ -91,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(f.doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
         QVERIFY(!f.doc->Modified());
         QCOMPARE(f.doc->Root()->TextWindow->GetText(), QByteArrayLiteral("Procedure"));
-        Perform(f.doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QVERIFY(f.doc->Modified());
         QCOMPARE(f.doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         QCOMPARE(f.doc->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
@@ -136,8 +138,7 @@ private Q_SLOTS:
         QFETCH(int, version);
         QFETCH(QString, title);
         DocumentFixture f;
-        f.doc->OldFormat = oldFormat;
-        f.doc->FormatVersion = qint16(version);
+        f.doc->SetFileFormat(oldFormat, qint16(version));
         f.doc->SetFileName(fileName);
         f.doc->SetModified(modified);
         QCOMPARE(f.doc->MarkedTitle(), title);
@@ -151,7 +152,7 @@ private Q_SLOTS:
         DocumentFixture f;
         f.doc->Root()->SetState(ElementState::Selected);
         QVERIFY(f.doc->Root()->HasSelection());
-        Perform(f.doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QVERIFY(!f.doc->Root()->HasSelection());
         QCOMPARE(f.doc->Root()->State, ElementState::Normal);
     }
@@ -179,14 +180,14 @@ private Q_SLOTS:
             }
         };
         maximise();
-        QVERIFY(f.doc->Enlarged);
+        QVERIFY(f.doc->Enlarged());
         QVERIFY(!frame->isMaximized());
         QVERIFY(!(frame->windowState() & Qt::WindowMaximized));
         const QSize area = f.owner.area->viewport()->size();
         QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), area));
-        QCOMPARE(f.doc->SavedBounds, before);
+        QCOMPARE(f.doc->SavedBounds(), before);
         maximise();
-        QVERIFY(!f.doc->Enlarged);
+        QVERIFY(!f.doc->Enlarged());
         QVERIFY(!frame->isMaximized());
         QCOMPARE(frame->geometry(), before);
     }
@@ -198,16 +199,16 @@ private Q_SLOTS:
         frame->setGeometry(before);
         frame->showMinimized();
         QVERIFY(frame->isMinimized());
-        QCOMPARE(f.doc->SavedBounds, before);
+        QCOMPARE(f.doc->SavedBounds(), before);
         // Maximising a minimised window fills the free area; the next maximise brings back
         // the bounds from before the minimise.
         frame->showMaximized();
         QVERIFY(!frame->isMinimized());
         QVERIFY(!frame->isMaximized());
-        QVERIFY(f.doc->Enlarged);
+        QVERIFY(f.doc->Enlarged());
         QCOMPARE(frame->geometry(), QRect(QPoint(0, 0), f.owner.area->viewport()->size()));
         frame->showMinimized();
-        QCOMPARE(f.doc->SavedBounds, before);  // enlarged: the earlier bounds stay
+        QCOMPARE(f.doc->SavedBounds(), before);  // enlarged: the earlier bounds stay
         frame->showMaximized();
         QCOMPARE(frame->geometry(), before);
     }
@@ -364,7 +365,7 @@ private Q_SLOTS:
 
     void fontListAppliesATypedName() {
         DocumentFixture f;
-        QComboBox* list = f.doc->FontList;
+        QComboBox* list = f.doc->Commands().FontList();
         QCOMPARE(list->currentText(), QStringLiteral("Arial"));
         list->setEditText(QStringLiteral("Liberation Serif"));
         QTest::keyClick(list->lineEdit(), Qt::Key_Return);
@@ -400,12 +401,12 @@ private Q_SLOTS:
             chosenColor = color;
             return true;
         };
-        f.doc->Schrift1->trigger();
+        f.doc->Commands().Schrift1()->trigger();
         TMDIChild::ChooseFont = saved;
         QCOMPARE(f.doc->Modified(), modified);
         QCOMPARE(f.doc->WindowFontColor(), ColorValue(color));
         QCOMPARE(f.doc->Panel()->FontColor(), ColorValue(color));
-        QCOMPARE(f.doc->FontList->currentText(), family);
+        QCOMPARE(f.doc->Commands().FontList()->currentText(), family);
     }
 
     void fontDialogChangesOnlyTheColour_data() {
@@ -435,7 +436,7 @@ private Q_SLOTS:
             for (QPushButton* b : buttons)
                 if (b->text() == QStringLiteral("OK")) b->click();
         });
-        f.doc->SpeedButton1->click();
+        f.doc->Commands().SpeedButton1()->click();
         QCOMPARE(title, QStringLiteral("Schriftart"));
         QCOMPARE(f.doc->WindowFontColor(), ColorValue(expected));
         QCOMPARE(f.doc->WindowFont(), before);
@@ -456,7 +457,7 @@ private Q_SLOTS:
         s.Transparent = false;
         s.Hintergrund = Rgb(255, 255, 200);
         if (changeText) s.Text = Rgb(0, 0, 160);
-        Perform(f.doc, SGM_NOTIFYDOC, 6, s);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::NewSettings, s);
         QCOMPARE(f.doc->Root()->Settings, s);
         QCOMPARE(f.doc->WindowFontColor(), s.Text);
         QCOMPARE(f.doc->Modified(), changeText);
@@ -466,7 +467,7 @@ private Q_SLOTS:
     void relayedNotificationIsPostedToTheMainWindow() {
         DocumentFixture f;
         f.owner.log.clear();
-        Perform(f.doc, SGM_NOTIFYDOC, 3, 2);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
         QVERIFY(!f.owner.log.contains(QStringLiteral("800:2")));  // posted, not yet run
         FlushPostQueue();
         QVERIFY(f.owner.log.contains(QStringLiteral("800:2")));
@@ -484,7 +485,7 @@ private Q_SLOTS:
     void minimalSizeShrinksThePanelToTheDiagram() {
         DocumentFixture f;
         f.doc->Panel()->SetBounds(40, 30, 600, 450);
-        f.doc->MinSize->trigger();
+        f.doc->Commands().MinSize()->trigger();
         OT_STGRBASE* root = f.doc->Root();
         QCOMPARE(f.doc->Panel()->Left(), 0);
         QCOMPARE(f.doc->Panel()->Top(), 0);
@@ -506,7 +507,7 @@ private Q_SLOTS:
         Perform(f.doc, SGM_SAVE, 0, 0);
         Perform(f.doc, SGM_SAVE, 2, 0);
         const int before = asked;
-        Perform(f.doc, SGM_SAVE, 1, 0);
+        Perform(f.doc, SGM_SAVE, SaveCode::Save);
         TMDIChild::RunSaveDialog = saved;
         QCOMPARE(before, 0);
         QCOMPARE(asked, 1);
@@ -522,27 +523,38 @@ private Q_SLOTS:
 
     void buttonBarVisitsTheToolbarHostWhileActive() {
         DocumentFixture f;
-        QCOMPARE(f.doc->SymbolLeiste->parentWidget(), f.owner.toolbarHost);
-        QVERIFY(f.doc->SymbolLeiste->isVisible());
+        QCOMPARE(f.doc->Commands().SymbolLeiste()->parentWidget(), f.owner.toolbarHost);
+        QVERIFY(f.doc->Commands().SymbolLeiste()->isVisible());
         QVERIFY(f.owner.log.contains(QStringLiteral("800:4")));
 
         auto* other = new TMDIChild(&f.owner, QString(), 2, f.owner.toolbarHost, DiagramSettings());
         f.owner.area->addSubWindow(other->Frame());
         other->Frame()->show();
         f.owner.area->setActiveSubWindow(other->Frame());
-        QCOMPARE(other->SymbolLeiste->parentWidget(), f.owner.toolbarHost);
-        QCOMPARE(f.doc->SymbolLeiste->parentWidget(), f.doc);
-        QVERIFY(!f.doc->SymbolLeiste->isVisible());
+        QCOMPARE(other->Commands().SymbolLeiste()->parentWidget(), f.owner.toolbarHost);
+        QCOMPARE(f.doc->Commands().SymbolLeiste()->parentWidget(), f.doc);
+        QVERIFY(!f.doc->Commands().SymbolLeiste()->isVisible());
         QVERIFY(f.owner.log.contains(QStringLiteral("800:5")));
         delete other->Frame();
         FlushPostQueue();
+    }
+
+    void withoutAMainWindowTheFileItemsAreItsOwn() {
+        // The owner here is no document owner: the window makes the shared items itself, and
+        // nobody is there to set up a printer.
+        DocumentFixture f;
+        const DocumentCommands& commands = f.doc->Commands();
+        QCOMPARE(commands.FileNewItem()->parent(), f.doc);
+        QVERIFY(commands.Datei1()->actions().contains(commands.Beenden()));
+        QVERIFY(!commands.PrintSetupItem()->isEnabled());
+        QVERIFY(commands.FileOpenItem()->isEnabled());
     }
 
     void closingTellsTheOwner() {
         DocumentFixture f;
         f.owner.log.clear();
         QPointer<QMdiSubWindow> frame = f.doc->Frame();
-        f.doc->FileCloseItem->trigger();
+        f.doc->Commands().FileCloseItem()->trigger();
         QVERIFY(f.doc->IsClosing());
         QVERIFY(f.owner.log.contains(QStringLiteral("600:0")));
         QTRY_VERIFY(!frame);

@@ -104,7 +104,7 @@ private Q_SLOTS:
         MessageRecorder doc;
         DiagramFixture f;
         f.panel->SetOwnerWindow(&doc);
-        Perform(f.panel, SGM_NOTIFYDOC, 3, 2);
+        Perform(f.panel, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
         QVERIFY(doc.log.isEmpty());
         FlushPostQueue();
         QCOMPARE(doc.log, QStringList{QStringLiteral("700:3")});

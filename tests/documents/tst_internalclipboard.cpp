@@ -78,7 +78,7 @@ void PasteInto(OT_STGRBASE* root, OT_STGRGRP* block) {
     Perform(root, SGM_STARTINSERT);
     OT_STGRELEM* last = block;
     while (last->Next) last = last->Next;
-    Perform(block, SGM_INSERTHERE, 1, ObjectRef(last));
+    Perform(block, SGM_INSERTHERE, InsertWhere::After, ObjectRef(last));
     FlushPostQueue();
 }
 
@@ -306,7 +306,7 @@ private Q_SLOTS:
 
         // A multi-way branch takes the branch alone; the statement stays.
         OT_STGRTAG* first = targetMulti->Branches()[0];
-        Perform(targetMulti, SGM_INSERTHERE, 1, ObjectRef(first));
+        Perform(targetMulti, SGM_INSERTHERE, InsertWhere::After, ObjectRef(first));
         FlushPostQueue();
         QCOMPARE(targetMulti->Branches().size(), 4);
         QCOMPARE(targetMulti->Branches()[1], tag);

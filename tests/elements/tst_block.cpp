@@ -133,7 +133,7 @@ private Q_SLOTS:
         }
         const QList<OT_STGRELEM*> pasted = clipboard.list;
         block->SetState(ElementState::InsertInto);
-        Perform(block, SGM_INSERTHERE, 1, ObjectRef(block));
+        Perform(block, SGM_INSERTHERE, InsertWhere::After, ObjectRef(block));
         QCOMPARE(block->Children(), pasted);
         QVERIFY(clipboard.list.isEmpty());
         QCOMPARE(block->State, ElementState::Normal);
@@ -172,14 +172,14 @@ private Q_SLOTS:
             Append(block, es.last());
         }
         QPointer<QObject> deleted = es[0];
-        Perform(block, SGM_REMOVECHILD, 0, ObjectRef(es[0]));
+        Perform(block, SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(es[0]));
         QVERIFY(deleted.isNull());
-        Perform(block, SGM_REMOVECHILD, 1, ObjectRef(es[2]));
+        Perform(block, SGM_REMOVECHILD, RemoveCode::Cut, ObjectRef(es[2]));
         QCOMPARE(clipboard.cut, QList<OT_STGRELEM*>{es[2]});
         QCOMPARE(block->Children(), QList<OT_STGRELEM*>{es[1]});
         // An element that is not a child changes nothing.
         auto* stranger = new TestElement(nullptr);
-        Perform(block, SGM_REMOVECHILD, 0, ObjectRef(stranger));
+        Perform(block, SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(stranger));
         QCOMPARE(block->Children(), QList<OT_STGRELEM*>{es[1]});
         delete stranger;
         delete es[2];
@@ -190,7 +190,7 @@ private Q_SLOTS:
         OT_STGRGRP* block = f.root->Block;
         for (int i = 0; i < 2; ++i) Append(block, new TestElement(block));
         block->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
         FlushPostQueue();
         QVERIFY(block->Children().isEmpty());
         QVERIFY(block->ChildElements().isEmpty());

@@ -113,7 +113,7 @@ private Q_SLOTS:
         auto* e = AddToRoot<OT_STGRIF>(f, 200, 80);
         e->SplitHandle->Position = position;
         e->SplitHandle->Moved = true;
-        Perform(e, SGM_RELAYOUT, 0, 0);
+        Perform(e, SGM_RELAYOUT, RelayoutCode::Request);
         FlushPostQueue();
         QCOMPARE(e->SplitAt(e->Width()), split);
         QCOMPARE(e->LeftBranch->Width(), split);
@@ -171,11 +171,11 @@ private Q_SLOTS:
         auto* inner = new OT_STGRSEQ(e->RightBranch, 0, 0, 100, 20);
         e->RightBranch->AppendChild(inner);
         inner->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
         FlushPostQueue();
         QVERIFY(e->RightBranch->Children().isEmpty());
         e->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
         FlushPostQueue();
         QVERIFY(f.root->Block->Children().isEmpty());
     }
@@ -189,15 +189,13 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         {
             ValueWriter w(&buffer);
-            bool error = false;
-            e->WriteData(w, 32767, error);
+            e->WriteData(w, 32767);
         }
         QVERIFY(buffer.data().contains(QByteArray::fromHex("050000000000000080fd3f")));
         buffer.seek(0);
         auto* copy = new OT_STGRIF(f.root->Block, 0, 0, 100, 20);
         ValueReader r(&buffer);
-        bool error = false;
-        copy->ReadData(r, 32767, error);
+        copy->ReadData(r, 32767);
         QCOMPARE(copy->SplitRatio, 0.25);
         QCOMPARE(copy->LeftBranch->Children().size(), 1);
         QVERIFY(copy->RightBranch->Children().isEmpty());
@@ -256,7 +254,8 @@ private Q_SLOTS:
     void deletingTheOnlyBranchLeavesAFreshOne() {
         DiagramFixture f;
         auto* c = AddToRoot<OT_STGRCASE>(f, 200, 100);
-        for (OT_STGRTAG* b : c->Branches()) Perform(c, SGM_REMOVECHILD, 0, ObjectRef(b));
+        for (OT_STGRTAG* b : c->Branches())
+            Perform(c, SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(b));
         QCOMPARE(c->Branches().size(), 1);
         QCOMPARE(c->FirstBranch->TextWindow->GetText(), QByteArrayLiteral("Fall"));
         QCOMPARE(c->FirstBranch->Width(), 200);
@@ -273,11 +272,11 @@ private Q_SLOTS:
         b[2]->TextWindow->SetText("c");
         b[0]->SetState(ElementState::Selected);
         b[1]->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 2, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
         FlushPostQueue();
         QCOMPARE(Labels(c), QList<QByteArray>{"c"});
         QCOMPARE(clipboard.list.size(), 2);
-        Send(c, SGM_INSERTHERE, 1, ObjectRef(c->FirstBranch));
+        Send(c, SGM_INSERTHERE, InsertWhere::After, ObjectRef(c->FirstBranch));
         QCOMPARE(Labels(c), (QList<QByteArray>{"c", "a", "b"}));
         QVERIFY(clipboard.list.isEmpty());
         QCOMPARE(c->Branches()[1]->Root, f.root);
@@ -291,7 +290,7 @@ private Q_SLOTS:
         auto* fresh = new OT_STGRTAG(nullptr, 0, 0, 40, 20);
         fresh->TextWindow->SetText("neu");
         clipboard.list.append(fresh);
-        Send(c, SGM_INSERTHERE, 0, ObjectRef(c->FirstBranch));
+        Send(c, SGM_INSERTHERE, InsertWhere::Before, ObjectRef(c->FirstBranch));
         QCOMPARE(c->FirstBranch, fresh);
         QCOMPARE(c->Branches().size(), 4);
     }
@@ -302,7 +301,7 @@ private Q_SLOTS:
         DiagramFixture f;
         clipboard.list.append(new OT_STGRTAG(nullptr, 0, 0, 40, 20));
         clipboard.list.append(new OT_STGRSEQ(nullptr, 0, 0, 40, 20));
-        Perform(f.root->Block, SGM_INSERTHERE, 1, ObjectRef(f.root->Block));
+        Perform(f.root->Block, SGM_INSERTHERE, InsertWhere::After, ObjectRef(f.root->Block));
         QVERIFY(f.root->Block->Children().isEmpty());
         QCOMPARE(clipboard.list.size(), 2);
         qDeleteAll(clipboard.list);
@@ -361,9 +360,8 @@ private Q_SLOTS:
                               "Fall\x06\x06GRPEND"));
         buffer.open(QIODevice::ReadOnly);
         ValueReader r(&buffer);
-        bool error = false;
         try {
-            f.root->Block->ReadData(r, 32767, error);
+            f.root->Block->ReadData(r, 32767);
             QFAIL("a case branch in a block list must be refused");
         } catch (const StreamError& e) {
             QCOMPARE(e.Text(), QStringLiteral("Klasse OT_STGRTAG nicht gefunden"));
@@ -379,15 +377,13 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         {
             ValueWriter w(&buffer);
-            bool error = false;
-            c->WriteData(w, 32767, error);
+            c->WriteData(w, 32767);
         }
         buffer.seek(0);
         auto* copy = new OT_STGRCASE(f.root->Block, 0, 0, 100, 20);
         {
             ValueReader r(&buffer);
-            bool error = false;
-            copy->ReadData(r, 32767, error);
+            copy->ReadData(r, 32767);
         }
         QCOMPARE(Labels(copy), (QList<QByteArray>{"Fall", "Fall", "sonst"}));
         QCOMPARE(copy->Branches()[0]->Body->Children().size(), 1);
@@ -398,8 +394,7 @@ private Q_SLOTS:
         empty.open(QIODevice::ReadOnly);
         auto* other = new OT_STGRCASE(f.root->Block, 0, 0, 100, 20);
         ValueReader r(&empty);
-        bool error = false;
-        QVERIFY_THROWS_EXCEPTION(StreamError, other->ReadData(r, 32767, error));
+        QVERIFY_THROWS_EXCEPTION(StreamError, other->ReadData(r, 32767));
         delete other;
     }
 };

@@ -101,7 +101,8 @@ private Q_SLOTS:
         QCOMPARE(handle->Position, frameWidth);
         QVERIFY(!handle->Moved);
         FlushPostQueue();
-        QCOMPARE(doc.Count(SGM_NOTIFYDOC, 1), 1);  // the document becomes modified
+        QCOMPARE(doc.Count(SGM_NOTIFYDOC, 1),
+                 1);  // the document becomes modified
     }
 
     void deselectAllDuringAnInsertModeEndsIt() {
@@ -170,7 +171,7 @@ private Q_SLOTS:
         Append(f.root->Block, e);
         f.root->LayoutRoot();
         e->SetMinHeight(300);
-        Perform(e, SGM_RELAYOUT, 1, 0);
+        Perform(e, SGM_RELAYOUT, RelayoutCode::Changed);
         FlushPostQueue();
         QVERIFY(f.root->Height() >= 300);
         QCOMPARE(e->Height(), f.root->Block->Height());

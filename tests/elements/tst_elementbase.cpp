@@ -328,7 +328,7 @@ private Q_SLOTS:
         es[0]->SetState(ElementState::Selected);
         es[1]->SetState(ElementState::Selected);
         es[3]->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
         // Nothing is unlinked while the walk runs.
         QCOMPARE(f.root->Block->Children().size(), 4);
         FlushPostQueue();
@@ -350,13 +350,13 @@ private Q_SLOTS:
         auto* after = new TestElement(f.root->Block);
         Append(f.root->Block, after);
         loop->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 3, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);
         // The loop itself is copied once; its body and children are not visited.
         QCOMPARE(clipboard.copies, 1);
         // An unselected compound is entered: its selected children are copied.
         f.root->DeselectAll();
         inner->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 3, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);
         QCOMPARE(clipboard.copies, 2);
     }
 
@@ -369,7 +369,7 @@ private Q_SLOTS:
         Append(f.root->Block, loop);
         auto* inner = new TestElement(loop->Body);
         Append(loop->Body, inner);
-        Perform(inner, SGM_NOTIFYDOC, 1, 0);
+        Perform(inner, SGM_NOTIFYDOC, NotifyDoc::Modified);
         // inner -> body -> loop -> block -> root -> panel -> document: six hops.
         int hops = 0;
         while (log.isEmpty() && hops < 20) {

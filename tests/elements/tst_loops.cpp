@@ -85,7 +85,7 @@ private Q_SLOTS:
         auto* loop = AddLoop<OT_STGRWHILE>(f, 200, 60);
         loop->WidthHandle->Position = position;
         loop->WidthHandle->Moved = true;
-        Perform(loop, SGM_RELAYOUT, 0, 0);
+        Perform(loop, SGM_RELAYOUT, RelayoutCode::Request);
         QCOMPARE(loop->BarWidth, barWidth);
         FlushPostQueue();  // a loop that no longer fits has its parent lay it out
         QVERIFY(!loop->WidthHandle->Moved);
@@ -110,11 +110,11 @@ private Q_SLOTS:
         auto* kept = new OT_STGRSEQ(loop->Body, 0, 0, 100, 20);
         loop->Body->AppendChild(kept);
         inner->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
         FlushPostQueue();
         QCOMPARE(loop->Body->Children(), QList<OT_STGRELEM*>{kept});
         loop->SetState(ElementState::Selected);
-        f.root->ForwardToChain(SGM_EDITSEL, 1, 0);
+        f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
         FlushPostQueue();
         QVERIFY(f.root->Block->Children().isEmpty());
     }
@@ -130,8 +130,7 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         {
             ValueWriter w(&buffer);
-            bool error = false;
-            loop->WriteData(w, 32767, error);
+            loop->WriteData(w, 32767);
         }
         QCOMPARE(buffer.data(),
                  QByteArrayLiteral("\x06\x06i < 10\x02\x21\x06\x0aOT_STGRSUB\x06\x0aSubroutine"
@@ -139,8 +138,7 @@ private Q_SLOTS:
         buffer.seek(0);
         auto* copy = new OT_STGRREPEAT(f.root->Block, 0, 0, 100, 20);
         ValueReader r(&buffer);
-        bool error = false;
-        copy->ReadData(r, 32767, error);
+        copy->ReadData(r, 32767);
         QCOMPARE(copy->BarWidth, 33);
         QCOMPARE(copy->TextWindow->GetText(), QByteArrayLiteral("i < 10"));
         QCOMPARE(copy->Body->Children().size(), 1);

@@ -171,20 +171,18 @@ void TestStatements::recordIsTheText() {
     e->TextWindow->SetText(text);
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
-    bool error = false;
     {
         ValueWriter writer(&buffer);
-        e->WriteData(writer, 32767, error);
+        e->WriteData(writer, 32767);
     }
     QCOMPARE(buffer.data(), QByteArray("\x06") + char(text.size()) + text);
     OT_STGRSEQ* copy = AddElement(f.root->Block, className);
     buffer.seek(0);
     {
         ValueReader reader(&buffer);
-        copy->ReadData(reader, 32767, error);
+        copy->ReadData(reader, 32767);
     }
     QCOMPARE(copy->TextWindow->GetText(), text);
-    QVERIFY(!error);
     QCOMPARE(buffer.pos(), buffer.size());
 }
 

@@ -96,14 +96,14 @@ public:
     OT_STGRBASE* Root() const { return f.root; }
     QList<OT_STGRELEM*> TopElements() const { return f.root->Block->Children(); }
 
-    void ReadDocument(ValueReader& reader, qint16 formatVersion, bool& error) override {
+    void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
         reader.SetMaxNesting(maxNesting);
         record.Read(reader);
-        f.root->ReadData(reader, formatVersion, error);
+        f.root->ReadData(reader, formatVersion);
     }
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion, bool& error) override {
+    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override {
         record.Write(writer);
-        f.root->WriteData(writer, formatVersion, error);
+        f.root->WriteData(writer, formatVersion);
     }
 
     /// Back to a new diagram, so one fixture serves many files.
@@ -136,13 +136,13 @@ class NestingElement : public test::TestCompound {
 public:
     using TestCompound::TestCompound;
     QByteArray ClassName() const override { return QByteArrayLiteral("TST_NEST"); }
-    void WriteData(ValueWriter& writer, qint16 version, bool& error) override {
-        OT_STGRELEM::WriteData(writer, version, error);
-        Body->WriteData(writer, version, error);
+    void WriteData(ValueWriter& writer, qint16 version) override {
+        OT_STGRELEM::WriteData(writer, version);
+        Body->WriteData(writer, version);
     }
-    void ReadData(ValueReader& reader, qint16 version, bool& error) override {
-        OT_STGRELEM::ReadData(reader, version, error);
-        Body->ReadData(reader, version, error);
+    void ReadData(ValueReader& reader, qint16 version) override {
+        OT_STGRELEM::ReadData(reader, version);
+        Body->ReadData(reader, version);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
@@ -242,24 +243,27 @@ private Q_SLOTS:
 
     void outputItemsAreThere() {
         TMDIChild* doc = NewDocumentWithStatements({});
-        QCOMPARE(ItemCaption(doc->ExportMetaItem), QStringLiteral("Export to &Metafile..."));
-        QCOMPARE(doc->ExportMetaItem->statusTip(),
+        QCOMPARE(ItemCaption(doc->Commands().ExportMetaItem()),
+                 QStringLiteral("Export to &Metafile..."));
+        QCOMPARE(doc->Commands().ExportMetaItem()->statusTip(),
                  QStringLiteral("Aktuelles Struktogramm als .WMF-Datei exportieren"));
-        QCOMPARE(ItemCaption(doc->ExportClipItem), QStringLiteral("Export to &Clipboard"));
-        QCOMPARE(ItemShortcutText(doc->ExportClipItem), QStringLiteral("Alt+C"));
-        QCOMPARE(doc->ExportClipItem->statusTip(),
+        QCOMPARE(ItemCaption(doc->Commands().ExportClipItem()),
+                 QStringLiteral("Export to &Clipboard"));
+        QCOMPARE(ItemShortcutText(doc->Commands().ExportClipItem()), QStringLiteral("Alt+C"));
+        QCOMPARE(doc->Commands().ExportClipItem()->statusTip(),
                  QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
-        QCOMPARE(doc->ExportWMFBtn->toolTip(), QStringLiteral("als WMF exportieren"));
-        for (QAction* a : {doc->ExportMetaItem, doc->ExportClipItem, doc->PrintItem,
-                           doc->PrinterFont, doc->PrintSetupItem, Main().PrintSetupItem})
+        QCOMPARE(doc->Commands().ExportWMFBtn()->toolTip(), QStringLiteral("als WMF exportieren"));
+        for (QAction* a : {doc->Commands().ExportMetaItem(), doc->Commands().ExportClipItem(),
+                           doc->Commands().PrintItem(), doc->Commands().PrinterFont(),
+                           doc->Commands().PrintSetupItem(), Main().PrintSetupItem})
             QVERIFY2(a->isEnabled(), qPrintable(ItemCaption(a)));
-        QVERIFY(doc->ExportWMFBtn->isEnabled());
+        QVERIFY(doc->Commands().ExportWMFBtn()->isEnabled());
     }
 
     void exportToMetafileDrawsTheDiagramIntoTheFile() {
         TMDIChild* doc = NewDocumentWithStatements({"i := 0", "Drucke(i)"});
         answer_ = Path("PLAN.WMF");
-        doc->ExportMetaItem->trigger();
+        doc->Commands().ExportMetaItem()->trigger();
         QVERIFY(shown_.isEmpty());
         const test::ParsedMetafile m = ParseMetafile(ReadAll(answer_));
         QCOMPARE(m.error, QString());
@@ -282,7 +286,7 @@ private Q_SLOTS:
     void buttonExportsLikeTheMenu() {
         TMDIChild* doc = NewDocumentWithStatements({"x"});
         answer_ = Path("BTN.WMF");
-        QTest::mouseClick(doc->ExportWMFBtn, Qt::LeftButton);
+        QTest::mouseClick(doc->Commands().ExportWMFBtn(), Qt::LeftButton);
         QCOMPARE(presets_.size(), 1);
         QVERIFY(ParseMetafile(ReadAll(answer_)).error.isEmpty());
     }
@@ -291,12 +295,12 @@ private Q_SLOTS:
         TMDIChild* untitled = NewDocumentWithStatements({});
         TMDIChild* other = NewDocumentWithStatements({});
 
-        untitled->ExportMetaItem->trigger();  // cancelled
+        untitled->Commands().ExportMetaItem()->trigger();  // cancelled
         answer_ = Path("FIRST.WMF");
-        untitled->ExportMetaItem->trigger();
+        untitled->Commands().ExportMetaItem()->trigger();
         answer_.clear();
-        untitled->ExportMetaItem->trigger();
-        other->ExportMetaItem->trigger();  // each window has its own dialog
+        untitled->Commands().ExportMetaItem()->trigger();
+        other->Commands().ExportMetaItem()->trigger();  // each window has its own dialog
         QCOMPARE(presets_, (QStringList{QString(), QString(), Path("FIRST.WMF"), QString()}));
         QVERIFY(QFile::exists(Path("FIRST.WMF")));
         QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
@@ -304,7 +308,7 @@ private Q_SLOTS:
 
         // A diagram with a file proposes the file's name with the picture's extension.
         untitled->SetFileName(Path("SORT.STG"));
-        untitled->ExportMetaItem->trigger();
+        untitled->Commands().ExportMetaItem()->trigger();
         QCOMPARE(presets_.last(), Path("SORT.WMF"));
         QVERIFY(shown_.isEmpty());
     }
@@ -333,9 +337,9 @@ private Q_SLOTS:
 
         answer_ = Path("SEL.WMF");
         if (toClipboard)
-            doc->ExportClipItem->trigger();
+            doc->Commands().ExportClipItem()->trigger();
         else
-            doc->ExportMetaItem->trigger();
+            doc->Commands().ExportMetaItem()->trigger();
         FlushPostQueue();
 
         QVERIFY(!doc->Root()->HasSelection());
@@ -352,7 +356,7 @@ private Q_SLOTS:
     void fileThatCannotBeCreatedIsShown() {
         TMDIChild* doc = NewDocumentWithStatements({});
         answer_ = Path("missing/X.WMF");
-        doc->ExportMetaItem->trigger();
+        doc->Commands().ExportMetaItem()->trigger();
         QCOMPARE(shown_.size(), 1);
         QCOMPARE(shown_[0].icon, QMessageBox::Critical);
         QCOMPARE(shown_[0].text, QStringLiteral("Kann Datei %1 nicht erstellen.").arg(answer_));
@@ -361,7 +365,7 @@ private Q_SLOTS:
     void exportToClipboardOffersTheMetafileAndAnImage() {
         TMDIChild* doc = NewDocumentWithStatements({"Anweisung"});
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-        doc->ExportClipItem->trigger();
+        doc->Commands().ExportClipItem()->trigger();
         QVERIFY(shown_.isEmpty());
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
@@ -405,7 +409,7 @@ private Q_SLOTS:
             delete data;
             return false;
         };
-        doc->ExportClipItem->trigger();
+        doc->Commands().ExportClipItem()->trigger();
         QCOMPARE(shown_.size(), 1);
         QCOMPARE(shown_[0].icon, QMessageBox::Information);
         QCOMPARE(shown_[0].title, QStringLiteral("Information"));

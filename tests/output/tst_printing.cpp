@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/block.h"
@@ -393,21 +394,22 @@ private Q_SLOTS:
 
     void printItemsAreThere() {
         TMDIChild* doc = NewDocument();
-        QCOMPARE(doc->PrintItem->text().section(QLatin1Char('\t'), 0, 0),
+        QCOMPARE(doc->Commands().PrintItem()->text().section(QLatin1Char('\t'), 0, 0),
                  QStringLiteral("&Drucken..."));
-        QCOMPARE(doc->PrintItem->statusTip(), QStringLiteral("Aktuelles Struktogramm drucken"));
-        QCOMPARE(doc->PrinterFont->text().section(QLatin1Char('\t'), 0, 0),
+        QCOMPARE(doc->Commands().PrintItem()->statusTip(),
+                 QStringLiteral("Aktuelles Struktogramm drucken"));
+        QCOMPARE(doc->Commands().PrinterFont()->text().section(QLatin1Char('\t'), 0, 0),
                  QStringLiteral("Schrift &Kopf/Fusszeile ..."));
-        QCOMPARE(doc->PrinterFont->statusTip(),
+        QCOMPARE(doc->Commands().PrinterFont()->statusTip(),
                  QStringLiteral("Schriftart für Kopfzeile beim Ausdrucken einstellen"));
-        QVERIFY(doc->PrintItem->isEnabled());
-        QVERIFY(doc->PrinterFont->isEnabled());
+        QVERIFY(doc->Commands().PrintItem()->isEnabled());
+        QVERIFY(doc->Commands().PrinterFont()->isEnabled());
     }
 
     void printItemPrintsThePage() {
         TMDIChild* doc = NewDocument();
         printTo_ = Path("druck.pdf");
-        doc->PrintItem->trigger();
+        doc->Commands().PrintItem()->trigger();
         QCOMPARE(printDialogs_, 1);
         QVERIFY(shown_.isEmpty());
         QVERIFY(ReadAll(printTo_).startsWith("%PDF"));
@@ -418,12 +420,12 @@ private Q_SLOTS:
         // The page with a user name holds more than the same page without one.
         TMDIChild* doc = NewDocument();
         printTo_ = Path("ohne.pdf");
-        doc->PrintItem->trigger();
+        doc->Commands().PrintItem()->trigger();
         printTo_ = Path("ohne2.pdf");
-        doc->PrintItem->trigger();
+        doc->Commands().PrintItem()->trigger();
         Main().SetUserName(QStringLiteral("Ute Musterfrau-Langname"));
         printTo_ = Path("mit.pdf");
-        doc->PrintItem->trigger();
+        doc->Commands().PrintItem()->trigger();
         const qsizetype without = ReadAll(Path("ohne.pdf")).size();
         QCOMPARE(ReadAll(Path("ohne2.pdf")).size(), without);
         QVERIFY(ReadAll(Path("mit.pdf")).size() > without);
@@ -431,7 +433,7 @@ private Q_SLOTS:
 
     void cancelledPrintDialogPrintsNothing() {
         TMDIChild* doc = NewDocument();
-        doc->PrintItem->trigger();
+        doc->Commands().PrintItem()->trigger();
         QCOMPARE(printDialogs_, 1);
         QVERIFY(shown_.isEmpty());
         QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
@@ -444,7 +446,7 @@ private Q_SLOTS:
         OT_STGRELEM* e = doc->Root()->Block->Children().value(0);
         e->SetState(ElementState::Selected);
         printTo_ = Path("sel.pdf");
-        doc->PrintItem->trigger();
+        doc->Commands().PrintItem()->trigger();
         FlushPostQueue();
         QCOMPARE(CurrentInsertMode(), 0);
         QVERIFY(!doc->Root()->HasSelection());
@@ -454,28 +456,28 @@ private Q_SLOTS:
     void headerFontBelongsToItsWindow() {
         TMDIChild* first = NewDocument();
         TMDIChild* second = NewDocument();
-        QCOMPARE(first->HeaderFont.family(), QStringLiteral("Arial"));
-        QCOMPARE(first->HeaderFont.pointSize(), 10);
+        QCOMPARE(first->HeaderFont().family(), QStringLiteral("Arial"));
+        QCOMPARE(first->HeaderFont().pointSize(), 10);
 
-        first->PrinterFont->trigger();  // cancelled: unchanged
-        QCOMPARE(first->HeaderFont, QFont(QStringLiteral("Arial"), 10));
+        first->Commands().PrinterFont()->trigger();  // cancelled: unchanged
+        QCOMPARE(first->HeaderFont(), QFont(QStringLiteral("Arial"), 10));
         chosenFont_ = QFont(QStringLiteral("Times New Roman"), 20);
-        first->PrinterFont->trigger();
+        first->Commands().PrinterFont()->trigger();
         QCOMPARE(fontPresets_.size(), 2);
         QCOMPARE(fontPresets_[0], QFont(QStringLiteral("Arial"), 10));
-        QCOMPARE(first->HeaderFont, *chosenFont_);
-        QCOMPARE(second->HeaderFont, QFont(QStringLiteral("Arial"), 10));
-        QCOMPARE(NewDocument()->HeaderFont, QFont(QStringLiteral("Arial"), 10));
+        QCOMPARE(first->HeaderFont(), *chosenFont_);
+        QCOMPARE(second->HeaderFont(), QFont(QStringLiteral("Arial"), 10));
+        QCOMPARE(NewDocument()->HeaderFont(), QFont(QStringLiteral("Arial"), 10));
         QVERIFY(!first->Modified());
     }
 
     void printerSetUpFromTheMainWindowAndTheDocument() {
         TMDIChild* doc = NewDocument();
         QVERIFY(Main().PrintSetupItem->isEnabled());
-        QVERIFY(doc->PrintSetupItem->isEnabled());
+        QVERIFY(doc->Commands().PrintSetupItem()->isEnabled());
         Main().PrintSetupItem->trigger();
         QCOMPARE(setups_, 1);
-        doc->PrintSetupItem->trigger();
+        doc->Commands().PrintSetupItem()->trigger();
         QCOMPARE(setups_, 2);
     }
 };

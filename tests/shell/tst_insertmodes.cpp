@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
@@ -335,22 +336,23 @@ private Q_SLOTS:
         OT_STGRELEM* statement = InsertStatement(doc);
         QVERIFY(statement);
         doc->Root()->LayoutRoot();
-        const QList<QAction*> selectionCommands = {doc->CutElem, doc->CopyElem, doc->DeleteElem,
-                                                   doc->CutAdd, doc->CopyAdd};
+        const QList<QAction*> selectionCommands = {
+            doc->Commands().CutElem(), doc->Commands().CopyElem(), doc->Commands().DeleteElem(),
+            doc->Commands().CutAdd(), doc->Commands().CopyAdd()};
         for (QAction* a : selectionCommands) QVERIFY(!a->isEnabled());
-        QVERIFY(!doc->InsertElem->isEnabled());
-        QVERIFY(!doc->PasteBtn->isEnabled());
+        QVERIFY(!doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), 0);
 
         ClickAt(doc, statement, {10, 5});
         QCOMPARE(statement->State, ElementState::Selected);
         for (QAction* a : selectionCommands) QVERIFY2(a->isEnabled(), qPrintable(a->text()));
-        QVERIFY(doc->CutBtn->isEnabled() && doc->CopyBtn->isEnabled());
+        QVERIFY(doc->Commands().CutBtn()->isEnabled() && doc->Commands().CopyBtn()->isEnabled());
 
-        doc->CopyElem->trigger();
+        doc->Commands().CopyElem()->trigger();
         FlushPostQueue();
-        QVERIFY(doc->InsertElem->isEnabled());
-        QVERIFY(doc->PasteBtn->isEnabled());
+        QVERIFY(doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), int(ElementKind::Statement));
         QVERIFY(!Main().ClpboardImage->pixmap().isNull());
         QCOMPARE(clipboard_->PasteList().size(), 1);
@@ -358,7 +360,7 @@ private Q_SLOTS:
 
         // "&Einfügen": the paste mode, no item checked, "Disable Insert" down.
         Main().InsertWhileLoop->trigger();
-        doc->InsertElem->trigger();
+        doc->Commands().InsertElem()->trigger();
         QCOMPARE(CurrentInsertMode(), 100);
         QVERIFY(CheckedItems().isEmpty());
         QCOMPARE(Box().DownButton(), Box().SelectBtn);
@@ -371,8 +373,8 @@ private Q_SLOTS:
         ClickAt(doc, statement, {30, statement->Height() - 2});
         QCOMPARE(doc->Root()->Block->Children(), (QList<OT_STGRELEM*>{statement, copy}));
         QVERIFY(!clipboard_->HasContent());
-        QVERIFY(!doc->InsertElem->isEnabled());
-        QVERIFY(!doc->PasteBtn->isEnabled());
+        QVERIFY(!doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), 0);
         QVERIFY(Main().ClpboardImage->pixmap().isNull());
         QCOMPARE(CurrentInsertMode(), 0);
@@ -404,7 +406,7 @@ private Q_SLOTS:
         QVERIFY(guard);
 
         TMDIChild* second = NewDocument();
-        QVERIFY(second->InsertElem->isEnabled());
+        QVERIFY(second->Commands().InsertElem()->isEnabled());
         QTest::keyClick(second->View(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(CurrentInsertMode(), 100);
         OT_STGRGRP* block = second->Root()->Block;
@@ -454,7 +456,7 @@ private Q_SLOTS:
         Perform(block, SGM_REATTACH);
         doc->Root()->LayoutRoot();
         auto command = [&](const QString& caption) {
-            for (QAction* a : doc->Bearbeiten1->actions())
+            for (QAction* a : doc->Commands().Bearbeiten1()->actions())
                 if (ItemCaption(a) == caption) return a;
             return static_cast<QAction*>(nullptr);
         };
@@ -483,16 +485,16 @@ private Q_SLOTS:
         OT_STGRELEM* statement = InsertStatement(doc);
         doc->Root()->LayoutRoot();
         ClickAt(doc, statement, {10, 5});
-        doc->CopyElem->trigger();
+        doc->Commands().CopyElem()->trigger();
         FlushPostQueue();
         const QList<OT_STGRELEM*> held = clipboard_->PasteList();
         QCOMPARE(statement->State, ElementState::Selected);  // copying changes nothing
-        QVERIFY(doc->DeleteElem->isEnabled());
-        doc->DeleteElem->trigger();
+        QVERIFY(doc->Commands().DeleteElem()->isEnabled());
+        doc->Commands().DeleteElem()->trigger();
         FlushPostQueue();
         QVERIFY(doc->Root()->Block->Children().isEmpty());
         QCOMPARE(clipboard_->PasteList(), held);
-        QVERIFY(doc->InsertElem->isEnabled());
+        QVERIFY(doc->Commands().InsertElem()->isEnabled());
     }
 
     void elementToolboxShowsAndHidesTheBox() {

@@ -10,6 +10,7 @@
 
 #include "app/programstart.h"
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
@@ -28,6 +29,14 @@ QAction* FindItem(QMenu* menu, const QString& caption) {
     for (QAction* a : items)
         if (ItemCaption(a) == caption) return a;
     return nullptr;
+}
+
+/// The items of a menu by their captions, a separator as "-".
+QStringList ItemCaptions(QMenu* menu) {
+    QStringList out;
+    const QList<QAction*> items = menu->actions();
+    for (QAction* a : items) out << (a->isSeparator() ? QStringLiteral("-") : ItemCaption(a));
+    return out;
 }
 
 QStringList Captions(const QList<QMenu*>& menus) {
@@ -76,8 +85,8 @@ private Q_SLOTS:
                               QStringLiteral("&Optionen"), QStringLiteral("&Fenster"),
                               QStringLiteral("&Hilfe")}));
         // The document's own groups stand in the bar, not the main window's.
-        QCOMPARE(Main().MenuBarMenus().first(), doc->Datei1);
-        QCOMPARE(Main().MenuBarMenus().at(4), doc->Optionen1);
+        QCOMPARE(Main().MenuBarMenus().first(), doc->Commands().Datei1());
+        QCOMPARE(Main().MenuBarMenus().at(4), doc->Commands().Optionen1());
         QVERIFY(Main().WindowCascadeItem->isEnabled());
         QVERIFY(Main().WindowMinimizeItem->isEnabled());
 
@@ -94,7 +103,7 @@ private Q_SLOTS:
         QCOMPARE(Main().Documents().size(), 1);
         TMDIChild* doc = Main().Documents().first();
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
-        Perform(doc, SGM_NOTIFYDOC, 1, 0);
+        Perform(doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
         Main().FileNewItem->trigger();
         QCOMPARE(Main().Documents().at(1)->Caption(), QStringLiteral("\"Struktogramm\"-2"));
@@ -108,10 +117,10 @@ private Q_SLOTS:
                                       QStringLiteral("&Kopieren"), QStringLiteral("Cut && Add"),
                                       QStringLiteral("Copy && Add")};
         for (const QString& c : commands) {
-            QVERIFY2(FindItem(doc->Bearbeiten1, c), qPrintable(c));
-            QVERIFY2(!FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+            QVERIFY2(FindItem(doc->Commands().Bearbeiten1(), c), qPrintable(c));
+            QVERIFY2(!FindItem(doc->Commands().Bearbeiten1(), c)->isEnabled(), qPrintable(c));
         }
-        QVERIFY(!doc->CutBtn->isEnabled());
+        QVERIFY(!doc->Commands().CutBtn()->isEnabled());
 
         // A real click on the root's title frame selects the diagram.
         QWidget* vp = doc->View()->viewport();
@@ -120,17 +129,17 @@ private Q_SLOTS:
         QVERIFY(doc->Root()->HasSelection());
         FlushPostQueue();
         for (const QString& c : commands)
-            QVERIFY2(FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
-        QVERIFY(doc->CutBtn->isEnabled());
-        QVERIFY(doc->CopyBtn->isEnabled());
+            QVERIFY2(FindItem(doc->Commands().Bearbeiten1(), c)->isEnabled(), qPrintable(c));
+        QVERIFY(doc->Commands().CutBtn()->isEnabled());
+        QVERIFY(doc->Commands().CopyBtn()->isEnabled());
         // Nothing in the copy/paste list: nothing to paste.
-        QVERIFY(!doc->InsertElem->isEnabled());
-        QVERIFY(!doc->PasteBtn->isEnabled());
+        QVERIFY(!doc->Commands().InsertElem()->isEnabled());
+        QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
 
         QTest::keyClick(doc->View(), Qt::Key_Escape);
         FlushPostQueue();
         for (const QString& c : commands)
-            QVERIFY2(!FindItem(doc->Bearbeiten1, c)->isEnabled(), qPrintable(c));
+            QVERIFY2(!FindItem(doc->Commands().Bearbeiten1(), c)->isEnabled(), qPrintable(c));
     }
 
     void germanShortcutNames_data() {
@@ -179,6 +188,63 @@ private Q_SLOTS:
         QCOMPARE(item->shortcut(), keys);
     }
 
+    void fileMenuOfTheBar_data() {
+        QTest::addColumn<bool>("withDocument");
+        QTest::addColumn<QStringList>("items");
+        const QString sep = QStringLiteral("-");
+        QTest::newRow("no document") << false
+                                     << QStringList{QStringLiteral("&Neu"),
+                                                    QStringLiteral("&Öffnen..."),
+                                                    sep,
+                                                    QStringLiteral("Drucker&installation..."),
+                                                    sep,
+                                                    QStringLiteral("&Beenden")};
+        QTest::newRow("a document") << true
+                                    << QStringList{QStringLiteral("&Neu"),
+                                                   QStringLiteral("&Öffnen..."),
+                                                   QStringLiteral("S&chließen"),
+                                                   QStringLiteral("&Speichern"),
+                                                   QStringLiteral("Speichern &unter..."),
+                                                   sep,
+                                                   QStringLiteral("Export to &Metafile..."),
+                                                   QStringLiteral("Export to &Clipboard"),
+                                                   sep,
+                                                   QStringLiteral("&Drucken..."),
+                                                   QStringLiteral("Drucker&installation..."),
+                                                   sep,
+                                                   QStringLiteral("&Beenden")};
+    }
+    void fileMenuOfTheBar() {
+        QFETCH(bool, withDocument);
+        QFETCH(QStringList, items);
+        if (withDocument) Main().OpenDocument(QString());
+        QMenu* file = Main().MenuBarMenus().first();
+        QCOMPARE(file, withDocument ? Main().ActiveDocument()->Commands().Datei1() : Main().Datei1);
+        // The recent files follow behind the items.
+        QCOMPARE(ItemCaptions(file).mid(0, items.size()), items);
+        // The items both menus show are the main window's own, whichever menu shows them.
+        for (QAction* shared :
+             {Main().FileNewItem, Main().FileOpenItem, Main().PrintSetupItem, Main().Beenden})
+            QVERIFY2(file->actions().contains(shared), qPrintable(ItemCaption(shared)));
+    }
+
+    void documentsFileItemsRunOnce() {
+        // Each command runs once, however many documents show the item.
+        int openDialogs = 0;
+        const auto saved = TMainForm::ChooseOpenFile;
+        TMainForm::ChooseOpenFile = [&](QWidget*) {
+            ++openDialogs;
+            return QString();
+        };
+        TMDIChild* first = Main().OpenDocument(QString());
+        Main().OpenDocument(QString());
+        first->Commands().FileNewItem()->trigger();
+        QCOMPARE(Main().Documents().size(), 3);
+        first->Commands().FileOpenItem()->trigger();
+        QCOMPARE(openDialogs, 1);
+        TMainForm::ChooseOpenFile = saved;
+    }
+
     void shortcutsWorkFromTheMergedMenu() {
         int openDialogs = 0;
         const auto saved = TMainForm::ChooseOpenFile;
@@ -218,15 +284,15 @@ private Q_SLOTS:
 
     void activeDocumentsButtonBarFillsTheSpeedBar() {
         TMDIChild* first = Main().OpenDocument(QString());
-        QCOMPARE(first->SymbolLeiste->parentWidget(), Main().ToolbarHost);
-        QVERIFY(first->SymbolLeiste->isVisible());
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QVERIFY(first->Commands().SymbolLeiste()->isVisible());
         TMDIChild* second = Main().OpenDocument(QString());
-        QCOMPARE(second->SymbolLeiste->parentWidget(), Main().ToolbarHost);
-        QCOMPARE(first->SymbolLeiste->parentWidget(), first);
+        QCOMPARE(second->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), first);
         QCOMPARE(Main().ActiveDocument(), second);
         Main().Area()->setActiveSubWindow(first->Frame());
-        QCOMPARE(first->SymbolLeiste->parentWidget(), Main().ToolbarHost);
-        QCOMPARE(Main().MenuBarMenus().first(), first->Datei1);
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(Main().MenuBarMenus().first(), first->Commands().Datei1());
         QVERIFY(Main().Area()->Documents().size() == 2);
         Main().Area()->closeAllSubWindows();
         QTRY_VERIFY(Main().Documents().isEmpty());
@@ -287,7 +353,7 @@ private Q_SLOTS:
     void windowListShowsTheMarkedTitles() {
         TMDIChild* a = Main().OpenDocument(QString());
         Main().OpenDocument(QString());
-        Perform(a, SGM_NOTIFYDOC, 1, 0);
+        Perform(a, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Main().UpdateWindowList();
         QStringList listed;
         QString checked;
@@ -313,9 +379,10 @@ private Q_SLOTS:
         QTest::mouseMove(Main().OpenBtn, QPoint(5, 5));
         QTRY_COMPARE(Main().StatusText(), QStringLiteral("Struktogramm aus Datei laden"));
         TMDIChild* doc = Main().OpenDocument(QString());
-        QCOMPARE(doc->FontList->toolTip(), QStringLiteral("Schriftart wählen"));
-        QCOMPARE(doc->FontList->statusTip(), QStringLiteral("Zeichensatz aus Liste auswählen"));
-        doc->FileCloseItem->showStatusText(Main().menuBar());
+        QCOMPARE(doc->Commands().FontList()->toolTip(), QStringLiteral("Schriftart wählen"));
+        QCOMPARE(doc->Commands().FontList()->statusTip(),
+                 QStringLiteral("Zeichensatz aus Liste auswählen"));
+        doc->Commands().FileCloseItem()->showStatusText(Main().menuBar());
         QCOMPARE(Main().StatusText(), QStringLiteral("Aktuelles Struktogramm schließen"));
     }
 
@@ -344,7 +411,7 @@ private Q_SLOTS:
         s.Transparent = false;
         s.Stift = Rgb(0, 0, 200);
         s.Text = Rgb(90, 0, 0);
-        Perform(&Main(), SGM_NOTIFYMAIN, 6, s);
+        Perform(&Main(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, s);
         QCOMPARE(Main().DefaultColors, s);
         QCOMPARE(a->Root()->Settings, s);
         QCOMPARE(b->Root()->Settings, s);
@@ -370,7 +437,7 @@ private Q_SLOTS:
         TMDIChild* after = Main().OpenDocument(QString());
         QCOMPARE(after->WindowFont().family(), QStringLiteral("Liberation Serif"));
         QCOMPARE(after->WindowFontColor(), Rgb(0, 100, 0));
-        QCOMPARE(after->FontList->currentText(), QStringLiteral("Liberation Serif"));
+        QCOMPARE(after->Commands().FontList()->currentText(), QStringLiteral("Liberation Serif"));
         QVERIFY(!after->Modified());
         QCOMPARE(Main().DefaultColors.Text, Rgb(0, 100, 0));
     }

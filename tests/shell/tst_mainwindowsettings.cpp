@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
@@ -266,18 +267,18 @@ private Q_SLOTS:
         QCOMPARE(Captions(Main().Datei1).last(), QStringLiteral("-"));
         TMDIChild* a = SavedDocument(QStringLiteral("a.stg"));
         TMDIChild* b = SavedDocument(QStringLiteral("b.stg"));
-        QCOMPARE(Main().History->Menu(), b->Datei1);
+        QCOMPARE(Main().History->Menu(), b->Commands().Datei1());
         Main().Area()->setActiveSubWindow(a->Frame());
         FlushPostQueue();
-        QCOMPARE(Main().History->Menu(), a->Datei1);
-        QCOMPARE(Captions(b->Datei1).count(QStringLiteral("-")),
-                 Captions(a->Datei1).count(QStringLiteral("-")) - 1);
+        QCOMPARE(Main().History->Menu(), a->Commands().Datei1());
+        QCOMPARE(Captions(b->Commands().Datei1()).count(QStringLiteral("-")),
+                 Captions(a->Commands().Datei1()).count(QStringLiteral("-")) - 1);
 
         // Closing one moves its name into the menu of the window that is active next.
         const QString pathA = a->FileName();
         CloseDocument(a);
-        QCOMPARE(Main().History->Menu(), b->Datei1);
-        QCOMPARE(RecentItems(b->Datei1), QStringList({QStringLiteral("&1 ") + pathA}));
+        QCOMPARE(Main().History->Menu(), b->Commands().Datei1());
+        QCOMPARE(RecentItems(b->Commands().Datei1()), QStringList({QStringLiteral("&1 ") + pathA}));
 
         // An untitled document adds nothing.
         TMDIChild* untitled = Main().OpenDocument(QString());
@@ -391,8 +392,8 @@ private Q_SLOTS:
             if (global) QTest::mouseClick(dlg.CBSetGlobal, Qt::LeftButton);
             return int(QDialog::Accepted);
         };
-        QVERIFY(a->Basisfarbe->isEnabled());
-        a->Basisfarbe->trigger();
+        QVERIFY(a->Commands().Basisfarbe()->isEnabled());
+        a->Commands().Basisfarbe()->trigger();
         QCOMPARE(a->Root()->Settings.Stift, green);
         QCOMPARE(a->WindowFontColor(), Rgb(0, 0, 200));
         QCOMPARE(b->Root()->Settings.Stift, global ? green : defaults.Stift);

@@ -1,0 +1,221 @@
+#include "documents/documentcommands.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+#include "documents/documentwindow.h"
+#include "widgets/glyphs.h"
+#include "widgets/menuaction.h"
+
+namespace kp {
+
+// ---------------------------------------------------------------------------------------
+// ProgramFileItems
+
+ProgramFileItems::ProgramFileItems(QObject* owner)
+    : fileNew_(MakeMenuItem(owner, QStringLiteral("&Neu"), {},
+                            QStringLiteral("Neues Struktogramm eröffnen"))),
+      fileOpen_(MakeMenuItem(owner, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
+                             QStringLiteral("Struktogramm laden"))),
+      printSetup_(MakeMenuItem(owner, QStringLiteral("Drucker&installation..."))),
+      exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {}
+
+void ProgramFileItems::AddHead(QMenu* menu) const {
+    menu->addAction(fileNew_);
+    menu->addAction(fileOpen_);
+}
+
+void ProgramFileItems::AddTail(QMenu* menu) const {
+    menu->addAction(printSetup_);
+    menu->addSeparator();
+    menu->addAction(exit_);
+}
+
+void ProgramFileItems::BuildMainFileMenu(QMenu* menu) const {
+    AddHead(menu);
+    menu->addSeparator();
+    AddTail(menu);
+}
+
+// ---------------------------------------------------------------------------------------
+// DocumentCommands
+
+DocumentCommands::DocumentCommands(TMDIChild& document, const ProgramFileItems& shared)
+    : QObject(&document), document_(document), shared_(shared) {
+    setObjectName(QStringLiteral("DocumentCommands"));
+    BuildButtonBar();
+    BuildFileMenu();
+    BuildEditMenu();
+    BuildOptionsMenu();
+}
+
+void DocumentCommands::BuildButtonBar() {
+    // Parented to the document window, which lends it to the speed bar while it is active.
+    symbolLeiste_ = new QWidget(&document_);
+    symbolLeiste_->setObjectName(QStringLiteral("SymbolLeiste"));
+    symbolLeiste_->setFixedHeight(29);
+    symbolLeiste_->setMinimumWidth(330);
+    auto button = [this](int x, Glyph glyph, const QString& hint) {
+        QToolButton* b = BarButton(symbolLeiste_, glyph, hint);
+        b->move(x, 2);
+        return b;
+    };
+    saveBtn_ = button(-1, Glyph::Save, QStringLiteral("Speichern|das Struktogramm abspeichern"));
+    exportWMFBtn_ = button(23, Glyph::ExportPicture, QStringLiteral("als WMF exportieren"));
+    cutBtn_ = button(52, Glyph::Cut,
+                     QStringLiteral("Ausschneiden|Selektierte Struktogramm-Elemente ausschneiden"));
+    copyBtn_ = button(76, Glyph::Copy,
+                      QStringLiteral("Kopieren|Selektierte Struktogramm-Elemente kopieren"));
+    pasteBtn_ =
+        button(100, Glyph::Paste, QStringLiteral("Einfügen|Struktogramm-Elemente einfügen"));
+    pasteBtn_->setEnabled(false);
+
+    fontList_ = new QComboBox(symbolLeiste_);
+    fontList_->setGeometry(128, 4, 173, 22);
+    fontList_->setEditable(true);
+    fontList_->setInsertPolicy(QComboBox::NoInsert);
+    fontList_->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
+    QStringList families = QFontDatabase::families();
+    families.sort(Qt::CaseInsensitive);
+    fontList_->addItems(families);
+    QFont listFont(QStringLiteral("Arial"));
+    listFont.setPixelSize(11);
+    listFont.setBold(true);
+    fontList_->setFont(listFont);
+    QPalette pal = fontList_->palette();
+    pal.setColor(QPalette::Base, Qt::white);
+    fontList_->setPalette(pal);
+    fontList_->setCurrentText(QStringLiteral("Arial"));
+    SetHint(fontList_, QStringLiteral("Schriftart wählen|Zeichensatz aus Liste auswählen"));
+    connect(fontList_, &QComboBox::activated, this,
+            [this] { document_.FontListClick(fontList_->currentText()); });
+    fontList_->lineEdit()->installEventFilter(this);
+    fontList_->installEventFilter(this);
+
+    speedButton1_ =
+        button(304, Glyph::Font, QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
+
+    connect(saveBtn_, &QToolButton::clicked, &document_, [this] { document_.FileSaveItemClick(); });
+    connect(cutBtn_, &QToolButton::clicked, &document_, [this] { document_.CutElemClick(); });
+    connect(copyBtn_, &QToolButton::clicked, &document_, [this] { document_.CopyElemClick(); });
+    connect(pasteBtn_, &QToolButton::clicked, &document_, [this] { document_.InsertElemClick(); });
+    connect(speedButton1_, &QToolButton::clicked, &document_,
+            [this] { document_.Schrift1Click(); });
+    symbolLeiste_->hide();
+}
+
+void DocumentCommands::BuildFileMenu() {
+    datei1_ = new QMenu(QStringLiteral("&Datei"), &document_);
+    shared_.AddHead(datei1_);
+    fileClose_ =
+        AddMenuItem(datei1_, QStringLiteral("S&chließen"), QKeySequence(Qt::CTRL | Qt::Key_F4),
+                    QStringLiteral("Aktuelles Struktogramm schließen"));
+    fileSave_ = AddMenuItem(datei1_, QStringLiteral("&Speichern"), QKeySequence(Qt::Key_F2),
+                            QStringLiteral("Aktuelles Struktogramm speichern"));
+    fileSaveAs_ = AddMenuItem(datei1_, QStringLiteral("Speichern &unter..."), {},
+                              QStringLiteral("Aktuelles Struktogramm unter neuem Namen speichern"));
+    datei1_->addSeparator();
+    exportMeta_ = AddMenuItem(datei1_, QStringLiteral("Export to &Metafile..."), {},
+                              QStringLiteral("Aktuelles Struktogramm als .WMF-Datei exportieren"));
+    exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
+                              QKeySequence(Qt::ALT | Qt::Key_C),
+                              QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
+    datei1_->addSeparator();
+    print_ = AddMenuItem(datei1_, QStringLiteral("&Drucken..."), {},
+                         QStringLiteral("Aktuelles Struktogramm drucken"));
+    shared_.AddTail(datei1_);
+
+    connect(fileClose_, &QAction::triggered, &document_, [this] {
+        if (DocumentFrame* frame = document_.Frame()) frame->close();
+    });
+    connect(fileSave_, &QAction::triggered, &document_, [this] { document_.FileSaveItemClick(); });
+    connect(fileSaveAs_, &QAction::triggered, &document_,
+            [this] { document_.FileSaveAsItemClick(); });
+}
+
+void DocumentCommands::BuildEditMenu() {
+    bearbeiten1_ = new QMenu(QStringLiteral("&Bearbeiten"), &document_);
+    cutElem_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Ausschneiden"),
+                           QKeySequence(Qt::CTRL | Qt::Key_X),
+                           QStringLiteral("Markierte Elemente ausschneiden"));
+    copyElem_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("&Kopieren"), QKeySequence(Qt::CTRL | Qt::Key_C),
+                    QStringLiteral("Markierte Elemente kopieren"));
+    insertElem_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
+                    QStringLiteral("Elemente aus Internem-Clipboard einfügen"));
+    deleteElem_ = AddMenuItem(bearbeiten1_, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete),
+                              QStringLiteral("Markierte Elemente löschen"));
+    // The form's own shortcuts; the window gives these two their real ones below.
+    cutAdd_ = AddMenuItem(
+        bearbeiten1_, QStringLiteral("Cut && Add"), QKeySequence(Qt::ALT | Qt::Key_X),
+        QStringLiteral("Markierte Elemente ausschneiden und in internem Clipboard anfügen"));
+    copyAdd_ = AddMenuItem(
+        bearbeiten1_, QStringLiteral("Copy && Add"), QKeySequence(Qt::ALT | Qt::Key_C),
+        QStringLiteral("Markierte Elemente kopieren und in internem Clipboard anfügen"));
+    bearbeiten1_->addSeparator();
+    neuZeichnen_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("Neu &Zeichnen"), QKeySequence(Qt::Key_F5));
+    minSize_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Minimale Grösse"),
+                           QKeySequence(Qt::ALT | Qt::Key_F5),
+                           QStringLiteral("Struktogramm auf minimale Grösse bringen"));
+    SetItemShortcut(cutAdd_, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_X));
+    SetItemShortcut(copyAdd_, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C));
+
+    TMDIChild* d = &document_;
+    connect(cutElem_, &QAction::triggered, d, [d] { d->CutElemClick(); });
+    connect(copyElem_, &QAction::triggered, d, [d] { d->CopyElemClick(); });
+    connect(insertElem_, &QAction::triggered, d, [d] { d->InsertElemClick(); });
+    connect(deleteElem_, &QAction::triggered, d, [d] { d->DeleteElemClick(); });
+    connect(cutAdd_, &QAction::triggered, d, [d] { d->CutAddClick(); });
+    connect(copyAdd_, &QAction::triggered, d, [d] { d->CopyAddClick(); });
+    connect(neuZeichnen_, &QAction::triggered, d, [d] { d->NeuZeichnenClick(); });
+    connect(minSize_, &QAction::triggered, d, [d] { d->MinSizeClick(); });
+}
+
+void DocumentCommands::BuildOptionsMenu() {
+    optionen1_ = new QMenu(QStringLiteral("&Optionen"), &document_);
+    schrift1_ = AddMenuItem(optionen1_, QStringLiteral("&Schrift Struktogramm ..."), {},
+                            QStringLiteral("Schriftart des aktiven Struktogrammes einstellen"));
+    printerFont_ =
+        AddMenuItem(optionen1_, QStringLiteral("Schrift &Kopf/Fusszeile ..."), {},
+                    QStringLiteral("Schriftart für Kopfzeile beim Ausdrucken einstellen"));
+    basisfarbe_ = AddMenuItem(optionen1_, QStringLiteral("Basisfarbe ..."));
+
+    TMDIChild* d = &document_;
+    connect(schrift1_, &QAction::triggered, d, [d] { d->Schrift1Click(); });
+    connect(basisfarbe_, &QAction::triggered, d, [d] { d->BasisfarbeClick(); });
+}
+
+void DocumentCommands::ShowFont(const QFont& font) {
+    fontList_->setCurrentText(font.family());
+}
+
+void DocumentCommands::EnableEditCommands(bool cutAndCopy, bool remove, bool paste) {
+    for (QAction* a : {cutElem_, copyElem_, cutAdd_, copyAdd_}) a->setEnabled(cutAndCopy);
+    for (QToolButton* b : {cutBtn_, copyBtn_}) b->setEnabled(cutAndCopy);
+    deleteElem_->setEnabled(remove);
+    insertElem_->setEnabled(paste);
+    pasteBtn_->setEnabled(paste);
+}
+
+bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the font list applies a typed name, as choosing it from the list does.
+    if (event->type() == QEvent::KeyPress &&
+        (watched == fontList_ || watched == fontList_->lineEdit())) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            document_.FontListClick(fontList_->currentText());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace kp

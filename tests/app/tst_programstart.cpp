@@ -1,0 +1,138 @@
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/programstart.h"
+#include "documents/documentwindow.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "platform/postqueue.h"
+#include "shell/documentarea.h"
+#include "shell/mainwindow.h"
+#include "texts/textwindow.h"
+#include "widgets/glyphs.h"
+
+using namespace kp;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QImage Picture(const QIcon& icon, int size) {
+    return icon.pixmap(QSize(size, size))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+}  // namespace
+
+class TestProgramStart : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { RegisterStandardElements(); }
+    void cleanup() { FlushPostQueue(); }
+
+    void commandLineOpensRenamedDiagramsByTheirContent_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("opened");
+        const QByteArray statement = ReadAll(QFINDTESTDATA("../fileformat/golden/statement.stg"));
+        QVERIFY(statement.startsWith("\x06\x08VODO-V01"));
+        QTest::newRow("current format") << statement << true;
+        QTest::newRow("earlier format") << QByteArray("\x06\x08VODO-V00\x02\x00", 12) << true;
+        QTest::newRow("old format") << QByteArray("\xF2\x03\0\0\0\0\0\0\0\xE9\x03", 11) << true;
+        QTest::newRow("tag of another kind") << QByteArray("\x06\x08VODO-X01") << false;
+        QTest::newRow("tag without its number") << QByteArray("\x06\x06VODO-V") << false;
+        QTest::newRow("tag cut short") << QByteArray("\x06\x08VODO") << false;
+        QTest::newRow("string tag alone") << QByteArray("\x06") << false;
+        QTest::newRow("old marker reversed") << QByteArray("\x03\xF2\0\0", 4) << false;
+        QTest::newRow("text naming the tag") << QByteArray("VODO-V01\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+    }
+    void commandLineOpensRenamedDiagramsByTheirContent() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, opened);
+        QTemporaryDir dir;
+        const QString renamed = dir.filePath(QStringLiteral("Ablauf"));
+        QVERIFY(WriteFile(renamed, content));
+        QStringList names;
+        OpenCommandLineFiles({renamed}, [&](const QString& name) { names << name; });
+        QCOMPARE(names, opened ? QStringList({renamed}) : QStringList());
+    }
+
+    void commandLineKeepsOrderAndSkipsWhatIsNoFile() {
+        QTemporaryDir dir;
+        const QString renamed = dir.filePath(QStringLiteral("Ablauf"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/while-loop.stg"), renamed));
+        // A directory and a missing file are skipped like any other argument; a name with
+        // ".STG" is opened whether or not the file is there, and reports its own error.
+        const QString folder = dir.filePath(QStringLiteral("Ordner"));
+        QVERIFY(QDir().mkdir(folder));
+        const QString missing = dir.filePath(QStringLiteral("fehlt.stg"));
+        QStringList names;
+        OpenCommandLineFiles({missing, folder, renamed, dir.filePath(QStringLiteral("weg")),
+                              QStringLiteral("-x"), QStringLiteral("b.STG")},
+                             [&](const QString& name) { names << name; });
+        QCOMPARE(names, QStringList({missing, renamed, QStringLiteral("b.STG")}));
+    }
+
+    void renamedDiagramOpensAsItsDocument() {
+        QTemporaryDir dir;
+        const QString renamed = dir.filePath(QStringLiteral("Ablauf"));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/statement.stg"), renamed));
+        TMainForm main;
+        main.show();
+        OpenCommandLineFiles({renamed}, [&](const QString& name) { main.OpenDocument(name); });
+        FlushPostQueue();
+        QCOMPARE(main.Area()->subWindowList().size(), 1);
+        TMDIChild* doc = main.ActiveDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->FileName(), renamed);
+        QVERIFY(!doc->OldFormat());
+        QCOMPARE(doc->Root()->TextWindow->GetText(), QByteArray("Procedure"));
+    }
+
+    void programIconHoldsEverySize_data() {
+        QTest::addColumn<int>("size");
+        for (const int size : kProgramIconSizes)
+            QTest::newRow(QByteArray::number(size).constData()) << size;
+    }
+    void programIconHoldsEverySize() {
+        QFETCH(int, size);
+        const QImage own(QStringLiteral(":/icons/%1x%1/de.ovra.kastenplaner.png").arg(size));
+        QCOMPARE(own.size(), QSize(size, size));
+        QVERIFY(ProgramWindowIcon().availableSizes().contains(QSize(size, size)));
+        const QImage shown = Picture(ProgramWindowIcon(), size);
+        QCOMPARE(shown, own.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        // A picture, not a blank square: the rounded corners are (mostly) clear, the middle drawn.
+        QVERIFY(qAlpha(shown.pixel(0, 0)) < 128);
+        QCOMPARE(qAlpha(shown.pixel(size / 2, size / 2)), 255);
+    }
+
+    void everyWindowShowsTheProgramWindowIcon() {
+        SetUpApplication();
+        QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(kDesktopId));
+        const QImage icon = Picture(ProgramWindowIcon(), 32);
+        QCOMPARE(Picture(QApplication::windowIcon(), 32), icon);
+        TMainForm main;
+        main.show();
+        TMDIChild* doc = main.OpenDocument(QString());
+        FlushPostQueue();
+        QCOMPARE(Picture(main.windowIcon(), 32), icon);
+        QCOMPARE(Picture(doc->windowIcon(), 32), icon);
+    }
+};
+
+QTEST_MAIN(TestProgramStart)
+#include "tst_programstart.moc"
