@@ -280,17 +280,20 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
     if (ok && !head.IsEmpty()) ok = ReadHead(targetHead);
     // Whatever the rebuilt elements post belongs to the restoring.
     FlushPostQueue();
-    if (ok) {
-        // Some minimal sizes follow the layout before them, and a layout only ever grows the
-        // diagram: after one layout with the restored records, the recorded placement is
-        // given once more, so the next layout starts from it.
-        root->LayoutRoot();
-        ok = ReadHead(targetHead);
-    }
     State now;
     if (ok) {
         Capture(now);
         ok = now.head == targetHead && now.body == targetBody;
+        if (!ok && now.body == targetBody) {
+            // Some minimal sizes follow the layout before them, and a layout only ever grows
+            // the diagram: now that the restored records have been laid out once, the
+            // recorded placement is given again and the next layout starts from it.
+            ok = ReadHead(targetHead);
+            if (ok) {
+                Capture(now);
+                ok = now.head == targetHead && now.body == targetBody;
+            }
+        }
     }
     if (!ok) {
         RestoreWhole(targetHead, targetBody);
@@ -483,9 +486,13 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
 }
 
 qint64 DocumentHistory::MemoryBytes() const {
-    qint64 bytes = last_.head.capacity() + last_.body.capacity() +
-                   qint64(last_.map.lists.capacity() * sizeof(RecordMap::List)) +
-                   qint64(last_.map.records.capacity() * sizeof(RecordMap::Record));
+    return StepBytes() + last_.head.capacity() + last_.body.capacity() +
+           qint64(last_.map.lists.capacity() * sizeof(RecordMap::List)) +
+           qint64(last_.map.records.capacity() * sizeof(RecordMap::Record));
+}
+
+qint64 DocumentHistory::StepBytes() const {
+    qint64 bytes = 0;
     for (int i = 0; i < stack_->count(); ++i)
         if (const auto* step = dynamic_cast<const HistoryStep*>(stack_->command(i)))
             bytes += step->Bytes();

@@ -64,6 +64,8 @@ public:
 
     /// Bytes held for the history: the steps and the last recorded state.
     qint64 MemoryBytes() const;
+    /// Bytes held by the steps alone.
+    qint64 StepBytes() const;
     /// How many undos and redos had to read the whole diagram anew (for the benchmark).
     int FullRebuilds() const { return fullRebuilds_; }
 

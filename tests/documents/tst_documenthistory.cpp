@@ -43,12 +43,14 @@ struct HistoryFixture : DocumentHistory::Subject {
         QFont font = diagram.panel->Font();
         record.ApplyTo(font);
         diagram.panel->SetFont(font, record.color);
-        RecordRect placement;
-        placement.Read(reader);
         OT_EXPANEL* p = diagram.panel;
-        p->SetBounds(placement.left, placement.top, p->Width(), p->Height());
-        p->SetInnerWidth(placement.width);
-        p->SetInnerHeight(placement.height);
+        const int left = reader.GetInteger();
+        const int top = reader.GetInteger();
+        const int width = reader.GetInteger();
+        const int height = reader.GetInteger();
+        p->SetBounds(left, top, p->Width(), p->Height());
+        p->SetInnerWidth(width);
+        p->SetInnerHeight(height);
     }
     OT_STGRBASE* DiagramRoot() const override { return diagram.root; }
     void Restored() override { diagram.root->LayoutRoot(); }
