@@ -93,8 +93,7 @@ bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
         SetState(ElementState::Neutral);
         return true;
     }
-    ElementClipboard* clipboard = TheClipboard();
-    if (!Next && !(clipboard && clipboard->FirstIsBranch())) {
+    if (!Next && !PendingIsBranch()) {
         SetState(ElementState::InsertInto);
         return true;
     }
@@ -238,7 +237,7 @@ void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     while (last->Next) last = last->Next;
     // Past the end of a damaged file every code reads as 0; stop there instead of reading
     // thousands of empty entries.
-    for (int i = 0; i < n && !reader.ErrorFlag; ++i) {
+    for (int i = 0; i < n && !reader.PastEnd(); ++i) {
         const QByteArray name = ClassOfOldCode(reader.ReadWord());
         if (name.isEmpty()) continue;
         OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);

@@ -2,8 +2,11 @@
 
 #include <QCursor>
 #include <QGraphicsScene>
+#include <cmath>
+#include <functional>
 
 #include "elements/block.h"
+#include "elements/loops.h"
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
@@ -41,6 +44,35 @@ OT_STGRBASE::OT_STGRBASE(ControlItem* owner) : OT_STGROBJ(owner) {
 
 RootHost* OT_STGRBASE::Panel() const {
     return dynamic_cast<RootHost*>(Owner());
+}
+
+int OT_STGRBASE::InsertBandForScale(double scale) {
+    if (!(scale > 0)) return kInsertBand;
+    return std::max(kInsertBand, int(std::ceil(kInsertBand / scale - 1e-9)));
+}
+
+namespace {
+void TellHandles(QGraphicsItem* item) {
+    if (auto* handle = dynamic_cast<OT_HMOVER*>(item)) handle->BandChanged();
+    const QList<QGraphicsItem*> children = item->childItems();
+    for (QGraphicsItem* c : children) TellHandles(c);
+}
+}  // namespace
+
+void OT_STGRBASE::SetViewScale(double scale) {
+    const int band = InsertBandForScale(scale);
+    if (band == InsertBand) return;
+    InsertBand = band;
+    TellHandles(this);
+}
+
+void OT_STGRBASE::RestoreKeyboardSelection() {
+    const QPointer<OT_STGROBJ> e = ReselectAfterChange;
+    ReselectAfterChange = nullptr;
+    if (!e || e->Root != this) return;
+    DeselectAll();
+    e->SetState(ElementState::Selected);
+    KeyboardElement = e;
 }
 
 ColorValue OT_STGRBASE::BlockColor() const {
@@ -197,7 +229,13 @@ void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
 void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
     OT_STGROBJ::ReadData(reader, formatVersion);
     FrameWidth = qint16(reader.GetInteger());
-    Block->ReadData(reader, formatVersion);
+    try {
+        Block->ReadData(reader, formatVersion);
+    } catch (...) {
+        HoldReadWidths();
+        throw;
+    }
+    HoldReadWidths();
     if (formatVersion != 0) {
         DiagramSettings s = Settings;
         s.Transparent = reader.GetBoolean();
@@ -227,6 +265,17 @@ void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     FrameWidth = reader.ReadSignedWord();
     reader.Skip(6);
     reader.Leave();
+    HoldReadWidths();
+}
+
+void OT_STGRBASE::HoldReadWidths() {
+    // Inner loops first: their bars count in the minimal width of the bodies around them.
+    const std::function<void(QGraphicsItem*)> hold = [&](QGraphicsItem* item) {
+        for (QGraphicsItem* child : item->childItems()) hold(child);
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
+    };
+    hold(Block);
+    FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
 void LayoutRootsOf(QGraphicsScene* scene) {

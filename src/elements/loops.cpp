@@ -10,6 +10,10 @@
 
 namespace kp {
 
+namespace {
+constexpr int kMinBarWidth = 5;
+}  // namespace
+
 OT_STGRLOOP::OT_STGRLOOP(ControlItem* owner, int left, int top, int width, int height)
     : OT_STGRRTXT(owner, left, top, width, height) {
     TextWindow->SetAlignment(Align::Top);
@@ -57,7 +61,7 @@ void OT_STGRLOOP::WndProc(Message& m) {
         const int bodyMin = Body->MinWidth();
         BarWidth = WidthHandle->Position + 1;
         if (Width() - bodyMin < BarWidth) BarWidth = Width() - bodyMin;
-        if (BarWidth < 5) BarWidth = 5;
+        if (BarWidth < kMinBarWidth) BarWidth = kMinBarWidth;
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
     OT_STGRRTXT::WndProc(m);
@@ -71,8 +75,12 @@ void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion) {
 
 void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
     OT_STGRRTXT::ReadData(reader, formatVersion);
-    BarWidth = qint16(reader.GetInteger());
+    BarWidth = std::max<int>(qint16(reader.GetInteger()), kMinBarWidth);
     Body->ReadData(reader, formatVersion);
+}
+
+void OT_STGRLOOP::HoldBarWidth(int width) {
+    BarWidth = std::max(std::min(BarWidth, width), kMinBarWidth);
 }
 
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
@@ -80,7 +88,7 @@ void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
     reader.Skip(7);
     ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Body);
     reader.Skip(28);
-    BarWidth = reader.ReadSignedWord();
+    BarWidth = std::max<int>(reader.ReadSignedWord(), kMinBarWidth);
     reader.Skip(6);
     reader.Leave();
 }

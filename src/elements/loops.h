@@ -28,6 +28,11 @@ public:
     int MinWidth() override;
     int MinHeight(int width) override;
 
+    /// Holds a bar width read from a file between 5 and `width`, the width of the diagram: no
+    /// loop is wider. (The body's minimal width is not taken off: it depends on the fonts of
+    /// the machine, and a file from another one must keep its bars.)
+    void HoldBarWidth(int width);
+
     void WndProc(Message& m) override;
 
 protected:

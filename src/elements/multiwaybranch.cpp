@@ -221,6 +221,8 @@ void OT_STGRCASE::WndProc(Message& m) {
 
 void OT_STGRCASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
     OT_STGRELEM::WriteData(writer, formatVersion);
+    // A branch list without a branch would not read back.
+    if (!FirstBranch) AppendBranch(NewBranch(Width()));
     writer.PutListBegin();
     for (OT_STGRTAG* b : Branches()) b->WriteData(writer, formatVersion);
     writer.PutListEnd();
@@ -260,6 +262,9 @@ void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
                 return false;
         }
     });
+    // The present branches went first; a record that holds none leaves the one every
+    // multi-way branch has.
+    if (!FirstBranch) AppendBranch(NewBranch(40));
     reader.Skip(28 + 4);
     reader.Leave();
 }

@@ -31,6 +31,16 @@ OT_STGRIF::OT_STGRIF(ControlItem* owner, int left, int top, int width, int heigh
     RightBranch = new OT_STGRGRP(this, s + 1, t + 1, Width() - s - 1, Height() - t - 1);
 }
 
+namespace {
+
+/// A ratio read from a file, held between 0 and 1; a value that is no number is the default.
+double HeldSplitRatio(double ratio) {
+    if (std::isnan(ratio)) return 0.5;
+    return std::clamp(ratio, 0.0, 1.0);
+}
+
+}  // namespace
+
 int OT_STGRIF::SplitAt(int w) const {
     const double v = SplitRatio * double(w - 1);
     // A garbled file may hold any ratio; keep the split a sane pixel position.
@@ -138,7 +148,7 @@ void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion) {
 
 void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
     OT_STGRTTXT::ReadData(reader, formatVersion);
-    SplitRatio = reader.GetFloat();
+    SplitRatio = HeldSplitRatio(reader.GetFloat());
     LeftBranch->ReadData(reader, formatVersion);
     RightBranch->ReadData(reader, formatVersion);
 }
@@ -163,7 +173,7 @@ void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
         }
     });
     reader.Skip(28);
-    SplitRatio = reader.ReadReal48();
+    SplitRatio = HeldSplitRatio(reader.ReadReal48());
     reader.Skip(8);
     reader.Leave();
 }

@@ -1,10 +1,12 @@
 #include "fileformat/documentfile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cstdlib>
 
+#include "fileformat/fileoperations.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 
@@ -146,39 +148,127 @@ LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document) 
     return LoadDiagramFrom(file, document);
 }
 
+namespace {
+
+/// A name beside `name` that nothing carries yet, for a file that gets `name` when complete.
+QString UnusedNameBeside(const QString& name) {
+    for (;;) {
+        const QString candidate =
+            name + QLatin1Char('.') +
+            QString::number(QRandomGenerator::global()->bounded(0x100000, 0x1000000), 16);
+        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
+    }
+}
+
+enum class Written { Done, CannotCreate, WriteFailed };
+
+/// Creates `name` and writes `bytes` into it, flushed to the disk. An incomplete file is
+/// removed again.
+Written WriteWholeFile(FileOperations& ops, const QString& name, const QByteArray& bytes,
+                       const QString& permissionsOf) {
+    const int handle = ops.CreateNew(name, permissionsOf);
+    if (handle < 0) return Written::CannotCreate;
+    bool ok = ops.Write(handle, bytes) && ops.Sync(handle);
+    ok = ops.Close(handle) && ok;
+    if (!ok) {
+        ops.Remove(name);
+        return Written::WriteFailed;
+    }
+    return Written::Done;
+}
+
+/// Makes `backup` the previous file `target` without taking that off its name: a second name
+/// for the same file, or a copy where the file system has no such names. The backup changes
+/// in one step, so it is always the previous file or the one before.
+bool MakeBackup(FileOperations& ops, const QString& target, const QString& backup) {
+    const QString beside = UnusedNameBeside(backup);
+    if (!ops.Link(target, beside)) {
+        QFile previous(target);
+        if (!previous.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = previous.readAll();
+        if (previous.error() != QFileDevice::NoError) return false;
+        if (WriteWholeFile(ops, beside, bytes, target) != Written::Done) return false;
+    }
+    if (!ops.Rename(beside, backup)) {
+        ops.Remove(beside);
+        return false;
+    }
+    // Renaming a name onto another name of the same file leaves both.
+    if (QFileInfo::exists(beside)) ops.Remove(beside);
+    return true;
+}
+
+}  // namespace
+
+QString BackupFailedText(const QString& backupName) {
+    return QStringLiteral(
+               "Kann Sicherungsdatei %1 nicht erstellen. Das Struktogramm wurde ohne "
+               "Sicherungsdatei gespeichert.")
+        .arg(backupName);
+}
+
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                         DiagramDocument& document) {
+    FileOperations disk;
+    return SaveDiagramFile(fileName, earlierFormat, formatVersion, document, disk).errorText;
+}
+
+SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
+                            DiagramDocument& document, FileOperations& ops) {
+    SaveOutcome out;
     // A link stays a link: the file it points to is the one replaced and backed up.
     const QFileInfo info(fileName);
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    if (QFileInfo(target).isDir()) {
+        out.errorText = CannotCreateText(fileName);
+        return out;
+    }
 
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) return CannotCreateText(fileName);
-    bool written = false;
+    QByteArray bytes;
     {
-        ValueWriter writer(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ValueWriter writer(&buffer);
         const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
         writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
         document.WriteDocument(writer, version);
-        written = writer.Flush();
-    }
-    if (!written || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return WriteErrorText();
+        if (!writer.Flush()) {
+            out.errorText = WriteErrorText();
+            return out;
+        }
     }
 
-    // Only now, with the new file complete beside it, does the previous one become the backup.
+    // 1. The new file, complete and on the disk, beside the previous one.
+    const QString fresh = UnusedNameBeside(target);
+    switch (WriteWholeFile(ops, fresh, bytes, target)) {
+        case Written::Done:
+            break;
+        case Written::CannotCreate:
+            out.errorText = CannotCreateText(fileName);
+            return out;
+        case Written::WriteFailed:
+            out.errorText = WriteErrorText();
+            return out;
+    }
+
+    // 2. The backup, while the previous file keeps its name.
     const QString backup = BackupFileName(target);
-    bool backedUp = false;
-    if (backup != target) {
-        QFile::remove(backup);
-        backedUp = QFile::exists(target) && QFile::rename(target, backup);
+    const bool hasPrevious = QFileInfo(target).isFile();
+    if (backup != target && hasPrevious && !MakeBackup(ops, target, backup))
+        out.warningText = BackupFailedText(backup);
+
+    // 3. The new file takes the name in one step.
+    if (!ops.Rename(fresh, target)) {
+        ops.Remove(fresh);
+        out.errorText = WriteErrorText();
+        return out;
     }
-    if (!file.commit()) {
-        if (backedUp) QFile::rename(backup, target);
-        return WriteErrorText();
-    }
-    return QString();
+    // A backup without its previous file goes, as it would have been replaced.
+    if (backup != target && !hasPrevious && QFileInfo(backup).isFile()) ops.Remove(backup);
+
+    // 4. The names themselves on the disk.
+    ops.SyncFolder(QFileInfo(target).absolutePath());
+    return out;
 }
 
 }  // namespace kp

@@ -8,6 +8,7 @@
 
 namespace kp {
 
+class FileOperations;
 class ValueReader;
 class ValueWriter;
 
@@ -88,13 +89,28 @@ QString CannotOpenText(const QString& fileName);    ///< "Kann Datei %s nicht ö
 QString CannotCreateText(const QString& fileName);  ///< "Kann Datei %s nicht erstellen"
 QString WriteErrorText();                           ///< "Stream-Write-Fehler "
 
+/// What a save leaves to tell: an error that ended it ("Kann Datei %s nicht erstellen",
+/// "Stream-Write-Fehler "), or, for a save that went through, a warning that the backup could
+/// not be made. Both empty for a save without trouble.
+struct SaveOutcome {
+    QString errorText;
+    QString warningText;
+};
+
 /// Writes `document` into `fileName`: the tag ("VODO-V01" and format version 32767 unless
-/// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. The file is written
-/// beside the target first; only when it is complete is the old ".BAK" deleted, the previous
-/// file renamed to the backup name and the new one moved into place. A failed save leaves the
-/// previous file as it was, under its own name. Returns the error text ("Kann Datei %s nicht
-/// erstellen", "Stream-Write-Fehler "), empty on success.
+/// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. At every moment a
+/// complete file stands under the name, the previous or the new one, and the ".BAK" is the
+/// previous file or the one before: the new file is written and flushed beside the target
+/// first; the previous file becomes the backup through a second name (a copy where the file
+/// system has none) without leaving its own; then the new file takes the name in one step and
+/// the folder is flushed. A failed save leaves the previous file under its name.
+SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
+                            DiagramDocument& document, FileOperations& ops);
+/// The same on the disk; returns only the error text.
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                         DiagramDocument& document);
+
+/// "Kann Sicherungsdatei %s nicht erstellen. ...": the save went through without a backup.
+QString BackupFailedText(const QString& backupName);
 
 }  // namespace kp

@@ -13,8 +13,9 @@ namespace kp {
 
 namespace {
 
-qint32 ClampToCoordinate(qint32 v) {
-    return std::clamp<qint32>(v, -32768, 32767);
+/// A 16-bit field keeps the low 16 bits of the value read.
+qint32 LowBits(qint32 v) {
+    return qint16(quint16(quint32(v) & 0xFFFF));
 }
 
 double ScreenDpi() {
@@ -82,6 +83,16 @@ FontRecord FontRecord::Of(const QFont& font, ColorValue color) {
     return r;
 }
 
+FontRecord FontRecord::Of(const QFont& font, ColorValue color, const FontRecord& asRead) {
+    FontRecord r = Of(font, color);
+    // A cell height gives the character height it was read as: where the font still has that
+    // size, the height goes back as it came.
+    if (asRead.height > 0 && font.pixelSize() > 0 &&
+        PixelSizeForFontHeight(asRead.height, font) == font.pixelSize())
+        r.height = asRead.height;
+    return r;
+}
+
 void FontRecord::ApplyTo(QFont& font) const {
     if (!name.isEmpty()) font.setFamily(cp1252::ToUnicode(name));
     if (const int pixels = PixelSizeForFontHeight(height, font); pixels > 0)
@@ -106,10 +117,10 @@ void RecordRect::Write(ValueWriter& writer) const {
 }
 
 void RecordRect::Read(ValueReader& reader) {
-    left = ClampToCoordinate(reader.GetInteger());
-    top = ClampToCoordinate(reader.GetInteger());
-    width = ClampToCoordinate(reader.GetInteger());
-    height = ClampToCoordinate(reader.GetInteger());
+    left = LowBits(reader.GetInteger());
+    top = LowBits(reader.GetInteger());
+    width = LowBits(reader.GetInteger());
+    height = LowBits(reader.GetInteger());
 }
 
 void DocumentRecord::Write(ValueWriter& writer) const {

@@ -32,6 +32,9 @@ struct FontRecord {
 
     /// The record of `font` drawn in `color`.
     static FontRecord Of(const QFont& font, ColorValue color);
+    /// The same for a font that `asRead` was applied to: a height the font still has is
+    /// written back as it was read (a cell height stays a cell height).
+    static FontRecord Of(const QFont& font, ColorValue color, const FontRecord& asRead);
     /// Gives `font` the record's name (unless empty), size, pitch and style.
     void ApplyTo(QFont& font) const;
 
@@ -46,8 +49,7 @@ int PixelSizeForFontHeight(qint32 height, const QFont& font);
 
 /// A rectangle of the document record: the document window's bounds (left, top, outer width,
 /// outer height) or the host panel's placement (left, top in the scrollable area, inner width,
-/// inner height). Values beyond the 16-bit range of window coordinates are cut to it on
-/// reading.
+/// inner height). The fields are 16 bits wide: a wider value read keeps its low 16 bits.
 struct RecordRect {
     qint32 left = 0;
     qint32 top = 0;

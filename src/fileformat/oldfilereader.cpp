@@ -21,6 +21,7 @@ QByteArray OT_OLDFREADER::Read(int n) {
     pos_ += n;
     if (bytes.size() < n) {
         ErrorFlag = true;
+        pastEnd_ = true;
         bytes.append(QByteArray(n - bytes.size(), '\0'));  // a short read gives zeros
     }
     return bytes;
@@ -71,7 +72,7 @@ bool OT_OLDFREADER::Enter() {
 
 void ReadOldSubRecords(OT_OLDFREADER& reader, int count,
                        const std::function<bool(quint16 code, int index)>& read) {
-    for (int i = 0; i < count && !reader.ErrorFlag; ++i)
+    for (int i = 0; i < count && !reader.PastEnd(); ++i)
         if (!read(reader.ReadWord(), i)) reader.ErrorFlag = true;
 }
 
@@ -93,7 +94,7 @@ QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {
     QByteArray face;
     for (int i = 0; i < 32; ++i) {
         const quint8 c = reader.ReadByte();
-        if (c == 0 || reader.ErrorFlag) break;
+        if (c == 0 || reader.PastEnd()) break;
         face.append(char(c));
     }
     face.truncate(31);

@@ -11,8 +11,9 @@ class OT_STGRBASE;
 
 /// Reads files of the program's earlier generation: fixed-size fields and 16-bit class codes.
 /// It never throws: a short read, an unexpected sub-record code or a nesting deeper than a
-/// diagram can sensibly be sets ErrorFlag, and the readers built on it stop creating elements
-/// once it is set, so a garbled file ends quickly with the part read so far.
+/// diagram can sensibly be sets ErrorFlag. Reading goes on with the next record after an
+/// unexpected code; once the file has ended (PastEnd) the readers built on it create no more
+/// elements, so a garbled file ends quickly with the part read so far.
 class OT_OLDFREADER {
 public:
     explicit OT_OLDFREADER(QIODevice* stream);
@@ -46,6 +47,9 @@ public:
     bool Enter();
     void Leave() { --depth_; }
 
+    /// A read came up short: the file has ended, and every further read gives zeros.
+    bool PastEnd() const { return pastEnd_; }
+
     bool ErrorFlag = false;
 
 private:
@@ -53,11 +57,13 @@ private:
     QIODevice* stream_;
     qint64 pos_;
     int depth_ = 0;
+    bool pastEnd_ = false;
 };
 
 /// Reads `count` sub-records, each a code word and the record of that code, in any order.
 /// `read` reads the record of a code allowed in that place and returns true, or returns
-/// false for any other code, which sets the error flag. Stops early once the flag is set.
+/// false for any other code, which sets the error flag and goes on with the next pair. Stops
+/// early once the file has ended.
 void ReadOldSubRecords(OT_OLDFREADER& reader, int count,
                        const std::function<bool(quint16 code, int index)>& read);
 

@@ -1,19 +1,25 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <functional>
 
 #include "elements/block.h"
 #include "elements/classregistry.h"
+#include "elements/loops.h"
 #include "elements/statements.h"
+#include "elements/twowaybranch.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
+#include "fileformat/fileoperations.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 #include "support/testelements.h"
@@ -202,6 +208,65 @@ private:
     rlimit saved_{};
 };
 
+/// The disk's file operations, with one of them made to fail or to stop the save as if the
+/// program were killed there (nothing after it happens; a write stops half way).
+class FaultyFileOperations : public FileOperations {
+public:
+    enum class Fault { None, Fail, Crash };
+    struct Killed {};
+
+    Fault fault = Fault::None;
+    int faultAt = -1;      ///< index of the call in `calls`
+    bool noLinks = false;  ///< a file system without hard links
+    QStringList calls;     ///< every call so far, by its name
+
+    ~FaultyFileOperations() override {
+        for (int h : open_) ::close(h);
+    }
+
+    int CreateNew(const QString& name, const QString& likeFile) override {
+        if (Hit("create")) return -1;
+        const int h = FileOperations::CreateNew(name, likeFile);
+        if (h >= 0) open_.insert(h);
+        return h;
+    }
+    bool Write(int handle, const QByteArray& bytes) override {
+        if (Hit("write", [&] { FileOperations::Write(handle, bytes.left(bytes.size() / 2)); }))
+            return false;
+        return FileOperations::Write(handle, bytes);
+    }
+    bool Sync(int handle) override { return !Hit("sync") && FileOperations::Sync(handle); }
+    bool Close(int handle) override {
+        open_.remove(handle);
+        const bool closed = FileOperations::Close(handle);
+        return !Hit("close") && closed;
+    }
+    bool Link(const QString& existing, const QString& newName) override {
+        return !Hit("link") && !noLinks && FileOperations::Link(existing, newName);
+    }
+    bool Rename(const QString& from, const QString& to) override {
+        return !Hit("rename") && FileOperations::Rename(from, to);
+    }
+    bool Remove(const QString& name) override {
+        return !Hit("remove") && FileOperations::Remove(name);
+    }
+    bool SyncFolder(const QString& folder) override {
+        return !Hit("sync folder") && FileOperations::SyncFolder(folder);
+    }
+
+private:
+    bool Hit(const char* call, const std::function<void()>& beforeKill = {}) {
+        calls << QString::fromUtf8(call);
+        if (calls.size() - 1 != faultAt) return false;
+        if (fault == Fault::Crash) {
+            if (beforeKill) beforeKill();
+            throw Killed{};
+        }
+        return fault == Fault::Fail;
+    }
+    QSet<int> open_;
+};
+
 using Status = LoadOutcome::Status;
 const QString kReadError = QStringLiteral("Stream-Read-Fehler ");
 const QString kInvalid = QStringLiteral("Ungültiger Wert der Eigenschaft");
@@ -209,6 +274,7 @@ const QString kInvalid = QStringLiteral("Ungültiger Wert der Eigenschaft");
 }  // namespace
 
 Q_DECLARE_METATYPE(LoadOutcome::Status)
+Q_DECLARE_METATYPE(FaultyFileOperations::Fault)
 
 class TestDocumentFile : public QObject {
     Q_OBJECT
@@ -232,7 +298,15 @@ private Q_SLOTS:
     void fontHeights();
     void fontStyleAndPitchRoundTrip_data();
     void fontStyleAndPitchRoundTrip();
-    void outOfRangeRectanglesAreCut();
+    void cellHeightsAreMeasured();
+    void rectangleFieldsKeepTheirLowBits_data();
+    void rectangleFieldsKeepTheirLowBits();
+    void cellHeightIsWrittenBackAsRead_data();
+    void cellHeightIsWrittenBackAsRead();
+    void readWidthsAreHeldInTheDiagram_data();
+    void readWidthsAreHeldInTheDiagram();
+    void readSplitRatiosAreHeld_data();
+    void readSplitRatiosAreHeld();
 
     void statementFileReadsAndWritesBackByteForByte();
     void whileLoopFileReadsAndWritesBackByteForByte();
@@ -265,6 +339,10 @@ private Q_SLOTS:
     void saveIntoAFolderThatCannotBeWritten();
     void failedWriteLeavesThePreviousFile();
     void saveThroughALink();
+    void faultAtEveryStepKeepsCompleteFiles_data();
+    void faultAtEveryStepKeepsCompleteFiles();
+    void backupThatCannotBeMadeIsReported();
+    void saveKeepsThePermissions();
 };
 
 void TestDocumentFile::initTestCase() {
@@ -494,23 +572,167 @@ void TestDocumentFile::fontStyleAndPitchRoundTrip() {
 }
 
 // A cell height (positive, from other writers) counts the leading: the character is smaller.
-// Damaged rectangles must not overflow the window system's coordinates.
-void TestDocumentFile::outOfRangeRectanglesAreCut() {
+void TestDocumentFile::cellHeightsAreMeasured() {
     QFont font(QStringLiteral("Arial"));
     const int fromCell = PixelSizeForFontHeight(40, font);
     QVERIFY(fromCell > 0 && fromCell <= 40);
     QCOMPARE(PixelSizeForFontHeight(std::numeric_limits<qint32>::max(), font),
              FontRecord::MaxPixelSize);
+}
 
-    QBuffer buffer;
-    buffer.setData(Hex("04FFFFFF7F 0400000080 02FF 04A0860100"));
-    buffer.open(QIODevice::ReadOnly);
-    RecordRect r;
-    {
-        ValueReader reader(&buffer);
-        r.Read(reader);
+// The window and panel fields are 16 bits wide: a wider value keeps its low 16 bits.
+void TestDocumentFile::rectangleFieldsKeepTheirLowBits_data() {
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<qint32>("value");
+    QTest::newRow("65936 is 400") << Hex("0490010100") << 400;
+    QTest::newRow("32768 is -32768") << Hex("0400800000") << -32768;
+    QTest::newRow("largest is -1") << Hex("04FFFFFF7F") << -1;
+    QTest::newRow("smallest is 0") << Hex("0400000080") << 0;
+    QTest::newRow("100000 is -31072") << Hex("04A0860100") << -31072;
+    QTest::newRow("-1 stays") << Hex("02FF") << -1;
+    QTest::newRow("16 bits stay") << Hex("03FF7F") << 32767;
+}
+
+void TestDocumentFile::rectangleFieldsKeepTheirLowBits() {
+    QFETCH(QByteArray, stored);
+    QFETCH(qint32, value);
+    // The value in each of the four places, the others small.
+    for (int place = 0; place < 4; ++place) {
+        QByteArray bytes;
+        for (int i = 0; i < 4; ++i) bytes += i == place ? stored : Hex("0207");
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        RecordRect r;
+        {
+            ValueReader reader(&buffer);
+            r.Read(reader);
+        }
+        const qint32 fields[] = {r.left, r.top, r.width, r.height};
+        for (int i = 0; i < 4; ++i) QCOMPARE(fields[i], i == place ? value : 7);
     }
-    QCOMPARE(r, (RecordRect{32767, -32768, -1, 32767}));
+}
+
+// What a file says about the font's height goes back unchanged while the font keeps its size.
+void TestDocumentFile::cellHeightIsWrittenBackAsRead_data() {
+    QTest::addColumn<qint32>("height");
+    QTest::addColumn<int>("resizeBy");
+    QTest::addColumn<bool>("asRead");
+    QTest::newRow("cell height, font unchanged") << 40 << 0 << true;
+    QTest::newRow("small cell height, font unchanged") << 9 << 0 << true;
+    QTest::newRow("character height, font unchanged") << -13 << 0 << true;
+    QTest::newRow("cell height, font resized") << 40 << 5 << false;
+    QTest::newRow("character height, font resized") << -13 << 5 << false;
+}
+
+void TestDocumentFile::cellHeightIsWrittenBackAsRead() {
+    QFETCH(qint32, height);
+    QFETCH(int, resizeBy);
+    QFETCH(bool, asRead);
+    const FontRecord read{"Arial", height, Rgb(1, 2, 3), 0, 1};
+    QFont font(QStringLiteral("Arial"));
+    read.ApplyTo(font);
+    if (resizeBy) font.setPixelSize(font.pixelSize() + resizeBy);
+    const FontRecord written = FontRecord::Of(font, Rgb(1, 2, 3), read);
+    if (asRead)
+        QCOMPARE(written, read);
+    else
+        QCOMPARE(written.height, -font.pixelSize());
+}
+
+namespace {
+
+QByteArray Int(qint32 v) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        writer.PutInteger(v);
+    }
+    return buffer.data();
+}
+
+QByteArray Float(double v) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        writer.PutFloat(v);
+    }
+    return buffer.data();
+}
+
+}  // namespace
+
+// A damaged frame or loop bar width never puts a body outside its element, and never makes
+// the diagram grow beyond the width it was stored with by more than its content needs.
+void TestDocumentFile::readWidthsAreHeldInTheDiagram_data() {
+    QTest::addColumn<qint32>("frame");
+    QTest::addColumn<qint32>("bar");
+    QTest::addColumn<int>("heldFrame");
+    QTest::addColumn<int>("heldBar");
+    QTest::newRow("as stored") << 20 << 30 << 20 << 30;
+    QTest::newRow("narrow bar") << 20 << 5 << 20 << 5;
+    QTest::newRow("bar below 5") << 20 << 3 << 20 << 5;
+    QTest::newRow("negative bar") << 20 << -300 << 20 << 5;
+    QTest::newRow("bar wider than the diagram") << 20 << 30000 << 20 << -1;
+    QTest::newRow("frame wider than the diagram") << 30000 << 20 << -1 << 20;
+}
+
+void TestDocumentFile::readWidthsAreHeldInTheDiagram() {
+    QFETCH(qint32, frame);
+    QFETCH(qint32, bar);
+    QFETCH(int, heldFrame);
+    QFETCH(int, heldBar);
+    TestDocument doc;
+    const int diagramWidth = doc.Root()->Width();
+    const QByteArray loop =
+        Str("OT_STGRWHILE") + Str("x") + Int(bar) + Block(Str("OT_STGRSEQ") + Str("s"));
+    const QByteArray file =
+        Str("VODO-V01") + kDocumentRecord + Str("Procedure") + Int(frame) + Block(loop) + kSettings;
+    QCOMPARE(doc.Load(file).status, Status::Loaded);
+    auto* whileLoop = qobject_cast<OT_STGRLOOP*>(doc.TopElements().value(0));
+    QVERIFY(whileLoop);
+    QCOMPARE(doc.Root()->FrameWidth, heldFrame < 0 ? diagramWidth : heldFrame);
+    QCOMPARE(whileLoop->BarWidth, heldBar < 0 ? diagramWidth : heldBar);
+    doc.Root()->LayoutRoot();
+    QVERIFY(whileLoop->Body->Left() >= 5);
+    QVERIFY(whileLoop->Body->Left() + whileLoop->Body->Width() <= whileLoop->Width());
+    QVERIFY2(doc.Root()->Width() <= 3 * diagramWidth,
+             qPrintable(QString::number(doc.Root()->Width())));
+}
+
+// A ratio outside 0 to 1 or no number at all would size the branches before the first
+// layout repairs it; the root would grow and never shrink.
+void TestDocumentFile::readSplitRatiosAreHeld_data() {
+    QTest::addColumn<double>("stored");
+    QTest::addColumn<double>("held");
+    QTest::newRow("as stored") << 0.25 << 0.25;
+    QTest::newRow("negative") << -3.0 << 0.0;
+    QTest::newRow("above 1") << 40.0 << 1.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.5;
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0;
+}
+
+void TestDocumentFile::readSplitRatiosAreHeld() {
+    QFETCH(double, stored);
+    QFETCH(double, held);
+    auto fileWith = [](const QByteArray& ratio) {
+        const QByteArray seq = Str("OT_STGRSEQ") + Str("eine Anweisung");
+        return FileWith(Str("OT_STGRIF") + Str("a > b") + ratio + Block(seq) + Block(seq));
+    };
+    TestDocument doc;
+    QCOMPARE(doc.Load(fileWith(Float(stored))).status, Status::Loaded);
+    auto* branch = qobject_cast<OT_STGRIF*>(doc.TopElements().value(0));
+    QVERIFY(branch);
+    QCOMPARE(branch->SplitRatio, held);
+    doc.Root()->LayoutRoot();
+    const int height = doc.Root()->Height();
+    // The same diagram with a sound ratio needs no more room.
+    TestDocument sound;
+    QCOMPARE(sound.Load(fileWith(Float(held))).status, Status::Loaded);
+    sound.Root()->LayoutRoot();
+    QCOMPARE(height, sound.Root()->Height());
 }
 
 void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
@@ -590,7 +812,7 @@ void TestDocumentFile::richDiagramSurvivesSaveAndLoad() {
     QCOMPARE(out.status, Status::Loaded);
     QCOMPARE(again.record.window, doc.record.window);
     QCOMPARE(again.record.font, doc.record.font);
-    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, 32767}));
+    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, qint16(40000)}));  // low 16 bits
     QCOMPARE(again.Root()->TextWindow->GetText(), QByteArray("Sortiere(Feld)"));
     QCOMPARE(again.Root()->FrameWidth, 33);
     QCOMPARE(again.Root()->Settings.Hintergrund, -6);
@@ -1075,6 +1297,163 @@ void TestDocumentFile::saveThroughALink() {
     QVERIFY(QFileInfo(link).isSymLink());
     QVERIFY(ReadAll(target).startsWith(Str("VODO-V01")));
     QCOMPARE(ReadAll(dir.filePath(QStringLiteral("real/PLAN.BAK"))), QByteArray("old"));
+}
+
+namespace {
+
+struct SaveScenario {
+    const char* name;
+    QByteArray previous;  ///< empty: no file under the name yet
+    QByteArray backup;    ///< empty: no backup yet
+    bool noLinks;
+};
+
+const SaveScenario kSaveScenarios[] = {
+    {"previous and backup", "previous", "older", false},
+    {"no hard links", "previous", "older", true},
+    {"first save", "", "", false},
+    {"backup without its file", "", "older", false},
+};
+
+/// A document of many statements, so that a save writes more than one buffer.
+void FillWithStatements(TestDocument& doc, int count) {
+    for (int i = 0; i < count; ++i)
+        test::Append(doc.Root()->Block,
+                     CreateElementByName("OT_STGRSEQ", doc.Root()->Block, 0, 0, 100, 20));
+}
+
+}  // namespace
+
+// A fault at any step, or the program killed there, never leaves the name without a complete
+// file, and the backup is always the previous file or the one before.
+void TestDocumentFile::faultAtEveryStepKeepsCompleteFiles_data() {
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<FaultyFileOperations::Fault>("fault");
+    QTest::addColumn<int>("faultAt");
+    for (int i = 0; i < int(std::size(kSaveScenarios)); ++i) {
+        const SaveScenario& sc = kSaveScenarios[i];
+        // The steps of a save that goes through.
+        QTemporaryDir dir;
+        if (!sc.previous.isEmpty()) WriteAll(dir.filePath(QStringLiteral("PLAN.STG")), sc.previous);
+        if (!sc.backup.isEmpty()) WriteAll(dir.filePath(QStringLiteral("PLAN.BAK")), sc.backup);
+        TestDocument doc;
+        FaultyFileOperations ops;
+        ops.noLinks = sc.noLinks;
+        SaveDiagramFile(dir.filePath(QStringLiteral("PLAN.STG")), false, 0, doc, ops);
+        for (int k = 0; k < ops.calls.size(); ++k) {
+            const QByteArray at = QByteArray::number(k) + ' ' + ops.calls[k].toUtf8();
+            QTest::addRow("%s, %s fails", sc.name, at.constData())
+                << i << FaultyFileOperations::Fault::Fail << k;
+            QTest::addRow("%s, killed at %s", sc.name, at.constData())
+                << i << FaultyFileOperations::Fault::Crash << k;
+        }
+    }
+}
+
+void TestDocumentFile::faultAtEveryStepKeepsCompleteFiles() {
+    QFETCH(int, scenario);
+    QFETCH(FaultyFileOperations::Fault, fault);
+    QFETCH(int, faultAt);
+    const SaveScenario& sc = kSaveScenarios[scenario];
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("PLAN.STG"));
+    const QString backup = dir.filePath(QStringLiteral("PLAN.BAK"));
+    if (!sc.previous.isEmpty()) QVERIFY(WriteAll(name, sc.previous));
+    if (!sc.backup.isEmpty()) QVERIFY(WriteAll(backup, sc.backup));
+    TestDocument doc;
+    FillWithStatements(doc, 600);
+    const QByteArray fresh = doc.Saved(false, 0);
+    QVERIFY(fresh.size() > 4096);
+
+    FaultyFileOperations ops;
+    ops.noLinks = sc.noLinks;
+    ops.fault = fault;
+    ops.faultAt = faultAt;
+    SaveOutcome out;
+    bool killed = false;
+    try {
+        out = SaveDiagramFile(name, false, 0, doc, ops);
+    } catch (const FaultyFileOperations::Killed&) {
+        killed = true;
+    }
+    QCOMPARE(killed, fault == FaultyFileOperations::Fault::Crash);
+
+    const bool hasName = QFileInfo::exists(name);
+    const QByteArray underName = ReadAll(name);
+    const QByteArray inBackup = ReadAll(backup);
+    // The name: the previous file or the complete new one.
+    if (!sc.previous.isEmpty()) QVERIFY(hasName);
+    if (hasName) QVERIFY2(underName == sc.previous || underName == fresh, underName.left(40));
+    // The backup: the previous file or the one before.
+    if (QFileInfo::exists(backup)) {
+        QVERIFY(!sc.backup.isEmpty() || !sc.previous.isEmpty());
+        QVERIFY2(inBackup == sc.previous || inBackup == sc.backup, inBackup.left(40));
+    } else {
+        QVERIFY(sc.previous.isEmpty());
+    }
+    if (killed) return;
+
+    // A save that reports no error has put the new file in place; a failed one changed nothing
+    // under the name and leaves nothing behind.
+    if (out.errorText.isEmpty()) {
+        QCOMPARE(underName, fresh);
+        if (!sc.previous.isEmpty())
+            QCOMPARE(inBackup, out.warningText.isEmpty() ? sc.previous : sc.backup);
+        if (!out.warningText.isEmpty()) QCOMPARE(out.warningText, BackupFailedText(backup));
+    } else {
+        QVERIFY(out.warningText.isEmpty() || !sc.previous.isEmpty());
+        if (sc.previous.isEmpty())
+            QVERIFY(!hasName);
+        else
+            QCOMPARE(underName, sc.previous);
+    }
+    QStringList expected;
+    if (QFileInfo::exists(backup)) expected << QStringLiteral("PLAN.BAK");
+    if (hasName) expected << QStringLiteral("PLAN.STG");
+    QCOMPARE(Listing(dir.path()), expected);
+}
+
+// A folder named like the backup stands in the way: the save goes through and says so.
+void TestDocumentFile::backupThatCannotBeMadeIsReported() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("PLAN.STG"));
+    const QString backup = dir.filePath(QStringLiteral("PLAN.BAK"));
+    QVERIFY(WriteAll(name, "previous"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("PLAN.BAK")));
+    QVERIFY(WriteAll(backup + QStringLiteral("/inside"), "kept"));
+    TestDocument doc;
+    FileOperations disk;
+    const SaveOutcome out = SaveDiagramFile(name, false, 0, doc, disk);
+    QCOMPARE(out.errorText, QString());
+    QCOMPARE(out.warningText,
+             QStringLiteral("Kann Sicherungsdatei %1 nicht erstellen. Das Struktogramm wurde "
+                            "ohne Sicherungsdatei gespeichert.")
+                 .arg(backup));
+    QVERIFY(ReadAll(name).startsWith(Str("VODO-V01")));
+    QVERIFY(QFileInfo(backup).isDir());
+    QCOMPARE(ReadAll(backup + QStringLiteral("/inside")), QByteArray("kept"));
+    QCOMPARE(Listing(dir.path()), QStringList{QStringLiteral("PLAN.STG")});
+    // Without a previous file there is nothing to back up and nothing to report.
+    QVERIFY(QFile::remove(name));
+    QCOMPARE(SaveDiagramFile(name, false, 0, doc, disk).warningText, QString());
+    // A folder under the document's own name cannot be replaced by the file.
+    const QString folder = dir.filePath(QStringLiteral("ORDNER.STG"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("ORDNER.STG")));
+    QCOMPARE(SaveDiagramFile(folder, false, 0, doc, disk).errorText,
+             QStringLiteral("Kann Datei %1 nicht erstellen").arg(folder));
+    QVERIFY(QFileInfo(folder).isDir());
+}
+
+void TestDocumentFile::saveKeepsThePermissions() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("PLAN.STG"));
+    QVERIFY(WriteAll(name, "previous"));
+    QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    TestDocument doc;
+    QCOMPARE(SaveDiagramFile(name, false, 0, doc), QString());
+    QCOMPARE(QFile::permissions(name) & 0x0FFF,
+             QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    QCOMPARE(ReadAll(dir.filePath(QStringLiteral("PLAN.BAK"))), QByteArray("previous"));
 }
 
 QTEST_MAIN(TestDocumentFile)

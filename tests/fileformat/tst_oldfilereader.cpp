@@ -9,6 +9,8 @@
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
 #include "fileformat/oldfilereader.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"
@@ -204,6 +206,108 @@ private Q_SLOTS:
         Reading r(OldBytes().Zeros(5).Word(65535).bytes);
         f.root->Block->ReadOldData(*r.reader);
         QVERIFY(f.root->Block->Children().size() <= 1);
+    }
+
+    // A record whose entries hold no case branch leaves the multi-way branch with one, and
+    // what is written of it reads back.
+    void multiWayBranchKeepsABranch_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::newRow("count 0") << OldBytes().Zeros(5).Word(0).Zeros(32).Word(4711).bytes;
+        QTest::newRow("only the head") << OldBytes()
+                                              .Zeros(5)
+                                              .Word(1)
+                                              .Word(1202)
+                                              .TextWindow("kopf")
+                                              .Word(9)
+                                              .Zeros(32)
+                                              .Word(4711)
+                                              .bytes;
+        QTest::newRow("low byte of the count 0")
+            << OldBytes().Zeros(5).Word(256).Zeros(32).Word(4711).bytes;
+    }
+    void multiWayBranchKeepsABranch() {
+        QFETCH(QByteArray, record);
+        DiagramFixture f;
+        auto* multi = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
+        Reading r(record);
+        multi->ReadOldData(*r.reader);
+        QVERIFY(!r.reader->ErrorFlag);
+        QCOMPARE(r.reader->ReadWord(), 4711);
+        QCOMPARE(multi->Branches().size(), 1);
+        f.root->LayoutRoot();
+
+        QBuffer copy;
+        copy.open(QIODevice::ReadWrite);
+        {
+            ValueWriter writer(&copy);
+            multi->WriteData(writer, 1);
+        }
+        QVERIFY(!copy.data().contains(QByteArray("\x01\x00", 2)));
+        copy.seek(0);
+        auto* again = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
+        try {
+            ValueReader reader(&copy);
+            again->ReadData(reader, 1);
+        } catch (const StreamError& e) {
+            QFAIL(qPrintable(e.Text()));
+        }
+        QCOMPARE(again->Branches().size(), 1);
+    }
+
+    // An unexpected code costs only its own pair: the records after it are read.
+    void readingGoesOnAfterAnUnexpectedCode() {
+        DiagramFixture f;
+        OldBytes loop;
+        loop.Word(1005).Zeros(7).Word(4711).Word(1201).TextWindow("w").Block(0, {});
+        loop.Zeros(28).Word(24).Zeros(6);
+        OldBytes root;
+        root.Word(1202).Word(1201).TextWindow("Titel");
+        root.Block(2, loop.bytes + StatementRecord("danach"));
+        root.Text("unused").Zeros(12).Word(300 + 8).Word(200 + 27).Zeros(8).Word(30).Zeros(6);
+        Reading r(root.bytes);
+        f.root->ReadOldData(*r.reader);
+        QVERIFY(r.reader->ErrorFlag);
+        QVERIFY(!r.reader->PastEnd());
+        QCOMPARE(f.root->TextWindow->GetText(), QByteArrayLiteral("Titel"));
+        QCOMPARE(f.root->FrameWidth, 30);
+        const QList<OT_STGRELEM*> top = f.root->Block->Children();
+        QCOMPARE(top.size(), 2);
+        auto* w = qobject_cast<OT_STGRWHILE*>(top[0]);
+        QVERIFY(w);
+        QCOMPARE(w->TextWindow->GetText(), QByteArrayLiteral("w"));
+        QCOMPARE(w->BarWidth, 24);
+        QCOMPARE(top[1]->TextWindow->GetText(), QByteArrayLiteral("danach"));
+    }
+
+    // Bar widths and split ratios of damaged files are held in their ranges as they are read.
+    void readValuesAreHeld_data() {
+        QTest::addColumn<int>("bar");
+        QTest::addColumn<QByteArray>("ratio");
+        QTest::addColumn<int>("heldBar");
+        QTest::addColumn<double>("heldRatio");
+        const QByteArray half = QByteArray::fromHex("800000000000");
+        QTest::newRow("as stored") << 24 << half << 24 << 0.5;
+        QTest::newRow("negative bar") << -300 << half << 5 << 0.5;
+        QTest::newRow("bar wider than the diagram") << 30000 << half << 300 << 0.5;
+        QTest::newRow("negative ratio") << 24 << QByteArray::fromHex("810000000080") << 24 << 0.0;
+        QTest::newRow("ratio above 1") << 24 << QByteArray::fromHex("880000000000") << 24 << 1.0;
+    }
+    void readValuesAreHeld() {
+        QFETCH(int, bar);
+        QFETCH(QByteArray, ratio);
+        QFETCH(int, heldBar);
+        QFETCH(double, heldRatio);
+        DiagramFixture f;
+        OldBytes branch;
+        branch.Word(1007).Zeros(7).Word(1202).TextWindow("b").Word(0).Handle(10);
+        branch.Block(0, {}).Block(0, {}).Zeros(28).Real(ratio).Zeros(8);
+        Reading r(RootRecord("Alt", WhileRecord("w", bar, {}, 0) + branch.bytes, 2));
+        f.root->ReadOldData(*r.reader);
+        QVERIFY(!r.reader->ErrorFlag);
+        const QList<OT_STGRELEM*> top = f.root->Block->Children();
+        QCOMPARE(top.size(), 2);
+        QCOMPARE(qobject_cast<OT_STGRWHILE*>(top[0])->BarWidth, heldBar);
+        QCOMPARE(qobject_cast<OT_STGRIF*>(top[1])->SplitRatio, heldRatio);
     }
 
     void deepNestingIsRefusedWithoutCrashing() {
