@@ -2,10 +2,8 @@
 
 #include <QFont>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +22,7 @@ class OT_EXPANEL;
 class OT_OLDFREADER;
 class OT_SAVEDLG;
 class ProgramFileItems;
+class Prompter;
 class ValueReader;
 class ValueWriter;
 class OT_STGRBASE;
@@ -78,6 +77,8 @@ public:
     DocumentCommands& Commands() const { return *commands_; }
     /// Undo and redo of this document's changes.
     DocumentHistory& History() const { return *history_; }
+    /// Asks the user: the owner's prompter, or the window's own when the owner has none.
+    Prompter& Ask() const;
 
     // --- file, caption and flags ---
     /// Full path of the diagram's file; empty for an untitled diagram.
@@ -125,18 +126,6 @@ public:
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
     virtual void WriteFont(ValueWriter& writer);
     virtual void ReadFont(ValueReader& reader);
-    /// The save dialog of "Speichern &unter..."; replaceable so that the command can run
-    /// without a modal dialog.
-    static std::function<bool(OT_SAVEDLG& dialog)> RunSaveDialog;
-    /// The message boxes of loading, saving and closing: returns the button pressed.
-    /// Replaceable so that the commands can run without modal boxes.
-    static std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon,
-                                                     const QString& title, const QString& text,
-                                                     QMessageBox::StandardButtons buttons)>
-        FileMessage;
-    /// The program's error box over this window, titled with the program's name; `text` is
-    /// shown as it is.
-    void ShowError(const QString& text);
     bool IsClosing() const { return closing_; }
 
     // --- the diagram font (the window's font) ---
@@ -180,10 +169,6 @@ public:
     /// Enables the edit commands by the selection and the clipboard's contents.
     void UpdateEditCommands();
 
-    /// The font chooser of "&Schrift Struktogramm ..."; returns false when cancelled.
-    /// Replaceable so that the command can run without a modal dialog.
-    static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
-
     // --- MessageReceiver ---
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
@@ -220,8 +205,9 @@ private:
     // is no DocumentFrame any more.
     QPointer<QObject> frame_;
     QPointer<QWidget> owner_;
-    /// The shared File menu items when the owner gives none.
+    /// The shared File menu items and the prompter when the owner gives none.
     std::unique_ptr<ProgramFileItems> ownFileItems_;
+    std::unique_ptr<Prompter> ownPrompter_;
     DocumentHistory* history_ = nullptr;
     DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;

@@ -23,12 +23,12 @@
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "support/mainwindowfixture.h"
 #include "support/smalldiagram.h"
 #include "texts/editordriver.h"
 #include "texts/textwindow.h"
 #include "widgets/colorsdialog.h"
 #include "widgets/menuaction.h"
-#include "widgets/modaldialog.h"
 
 using namespace kp;
 
@@ -64,14 +64,12 @@ Q_DECLARE_METATYPE(Way)
 class TestDocumentWindowHistory : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> dir_;
-    // The clipboard is there before the main window and outlives it, as in the program.
-    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
-    std::unique_ptr<TMainForm> main_;
-    std::function<int(QDialog&)> previousRun_;
-    int questions_ = 0;
+    std::unique_ptr<test::MainWindowFixture> fixture_;
 
-    TMainForm& Main() { return *main_; }
+    test::ScriptedPrompter& Ask() { return fixture_->ask; }
+    TSTGRCLIPBOARD& Clipboard() { return fixture_->Clipboard(); }
+    int Questions() { return int(Ask().Asked(QStringLiteral("message")).size()); }
+    TMainForm& Main() { return fixture_->Main(); }
 
     /// A file with a small diagram: statement "n := 10", a while loop holding "i := i + 1",
     /// a two-way branch with "y := 1" on its yes side and an empty no side.
@@ -87,7 +85,7 @@ class TestDocumentWindowHistory : public QObject {
         test::AddElement(f->LeftBranch, "OT_STGRSEQ", QStringLiteral("y := 1"));
         doc->Panel()->SetBounds(10, 10, 300, 260);
         doc->Root()->LayoutRoot();
-        const QString name = dir_->filePath(QStringLiteral("klein.stg"));
+        const QString name = fixture_->Path("klein.stg");
         if (!doc->WriteVodoFile(name).isEmpty()) qWarning("could not write the file");
         doc->SetModified(false);
         doc->Frame()->close();
@@ -110,7 +108,7 @@ class TestDocumentWindowHistory : public QObject {
     /// The bytes a save would write now (without marking anything saved).
     QByteArray Written(TMDIChild* doc) {
         FlushPostQueue();
-        const QString name = dir_->filePath(QStringLiteral("probe.stg"));
+        const QString name = fixture_->Path("probe.stg");
         QFile::remove(name);
         if (!doc->WriteVodoFile(name).isEmpty()) return QByteArray();
         QFile file(name);
@@ -207,18 +205,14 @@ class TestDocumentWindowHistory : public QObject {
                 break;
             }
             case Edit::Font: {
-                const auto saved = TMDIChild::ChooseFont;
-                TMDIChild::ChooseFont = [](QWidget*, QFont& font, ColorValue& color) {
-                    font.setPixelSize(17);
-                    color = Rgb(0, 0, 160);
-                    return true;
-                };
+                QFont font = doc->WindowFont();
+                font.setPixelSize(17);
+                Ask().fontChoice = std::make_pair(font, Rgb(0, 0, 160));
                 doc->Commands().Schrift1()->trigger();
-                TMDIChild::ChooseFont = saved;
                 break;
             }
             case Edit::BaseColour:
-                RunModalDialog = [](QDialog& d) {
+                Ask().drive = [](QDialog& d) {
                     auto* colors = qobject_cast<TColorsDlg*>(&d);
                     if (!colors) return int(QDialog::Rejected);
                     colors->Current.Hintergrund = Rgb(255, 255, 200);
@@ -278,30 +272,14 @@ private Q_SLOTS:
     void initTestCase() { RegisterStandardElements(); }
 
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        QApplication::setActiveWindow(main_.get());
-        previousRun_ = RunModalDialog;
-        questions_ = 0;
-        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                        QMessageBox::StandardButtons) {
-            ++questions_;
-            return QMessageBox::No;
-        };
+        fixture_ = std::make_unique<test::MainWindowFixture>();
+        // "Save the changes?" is answered "no".
+        Ask().button = QMessageBox::No;
     }
 
     void cleanup() {
-        RunModalDialog = previousRun_;
         FlushPostQueue();
-        if (main_)
-            for (TMDIChild* doc : main_->Documents()) doc->SetModified(false);
-        main_.reset();
-        FlushPostQueue();
-        clipboard_.reset();
-        dir_.reset();
+        fixture_.reset();
     }
 
     void everyEditUndoesAndRedoesToTheSameFile_data() {
@@ -353,7 +331,7 @@ private Q_SLOTS:
             AwayFromTexts(doc);
             QTest::keyClick(doc->View(), Qt::Key_C, Qt::ShiftModifier | Qt::ControlModifier);
             FlushPostQueue();
-            QCOMPARE(clipboard_->PasteList().size(), 3);
+            QCOMPARE(Clipboard().PasteList().size(), 3);
         }
         const QByteArray before = Written(doc);
         QVERIFY(!before.isEmpty());
@@ -386,7 +364,7 @@ private Q_SLOTS:
         Redo(doc, way, true);
         QCOMPARE(Written(doc), after);
         QVERIFY(Marked(doc));
-        QCOMPARE(questions_, 0);
+        QCOMPARE(Questions(), 0);
         // Each of them was patched in place, not read anew.
         QCOMPARE(doc->History().FullRebuilds(), 0);
     }
@@ -399,12 +377,12 @@ private Q_SLOTS:
         QTest::keyClick(doc->View(), Qt::Key_X, Qt::ControlModifier);
         FlushPostQueue();
         QCOMPARE(top->Children().size(), 2);
-        QCOMPARE(clipboard_->PasteList().size(), 1);
+        QCOMPARE(Clipboard().PasteList().size(), 1);
         Undo(doc, Way::Keys);
         QCOMPARE(top->Children().size(), 3);
         QCOMPARE(Child(top, 0)->TextWindow->GetText(), QByteArrayLiteral("n := 10"));
         // The clipboard is as the cut left it: the statement can still be pasted.
-        QCOMPARE(clipboard_->PasteList().size(), 1);
+        QCOMPARE(Clipboard().PasteList().size(), 1);
         QVERIFY(doc->Commands().InsertElem()->isEnabled());
         QTest::keyClick(doc->View(), Qt::Key_V, Qt::ControlModifier);
         OT_STGRGRP* no = Branch(doc)->RightBranch;
@@ -447,7 +425,7 @@ private Q_SLOTS:
         QVERIFY(Marked(doc));
         // Closing now asks (and the answer "no" lets it close).
         QVERIFY(doc->CanClose());
-        QCOMPARE(questions_, 1);
+        QCOMPARE(Questions(), 1);
         Redo(doc, Way::Menu);
         QVERIFY(!Marked(doc));
         QCOMPARE(Written(doc), deleted);
