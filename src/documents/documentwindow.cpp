@@ -33,9 +33,12 @@
 #include "platform/codepage1252.h"
 #include "texts/textwindow.h"
 #include "widgets/colorsdialog.h"
+#include "widgets/diagramdrag.h"
+#include "widgets/diagramkeyboard.h"
 #include "widgets/glyphs.h"
 #include "widgets/menuaction.h"
 #include "widgets/prompter.h"
+#include "widgets/viewzoom.h"
 
 namespace kp {
 
@@ -158,6 +161,8 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     layout->setSpacing(0);
     layout->addWidget(view_);
     setFocusProxy(view_);
+    zoom_ = new ViewZoom(view_);
+    DiagramDrag::Attach(view_);
 
     history_ = new DocumentHistory(*this, this);
     if (const auto* documentOwner = dynamic_cast<const DocumentOwner*>(owner)) {
@@ -433,6 +438,11 @@ void TMDIChild::ScrollBy(int dx, int dy) {
 }
 
 void TMDIChild::KeyDown(QKeyEvent* event) {
+    // Editing from the keyboard takes the keys that scrolling leaves free.
+    if (DiagramKeyboard::HandleKey(event, root_, view_)) {
+        event->accept();
+        return;
+    }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const int halfWidth = ClientWidth() / 2;
@@ -579,6 +589,8 @@ void TMDIChild::WndProc(Message& m) {
                     SetModified(true);
                     root_->LayoutRoot();
                     view_->SyncScrollArea();
+                    // A change made from the keyboard or by a drag keeps its element selected.
+                    root_->RestoreKeyboardSelection();
                     break;
                 case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();

@@ -24,6 +24,7 @@ class OT_SAVEDLG;
 class ProgramFileItems;
 class Prompter;
 class ValueReader;
+class ViewZoom;
 class ValueWriter;
 class OT_STGRBASE;
 class TMDIChild;
@@ -77,6 +78,8 @@ public:
     DocumentCommands& Commands() const { return *commands_; }
     /// Undo and redo of this document's changes.
     DocumentHistory& History() const { return *history_; }
+    /// The zoom of the view (25 to 400 %; Ctrl+wheel over the view).
+    ViewZoom& Zoom() const { return *zoom_; }
     /// Asks the user: the owner's prompter, or the window's own when the owner has none.
     Prompter& Ask() const;
 
@@ -212,6 +215,7 @@ private:
     DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     DiagramView* view_ = nullptr;
+    ViewZoom* zoom_ = nullptr;
     OT_EXPANEL* panel_ = nullptr;
     OT_STGRBASE* root_ = nullptr;
     /// The panel that shows the button bar while this window is active.

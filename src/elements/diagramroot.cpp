@@ -64,6 +64,7 @@ void OT_STGRBASE::SetViewScale(double scale) {
     if (band == InsertBand) return;
     InsertBand = band;
     TellHandles(this);
+    if (RootHost* host = Panel()) host->ViewScaleChanged();
 }
 
 void OT_STGRBASE::RestoreKeyboardSelection() {

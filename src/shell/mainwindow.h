@@ -148,6 +148,10 @@ public:
     QAction* InsertTagGroup = nullptr;
     QMenu* Ansicht1 = nullptr;
     QAction* ElementToolbox = nullptr;
+    /// The zoom of the active document's view.
+    QAction* ZoomInItem = nullptr;
+    QAction* ZoomOutItem = nullptr;
+    QAction* ZoomResetItem = nullptr;
     QMenu* Optionen1 = nullptr;
     QAction* Schrift1 = nullptr;
     QAction* Basisfarben = nullptr;

@@ -167,6 +167,15 @@ private Q_SLOTS:
             << QStringLiteral("Umsch+F6") << QKeySequence(Qt::SHIFT | Qt::Key_F6);
         QTest::newRow("next window") << QStringLiteral("&Fenster") << QStringLiteral("Nächstes")
                                      << QStringLiteral("F6") << QKeySequence(Qt::Key_F6);
+        QTest::newRow("zoom in") << QStringLiteral("&Ansicht") << QStringLiteral("Ver&größern")
+                                 << QStringLiteral("Strg++")
+                                 << QKeySequence(Qt::CTRL | Qt::Key_Plus);
+        QTest::newRow("zoom out") << QStringLiteral("&Ansicht") << QStringLiteral("Ver&kleinern")
+                                  << QStringLiteral("Strg+-")
+                                  << QKeySequence(Qt::CTRL | Qt::Key_Minus);
+        QTest::newRow("original size")
+            << QStringLiteral("&Ansicht") << QStringLiteral("&Originalgröße")
+            << QStringLiteral("Strg+0") << QKeySequence(Qt::CTRL | Qt::Key_0);
     }
     void germanShortcutNames() {
         QFETCH(QString, menu);

@@ -201,6 +201,34 @@ private Q_SLOTS:
         QCOMPARE(Layout(g), kStart);
     }
 
+    void ctrlHeldFromThePressCopies() {
+        DragDiagram g;
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        const QPoint from = g.At(g.a, QStringLiteral("grip"));
+        const QPoint to = g.At(g.r, QStringLiteral("top"));
+        QTest::mousePress(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier, from);
+        QTest::mouseMove(g.view->viewport(),
+                         from + QPoint(QApplication::startDragDistance() + 2, 0));
+        QTest::mouseMove(g.view->viewport(), to);
+        QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier, to);
+        FlushPostQueue();
+        QCOMPARE(SmallDiagram::Texts(g.root->Block),
+                 QStringLiteral("n := 10|solange i < n|x > 0|k|n := 10|bis fertig"));
+        // A Ctrl+click without a drag still toggles the element alone.
+        g.root->DeselectAll();
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          g.At(g.c, QStringLiteral("grip")));
+        QCOMPARE(g.a->State, ElementState::Selected);
+        QCOMPARE(g.c->State, ElementState::Selected);
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          g.At(g.a, QStringLiteral("grip")));
+        QCOMPARE(g.a->State, ElementState::Normal);
+        QCOMPARE(g.c->State, ElementState::Selected);
+    }
+
     void dropIntoAnotherDocument() {
         DragDiagram from(QPoint(0, 0));
         DragDiagram to(QPoint(900, 0));
