@@ -482,7 +482,8 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
     const bool withinOne = p + body.before.size() <= was.end && p + body.after.size() <= is.end;
     if (withinOne && was.tag == 0x06 && is.tag == 0x06) return QStringLiteral("Text ändern");
     if (withinOne && was.tag >= 0x02 && was.tag <= 0x05) return QStringLiteral("Breite ändern");
-    return QStringLiteral("Ändern");
+    // The same records, changed across several values: elements changed places.
+    return QStringLiteral("Verschieben");
 }
 
 qint64 DocumentHistory::MemoryBytes() const {

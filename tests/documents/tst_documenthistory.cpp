@@ -267,7 +267,7 @@ private Q_SLOTS:
         QTest::newRow("delete three at once") << Edit::DeleteThree << remove;
         QTest::newRow("delete inside a branch") << Edit::DeleteNested << remove;
         QTest::newRow("move the last to the top")
-            << Edit::MoveLastToTop << QStringLiteral("Ändern");
+            << Edit::MoveLastToTop << QStringLiteral("Verschieben");
         QTest::newRow("loop bar width") << Edit::BarWidth << width;
         QTest::newRow("branch split") << Edit::SplitRatio << width;
         QTest::newRow("frame width") << Edit::FrameWidth << width;

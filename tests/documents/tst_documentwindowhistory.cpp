@@ -47,6 +47,7 @@ enum class Edit {
     Font,
     BaseColour,
     MinimalSize,
+    KeyboardMove,
 };
 
 /// How the user undoes and redoes: the menu items, the keys or the buttons.
@@ -224,6 +225,11 @@ class TestDocumentWindowHistory : public QObject {
             case Edit::MinimalSize:
                 doc->Commands().MinSize()->trigger();
                 break;
+            case Edit::KeyboardMove:
+                ClickAt(doc, Child(top, 0), {20, 8});
+                AwayFromTexts(doc);
+                QTest::keyClick(doc->View(), Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+                break;
         }
         FlushPostQueue();
     }
@@ -307,6 +313,8 @@ private Q_SLOTS:
             << Edit::BaseColour << Way::Buttons << QStringLiteral("Basisfarbe");
         QTest::newRow("minimal size")
             << Edit::MinimalSize << Way::Menu << QStringLiteral("Minimale Grösse");
+        QTest::newRow("move with the keyboard")
+            << Edit::KeyboardMove << Way::Keys << QStringLiteral("Verschieben");
     }
     void everyEditUndoesAndRedoesToTheSameFile() {
         QFETCH(Edit, edit);
