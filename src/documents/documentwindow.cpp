@@ -199,8 +199,12 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     view_->SyncScrollArea();
     // A new or opened document starts with an empty history, saved as it is.
     history_->Reset();
-    connect(history_->Stack(), &QUndoStack::cleanChanged, this,
-            [this](bool clean) { ShowModified(!clean); });
+    connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+        // The flag and the caption only: the selection is no part of the history,
+        // and a step recorded after a keyboard edit keeps that edit's selection.
+        modified_ = !clean;
+        UpdateCaption();
+    });
 }
 
 TMDIChild::~TMDIChild() {
