@@ -31,6 +31,7 @@
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 #include "platform/codepage1252.h"
+#include "platform/postqueue.h"
 #include "texts/textwindow.h"
 #include "widgets/colorsdialog.h"
 #include "widgets/diagramdrag.h"
@@ -524,6 +525,19 @@ void TMDIChild::OfferTypedCharacter(QKeyEvent* event) {
         if (text) text->OfferCharacter(code, text->mapFromScene(scenePoint).toPoint(), alt);
 }
 
+void TMDIChild::LayoutSoon() {
+    // A cut or a delete notifies once per element: the diagram is laid out once, after all.
+    if (layoutPosted_) return;
+    layoutPosted_ = true;
+    PostToQueue(this, [](QObject* target) {
+        auto* doc = static_cast<TMDIChild*>(target);
+        doc->layoutPosted_ = false;
+        if (!doc->root_) return;
+        doc->root_->LayoutRoot();
+        doc->view_->SyncScrollArea();
+    });
+}
+
 void TMDIChild::BeforePaint() {
     if (root_) root_->LayoutRoot();
 }
@@ -591,8 +605,7 @@ void TMDIChild::WndProc(Message& m) {
             switch (m.As<NotifyDoc>()) {
                 case NotifyDoc::Modified:
                     SetModified(true);
-                    root_->LayoutRoot();
-                    view_->SyncScrollArea();
+                    LayoutSoon();
                     // A change made from the keyboard or by a drag keeps its element selected.
                     root_->RestoreKeyboardSelection();
                     break;

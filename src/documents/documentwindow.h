@@ -112,6 +112,9 @@ public:
     // --- loading, saving and closing (documentfiling.cpp) ---
     /// Loads a file of either format into this window; called once, at creation.
     void LoadVodo(const QString& fileName);
+    /// The user cancelled loading the file: the window holds a half-read diagram and is to be
+    /// closed at once, without a question.
+    bool LoadCancelled() const { return loadCancelled_; }
     /// Whether the window may close now (asks about unsaved changes).
     bool CanClose();
     /// Gives the window, just added to the document area, its bounds: those its file was
@@ -229,6 +232,11 @@ private:
     bool oldFormat_ = false;
     qint16 formatVersion_ = 0;
     bool closing_ = false;
+    bool loadCancelled_ = false;
+    /// A layout is posted and not yet done.
+    bool layoutPosted_ = false;
+    /// Lays the diagram out from the event loop, once for every change asked before.
+    void LayoutSoon();
     bool enlarged_ = false;
     QRect savedBounds_;
     QFont font_;

@@ -263,6 +263,13 @@ void TMainForm::BuildHelpMenu() {
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
                               DefaultColors, DefaultFont, DefaultColors.Text);
+    if (doc->LoadCancelled()) {
+        // Nothing of a cancelled load stays: no window, no entry among the recent files.
+        QWidget* frame = doc->Frame();
+        delete doc;
+        delete frame;
+        return nullptr;
+    }
     connect(
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);

@@ -40,7 +40,8 @@ public:
     ~TMainForm() override;
 
     // --- documents ---
-    /// Creates a document window for the file (empty: a new diagram).
+    /// Creates a document window for the file (empty: a new diagram); none when the user
+    /// cancelled reading the file.
     TMDIChild* OpenDocument(const QString& fileName);
     void FileNewItemClick();
     void FileOpenItemClick();

@@ -149,6 +149,8 @@ bool DiagramDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DiagramDrag::Press(QMouseEvent* e) {
+    // A drag whose release never came (the window lost the pointer) ends here.
+    if (Dragging()) Cancel();
     TheSession().reset();
     if (e->button() != Qt::LeftButton) return false;
     OT_STGRBASE* root = RootOfScene(view_->scene());

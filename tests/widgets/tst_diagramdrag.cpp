@@ -185,6 +185,23 @@ private Q_SLOTS:
         QCOMPARE(ElementTree::Current(g.root), g.a);
     }
 
+    void aReleaseThatNeverCameEndsTheDragAtTheNextPress() {
+        DragDiagram g;
+        Drag(g.view.get(), g.At(g.a, QStringLiteral("grip")), g.view.get(),
+             g.At(g.r, QStringLiteral("top")), {}, false);
+        QVERIFY(DiagramDrag::Dragging());
+        QCOMPARE(g.root->InsertMode, quint8(1));
+        // The window lost the pointer: no release comes, the next press starts afresh.
+        QTest::mousePress(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.c, QStringLiteral("grip")));
+        QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, {},
+                            g.At(g.c, QStringLiteral("grip")));
+        FlushPostQueue();
+        QVERIFY(!DiagramDrag::Dragging());
+        QCOMPARE(g.root->InsertMode, quint8(0));
+        QCOMPARE(g.r->State, ElementState::Normal);
+    }
+
     void aClickOnASelectedElementStaysAClick() {
         DragDiagram g;
         QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
