@@ -37,10 +37,13 @@ public:
     QString OpenDiagramName(QWidget*) override { return QString(); }
     bool SaveDiagramAs(OT_SAVEDLG&) override { return false; }
     bool SaveMetafileAs(QWidget*, QString&) override { return false; }
+    bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
     bool ChooseFont(QWidget*, QFont&, ColorValue&) override { return false; }
     bool ChooseHeaderFont(QWidget*, QFont&) override { return false; }
     bool ChooseColor(QWidget*, ColorValue&) override { return false; }
-    bool Print(QPrinter&, QWidget*) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&) override { return false; }
+    void PreviewPrint(QPrinter&, QWidget*, bool&,
+                      const std::function<void(QPrinter&, bool)>&) override {}
     bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
     int Run(QDialog&) override { return 0; }
     bool PlaceOnClipboard(QMimeData*) override { return false; }

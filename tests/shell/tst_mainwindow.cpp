@@ -296,9 +296,13 @@ private Q_SLOTS:
                                                    QStringLiteral("Speichern &unter..."),
                                                    sep,
                                                    QStringLiteral("Export to &Metafile..."),
+                                                   QStringLiteral("Export to &PDF..."),
+                                                   QStringLiteral("Export to S&VG..."),
+                                                   QStringLiteral("Export to PN&G..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
+                                                   QStringLiteral("Seiten&ansicht..."),
                                                    QStringLiteral("Drucker&installation..."),
                                                    sep,
                                                    QStringLiteral("&Beenden")};
