@@ -1,10 +1,11 @@
 // Times what a user of the editor waits for, through the paths the main window and the
 // document window take: opening a file (reading, layout and the first paint of a 1280 x 1024
 // view), a selection click, cutting and pasting a third of the diagram, a confirmed text edit,
-// an insert from the tool box, dragging a width handle and saving; for nested and flat
+// an insert from the tool box, dragging a width handle, recording a text edit in the undo
+// history, undo and redo with their layout and repaint, and saving; for nested and flat
 // diagrams of several sizes, with the peak memory per element and the growth between the two
-// biggest sizes. Then the extremes: deep nesting, a very wide multi-way branch and a very long
-// flat diagram.
+// biggest sizes, and the undo history's memory after 1,000 text edits. Then the extremes: deep
+// nesting, a very wide multi-way branch and a very long flat diagram.
 //
 //   scripts/bench.sh [--no-extremes] [--nested | --flat] [statements ...]
 //       builds the release build and runs this offscreen, then under xvfb-run;
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "bigdiagram.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
@@ -70,13 +73,46 @@ double Ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-/// What the event loop would do next: posted messages, pending events, then the paint of the
-/// view, which lays the diagram out first.
+/// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+PaintCounter& Paints() {
+    static PaintCounter counter;
+    return counter;
+}
+
+/// What the event loop does after an action, until the user sees its result: the posted
+/// messages, the pending events and the paint of the view (which lays the diagram out first).
+/// A view that has not painted by then is painted.
 void Settle(Session& s) {
+    QWidget* viewport = s.doc ? s.doc->View()->viewport() : nullptr;
+    if (viewport) viewport->installEventFilter(&Paints());
+    const int before = Paints().paints;
     FlushPostQueue();
     QApplication::processEvents();
     FlushPostQueue();
-    if (s.doc) s.doc->View()->viewport()->repaint();
+    QApplication::processEvents();
+    if (viewport && Paints().paints == before) viewport->repaint();
+}
+
+/// The best of `times` runs of `run` (a figure below zero is a failure): the machine's other
+/// work only ever adds to a figure.
+template <class Run>
+double Best(int times, Run run) {
+    double best = -1;
+    for (int i = 0; i < times; ++i) {
+        const double v = run(i);
+        if (v < 0) return v;
+        best = best < 0 ? v : std::min(best, v);
+    }
+    return best;
 }
 
 long ProcStatusKb(const char* key) {
@@ -147,7 +183,10 @@ double Fail(Session& s, const char* what) {
 
 // --- the measured actions ---------------------------------------------------------------
 
-double MeasureOpen(Session& s) {
+void CloseAll(TMainForm& main);
+
+/// Opens the session's file in a new document window, the memory it takes measured if asked.
+double OpenDocumentOnce(Session& s, bool measureMemory) {
     malloc_trim(0);
     const long before = ProcStatusKb("VmRSS:");
     ResetPeakMemory();
@@ -157,10 +196,19 @@ double MeasureOpen(Session& s) {
     s.doc->SetClientSize(kViewport.width(), kViewport.height());
     Settle(s);
     const double ms = Ms(t);
-    s.peakBytes = double(ProcStatusKb("VmHWM:") - before) * 1024.0;
-    s.elements = CountElements(s.doc->Scene());
+    if (measureMemory) {
+        s.peakBytes = double(ProcStatusKb("VmHWM:") - before) * 1024.0;
+        s.elements = CountElements(s.doc->Scene());
+    }
     if (Viewport(s)->size() != kViewport) std::fprintf(stderr, "viewport is not 1280 x 1024\n");
     return ms;
+}
+
+double MeasureOpen(Session& s) {
+    return Best(3, [&](int i) {
+        if (i > 0) CloseAll(*s.main);
+        return OpenDocumentOnce(s, i == 0);
+    });
 }
 
 double MeasureClick(Session& s) {
@@ -169,16 +217,16 @@ double MeasureClick(Session& s) {
     if (!a || !b) return Fail(s, "no statement on screen");
     const QPoint pa = ViewPoint(s, a, {a->Width() / 2, a->Height() / 2});
     const QPoint pb = ViewPoint(s, b, {b->Width() / 2, b->Height() / 2});
-    constexpr int kClicks = 6;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kClicks; ++i) {
-        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pb : pa);
+    // The best of several clicks, each selecting the other statement.
+    const double ms = Best(6, [&](int i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pa : pb);
         Settle(s);
-    }
-    const double ms = Ms(t) / kClicks;
-    if (b->State != ElementState::Selected) return Fail(s, "the click did not select");
-    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pb);  // deselects
+        return Ms(t);
+    });
+    if (a->State != ElementState::Selected) return Fail(s, "the click did not select");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pa);  // deselects
     Settle(s);
     return ms;
 }
@@ -229,7 +277,7 @@ double MeasurePaste(Session& s) {
     return ms;
 }
 
-double MeasureTextEdit(Session& s) {
+double EditTextOnce(Session& s, int run) {
     OT_STGRSEQ* st = VisibleStatement(s, 2);
     if (!st) return Fail(s, "no statement on screen");
     QElapsedTimer t;
@@ -240,7 +288,7 @@ double MeasureTextEdit(Session& s) {
         auto* dlg = qobject_cast<TMiniEditDlg*>(QApplication::activeModalWidget());
         if (!dlg || !dlg->isVisible()) return;
         poll.stop();
-        QTest::keyClicks(dlg->Textfeld, QStringLiteral("y := 2"));
+        QTest::keyClicks(dlg->Textfeld, QStringLiteral("y := %1").arg(run));
         t.start();
         QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
         confirmed = true;
@@ -257,7 +305,11 @@ double MeasureTextEdit(Session& s) {
     return ms;
 }
 
-double MeasureInsert(Session& s) {
+double MeasureTextEdit(Session& s) {
+    return Best(3, [&](int i) { return EditTextOnce(s, i); });
+}
+
+double InsertOnce(Session& s) {
     OT_STGRSEQ* st = VisibleStatement(s, 3);
     if (!st) return Fail(s, "no statement on screen");
     OT_STGRELEM* next = st->Next;
@@ -276,7 +328,11 @@ double MeasureInsert(Session& s) {
     return ms;
 }
 
-double MeasureDrag(Session& s) {
+double MeasureInsert(Session& s) {
+    return Best(3, [&](int) { return InsertOnce(s); });
+}
+
+double DragOnce(Session& s) {
     OT_HMOVER* handle = nullptr;
     if (OT_STGRLOOP* loop = VisibleLoop(s)) handle = loop->WidthHandle;
     if (!handle) handle = s.doc->Root()->WidthHandle;
@@ -300,13 +356,95 @@ double MeasureDrag(Session& s) {
     return ms;
 }
 
-double MeasureSave(Session& s) {
+double MeasureDrag(Session& s) {
+    return Best(3, [&](int) { return DragOnce(s); });
+}
+
+/// Every statement of the diagram, depth first.
+void CollectStatements(OT_STGROBJ* e, QList<OT_STGRSEQ*>& out) {
+    if (auto* st = dynamic_cast<OT_STGRSEQ*>(e)) out.append(st);
+    const QList<OT_STGROBJ*> children = e->ChildElements();
+    for (OT_STGROBJ* c : children) CollectStatements(c, out);
+}
+
+/// A text edit as the mini editor confirms it, reported as the element reports it, and the
+/// step the history records of it once the action has settled; the time of the recording.
+double TextEditStep(Session& s, OT_STGRSEQ* st, const QByteArray& text) {
+    st->TextWindow->SetText(text);
+    Perform(s.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
+    QElapsedTimer t;
+    t.start();
+    s.doc->History().Settle();
+    return Ms(t);
+}
+
+double MeasureRecord(Session& s) {
+    QList<OT_STGRSEQ*> statements;
+    CollectStatements(s.doc->Root(), statements);
+    if (statements.isEmpty()) return Fail(s, "no statement to edit");
+    const int before = s.doc->History().Stack()->count();
+    constexpr int kEdits = 20;
+    double ms = 0;
+    for (int i = 0; i < kEdits; ++i)
+        ms += TextEditStep(s, statements[qsizetype(i) * 7919 % statements.size()],
+                           "y := " + QByteArray::number(i));
+    Settle(s);
+    if (s.doc->History().Stack()->count() != before + kEdits)
+        return Fail(s, "a text edit was not recorded");
+    return ms / kEdits;
+}
+
+/// Undo or redo from the menu, with the layout and the repaint that follow.
+double UndoOrRedo(Session& s, bool undo) {
+    QAction* item = undo ? s.doc->Commands().UndoItem() : s.doc->Commands().RedoItem();
+    constexpr int kSteps = 10;
+    const int index = s.doc->History().Stack()->index();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kSteps; ++i) {
+        item->trigger();
+        Settle(s);
+    }
+    const double ms = Ms(t) / kSteps;
+    if (s.doc->History().Stack()->index() != index + (undo ? -kSteps : kSteps))
+        return Fail(s, undo ? "undo did not go back" : "redo did not go forward");
+    if (s.doc->History().FullRebuilds() > 0) Fail(s, "an undo or redo read the whole diagram");
+    return ms;
+}
+
+double MeasureUndo(Session& s) {
+    return UndoOrRedo(s, true);
+}
+
+double MeasureRedo(Session& s) {
+    return UndoOrRedo(s, false);
+}
+
+double MeasureHistoryMemory(Session& s) {
+    QList<OT_STGRSEQ*> statements;
+    CollectStatements(s.doc->Root(), statements);
+    if (statements.isEmpty()) return Fail(s, "no statement to edit");
+    constexpr int kEdits = 1000;
+    s.doc->History().Reset();
+    for (int i = 0; i < kEdits; ++i)
+        TextEditStep(s, statements[qsizetype(i) * 7919 % statements.size()],
+                     "z := " + QByteArray::number(i));
+    Settle(s);
+    if (s.doc->History().Stack()->count() != kEdits) return Fail(s, "a text edit was not recorded");
+    return double(s.doc->History().MemoryBytes()) / 1e6;
+}
+
+double SaveOnce(Session& s) {
     QElapsedTimer t;
     t.start();
     const bool saved = s.doc->SaveToFile(s.saveAs);
     Settle(s);
     const double ms = Ms(t);
     return saved ? ms : Fail(s, "saving failed");
+}
+
+double MeasureSave(Session& s) {
+    return Best(3, [&](int) { return SaveOnce(s); });
 }
 
 double MeasureMemory(Session& s) {
@@ -328,8 +466,12 @@ const Action kActions[] = {
     {"confirmed text edit", "ms", MeasureTextEdit},
     {"insert from the tool box", "ms", MeasureInsert},
     {"width-handle drag", "ms", MeasureDrag},
+    {"record a text edit for undo", "ms", MeasureRecord},
+    {"undo, layout, repaint", "ms", MeasureUndo},
+    {"redo, layout, repaint", "ms", MeasureRedo},
     {"save", "ms", MeasureSave},
     {"peak memory per element", "B", MeasureMemory},
+    {"undo history, 1,000 text edits", "MB", MeasureHistoryMemory},
 };
 constexpr int kActionCount = int(std::size(kActions));
 
@@ -386,11 +528,11 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     return c;
 }
 
-double OpenOnce(TMainForm& main, const QString& file) {
+double OpenFileOnce(TMainForm& main, const QString& file) {
     Session s;
     s.main = &main;
     s.file = file;
-    const double ms = MeasureOpen(s);
+    const double ms = OpenDocumentOnce(s, false);
     CloseAll(main);
     return ms;
 }
@@ -488,7 +630,7 @@ int main(int argc, char* argv[]) {
         };
         for (const Extreme& e : cases) {
             const QString file = WriteFile(dir.path(), "extreme", e.build);
-            std::printf("%-44s %9.1f\n", e.name, OpenOnce(main, file));
+            std::printf("%-44s %9.1f\n", e.name, OpenFileOnce(main, file));
             std::fflush(stdout);
         }
     }

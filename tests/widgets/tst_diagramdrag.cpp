@@ -5,6 +5,7 @@
 #include "platform/postqueue.h"
 #include "support/documentdouble.h"
 #include "support/smalldiagram.h"
+#include "texts/editordriver.h"
 #include "widgets/diagramdrag.h"
 
 using namespace kp;
@@ -244,6 +245,23 @@ private Q_SLOTS:
                           g.At(g.a, QStringLiteral("grip")));
         QCOMPARE(g.a->State, ElementState::Normal);
         QCOMPARE(g.c->State, ElementState::Selected);
+    }
+
+    void aDoubleClickOnASelectedElementEditsItsText() {
+        DragDiagram g;
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        QCOMPARE(g.a->State, ElementState::Selected);
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            dlg->reject();
+        });
+        QTest::mouseDClick(g.view->viewport(), Qt::LeftButton, {},
+                           g.At(g.a, QStringLiteral("grip")));
+        QVERIFY(driver.Opened());
+        QCOMPARE(shown, QStringLiteral("n := 10"));
+        QCOMPARE(Layout(g), kStart);
     }
 
     void dropIntoAnotherDocument() {
