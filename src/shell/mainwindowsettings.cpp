@@ -131,7 +131,7 @@ bool TMainForm::WriteSettings() {
          file.WriteBool(kToolBox, kVisible, ToolBoxVisibleAtEnd()) &&
          file.WriteString(kUserInfo, QStringLiteral("Benutzer"), UserName()) &&
          file.WriteBool(kUserInfo, QStringLiteral("StartUpDlg"), StartUpDlg) &&
-         History->Save(file, kHistory);
+         History->Save(file, kHistory) && file.Save();
     if (ok) return true;
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),
                     QMessageBox::Ok, this);
