@@ -10,6 +10,7 @@
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "widgets/diagramaccessible.h"
 #include "widgets/glyphs.h"
 
 namespace kp {
@@ -43,6 +44,8 @@ int RunProgram(int argc, char* argv[]) {
     QApplication app(argc, argv);
     SetUpApplication();
     RegisterStandardElements();
+    // Assistive technology reads the diagrams element by element.
+    InstallDiagramAccessibility();
     // The clipboard comes before the main window and goes after it: the documents hand it
     // their cut elements until the end.
     TSTGRCLIPBOARD clipboard;

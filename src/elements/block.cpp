@@ -93,8 +93,7 @@ bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
         SetState(ElementState::Neutral);
         return true;
     }
-    ElementClipboard* clipboard = TheClipboard();
-    if (!Next && !(clipboard && clipboard->FirstIsBranch())) {
+    if (!Next && !PendingIsBranch()) {
         SetState(ElementState::InsertInto);
         return true;
     }

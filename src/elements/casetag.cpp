@@ -74,19 +74,19 @@ bool OT_STGRTAG::TrackInsertPosition(const Message& mouse) {
     const int w = Width();
     const int h = Height();
     Message copy = mouse;
-    copy.wParam = WParam((p.y() < 5 || p.y() > h - 6) ? QueryInsert::DecideHere
-                                                      : QueryInsert::NeutralUpwards);
+    const int band = InsertBand();
+    copy.wParam = WParam((p.y() < band || p.y() > h - band - 1) ? QueryInsert::DecideHere
+                                                                : QueryInsert::NeutralUpwards);
     if (AskParentInsert(copy)) {
         SetState(ElementState::Neutral);
         return true;
     }
-    ElementClipboard* clipboard = TheClipboard();
-    if (clipboard && clipboard->FirstIsBranch()) {
-        if (p.x() < 5) {
+    if (PendingIsBranch()) {
+        if (p.x() < band) {
             SetState(ElementState::InsertBefore);
             return true;
         }
-        if (p.x() > w - 6 && p.y() > Drop) {
+        if (p.x() > w - band - 1 && p.y() > Drop) {
             SetState(ElementState::InsertAfter);
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QGraphicsScene>
+#include <cmath>
 #include <functional>
 
 #include "elements/block.h"
@@ -43,6 +44,35 @@ OT_STGRBASE::OT_STGRBASE(ControlItem* owner) : OT_STGROBJ(owner) {
 
 RootHost* OT_STGRBASE::Panel() const {
     return dynamic_cast<RootHost*>(Owner());
+}
+
+int OT_STGRBASE::InsertBandForScale(double scale) {
+    if (!(scale > 0)) return kInsertBand;
+    return std::max(kInsertBand, int(std::ceil(kInsertBand / scale - 1e-9)));
+}
+
+namespace {
+void TellHandles(QGraphicsItem* item) {
+    if (auto* handle = dynamic_cast<OT_HMOVER*>(item)) handle->BandChanged();
+    const QList<QGraphicsItem*> children = item->childItems();
+    for (QGraphicsItem* c : children) TellHandles(c);
+}
+}  // namespace
+
+void OT_STGRBASE::SetViewScale(double scale) {
+    const int band = InsertBandForScale(scale);
+    if (band == InsertBand) return;
+    InsertBand = band;
+    TellHandles(this);
+}
+
+void OT_STGRBASE::RestoreKeyboardSelection() {
+    const QPointer<OT_STGROBJ> e = ReselectAfterChange;
+    ReselectAfterChange = nullptr;
+    if (!e || e->Root != this) return;
+    DeselectAll();
+    e->SetState(ElementState::Selected);
+    KeyboardElement = e;
 }
 
 ColorValue OT_STGRBASE::BlockColor() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "elements/element.h"
 #include "platform/diagramsettings.h"
 
@@ -28,6 +30,23 @@ public:
     quint16 SelectedCount = 0;
     OT_STGRGRP* Block = nullptr;
     DiagramSettings Settings;
+
+    /// The insert bands are 5 pixels wide at a view scale of 1; they grow with the picture and
+    /// never shrink below 5 pixels on the screen.
+    static constexpr int kInsertBand = 5;
+    int InsertBand = kInsertBand;
+    /// The band for a view that shows the diagram at `scale` (1 = 100 %).
+    static int InsertBandForScale(double scale);
+    /// The diagram is shown at `scale`: the insert bands and the width handles follow.
+    void SetViewScale(double scale);
+
+    /// The element the keyboard last acted on (see ElementTree::Current).
+    QPointer<OT_STGROBJ> KeyboardElement;
+    /// After a change made from the keyboard, the element to select again once the document
+    /// has taken notice of the change (which clears every selection).
+    QPointer<OT_STGROBJ> ReselectAfterChange;
+    /// Selects ReselectAfterChange again, if set, and forgets it.
+    void RestoreKeyboardSelection();
 
     void LayoutRoot();
     void DeselectAll();

@@ -122,6 +122,10 @@ void OT_STGROBJ::SendToChildElements(quint16 msg, quint16 wParam, LParam lParam)
     for (OT_STGROBJ* c : children) Send(c, msg, wParam, lParam);
 }
 
+int OT_STGROBJ::InsertBand() const {
+    return Root ? Root->InsertBand : OT_STGRBASE::kInsertBand;
+}
+
 void OT_STGROBJ::OffsetToParent(QPoint& point) const {
     point += QPoint(Left(), Top());
 }
@@ -321,21 +325,21 @@ bool OT_STGRELEM::TrackInsertPosition(const Message& mouse) {
     const QPoint p = mouse.Point();
     const int w = Width();
     const int h = Height();
+    const int band = InsertBand();
     Message copy = mouse;
-    copy.wParam = WParam((p.x() >= 5 && p.x() < w - 5) ? QueryInsert::NeutralUpwards
-                                                       : QueryInsert::DecideHere);
+    copy.wParam = WParam((p.x() >= band && p.x() < w - band) ? QueryInsert::NeutralUpwards
+                                                             : QueryInsert::DecideHere);
     const bool taken = AskParentInsert(copy);
     if (taken) {
         SetState(ElementState::Neutral);
         return true;
     }
-    ElementClipboard* clipboard = TheClipboard();
-    const bool branchPending = clipboard && clipboard->FirstIsBranch();
-    if (!branchPending && p.y() < 5) {
+    const bool branchPending = PendingIsBranch();
+    if (!branchPending && p.y() < band) {
         SetState(ElementState::InsertBefore);
         return true;
     }
-    if (!branchPending && p.y() > h - 6) {
+    if (!branchPending && p.y() > h - band - 1) {
         SetState(ElementState::InsertAfter);
         return true;
     }

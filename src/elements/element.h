@@ -60,6 +60,10 @@ public:
     virtual int MinWidth();
     virtual int MinHeight(int width);
 
+    /// Rows and columns along the edges that mean "insert here" (or "ask the enclosing
+    /// element") while inserting, in diagram pixels; the diagram's view sets it by its scale.
+    int InsertBand() const;
+
     /// The element's parent as an element (none for the root).
     OT_STGROBJ* ParentElement() const;
     /// The owned elements, in the owner's component order.

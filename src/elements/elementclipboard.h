@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <optional>
 
 namespace kp {
 
@@ -28,5 +29,12 @@ public:
 
 ElementClipboard* TheClipboard();
 void SetTheClipboard(ElementClipboard* clipboard);
+
+/// Whether the element waiting to be inserted is a case branch: the clipboard's answer,
+/// unless an element being dragged stands in for the pending one.
+bool PendingIsBranch();
+/// While an element is dragged it is the pending element: `isBranch` tells whether it is a
+/// case branch; none gives the question back to the clipboard.
+void SetDraggedPending(std::optional<bool> isBranch);
 
 }  // namespace kp

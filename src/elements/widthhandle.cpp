@@ -51,16 +51,29 @@ void OT_HMOVER::SetPosition(int x, int fromY, int toY) {
     setZValue(1);
 }
 
+QRectF OT_HMOVER::HitRect() const {
+    const OT_STGROBJ* owner = OwnerElement();
+    const int band = owner ? owner->InsertBand() : OT_STGRBASE::kInsertBand;
+    // 4 of 5 band pixels: 4 at a scale of 1 and above.
+    const int extra = std::max(0, band * 4 / 5 - 4) / 2;
+    return QRectF(-extra, 0, 4 + 2 * extra, Height());
+}
+
+void OT_HMOVER::BandChanged() {
+    prepareGeometryChange();
+    update();
+}
+
 QRectF OT_HMOVER::boundingRect() const {
     // While dragging, the dotted line may stand anywhere over the owner.
     if (Dragging)
         if (const ControlItem* o = Owner()) return QRectF(-Left(), 0, o->Width(), Height());
-    return QRectF(ClientRect());
+    return HitRect();
 }
 
 QPainterPath OT_HMOVER::shape() const {
     QPainterPath path;
-    path.addRect(QRectF(ClientRect()));
+    path.addRect(HitRect());
     return path;
 }
 

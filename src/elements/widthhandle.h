@@ -26,6 +26,12 @@ public:
     bool Dragging = false;
     bool Moved = false;
 
+    /// The strip the pointer can take hold of: 4 pixels, wider where the diagram's insert
+    /// bands are wider (a view at a low scale), so that it never becomes too thin to hit.
+    QRectF HitRect() const;
+    /// The diagram's insert band changed: the strip takes its new width.
+    void BandChanged();
+
     QRectF boundingRect() const override;
     QPainterPath shape() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -26,6 +27,10 @@ bool IsLineBreak(QChar c) {
     return c == u'\n' || c == QChar::ParagraphSeparator;
 }
 
+QString Quoted(const QString& text) {
+    return QStringLiteral("\u201E") + text + QStringLiteral("\u201C");
+}
+
 }  // namespace
 
 // --- MiniEditField ---
@@ -34,6 +39,27 @@ MiniEditField::MiniEditField(QWidget* parent) : QPlainTextEdit(parent) {
     setFrameShape(QFrame::NoFrame);
     setTabChangesFocus(false);
     setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
+
+QString MiniEditField::AsciiFormOf(char32_t ucs4) {
+    switch (ucs4) {
+        case 0x2190:  // leftwards arrow: assignment
+            return QStringLiteral("<-");
+        case 0x2192:  // rightwards arrow
+            return QStringLiteral("->");
+        case 0x2264:  // less-than or equal to
+            return QStringLiteral("<=");
+        case 0x2265:  // greater-than or equal to
+            return QStringLiteral(">=");
+        case 0x2260:  // not equal to
+            return QStringLiteral("<>");
+        default:
+            return QString();
+    }
+}
+
+int MiniEditField::UsedBytes() const {
+    return StoredLength(document()->toRawText());
 }
 
 void MiniEditField::SetBytes(const QByteArray& bytes) {
@@ -84,32 +110,75 @@ int MiniEditField::Room() const {
     return kMaxBytes - (used - replaced);
 }
 
-QString MiniEditField::Admissible(const QString& text) const {
+QString MiniEditField::Admissible(const QString& text, QString* hint) const {
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(u'\r', u'\n');
     normalised.replace(QChar::ParagraphSeparator, u'\n');
     normalised.replace(QChar::LineSeparator, u'\n');
     QString out;
+    QString refused;
+    bool full = false;
     int room = Room();
-    for (QChar c : normalised) {
-        if (c != u'\n' && cp1252::FromUnicode(c) < 0) continue;
-        const int cost = c == u'\n' ? 2 : 1;
-        if (cost > room) break;
+    for (qsizetype i = 0; i < normalised.size(); ++i) {
+        const QChar c = normalised.at(i);
+        QString piece(c);
+        if (c.isHighSurrogate() && i + 1 < normalised.size() &&
+            normalised.at(i + 1).isLowSurrogate()) {
+            piece += normalised.at(++i);
+        }
+        if (piece != QStringLiteral("\n") &&
+            (piece.size() > 1 || cp1252::FromUnicode(piece.at(0)) < 0)) {
+            const QString ascii = AsciiFormOf(piece.toUcs4().value(0));
+            if (ascii.isEmpty()) {
+                if (!refused.contains(piece)) refused += piece;
+                continue;
+            }
+            piece = ascii;
+        }
+        const int cost = piece == QStringLiteral("\n") ? 2 : int(piece.size());
+        if (cost > room) {
+            full = true;
+            break;
+        }
         room -= cost;
-        out += c;
+        out += piece;
+    }
+    if (hint) {
+        QStringList parts;
+        if (!refused.isEmpty())
+            parts << Quoted(refused) + (refused.toUcs4().size() > 1
+                                            ? QStringLiteral(" können nicht gespeichert werden")
+                                            : QStringLiteral(" kann nicht gespeichert werden"));
+        if (full) parts << QStringLiteral("Text voll: höchstens %1 Bytes").arg(kMaxBytes);
+        *hint = parts.join(QStringLiteral("; "));
     }
     return out;
 }
 
+void MiniEditField::InsertAdmissible(const QString& text) {
+    QString hint;
+    const QString taken = Admissible(text, &hint);
+    if (!taken.isEmpty()) {
+        QTextCursor c = textCursor();
+        c.insertText(taken);
+        setTextCursor(c);
+    }
+    if (!hint.isEmpty()) SetHint(hint);
+}
+
+void MiniEditField::SetHint(const QString& hint) {
+    if (hint == hint_) return;
+    hint_ = hint;
+    Q_EMIT HintChanged(hint_);
+}
+
 void MiniEditField::keyPressEvent(QKeyEvent* e) {
+    // A hint tells of the last input only.
+    SetHint(QString());
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (e->modifiers() & Qt::ControlModifier) {
-            if (Room() >= 2) {
-                QTextCursor c = textCursor();
-                c.insertText(QStringLiteral("\n"));
-                setTextCursor(c);
-            }
+            InsertAdmissible(QStringLiteral("\n"));
             e->accept();
             return;
         }
@@ -118,34 +187,36 @@ void MiniEditField::keyPressEvent(QKeyEvent* e) {
         return;
     }
     const QString typed = e->text();
-    if (!typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t')) {
-        if (Admissible(typed) != typed) {
-            e->accept();
-            return;
-        }
+    const bool printable = !typed.isEmpty() && (typed.at(0).isPrint() || typed.at(0) == u'\t' ||
+                                                typed.at(0).isSurrogate());
+    if (printable && !(e->modifiers() & Qt::ControlModifier) && Admissible(typed) != typed) {
+        InsertAdmissible(typed);
+        e->accept();
+        return;
     }
     QPlainTextEdit::keyPressEvent(e);
 }
 
 void MiniEditField::insertFromMimeData(const QMimeData* source) {
+    SetHint(QString());
     if (!source || !source->hasText()) return;
-    const QString text = Admissible(source->text());
-    if (text.isEmpty()) return;
-    QTextCursor c = textCursor();
-    c.insertText(text);
-    setTextCursor(c);
+    InsertAdmissible(source->text());
 }
 
 void MiniEditField::inputMethodEvent(QInputMethodEvent* e) {
     const QString commit = e->commitString();
+    if (!commit.isEmpty()) SetHint(QString());
     if (commit.isEmpty()) {
         QPlainTextEdit::inputMethodEvent(e);
         return;
     }
+    QString hint;
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(Admissible(commit), e->replacementStart(), e->replacementLength());
+    filtered.setCommitString(Admissible(commit, &hint), e->replacementStart(),
+                             e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&filtered);
     e->setAccepted(filtered.isAccepted());
+    if (!hint.isEmpty()) SetHint(hint);
 }
 
 // --- TMiniEditDlg ---
@@ -177,7 +248,27 @@ TMiniEditDlg::TMiniEditDlg(QWidget* parent)
     Textfeld = new MiniEditField(Panel2);
     Textfeld->setObjectName(QStringLiteral("Textfeld"));
     Textfeld->setPlainText(QStringLiteral("Textfeld"));
-    inner->addWidget(Textfeld);
+    inner->addWidget(Textfeld, 1);
+    // Below the field: why something was not taken, and how full the text is.
+    QFont small = font();
+    small.setBold(false);
+    HintLabel = new QLabel(Panel2);
+    HintLabel->setObjectName(QStringLiteral("HintLabel"));
+    HintLabel->setFont(small);
+    HintLabel->setMinimumWidth(0);
+    HintLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    ByteCount = new QLabel(Panel2);
+    ByteCount->setObjectName(QStringLiteral("ByteCount"));
+    ByteCount->setFont(small);
+    ByteCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(0, 2, 0, 0);
+    status->addWidget(HintLabel, 1);
+    status->addWidget(ByteCount);
+    inner->addLayout(status);
+    connect(Textfeld, &MiniEditField::HintChanged, HintLabel, &QLabel::setText);
+    connect(Textfeld->document(), &QTextDocument::contentsChanged, this,
+            &TMiniEditDlg::ShowByteCount);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -206,8 +297,14 @@ TMiniEditDlg::TMiniEditDlg(QWidget* parent)
     layout->addWidget(Panel1);
     resize(396, 136);
     LayOut();
+    ShowByteCount();
 
     SelectAll();
+}
+
+void TMiniEditDlg::ShowByteCount() {
+    ByteCount->setText(
+        QStringLiteral("%1 von %2 Bytes").arg(Textfeld->UsedBytes()).arg(MiniEditField::kMaxBytes));
 }
 
 void TMiniEditDlg::LayOut() {
@@ -234,13 +331,13 @@ QPoint TMiniEditDlg::PlaceNear(QPoint pointer, QPoint fieldOffset, QSize dialogS
     return p;
 }
 
-void TMiniEditDlg::PlaceNearPointer() {
+void TMiniEditDlg::PlaceNearPointer(std::optional<QPoint> at) {
     // The field's place is known only once the layouts have run, which a hidden dialog does
     // not do by itself; with its native window created the dialog also knows the frame the
     // window system adds, which must fit onto the screen as well.
     LayOut();
     winId();
-    const QPoint pointer = QCursor::pos();
+    const QPoint pointer = at.value_or(QCursor::pos());
     const QRect frame = frameGeometry();
     // The field has no border: its client area starts at its corner.
     const QPoint field = Textfeld->mapToGlobal(QPoint(0, 0)) - frame.topLeft();
@@ -259,7 +356,8 @@ void TMiniEditDlg::showEvent(QShowEvent* e) {
     Textfeld->setFocus(Qt::OtherFocusReason);
 }
 
-bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed) {
+bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed,
+                    std::optional<QPoint> placeAt) {
     TMiniEditDlg dlg;
     if (font) {
         dlg.Textfeld->setFont(*font);
@@ -278,7 +376,7 @@ bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, b
     } else {
         dlg.SelectAll();
     }
-    dlg.PlaceNearPointer();
+    dlg.PlaceNearPointer(placeAt);
     const int result = dlg.exec();
     if (result != QDialog::Accepted || !dlg.Textfeld->document()->isModified()) return false;
     dlg.TakeEditorText(text);

@@ -4,10 +4,13 @@
 #include <QDialog>
 #include <QFont>
 #include <QPlainTextEdit>
+#include <QPoint>
+#include <optional>
 
 #include "platform/colorvalue.h"
 
 class QFrame;
+class QLabel;
 class QPushButton;
 
 namespace kp {
@@ -16,16 +19,20 @@ namespace kp {
 /// element's font. `text` is code page 1252 (CR LF between lines). Returns true when the user
 /// confirmed a changed text; `text` then holds it (empty for no text). Otherwise `text` stays.
 /// `typed`: the edit was started by typing `text` (one character), so the caret stands behind
-/// it and OK takes it over even without further changes.
-bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed);
+/// it and OK takes it over even without further changes. `placeAt` (screen coordinates)
+/// stands in for the pointer when the edit was started from the keyboard.
+bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed,
+                    std::optional<QPoint> placeAt = std::nullopt);
 
 /// The text field of the mini editor. Return is left to the dialog (its default button),
 /// Ctrl+Return starts a new line, Tab is typed into the text.
 ///
 /// An element text holds at most 255 bytes of code page 1252, so the field takes only what
-/// such a text can keep: characters outside the code page are refused (typed or pasted), and
-/// nothing is added beyond 255 bytes (a line break costs two, CR LF). What is confirmed is
-/// therefore exactly what is stored.
+/// such a text can keep. The usual symbols of these diagrams become their ASCII forms as they
+/// are typed or pasted (see `AsciiFormOf`); any other character outside the code page is
+/// refused, and nothing is added beyond 255 bytes (a line break costs two, CR LF). A refusal
+/// is never silent: `Hint` tells what the last input left out. What is confirmed is therefore
+/// exactly what is stored.
 class MiniEditField final : public QPlainTextEdit {
     Q_OBJECT
 
@@ -33,6 +40,10 @@ public:
     static constexpr int kMaxBytes = 255;
 
     explicit MiniEditField(QWidget* parent = nullptr);
+
+    /// The ASCII form a text takes for a symbol the code page lacks ("\u2190" becomes "<-"),
+    /// or empty when the symbol has none. `ucs4` is a whole character (no surrogate half).
+    static QString AsciiFormOf(char32_t ucs4);
 
     /// Shows code page 1252 bytes: CR LF as a line break; a CR or LF alone, which breaks no
     /// line in the diagram, as the symbol for that control character.
@@ -42,6 +53,15 @@ public:
 
     /// Bytes the field's text (in the field's own form) takes when stored.
     static int StoredLength(const QString& fieldText);
+    /// Bytes the field's present text takes when stored.
+    int UsedBytes() const;
+
+    /// What the last input (typed, pasted or committed) left out, and why; empty when it was
+    /// taken in full.
+    QString Hint() const { return hint_; }
+
+Q_SIGNALS:
+    void HintChanged(const QString& hint);
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -51,9 +71,16 @@ protected:
 private:
     /// Bytes still free when the selection is replaced.
     int Room() const;
-    /// `text` without what the code page cannot hold, line breaks as the field keeps them,
-    /// cut to the room that is left.
-    QString Admissible(const QString& text) const;
+    /// `text` as the field can take it: symbols in their ASCII forms, without what the code
+    /// page cannot hold, line breaks as the field keeps them, cut to the room that is left.
+    /// `hint` receives what was left out (empty when everything was taken).
+    QString Admissible(const QString& text, QString* hint = nullptr) const;
+    /// Inserts `text` at the caret (over the selection) as the field can take it, and tells
+    /// what was refused.
+    void InsertAdmissible(const QString& text);
+    void SetHint(const QString& hint);
+
+    QString hint_;
 };
 
 /// The mini editor: a modal dialog with the text field and the OK and Cancel buttons.
@@ -70,12 +97,16 @@ public:
     QPushButton* HelpBtn = nullptr;
     QFrame* Panel2 = nullptr;
     MiniEditField* Textfeld = nullptr;
+    /// Below the field: why something was not taken (empty while nothing was refused).
+    QLabel* HintLabel = nullptr;
+    /// Below the field, at the right: how many of the 255 bytes the text uses.
+    QLabel* ByteCount = nullptr;
 
     /// Selects the whole text with the caret at its start, so nothing scrolls.
     void SelectAll();
-    /// Moves the dialog so that the pointer stands 10 pixels right of and below the text
-    /// field's top left corner, kept on the screen under the pointer.
-    void PlaceNearPointer();
+    /// Moves the dialog so that the pointer (or `at`, screen coordinates) stands 10 pixels
+    /// right of and below the text field's top left corner, kept on the screen there.
+    void PlaceNearPointer(std::optional<QPoint> at = std::nullopt);
     /// The dialog's top left corner for the pointer at `pointer` (screen coordinates), the
     /// text field at `fieldOffset` from that corner, the dialog's size and the screen's
     /// available area.
@@ -89,6 +120,7 @@ protected:
 private:
     /// Places the panels and the field as they will be shown.
     void LayOut();
+    void ShowByteCount();
 };
 
 }  // namespace kp

@@ -1,6 +1,7 @@
 #include "texts/textwindow.h"
 
 #include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QPointer>
 
 #include "fileformat/oldfilereader.h"
@@ -235,7 +236,7 @@ void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
     CachedWidth = -1;
 }
 
-void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
+void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPoint> placeAt) {
     // The editor gets the font as the diagram shows it, before the highlight colours it.
     const QFont font = Font();
     const ColorValue fontColor = FontColor();
@@ -251,7 +252,7 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
     // The editor runs its own event loop; queued messages may free this window meanwhile.
     const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    const bool changed = EditTextDialog(&font, fontColor, edited, typed);
+    const bool changed = EditTextDialog(&font, fontColor, edited, typed, placeAt);
     if (!self) return;
     if (changed) {
         Content = edited.left(kMaxTextBytes);
@@ -270,6 +271,18 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed) {
     CachedWidth = -1;
     Invalidate();
     if (ControlItem* o = Owner()) o->Invalidate();
+}
+
+void OT_TEXTWIND::EditAtWindow() {
+    std::optional<QPoint> at;
+    if (QGraphicsScene* s = scene(); s && !s->views().isEmpty()) {
+        QGraphicsView* view = s->views().constFirst();
+        // The pointer would stand 10 pixels inside the field's corner: the field then covers
+        // the text's corner.
+        const QPoint corner = view->mapFromScene(mapToScene(QPointF(0, 0)));
+        at = view->viewport()->mapToGlobal(corner) + QPoint(10, 10);
+    }
+    EditText(Content, false, at);
 }
 
 void OT_TEXTWIND::OfferCharacter(int code, QPoint pointer, bool altHeld) {

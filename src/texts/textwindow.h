@@ -51,8 +51,12 @@ public:
 
     // --- editing ---
     /// Opens the mini editor (highlighted while it is open); a confirmed change becomes the
-    /// content and notifies the element with SGM_NOTIFYDOC(1).
-    void EditText(const QByteArray& text, bool typed);
+    /// content and notifies the element with SGM_NOTIFYDOC(1). `placeAt` (screen coordinates)
+    /// stands in for the pointer in placing the editor.
+    void EditText(const QByteArray& text, bool typed, std::optional<QPoint> placeAt = std::nullopt);
+    /// Opens the mini editor on the present text, placed over this window as the first view of
+    /// its scene shows it (an edit started from the keyboard, with the pointer anywhere).
+    void EditAtWindow();
     /// The character code of Ctrl+E as a keyboard types it (ASCII ENQ): "edit this text".
     static constexpr int kEditCommand = 5;
     /// A character typed in the document window while the pointer is at `pointer` (this

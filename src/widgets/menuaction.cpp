@@ -73,6 +73,8 @@ QString LongHint(const QString& hint) {
 void SetHint(QWidget* control, const QString& hint) {
     control->setToolTip(ShortHint(hint));
     control->setStatusTip(LongHint(hint));
+    // A screen reader names a button with a picture by the hint shown at it.
+    control->setAccessibleName(ShortHint(hint));
 }
 
 QAction* MakeMenuItem(QObject* owner, const QString& caption, const QKeySequence& shortcut,

@@ -19,7 +19,8 @@ QString GermanKeyText(const QKeySequence& keys);
 QString ShortHint(const QString& hint);
 QString LongHint(const QString& hint);
 
-/// Puts a hint on a control: the short part as its tool tip, the long part as its status tip.
+/// Puts a hint on a control: the short part as its tool tip and its accessible name, the long
+/// part as its status tip.
 void SetHint(QWidget* control, const QString& hint);
 
 /// A menu item appended to `menu`: `caption` with its mnemonic, the shortcut shown by its

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFrame>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -71,6 +72,10 @@ private Q_SLOTS:
     void form();
     void editing_data();
     void editing();
+    void symbolsAndRefusals_data();
+    void symbolsAndRefusals();
+    void byteCount_data();
+    void byteCount();
     void startSelection_data();
     void startSelection();
     void fieldShowsTheElementsFont();
@@ -243,6 +248,118 @@ void TestMiniEditDialog::editing() {
         shown.replace(QChar(0x240D), u'\r');
         QCOMPARE(shown, cp1252::ToUnicode(result));
     }
+}
+
+void TestMiniEditDialog::symbolsAndRefusals_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QByteArray>("result");
+    QTest::addColumn<QString>("hint");
+
+    const QString none;
+    // The symbols of these diagrams, typed, become their ASCII forms.
+    QTest::newRow("left arrow typed")
+        << Bytes("i ") << QStringList{QStringLiteral("ctrl:End"), QStringLiteral("type:← 0")}
+        << Bytes("i <- 0") << none;
+    QTest::newRow("right arrow typed")
+        << Bytes("x") << QStringList{QStringLiteral("type:→")} << Bytes("->") << none;
+    QTest::newRow("less or equal typed")
+        << Bytes("x") << QStringList{QStringLiteral("type:i ≤ n")} << Bytes("i <= n") << none;
+    QTest::newRow("greater or equal typed")
+        << Bytes("x") << QStringList{QStringLiteral("type:≥")} << Bytes(">=") << none;
+    QTest::newRow("not equal typed")
+        << Bytes("x") << QStringList{QStringLiteral("type:a≠b")} << Bytes("a<>b") << none;
+    QTest::newRow("symbols pasted")
+        << Bytes("x") << QStringList{QStringLiteral("paste:j ← j + 1\r\nj ≥ n ≠ 0")}
+        << Bytes("j <- j + 1\r\nj >= n <> 0") << none;
+    QTest::newRow("symbol from an input method")
+        << Bytes("x") << QStringList{QStringLiteral("ime:a≤b")} << Bytes("a<=b") << none;
+
+    // Anything else the code page lacks is refused, and the hint below the field says so.
+    QTest::newRow("refused character typed")
+        << Bytes("x") << QStringList{QStringLiteral("type:abΩ")} << Bytes("ab")
+        << QStringLiteral("„Ω“ kann nicht gespeichert werden");
+    QTest::newRow("refused characters pasted, the rest taken")
+        << Bytes("x") << QStringList{QStringLiteral("paste:π ← ∑Ωπ")} << Bytes(" <- ")
+        << QStringLiteral("„π∑Ω“ können nicht gespeichert werden");
+    QTest::newRow("a character beyond the basic plane is one character")
+        << Bytes("x") << QStringList{QStringLiteral("paste:a😀b")} << Bytes("ab")
+        << QStringLiteral("„😀“ kann nicht gespeichert werden");
+    QTest::newRow("the hint tells of the last input only")
+        << Bytes("x") << QStringList{QStringLiteral("type:Ωa")} << Bytes("a") << none;
+    QTest::newRow("the ASCII form needs room for both characters")
+        << QByteArray(254, 'a') << QStringList{QStringLiteral("ctrl:End"), QStringLiteral("type:←")}
+        << QByteArray(254, 'a') << QStringLiteral("Text voll: höchstens 255 Bytes");
+    QTest::newRow("a full text refuses what is typed")
+        << QByteArray(255, 'a') << QStringList{QStringLiteral("ctrl:End"), QStringLiteral("type:b")}
+        << QByteArray(255, 'a') << QStringLiteral("Text voll: höchstens 255 Bytes");
+    QTest::newRow("a paste cut at 255 bytes says so")
+        << QByteArray(250, 'a')
+        << QStringList{QStringLiteral("ctrl:End"), QStringLiteral("paste:123456789")}
+        << QByteArray(250, 'a') + "12345" << QStringLiteral("Text voll: höchstens 255 Bytes");
+}
+
+void TestMiniEditDialog::symbolsAndRefusals() {
+    QFETCH(QByteArray, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QByteArray, result);
+    QFETCH(QString, hint);
+
+    QString shownHint;
+    bool hintVisible = false;
+    EditorDriver driver([&](TMiniEditDlg* dlg) {
+        Play(dlg, steps);
+        shownHint = dlg->HintLabel->text();
+        hintVisible = dlg->HintLabel->isVisible();
+        Play(dlg, {QStringLiteral("key:Return")});
+    });
+    QByteArray text = start;
+    EditTextDialog(nullptr, clBlack, text, false);
+    QVERIFY(driver.Opened());
+    QVERIFY(!driver.LeftOpen());
+    QCOMPARE(text, result);
+    QCOMPARE(shownHint, hint);
+    QVERIFY(hintVisible);
+}
+
+void TestMiniEditDialog::byteCount_data() {
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("count");
+
+    QTest::newRow("at the start") << Bytes("Anweisung") << QStringList{}
+                                  << QStringLiteral("9 von 255 Bytes");
+    QTest::newRow("no text") << QByteArray() << QStringList{} << QStringLiteral("0 von 255 Bytes");
+    QTest::newRow("a line break counts two")
+        << Bytes("ab\r\ncd") << QStringList{} << QStringLiteral("6 von 255 Bytes");
+    QTest::newRow("follows typing")
+        << Bytes("Anweisung") << QStringList{QStringLiteral("type:i ≤ n")}
+        << QStringLiteral("6 von 255 Bytes");
+    QTest::newRow("full") << QByteArray(255, 'a') << QStringList{}
+                          << QStringLiteral("255 von 255 Bytes");
+}
+
+void TestMiniEditDialog::byteCount() {
+    QFETCH(QByteArray, start);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, count);
+
+    QString shown;
+    QRect countRect, fieldRect;
+    EditorDriver driver([&](TMiniEditDlg* dlg) {
+        Play(dlg, steps);
+        shown = dlg->ByteCount->text();
+        countRect = QRect(dlg->ByteCount->mapTo(dlg, QPoint(0, 0)), dlg->ByteCount->size());
+        fieldRect = QRect(dlg->Textfeld->mapTo(dlg, QPoint(0, 0)), dlg->Textfeld->size());
+        dlg->reject();
+    });
+    QByteArray text = start;
+    EditTextDialog(nullptr, clBlack, text, false);
+    QVERIFY(driver.Opened());
+    QCOMPARE(shown, count);
+    // Below the field, inside the dialog.
+    QVERIFY(countRect.top() >= fieldRect.bottom());
+    QVERIFY(countRect.bottom() < 136);
 }
 
 void TestMiniEditDialog::startSelection_data() {

@@ -1,0 +1,205 @@
+#include "widgets/diagramaccessible.h"
+
+#include <QGraphicsScene>
+#include <QGraphicsView>
+
+#include "elements/diagramroot.h"
+#include "elements/elementtree.h"
+
+namespace kp {
+
+namespace {
+
+OT_STGRBASE* RootOf(const QGraphicsScene* scene) {
+    if (!scene) return nullptr;
+    const QList<QGraphicsItem*> items = scene->items();
+    for (QGraphicsItem* item : items)
+        if (auto* root = dynamic_cast<OT_STGRBASE*>(item)) return root;
+    return nullptr;
+}
+
+QGraphicsView* ViewOf(const QGraphicsScene* scene) {
+    if (!scene) return nullptr;
+    const QList<QGraphicsView*> views = scene->views();
+    for (QGraphicsView* v : views)
+        if (v->hasFocus()) return v;
+    return views.isEmpty() ? nullptr : views.first();
+}
+
+/// The innermost element at a global point, from `start` down.
+QAccessibleInterface* DeepestAt(QGraphicsView* view, OT_STGROBJ* start, QPoint global) {
+    if (!view || !start) return nullptr;
+    const QPointF scene = view->mapToScene(view->viewport()->mapFromGlobal(global));
+    if (!start->SceneClientRect().contains(scene)) return nullptr;
+    OT_STGROBJ* e = start;
+    for (bool deeper = true; deeper;) {
+        deeper = false;
+        const QList<OT_STGROBJ*> children = ElementTree::Children(e);
+        for (OT_STGROBJ* c : children)
+            if (c->SceneClientRect().contains(scene)) {
+                e = c;
+                deeper = true;
+                break;
+            }
+    }
+    return QAccessible::queryAccessibleInterface(e);
+}
+
+}  // namespace
+
+// --- DiagramViewAccessible ---
+
+DiagramViewAccessible::DiagramViewAccessible(QGraphicsView* view)
+    : QAccessibleWidget(view, QAccessible::Tree) {}
+
+QGraphicsView* DiagramViewAccessible::View() const {
+    return qobject_cast<QGraphicsView*>(object());
+}
+
+OT_STGRBASE* DiagramViewAccessible::Root() const {
+    QGraphicsView* v = View();
+    return v ? RootOf(v->scene()) : nullptr;
+}
+
+int DiagramViewAccessible::childCount() const {
+    return Root() ? 1 : 0;
+}
+
+QAccessibleInterface* DiagramViewAccessible::child(int index) const {
+    if (index != 0) return nullptr;
+    OT_STGRBASE* root = Root();
+    return root ? QAccessible::queryAccessibleInterface(root) : nullptr;
+}
+
+int DiagramViewAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    return child && Root() && child->object() == Root() ? 0 : -1;
+}
+
+QAccessibleInterface* DiagramViewAccessible::childAt(int x, int y) const {
+    return DeepestAt(View(), Root(), QPoint(x, y));
+}
+
+QAccessibleInterface* DiagramViewAccessible::focusChild() const {
+    QGraphicsView* v = View();
+    if (!v || !v->hasFocus()) return nullptr;
+    OT_STGROBJ* current = ElementTree::Current(Root());
+    return current ? QAccessible::queryAccessibleInterface(current) : nullptr;
+}
+
+QString DiagramViewAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name) {
+        const QString own = QAccessibleWidget::text(t);
+        if (!own.isEmpty()) return own;
+        return ElementTree::SpokenName(Root());
+    }
+    return QAccessibleWidget::text(t);
+}
+
+// --- ElementAccessible ---
+
+ElementAccessible::ElementAccessible(OT_STGROBJ* element) : QAccessibleObject(element) {}
+
+OT_STGROBJ* ElementAccessible::Element() const {
+    return qobject_cast<OT_STGROBJ*>(object());
+}
+
+QGraphicsView* ElementAccessible::View() const {
+    OT_STGROBJ* e = Element();
+    return e ? ViewOf(e->scene()) : nullptr;
+}
+
+QAccessibleInterface* ElementAccessible::parent() const {
+    OT_STGROBJ* e = Element();
+    if (!e) return nullptr;
+    if (OT_STGROBJ* p = ElementTree::Parent(e)) return QAccessible::queryAccessibleInterface(p);
+    QGraphicsView* v = View();
+    return v ? QAccessible::queryAccessibleInterface(v) : nullptr;
+}
+
+int ElementAccessible::childCount() const {
+    return int(ElementTree::Children(Element()).size());
+}
+
+QAccessibleInterface* ElementAccessible::child(int index) const {
+    const QList<OT_STGROBJ*> children = ElementTree::Children(Element());
+    if (index < 0 || index >= children.size()) return nullptr;
+    return QAccessible::queryAccessibleInterface(children[index]);
+}
+
+int ElementAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (!child) return -1;
+    const QList<OT_STGROBJ*> children = ElementTree::Children(Element());
+    for (qsizetype i = 0; i < children.size(); ++i)
+        if (children[i] == child->object()) return int(i);
+    return -1;
+}
+
+QAccessibleInterface* ElementAccessible::childAt(int x, int y) const {
+    QAccessibleInterface* deepest = DeepestAt(View(), Element(), QPoint(x, y));
+    return deepest && deepest->object() != object() ? deepest : nullptr;
+}
+
+QString ElementAccessible::text(QAccessible::Text t) const {
+    if (t == QAccessible::Name) return ElementTree::SpokenName(Element());
+    return QString();
+}
+
+QAccessible::Role ElementAccessible::role() const {
+    return QAccessible::TreeItem;
+}
+
+QAccessible::State ElementAccessible::state() const {
+    QAccessible::State s;
+    OT_STGROBJ* e = Element();
+    if (!e) {
+        s.invalid = true;
+        return s;
+    }
+    s.selectable = true;
+    s.focusable = true;
+    s.selected = e->State == ElementState::Selected;
+    QGraphicsView* v = View();
+    s.focused = v && v->hasFocus() && ElementTree::Current(e->Root) == e;
+    s.invisible = !e->isVisible();
+    if (!ElementTree::Children(e).isEmpty()) {
+        s.expandable = true;
+        s.expanded = true;
+    }
+    return s;
+}
+
+QRect ElementAccessible::rect() const {
+    OT_STGROBJ* e = Element();
+    QGraphicsView* v = View();
+    if (!e || !v) return QRect();
+    const QRectF scene = e->SceneClientRect();
+    const QPoint topLeft = v->mapFromScene(scene.topLeft());
+    const QPoint end = v->mapFromScene(scene.bottomRight());
+    return QRect(v->viewport()->mapToGlobal(topLeft),
+                 v->viewport()->mapToGlobal(end - QPoint(1, 1)));
+}
+
+QWindow* ElementAccessible::window() const {
+    QGraphicsView* v = View();
+    if (!v) return nullptr;
+    QWidget* w = v->window();
+    return w ? w->windowHandle() : nullptr;
+}
+
+// --- the factory ---
+
+QAccessibleInterface* DiagramAccessibleFactory(const QString&, QObject* object) {
+    if (auto* e = dynamic_cast<OT_STGROBJ*>(object)) return new ElementAccessible(e);
+    if (auto* view = qobject_cast<QGraphicsView*>(object); view && RootOf(view->scene()))
+        return new DiagramViewAccessible(view);
+    return nullptr;
+}
+
+void InstallDiagramAccessibility() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    QAccessible::installFactory(&DiagramAccessibleFactory);
+}
+
+}  // namespace kp
