@@ -22,20 +22,18 @@
 #include "fileformat/fileoperations.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
+#include "support/bytes.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
+using kp::test::Hex;
+using kp::test::ReadAll;
+using kp::test::Str;
+using kp::test::WriteAll;
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex));
-}
-QByteArray Str(const QByteArray& s) {
-    return QByteArray("\x06") + char(s.size()) + s;
-}
 
 const QByteArray kDocumentRecord = Hex("0200 0200 03AB01 03D500") + Str("Arial") +
                                    Hex("02F3 0200 0200 0200 020A 020A 03C800 0264");
@@ -70,16 +68,6 @@ QByteArray EveryKind() {
 QByteArray StatementFile(const QByteArray& tag, bool withSettings = true) {
     return Str(tag) + kDocumentRecord + kRootHead + Str("OT_STGRSEQ") + Str("Anweisung") +
            kBlockEnd + (withSettings ? kSettings : QByteArray());
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QStringList Names(std::initializer_list<const char*> names) {
