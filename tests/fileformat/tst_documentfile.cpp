@@ -295,6 +295,7 @@ private Q_SLOTS:
     void readWidthsAreHeldInTheDiagram();
     void readSplitRatiosAreHeld_data();
     void readSplitRatiosAreHeld();
+    void rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit();
 
     void statementFileReadsAndWritesBackByteForByte();
     void whileLoopFileReadsAndWritesBackByteForByte();
@@ -723,6 +724,27 @@ void TestDocumentFile::readSplitRatiosAreHeld() {
     QCOMPARE(height, sound.Root()->Height());
 }
 
+// A diagram can outgrow the file's coordinates (a huge font makes the root grow); it is saved
+// at their limit, so that the file reads back as it was written.
+void TestDocumentFile::rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit() {
+    const RecordRect big{39126, -40000, 32767, 100000};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        big.Write(writer);
+    }
+    QCOMPARE(buffer.data(), Hex("03FF7F 030080 03FF7F 03FF7F"));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    RecordRect back;
+    {
+        ValueReader reader(&buffer);
+        back.Read(reader);
+    }
+    QCOMPARE(back, (RecordRect{32767, -32768, 32767, 32767}));
+}
+
 void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
     const QString path = QFINDTESTDATA("golden/statement.stg");
     QVERIFY(!path.isEmpty());
@@ -800,7 +822,8 @@ void TestDocumentFile::richDiagramSurvivesSaveAndLoad() {
     QCOMPARE(out.status, Status::Loaded);
     QCOMPARE(again.record.window, doc.record.window);
     QCOMPARE(again.record.font, doc.record.font);
-    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, qint16(40000)}));  // low 16 bits
+    // Written at the limit of its 16-bit field, so it reads back as big as a file can say.
+    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, 32767}));
     QCOMPARE(again.Root()->TextWindow->GetText(), QByteArray("Sortiere(Feld)"));
     QCOMPARE(again.Root()->FrameWidth, 33);
     QCOMPARE(again.Root()->Settings.Hintergrund, -6);
