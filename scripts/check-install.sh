@@ -95,9 +95,13 @@ expect_type old.STG "$type"
 expect_type old "$type"
 [ "$(query "$share" filetype "$samples/text")" != "$type" ] ||
     fail "xdg-mime takes a text file for a diagram"
-# Without the installed database the files are unknown: the recognition above is its doing.
-[ "$(query "$work/empty" filetype "$samples/current")" != "$type" ] ||
+# Without the installed database the files are unknown: the recognition above is its doing
+# (unless the package is installed on this machine, which answers for the system's folders).
+if grep -qsx "$type" /usr/local/share/mime/types /usr/share/mime/types; then
+    echo "note: $type is installed on this machine; the check without the installed type is left out"
+elif [ "$(query "$work/empty" filetype "$samples/current")" = "$type" ]; then
     fail "a diagram without extension is recognised without the installed file type: the check proves nothing"
+fi
 
 default=$(query "$share" default "$type")
 [ "$default" = "$id.desktop" ] || fail "diagrams open with \"$default\", not $id.desktop"

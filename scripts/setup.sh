@@ -35,3 +35,22 @@ kp_install_packages() {
     # shellcheck disable=SC2086
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends $missing
 }
+
+# What the fuzz targets need besides (./fuzz): clang with libFuzzer and the sanitizers' runtime,
+# and LLVM's tools (the symbolizer for readable reports, llvm-cov for coverage).
+KP_FUZZ_PACKAGES=(clang libclang-rt-14-dev llvm)
+
+kp_install_fuzz_packages() {
+    local missing=()
+    for p in "${KP_FUZZ_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

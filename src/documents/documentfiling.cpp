@@ -1,19 +1,17 @@
 // The file side of the document window: loading, the document and font records, saving with
 // the backup, and the question before closing.
 
-#include <QAbstractButton>
-
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "documents/savedialog.h"
 #include "elements/diagramroot.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "widgets/modaldialog.h"
+#include "widgets/prompter.h"
+#include "widgets/savedialog.h"
 
 namespace kp {
 
@@ -41,42 +39,7 @@ private:
     TMDIChild& window_;
 };
 
-QMessageBox::StandardButton ShowFileMessage(QWidget* parent, QMessageBox::Icon icon,
-                                            const QString& title, const QString& text,
-                                            QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, title, text, buttons, parent);
-    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
-        {QMessageBox::Yes, QStringLiteral("&Ja")},
-        {QMessageBox::No, QStringLiteral("&Nein")},
-        {QMessageBox::Cancel, QStringLiteral("Abbrechen")},
-        {QMessageBox::Ok, QStringLiteral("OK")},
-    };
-    for (const auto& [button, caption] : captions)
-        if (QAbstractButton* b = box.button(button)) b->setText(caption);
-    if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
-    const int answer = box.exec();
-    return QMessageBox::StandardButton(answer);
-}
-
-QMessageBox::StandardButton Tell(QWidget* parent, QMessageBox::Icon icon, const QString& title,
-                                 const QString& text, QMessageBox::StandardButtons buttons) {
-    if (!TMDIChild::FileMessage) return QMessageBox::Cancel;
-    return TMDIChild::FileMessage(parent, icon, title, text, buttons);
-}
-
 }  // namespace
-
-std::function<bool(OT_SAVEDLG&)> TMDIChild::RunSaveDialog = [](OT_SAVEDLG& dialog) {
-    return dialog.Execute();
-};
-
-std::function<QMessageBox::StandardButton(QWidget*, QMessageBox::Icon, const QString&,
-                                          const QString&, QMessageBox::StandardButtons)>
-    TMDIChild::FileMessage = ShowFileMessage;
-
-void TMDIChild::ShowError(const QString& text) {
-    Tell(this, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
-}
 
 // --- loading ------------------------------------------------------------------------------
 
@@ -95,13 +58,13 @@ void TMDIChild::LoadVodo(const QString& fileName) {
         case LoadOutcome::Status::LoadedOld:
             break;
         case LoadOutcome::Status::BadFormat:
-            Tell(this, QMessageBox::Critical, QStringLiteral("Fehler"), outcome.Message(),
-                 QMessageBox::Ok);
+            Ask().Message(this, QMessageBox::Critical, QStringLiteral("Fehler"), outcome.Message(),
+                          QMessageBox::Ok);
             break;
         case LoadOutcome::Status::CannotOpen:
         case LoadOutcome::Status::ReadError:
             // Errors of the value reader and of file creation end with their full stop.
-            ShowError(outcome.Message());
+            Ask().ShowError(this, outcome.Message());
             break;
     }
 }
@@ -195,7 +158,7 @@ bool TMDIChild::SaveToFile(const QString& name) {
     const QString error = WriteVodoFile(name);
     if (!error.isEmpty()) {
         UpdateCaption();
-        ShowError(error + QLatin1Char('.'));
+        Ask().ShowError(this, error + QLatin1Char('.'));
         return false;
     }
     SetModified(false);
@@ -209,10 +172,10 @@ void TMDIChild::FileSaveItemClick() {
     }
     bool go = true;
     if (oldFormat_) {
-        switch (
-            Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
-                 QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
-                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        switch (Ask().Message(
+            this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+            QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
             case QMessageBox::Yes:
                 formatVersion_ = FormatVersions::Current;
                 oldFormat_ = false;
@@ -220,9 +183,10 @@ void TMDIChild::FileSaveItemClick() {
             case QMessageBox::No:
                 // Kept in its earlier format, unless that is the old one, which is never written.
                 if (formatVersion_ < 0) {
-                    Tell(this, QMessageBox::Information, QStringLiteral("Information"),
-                         QStringLiteral("In diesem alten Format kann nicht gespeichert werden!"),
-                         QMessageBox::Ok);
+                    Ask().Message(
+                        this, QMessageBox::Information, QStringLiteral("Information"),
+                        QStringLiteral("In diesem alten Format kann nicht gespeichert werden!"),
+                        QMessageBox::Ok);
                     go = false;
                 }
                 break;
@@ -247,7 +211,7 @@ void TMDIChild::FileSaveAsItemClick() {
     // handed over whole.
     dialog.FileName = FileName();
     dialog.FilterIndex = 1;
-    if (!RunSaveDialog || !RunSaveDialog(dialog)) return;
+    if (!Ask().SaveDiagramAs(dialog)) return;
     if (dialog.FilterIndex == 2) {
         oldFormat_ = true;
         formatVersion_ = FormatVersions::NoSettings;
@@ -264,9 +228,9 @@ void TMDIChild::FileSaveAsItemClick() {
 bool TMDIChild::CanClose() {
     bool mayClose = true;
     if (Modified()) {
-        switch (Tell(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
-                     QStringLiteral("Aenderungen von %1 speichern ?").arg(MarkedTitle()),
-                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
+        switch (Ask().Message(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+                              QStringLiteral("Aenderungen von %1 speichern ?").arg(MarkedTitle()),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)) {
             case QMessageBox::Yes:
                 FileSaveItemClick();
                 // A cancelled save dialog, a refused or a failed save keep the window open.

@@ -29,10 +29,9 @@
 #include "platform/codepage1252.h"
 #include "texts/textwindow.h"
 #include "widgets/colorsdialog.h"
-#include "widgets/fontchooser.h"
 #include "widgets/glyphs.h"
 #include "widgets/menuaction.h"
-#include "widgets/modaldialog.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -110,8 +109,6 @@ void DocumentFrame::changeEvent(QEvent* event) {
 // ---------------------------------------------------------------------------------------
 // TMDIChild
 
-std::function<bool(QWidget*, QFont&, ColorValue&)> TMDIChild::ChooseFont = ChooseFontAndColor;
-
 namespace {
 
 QFont DesignFont() {
@@ -161,6 +158,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     if (const auto* documentOwner = dynamic_cast<const DocumentOwner*>(owner)) {
         commands_ = new DocumentCommands(*this, documentOwner->SharedFileItems());
     } else {
+        ownPrompter_ = std::make_unique<QtPrompter>();
         ownFileItems_ = std::make_unique<ProgramFileItems>(this);
         // Nobody here carries out the printer set-up.
         ownFileItems_->PrintSetupItem()->setEnabled(false);
@@ -197,6 +195,12 @@ TMDIChild::~TMDIChild() {
     // The scene's items go before the scene does, while the panel still knows its window.
     if (scene_) scene_->clear();
     if (DocumentFrame* frame = Frame(); frame && frame->widget() == this) frame->deleteLater();
+}
+
+Prompter& TMDIChild::Ask() const {
+    if (ownPrompter_) return *ownPrompter_;
+    // The owner made this window and outlives it.
+    return dynamic_cast<const DocumentOwner&>(*owner_.data()).Ask();
 }
 
 MessageReceiver* TMDIChild::OwnerReceiver() const {
@@ -275,15 +279,15 @@ void TMDIChild::SetWindowFont(const QFont& font, ColorValue color) {
 void TMDIChild::Schrift1Click() {
     QFont font = font_;
     ColorValue color = fontColor_;
-    if (!ChooseFont || !ChooseFont(this, font, color)) return;
+    if (!Ask().ChooseFont(this, font, color)) return;
     SetWindowFont(font, color);
 }
 
 void TMDIChild::BasisfarbeClick() {
-    TColorsDlg dialog(this);
+    TColorsDlg dialog(this, Ask());
     dialog.Current = root_->Settings;
     dialog.Current.Text = fontColor_;
-    if (ExecModal(dialog) != QDialog::Accepted) return;
+    if (Ask().Run(dialog) != QDialog::Accepted) return;
     if (dialog.SetGlobal())
         Perform(OwnerReceiver(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
     else

@@ -2,10 +2,8 @@
 
 #include <QFont>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +21,7 @@ class OT_EXPANEL;
 class OT_OLDFREADER;
 class OT_SAVEDLG;
 class ProgramFileItems;
+class Prompter;
 class ValueReader;
 class ValueWriter;
 class OT_STGRBASE;
@@ -73,6 +72,8 @@ public:
     QGraphicsScene* Scene() const { return scene_; }
     /// The menus, their items and the button bar.
     DocumentCommands& Commands() const { return *commands_; }
+    /// Asks the user: the owner's prompter, or the window's own when the owner has none.
+    Prompter& Ask() const;
 
     // --- file, caption and flags ---
     /// Full path of the diagram's file; empty for an untitled diagram.
@@ -118,18 +119,6 @@ public:
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
     virtual void WriteFont(ValueWriter& writer);
     virtual void ReadFont(ValueReader& reader);
-    /// The save dialog of "Speichern &unter..."; replaceable so that the command can run
-    /// without a modal dialog.
-    static std::function<bool(OT_SAVEDLG& dialog)> RunSaveDialog;
-    /// The message boxes of loading, saving and closing: returns the button pressed.
-    /// Replaceable so that the commands can run without modal boxes.
-    static std::function<QMessageBox::StandardButton(QWidget* parent, QMessageBox::Icon icon,
-                                                     const QString& title, const QString& text,
-                                                     QMessageBox::StandardButtons buttons)>
-        FileMessage;
-    /// The program's error box over this window, titled with the program's name; `text` is
-    /// shown as it is.
-    void ShowError(const QString& text);
     bool IsClosing() const { return closing_; }
 
     // --- the diagram font (the window's font) ---
@@ -173,10 +162,6 @@ public:
     /// Enables the edit commands by the selection and the clipboard's contents.
     void UpdateEditCommands();
 
-    /// The font chooser of "&Schrift Struktogramm ..."; returns false when cancelled.
-    /// Replaceable so that the command can run without a modal dialog.
-    static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
-
     // --- MessageReceiver ---
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
@@ -205,8 +190,9 @@ private:
     // is no DocumentFrame any more.
     QPointer<QObject> frame_;
     QPointer<QWidget> owner_;
-    /// The shared File menu items when the owner gives none.
+    /// The shared File menu items and the prompter when the owner gives none.
     std::unique_ptr<ProgramFileItems> ownFileItems_;
+    std::unique_ptr<Prompter> ownPrompter_;
     DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     DiagramView* view_ = nullptr;

@@ -148,6 +148,15 @@ LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document) 
     return LoadDiagramFrom(file, document);
 }
 
+bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
+                    DiagramDocument& document) {
+    ValueWriter writer(&device);
+    const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
+    writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
+    document.WriteDocument(writer, version);
+    return writer.Flush();
+}
+
 namespace {
 
 /// A name beside `name` that nothing carries yet, for a file that gets `name` when complete.
@@ -228,11 +237,7 @@ SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        ValueWriter writer(&buffer);
-        const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
-        writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
-        document.WriteDocument(writer, version);
-        if (!writer.Flush()) {
+        if (!WriteDiagramTo(buffer, earlierFormat, formatVersion, document)) {
             out.errorText = WriteErrorText();
             return out;
         }

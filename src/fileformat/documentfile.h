@@ -89,6 +89,11 @@ QString CannotOpenText(const QString& fileName);    ///< "Kann Datei %s nicht ö
 QString CannotCreateText(const QString& fileName);  ///< "Kann Datei %s nicht erstellen"
 QString WriteErrorText();                           ///< "Stream-Write-Fehler "
 
+/// Writes the format tag ("VODO-V01" and format version 32767 unless `earlierFormat`, else the
+/// tag of `formatVersion`) and then the document onto `device`; false when a write failed.
+bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
+                    DiagramDocument& document);
+
 /// What a save leaves to tell: an error that ended it ("Kann Datei %s nicht erstellen",
 /// "Stream-Write-Fehler "), or, for a save that went through, a warning that the backup could
 /// not be made. Both empty for a save without trouble.

@@ -18,6 +18,11 @@ qint32 LowBits(qint32 v) {
     return qint16(quint16(quint32(v) & 0xFFFF));
 }
 
+/// A value written into a 16-bit field: at the field's limit when it lies beyond.
+qint32 ClampToCoordinate(qint32 v) {
+    return std::clamp<qint32>(v, -32768, 32767);
+}
+
 double ScreenDpi() {
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         if (QScreen* screen = app->primaryScreen()) return screen->logicalDotsPerInchY();
@@ -110,10 +115,12 @@ void FontRecord::ApplyTo(QFont& font) const {
 }
 
 void RecordRect::Write(ValueWriter& writer) const {
-    writer.PutInteger(left);
-    writer.PutInteger(top);
-    writer.PutInteger(width);
-    writer.PutInteger(height);
+    // A diagram may grow beyond the coordinates a file holds; it is saved at their limit, as
+    // it would read back.
+    writer.PutInteger(ClampToCoordinate(left));
+    writer.PutInteger(ClampToCoordinate(top));
+    writer.PutInteger(ClampToCoordinate(width));
+    writer.PutInteger(ClampToCoordinate(height));
 }
 
 void RecordRect::Read(ValueReader& reader) {

@@ -49,7 +49,8 @@ int PixelSizeForFontHeight(qint32 height, const QFont& font);
 
 /// A rectangle of the document record: the document window's bounds (left, top, outer width,
 /// outer height) or the host panel's placement (left, top in the scrollable area, inner width,
-/// inner height). The fields are 16 bits wide: a wider value read keeps its low 16 bits.
+/// inner height). The fields are 16 bits wide: a wider value read keeps its low 16 bits, and a
+/// value beyond their range is written at its limit.
 struct RecordRect {
     qint32 left = 0;
     qint32 top = 0;

@@ -1,15 +1,13 @@
 #include "output/export.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMimeData>
 #include <QSaveFile>
 
-#include "documents/documentwindow.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/geometry.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -18,22 +16,7 @@ namespace {
 const QString kWmfMime = QStringLiteral("image/x-wmf");
 const QString kWmfMimeNew = QStringLiteral("image/wmf");
 
-bool PlaceOnSystemClipboard(QMimeData* data) {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    if (!clipboard) {
-        delete data;
-        return false;
-    }
-    clipboard->setMimeData(data);
-    // A clipboard that another program keeps does not take the data; what it offers then
-    // is not ours.
-    const QMimeData* now = clipboard->mimeData();
-    return now && now->hasFormat(kWmfMime);
-}
-
 }  // namespace
-
-std::function<bool(QMimeData*)> OT_WMF::PlaceOnClipboard = PlaceOnSystemClipboard;
 
 OT_WMF::OT_WMF(int width, int height, int unitsPerInch)
     : Width(width),
@@ -87,13 +70,12 @@ QMimeData* OT_WMF::ClipboardData(const QImage& picture) {
     return data;
 }
 
-bool OT_WMF::PutOnClipboard(const QImage& picture, QWidget* parent) {
-    if (!PlaceOnClipboard || !PlaceOnClipboard(ClipboardData(picture))) {
-        if (TMDIChild::FileMessage)
-            TMDIChild::FileMessage(
-                parent, QMessageBox::Information, QStringLiteral("Information"),
-                QStringLiteral("Das Clipboard wird von einer anderen Anwendung verwendet!"),
-                QMessageBox::Ok);
+bool OT_WMF::PutOnClipboard(const QImage& picture, QWidget* parent, Prompter& prompter) {
+    if (!prompter.PlaceOnClipboard(ClipboardData(picture))) {
+        prompter.Message(
+            parent, QMessageBox::Information, QStringLiteral("Information"),
+            QStringLiteral("Das Clipboard wird von einer anderen Anwendung verwendet!"),
+            QMessageBox::Ok);
         return false;
     }
     QApplication::beep();
@@ -106,22 +88,11 @@ MetafileSaveDialog::MetafileSaveDialog(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("MetaSaveDlg"));
 }
 
-std::function<bool(MetafileSaveDialog&, QWidget*)> MetafileSaveDialog::Run =
-    [](MetafileSaveDialog& dialog, QWidget* parent) {
-        QFileDialog box(parent, QStringLiteral("Als WindowsMetaFile exportieren"));
-        box.setAcceptMode(QFileDialog::AcceptSave);
-        box.setFileMode(QFileDialog::AnyFile);
-        box.setNameFilters({QStringLiteral("Windows Meta File [*.WMF] (*.wmf)"),
-                            QStringLiteral("Alle Files [*.*] (*)")});
-        box.setDefaultSuffix(QStringLiteral("wmf"));
-        if (!dialog.FileName.isEmpty()) box.selectFile(dialog.FileName);
-        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
-        dialog.FileName = box.selectedFiles().first();
-        return true;
-    };
-
-bool MetafileSaveDialog::Execute(QWidget* parent) {
-    return Run && Run(*this, parent);
+bool MetafileSaveDialog::Execute(Prompter& prompter, QWidget* parent) {
+    QString name = FileName;
+    if (!prompter.SaveMetafileAs(parent, name)) return false;
+    FileName = name;
+    return true;
 }
 
 QString MetafileNameFor(const QString& diagramFileName) {

@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 #include "output/metafilewriter.h"
 
@@ -12,6 +11,8 @@ class QMimeData;
 class QWidget;
 
 namespace kp {
+
+class Prompter;
 
 /// The tools a drawing surface holds.
 struct DrawingTools {
@@ -45,13 +46,10 @@ public:
     /// The data for the system clipboard: the placeable metafile as "image/x-wmf" (and
     /// "image/wmf"), and `picture` as an image whose resolution gives it the picture's size.
     QMimeData* ClipboardData(const QImage& picture);
-    /// Puts ClipboardData on the system clipboard and beeps; when the clipboard does not take
-    /// it, tells the user and leaves the clipboard alone. Returns whether it is there.
-    bool PutOnClipboard(const QImage& picture, QWidget* parent);
-
-    /// Hands the data to the system clipboard; false when the clipboard did not take it.
-    /// Replaceable so that a clipboard held by another program can be tried.
-    static std::function<bool(QMimeData* data)> PlaceOnClipboard;
+    /// Puts ClipboardData on the system clipboard through `prompter` and beeps; when the
+    /// clipboard does not take it, tells the user and leaves the clipboard alone. Returns
+    /// whether it is there.
+    bool PutOnClipboard(const QImage& picture, QWidget* parent, Prompter& prompter);
 
     const int Width;
     const int Height;
@@ -69,11 +67,9 @@ class MetafileSaveDialog : public QObject {
 public:
     explicit MetafileSaveDialog(QObject* parent);
     QString FileName;
-    /// Asks for the name; false when the user cancels. On success FileName is the chosen name.
-    bool Execute(QWidget* parent);
-
-    /// The dialog itself; replaceable so that the command can run without a modal dialog.
-    static std::function<bool(MetafileSaveDialog& dialog, QWidget* parent)> Run;
+    /// Asks for the name through `prompter`; false when the user cancels. On success
+    /// FileName is the chosen name.
+    bool Execute(Prompter& prompter, QWidget* parent);
 };
 
 /// The name the export proposes for a diagram file: its extension (from the last "." of the

@@ -14,6 +14,7 @@
 #include "platform/paintersurface.h"
 #include "shell/mainwindow.h"
 #include "shell/username.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -90,25 +91,24 @@ void OutputCommands::PrintItemClick() {
     // The page shows the diagram without a selection or insert marks.
     root_->DeselectAll();
     QPrinter& printer = ThePrinter();
-    if (!PrintDialogs::Print || !PrintDialogs::Print(printer, window)) return;
+    Prompter& ask = document_.Ask();
+    if (!ask.Print(printer, window)) return;
     QString userName;
     if (main_) userName = main_->UserName();
     root_->LayoutRoot();
-    const QString error = PrintDiagram(
-        printer, *root_, document_.FileName(), userName, document_.HeaderFont(),
-        PrintDialogs::Now ? PrintDialogs::Now() : QDateTime::currentDateTime(), ScreenPpi());
+    const QString error = PrintDiagram(printer, *root_, document_.FileName(), userName,
+                                       document_.HeaderFont(), ask.Now(), ScreenPpi());
     // Errors of printing and of file creation are shown with a full stop behind the text.
-    if (!error.isEmpty()) document_.ShowError(error + QLatin1Char('.'));
+    if (!error.isEmpty()) ask.ShowError(window, error + QLatin1Char('.'));
 }
 
 void OutputCommands::PrinterFontClick() {
     QFont font = document_.HeaderFont();
-    if (PrintDialogs::ChooseHeaderFont && PrintDialogs::ChooseHeaderFont(&document_, font))
-        document_.SetHeaderFont(font);
+    if (document_.Ask().ChooseHeaderFont(&document_, font)) document_.SetHeaderFont(font);
 }
 
 void OutputCommands::PrintSetupItemClick(TMainForm& main) {
-    if (PrintDialogs::Setup) PrintDialogs::Setup(ThePrinter(), &main);
+    main.Ask().SetUpPrinter(ThePrinter(), &main);
 }
 
 // --- export ---------------------------------------------------------------------------------
@@ -120,14 +120,14 @@ void OutputCommands::ExportMetaItemClick() {
     if (!root_) return;
     root_->DeselectAll();
     if (!fileName_.isEmpty()) MetaSaveDlg->FileName = MetafileNameFor(fileName_);
-    if (!MetaSaveDlg->Execute(window)) return;
+    if (!MetaSaveDlg->Execute(document_.Ask(), window)) return;
 
     root_->LayoutRoot();
     OT_WMF picture(root_->Width(), root_->Height(), ScreenPpi());
     picture.TakeOverTools(WindowTools(document_));
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
     const QString error = picture.WriteToFile(MetaSaveDlg->FileName);
-    if (!error.isEmpty()) document_.ShowError(error + QLatin1Char('.'));
+    if (!error.isEmpty()) document_.Ask().ShowError(window, error + QLatin1Char('.'));
 }
 
 void OutputCommands::ExportClipItemClick() {
@@ -141,7 +141,7 @@ void OutputCommands::ExportClipItemClick() {
     OT_WMF picture(root_->Width(), root_->Height(), ppi);
     picture.TakeOverTools(tools);
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
-    picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_);
+    picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_, document_.Ask());
 }
 
 }  // namespace kp

@@ -1,11 +1,8 @@
 #include "output/printing.h"
 
 #include <QCoreApplication>
-#include <QFontDialog>
 #include <QFontMetrics>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 
 #include "elements/element.h"
@@ -254,30 +251,5 @@ QPrinter& ThePrinter() {
     }
     return *gPrinter;
 }
-
-std::function<bool(QPrinter&, QWidget*)> PrintDialogs::Print = [](QPrinter& printer,
-                                                                  QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
-};
-
-std::function<bool(QPrinter&, QWidget*)> PrintDialogs::Setup = [](QPrinter& printer,
-                                                                  QWidget* parent) {
-    QPageSetupDialog dialog(&printer, parent);
-    return dialog.exec() == QDialog::Accepted;
-};
-
-std::function<bool(QWidget*, QFont&)> PrintDialogs::ChooseHeaderFont = [](QWidget* parent,
-                                                                          QFont& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Schriftart"));
-    if (ok) font = chosen;
-    return ok;
-};
-
-std::function<QDateTime()> PrintDialogs::Now = [] { return QDateTime::currentDateTime(); };
 
 }  // namespace kp

@@ -81,16 +81,4 @@ QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& file
 /// The printer of the whole run: what the printer set-up chooses, printing uses.
 QPrinter& ThePrinter();
 
-/// The dialogs of printing and the clock of the header; replaceable so that the commands can
-/// run without modal dialogs and at a known time.
-struct PrintDialogs {
-    /// The print dialog, with the choice to print into a file; false when cancelled.
-    static std::function<bool(QPrinter& printer, QWidget* parent)> Print;
-    /// The printer set-up; false when cancelled.
-    static std::function<bool(QPrinter& printer, QWidget* parent)> Setup;
-    /// The font dialog of the header and footer font; false when cancelled.
-    static std::function<bool(QWidget* parent, QFont& font)> ChooseHeaderFont;
-    static std::function<QDateTime()> Now;
-};
-
 }  // namespace kp

@@ -44,7 +44,8 @@ QColor SystemColorFromPalette(int index) {
 }  // namespace
 
 QColor ResolveColor(ColorValue value) {
-    if (value < 0) return SystemColorFromPalette(-value - 1);
+    // -(value + 1), not -value - 1: the smallest value has no positive counterpart.
+    if (value < 0) return SystemColorFromPalette(-(value + 1));
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 

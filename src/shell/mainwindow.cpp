@@ -2,8 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -23,9 +21,9 @@
 #include "shell/recentfiles.h"
 #include "shell/toolbox.h"
 #include "shell/username.h"
-#include "widgets/fontchooser.h"
 #include "widgets/glyphs.h"
 #include "widgets/menuaction.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -35,21 +33,9 @@ const QString kProgramCaption = QStringLiteral("Ovra Kastenplaner");
 
 }  // namespace
 
-std::function<QString(QWidget*)> TMainForm::ChooseOpenFile = [](QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("Struktogramm laden"));
-    dialog.setNameFilters(
-        {QStringLiteral("Struktogramme (*.stg)"), QStringLiteral("Alle Dateien (*.*)")});
-    dialog.setDefaultSuffix(QStringLiteral("stg"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setOption(QFileDialog::ReadOnly, false);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().first();
-};
-
-std::function<bool(QWidget*, QFont&, ColorValue&)> TMainForm::ChooseFont = ChooseFontAndColor;
-
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(QWidget* parent, std::unique_ptr<Prompter> prompter)
+    : QMainWindow(parent),
+      prompter_(prompter ? std::move(prompter) : std::make_unique<QtPrompter>()) {
     setWindowIcon(GlyphIcon(Glyph::Program));
     MenuUpdating = false;
     DefaultColors = DiagramSettings();
@@ -269,12 +255,16 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     return doc;
 }
 
+void TMainForm::SetPrompter(std::unique_ptr<Prompter> prompter) {
+    if (prompter) prompter_ = std::move(prompter);
+}
+
 void TMainForm::FileNewItemClick() {
     OpenDocument(QString());
 }
 
 void TMainForm::FileOpenItemClick() {
-    const QString name = ChooseOpenFile ? ChooseOpenFile(this) : QString();
+    const QString name = Ask().OpenDiagramName(this);
     if (!name.isEmpty()) OpenDocument(name);
 }
 
@@ -445,7 +435,7 @@ void TMainForm::ShowClipboardKind(int kind) {
 void TMainForm::Schrift1Click() {
     QFont font = DefaultFont;
     ColorValue color = DefaultColors.Text;
-    if (!ChooseFont || !ChooseFont(this, font, color)) return;
+    if (!Ask().ChooseFont(this, font, color)) return;
     DefaultFont = font;
     DefaultColors.Text = color;
 }

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"
 #include "shell/helpwindow.h"
+#include "widgets/prompter.h"
 
 class QAction;
 class QLabel;
@@ -35,7 +35,8 @@ class TMainForm : public QMainWindow, public MessageReceiver, public DocumentOwn
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    /// `prompter` asks the user for this window and its documents; none: Qt's dialogs.
+    explicit TMainForm(QWidget* parent = nullptr, std::unique_ptr<Prompter> prompter = {});
     ~TMainForm() override;
 
     // --- documents ---
@@ -49,11 +50,9 @@ public:
     TMDIChild* ActiveDocument() const;
     DocumentArea* Area() const { return area_; }
 
-    /// The file chooser of "&Öffnen..."; returns the chosen name or an empty text.
-    /// Replaceable so that the command can run without a modal dialog.
-    static std::function<QString(QWidget* parent)> ChooseOpenFile;
-    /// The font chooser of "&Schrift ..."; returns false when cancelled.
-    static std::function<bool(QWidget* parent, QFont& font, ColorValue& color)> ChooseFont;
+    /// Puts `prompter` in the place of the one that asks the user (a Qt one to begin with);
+    /// documents open now and later ask through it.
+    void SetPrompter(std::unique_ptr<Prompter> prompter);
 
     // --- menus and hints ---
     void UpdateMenuItems();
@@ -175,6 +174,8 @@ public:
     /// "&Neu", "&Öffnen...", "Drucker&installation..." and "&Beenden", which this window's
     /// File menu and every document's show.
     const ProgramFileItems& SharedFileItems() const override { return *fileItems_; }
+    /// Asks the user, for this window and every document.
+    Prompter& Ask() const override { return *prompter_; }
 
 Q_SIGNALS:
     /// A document window was created and placed (by "&Neu", "&Öffnen...", a recent file or
@@ -206,6 +207,7 @@ private:
     void EndInsertMode();
     void ToolSelected(int kind);
 
+    std::unique_ptr<Prompter> prompter_;
     std::unique_ptr<ProgramFileItems> fileItems_;
     DocumentArea* area_ = nullptr;
     QPointer<HelpWindow> help_;

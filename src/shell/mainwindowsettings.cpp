@@ -18,7 +18,7 @@
 #include "shell/userdialog.h"
 #include "shell/username.h"
 #include "widgets/colorsdialog.h"
-#include "widgets/modaldialog.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -135,7 +135,7 @@ bool TMainForm::WriteSettings() {
     if (ok) return true;
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),
                     QMessageBox::Ok, this);
-    ExecModal(box);
+    Ask().Run(box);
     return false;
 }
 
@@ -151,10 +151,10 @@ void TMainForm::FinishStart() {
 }
 
 void TMainForm::BasisfarbenClick() {
-    TColorsDlg dialog(this);
+    TColorsDlg dialog(this, Ask());
     dialog.Current = DefaultColors;
     dialog.CBSetGlobal->hide();
-    if (ExecModal(dialog) == QDialog::Accepted)
+    if (Ask().Run(dialog) == QDialog::Accepted)
         Perform(this, SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
 }
 
@@ -165,7 +165,7 @@ void TMainForm::ClearHistoryClick() {
 void TMainForm::BenutzerItemClick() {
     QString name = UserName();
     bool ask = StartUpDlg;
-    RunUserDialog(this, name, ask);
+    RunUserDialog(Ask(), this, name, ask);
     StartUpDlg = ask;
     SetUserName(name);
 }
@@ -173,7 +173,7 @@ void TMainForm::BenutzerItemClick() {
 void TMainForm::ShowAboutBox() {
     AboutBox->VVersion->setText(QStringLiteral("97.05"));
     AboutBox->VDate->setText(QStringLiteral("22.3.98"));
-    ExecModal(*AboutBox);
+    Ask().Run(*AboutBox);
 }
 
 }  // namespace kp

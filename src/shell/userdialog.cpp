@@ -10,7 +10,7 @@
 #include <QScreen>
 
 #include "shell/username.h"
-#include "widgets/modaldialog.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -78,11 +78,11 @@ void TBenutzerDlg::showEvent(QShowEvent* event) {
     NameEdit->setFocus();
 }
 
-void RunUserDialog(QWidget* owner, QString& userName, bool& startUpDlg) {
+void RunUserDialog(Prompter& prompter, QWidget* owner, QString& userName, bool& startUpDlg) {
     TBenutzerDlg dialog(owner);
     dialog.NameEdit->setText(userName);
     dialog.StartUpBox->setChecked(startUpDlg);
-    ExecModal(dialog);
+    prompter.Run(dialog);
     // OK, Return and the close box all end it the same way.
     userName = CutToUserNameLength(dialog.NameEdit->text());
     startUpDlg = dialog.StartUpBox->isChecked();

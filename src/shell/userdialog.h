@@ -9,6 +9,8 @@ class QPushButton;
 
 namespace kp {
 
+class Prompter;
+
 /// "Kastenplaner-Benutzer": asks for the user name and whether to ask again at the next
 /// start. It has no way to cancel: however it ends, the caller takes what it holds. Escape
 /// does not end it either.
@@ -29,8 +31,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 };
 
-/// Runs the dialog with `userName` and `startUpDlg` filled in and leaves in them what the
-/// dialog holds at its end, the name cut to 40 characters.
-void RunUserDialog(QWidget* owner, QString& userName, bool& startUpDlg);
+/// Runs the dialog (through `prompter`) with `userName` and `startUpDlg` filled in and leaves in
+/// them what the dialog holds at its end, the name cut to 40 characters.
+void RunUserDialog(Prompter& prompter, QWidget* owner, QString& userName, bool& startUpDlg);
 
 }  // namespace kp

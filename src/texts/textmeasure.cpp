@@ -28,11 +28,17 @@ QFont UnkernedFont(const QFont& font) {
 
 namespace {
 
-const FontMeasure::Metrics* MetricsFor(const QFont& font) {
-    // One table per font; fonts are few (the diagrams' fonts), so the cache stays small.
-    static QHash<QString, std::shared_ptr<FontMeasure::Metrics>> cache;
+int& CachedFontCount() {
+    static int count = 0;
+    return count;
+}
+
+std::shared_ptr<const FontMeasure::Metrics> MetricsFor(const QFont& font) {
+    // One table per font. A diagram has few fonts, but every file brings its own, so the cache
+    // starts afresh once it is full; the measures in use keep their tables.
+    static QHash<QString, std::shared_ptr<const FontMeasure::Metrics>> cache;
     const QString key = font.key();
-    if (auto it = cache.constFind(key); it != cache.constEnd()) return it->get();
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return *it;
     auto m = std::make_shared<FontMeasure::Metrics>();
     const QFontMetrics fm(font);
     QByteArray one(1, '\0');
@@ -42,11 +48,17 @@ const FontMeasure::Metrics* MetricsFor(const QFont& font) {
     }
     m->lineHeight = fm.height();
     m->tabWidth = 8 * fm.averageCharWidth();
+    if (cache.size() >= FontMeasure::MaxCachedFonts) cache.clear();
     cache.insert(key, m);
-    return m.get();
+    CachedFontCount() = int(cache.size());
+    return m;
 }
 
 }  // namespace
+
+int FontMeasure::CachedFonts() {
+    return CachedFontCount();
+}
 
 FontMeasure::FontMeasure(const QFont& font)
     : font_(UnkernedFont(font)), metrics_(MetricsFor(font_)) {}

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QFont>
 #include <QFontMetrics>
+#include <memory>
 
 namespace kp {
 
@@ -38,10 +39,14 @@ public:
         int lineHeight;
         int tabWidth;
     };
+    /// The tables of this many fonts are kept for the next measure of the same font.
+    static constexpr int MaxCachedFonts = 64;
+    /// How many are kept now.
+    static int CachedFonts();
 
 private:
     QFont font_;
-    const Metrics* metrics_;
+    std::shared_ptr<const Metrics> metrics_;
 };
 
 /// The font as texts are measured and drawn: kerning off, so a text is exactly as wide as

@@ -1,7 +1,6 @@
 #include "widgets/colorsdialog.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -11,6 +10,7 @@
 #include <QScreen>
 
 #include "widgets/menuaction.h"
+#include "widgets/prompter.h"
 
 namespace kp {
 
@@ -70,15 +70,7 @@ void ColorLineStrip::paintEvent(QPaintEvent*) {
     painter.fillRect(QRect(0, 4, width(), 1), line_);
 }
 
-std::function<bool(QWidget*, ColorValue&)> TColorsDlg::ChooseColor = [](QWidget* parent,
-                                                                        ColorValue& color) {
-    const QColor chosen = QColorDialog::getColor(ResolveColor(color), parent);
-    if (!chosen.isValid()) return false;
-    color = ToColorValue(chosen);
-    return true;
-};
-
-TColorsDlg::TColorsDlg(QWidget* owner) : QDialog(owner) {
+TColorsDlg::TColorsDlg(QWidget* owner, Prompter& prompter) : QDialog(owner), prompter_(prompter) {
     setWindowTitle(QStringLiteral("Struktogramm-Farben"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint |
@@ -176,7 +168,7 @@ void TColorsDlg::CBTransparentClick() {
 
 void TColorsDlg::EditColor(ColorValue& field, bool endsTransparency) {
     ColorValue color = field;
-    if (ChooseColor && ChooseColor(this, color)) field = color;
+    if (prompter_.ChooseColor(this, color)) field = color;
     // A fill of its own is no transparent look, whether or not another colour was chosen.
     if (endsTransparency) Current.Transparent = false;
     SetTransparentBox(Current.Transparent);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 #include "platform/diagramsettings.h"
 
@@ -11,6 +10,8 @@ class QLabel;
 class QPushButton;
 
 namespace kp {
+
+class Prompter;
 
 /// The strip of the colours dialog's model that shows the line colour: a line one pixel high
 /// across it, on the colour of the block it lies in.
@@ -37,7 +38,8 @@ class TColorsDlg : public QDialog {
     Q_OBJECT
 
 public:
-    explicit TColorsDlg(QWidget* owner);
+    /// The colour choosers of the double clicks are asked through `prompter`.
+    TColorsDlg(QWidget* owner, Prompter& prompter);
 
     /// The colours of a diagram as long as nobody chose others.
     static DiagramSettings BuiltInDefaults() { return DiagramSettings{}; }
@@ -46,10 +48,6 @@ public:
     DiagramSettings Current = BuiltInDefaults();
     /// What "Default" goes back to.
     DiagramSettings Default = BuiltInDefaults();
-
-    /// The colour chooser opened by the double clicks, preset with the colour; false when
-    /// cancelled. Replaceable so that the dialog can be driven without a modal chooser.
-    static std::function<bool(QWidget* parent, ColorValue& color)> ChooseColor;
 
     // --- the model ---
     QFrame* Bevel = nullptr;
@@ -91,6 +89,8 @@ protected:
 private:
     void EditColor(ColorValue& field, bool endsTransparency);
     void SetTransparentBox(bool checked);
+
+    Prompter& prompter_;
 };
 
 }  // namespace kp

@@ -18,22 +18,19 @@
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
+#include "support/bytes.h"
+#include "support/mainwindowfixture.h"
 #include "texts/textwindow.h"
 #include "widgets/glyphs.h"
 
 using namespace kp;
 
+using test::Hex;
+using test::ReadAll;
+using test::Str;
+using test::WriteAll;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QImage Picture(const QIcon& icon, int size) {
     return icon.pixmap(QSize(size, size))
@@ -56,13 +53,13 @@ private Q_SLOTS:
         const QByteArray statement = ReadAll(QFINDTESTDATA("../fileformat/golden/statement.stg"));
         QVERIFY(statement.startsWith("\x06\x08VODO-V01"));
         QTest::newRow("current format") << statement << true;
-        QTest::newRow("earlier format") << QByteArray("\x06\x08VODO-V00\x02\x00", 12) << true;
-        QTest::newRow("old format") << QByteArray("\xF2\x03\0\0\0\0\0\0\0\xE9\x03", 11) << true;
-        QTest::newRow("tag of another kind") << QByteArray("\x06\x08VODO-X01") << false;
-        QTest::newRow("tag without its number") << QByteArray("\x06\x06VODO-V") << false;
+        QTest::newRow("earlier format") << Str("VODO-V00") + QByteArray("\x02\x00", 2) << true;
+        QTest::newRow("old format") << Hex("F203 0000 0000 0000 00E9 03") << true;
+        QTest::newRow("tag of another kind") << Str("VODO-X01") << false;
+        QTest::newRow("tag without its number") << Str("VODO-V") << false;
         QTest::newRow("tag cut short") << QByteArray("\x06\x08VODO") << false;
         QTest::newRow("string tag alone") << QByteArray("\x06") << false;
-        QTest::newRow("old marker reversed") << QByteArray("\x03\xF2\0\0", 4) << false;
+        QTest::newRow("old marker reversed") << Hex("03F2 0000") << false;
         QTest::newRow("text naming the tag") << QByteArray("VODO-V01\n") << false;
         QTest::newRow("empty file") << QByteArray() << false;
     }
@@ -71,7 +68,7 @@ private Q_SLOTS:
         QFETCH(bool, opened);
         QTemporaryDir dir;
         const QString renamed = dir.filePath(QStringLiteral("Ablauf"));
-        QVERIFY(WriteFile(renamed, content));
+        QVERIFY(WriteAll(renamed, content));
         QStringList names;
         OpenCommandLineFiles({renamed}, [&](const QString& name) { names << name; });
         QCOMPARE(names, opened ? QStringList({renamed}) : QStringList());
@@ -147,15 +144,13 @@ private Q_SLOTS:
     }
 
     void renamedDiagramOpensAsItsDocument() {
-        QTemporaryDir dir;
-        const QString renamed = dir.filePath(QStringLiteral("Ablauf"));
+        test::MainWindowFixture f;
+        const QString renamed = f.Path("Ablauf");
         QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/statement.stg"), renamed));
-        TMainForm main;
-        main.show();
-        OpenCommandLineFiles({renamed}, [&](const QString& name) { main.OpenDocument(name); });
+        OpenCommandLineFiles({renamed}, [&](const QString& name) { f.Main().OpenDocument(name); });
         FlushPostQueue();
-        QCOMPARE(main.Area()->subWindowList().size(), 1);
-        TMDIChild* doc = main.ActiveDocument();
+        QCOMPARE(f.Main().Area()->subWindowList().size(), 1);
+        TMDIChild* doc = f.Main().ActiveDocument();
         QVERIFY(doc);
         QCOMPARE(doc->FileName(), renamed);
         QVERIFY(!doc->OldFormat());
@@ -184,11 +179,10 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::desktopFileName(), QString::fromLatin1(kDesktopId));
         const QImage icon = Picture(ProgramWindowIcon(), 32);
         QCOMPARE(Picture(QApplication::windowIcon(), 32), icon);
-        TMainForm main;
-        main.show();
-        TMDIChild* doc = main.OpenDocument(QString());
+        test::MainWindowFixture f;
+        TMDIChild* doc = f.Main().OpenDocument(QString());
         FlushPostQueue();
-        QCOMPARE(Picture(main.windowIcon(), 32), icon);
+        QCOMPARE(Picture(f.Main().windowIcon(), 32), icon);
         QCOMPARE(Picture(doc->windowIcon(), 32), icon);
     }
 };

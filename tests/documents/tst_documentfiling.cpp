@@ -11,37 +11,27 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "documents/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "fileformat/documentfile.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
+#include "support/bytes.h"
+#include "support/mainwindowfixture.h"
 #include "support/oldfilebytes.h"
+#include "support/standinowner.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
+#include "widgets/savedialog.h"
 
 using namespace kp;
+using kp::test::Hex;
+using kp::test::ReadAll;
+using kp::test::Str;
+using kp::test::WriteAll;
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex));
-}
-QByteArray Str(const QByteArray& s) {
-    return QByteArray("\x06") + char(s.size()) + s;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 /// A file with `tag`, window bounds, font, panel placement and one statement "Anweisung".
 QByteArray DiagramFile(const QByteArray& tag, bool withSettings,
@@ -51,21 +41,6 @@ QByteArray DiagramFile(const QByteArray& tag, bool withSettings,
            Str("Procedure") + Hex("0214") + Str("OT_STGRSEQ") + Str("Anweisung") + Str("GRPEND") +
            (withSettings ? Hex("09 02F0 04FFFFFF00 0200 0400FFFF00 04FF00FF00") : QByteArray());
 }
-
-/// What a message box was asked to show.
-struct Shown {
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-};
-
-/// What the save dialog was preset with.
-struct DialogPreset {
-    QString title, filter, defaultExt, fileName;
-    int filterIndex = 0;
-    bool overwritePrompt = false;
-};
 
 QStringList Texts(const QList<OT_STGRELEM*>& elements) {
     QStringList out;
@@ -79,25 +54,21 @@ QStringList Texts(const QList<OT_STGRELEM*>& elements) {
 class TestDocumentFiling : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QList<Shown> shown_;
-    QList<QMessageBox::StandardButton> answers_;
-    QList<DialogPreset> dialogs_;
-    /// The name the save dialog returns and the filter picked; an empty name cancels.
-    QString dialogName_;
-    int dialogFilter_ = 1;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
-    QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    TMainForm& Main() { return f_->Main(); }
+    test::ScriptedPrompter& Ask() { return f_->ask; }
+    QString Path(const char* name) const { return f_->Path(name); }
+    /// The message boxes shown and the save dialogs run, as they were preset.
+    QList<test::ScriptedPrompter::Question> Shown() const {
+        return f_->ask.Asked(QStringLiteral("message"));
+    }
+    QList<test::ScriptedPrompter::Question> Dialogs() const {
+        return f_->ask.Asked(QStringLiteral("save"));
+    }
 
     TMDIChild* NewDocumentWithStatements(const QList<QByteArray>& texts) {
-        TMDIChild* doc = Main().OpenDocument(QString());
-        for (const QByteArray& text : texts) {
-            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc->Root()->Block, 0, 0, 100, 20);
-            e->TextWindow->SetText(text);
-            test::Append(doc->Root()->Block, e);
-        }
+        TMDIChild* doc = f_->NewDocumentWithStatements(texts);
         doc->SetModified(true);
         doc->Root()->LayoutRoot();
         return doc;
@@ -112,50 +83,11 @@ class TestDocumentFiling : public QObject {
         return closed;
     }
 
-    QStringList ShownTexts() const {
-        QStringList out;
-        for (const Shown& s : shown_) out << s.text;
-        return out;
-    }
+    QStringList ShownTexts() const { return f_->ask.MessageTexts(); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        RegisterStandardElements();
-        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
-                                        const QString& text, QMessageBox::StandardButtons buttons) {
-            shown_.append(Shown{icon, title, text, buttons});
-            return answers_.isEmpty() ? QMessageBox::Cancel : answers_.takeFirst();
-        };
-        TMDIChild::RunSaveDialog = [this](OT_SAVEDLG& d) {
-            dialogs_.append(DialogPreset{d.Title, d.Filter, d.DefaultExt, d.FileName, d.FilterIndex,
-                                         d.OverwritePrompt});
-            if (dialogName_.isEmpty()) return false;
-            d.FileName = dialogName_;
-            d.FilterIndex = dialogFilter_;
-            return true;
-        };
-    }
-
-    void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        shown_.clear();
-        answers_.clear();
-        dialogs_.clear();
-        dialogName_.clear();
-        dialogFilter_ = 1;
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    }
-
-    void cleanup() {
-        // Nothing is asked while the test's own windows go.
-        for (TMDIChild* doc : Main().Documents()) doc->SetModified(false);
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-        dir_.reset();
-    }
+    void init() { f_ = std::make_unique<test::MainWindowFixture>(); }
+    void cleanup() { f_.reset(); }
 
     void saveCloseReopenAndSaveAgain() {
         TMDIChild* doc = NewDocumentWithStatements({"i := 0", "Drucke(i)"});
@@ -171,18 +103,18 @@ private Q_SLOTS:
         const QRect panel = doc->Panel()->BoundsRect();
 
         // An untitled document goes through the save dialog.
-        dialogName_ = Path("PLAN.STG");
+        Ask().saveName = Path("PLAN.STG");
         doc->Commands().FileSaveItem()->trigger();
-        QCOMPARE(dialogs_.size(), 1);
-        QCOMPARE(dialogs_[0].title, QStringLiteral("Struktogramm speichern"));
-        QCOMPARE(dialogs_[0].filter,
+        QCOMPARE(Dialogs().size(), 1);
+        QCOMPARE(Dialogs()[0].title, QStringLiteral("Struktogramm speichern"));
+        QCOMPARE(Dialogs()[0].filter,
                  QStringLiteral("Struktogramme (*.stg)|*.stg|Struktogr. V00..02 (*.stg)|*.stg|"
                                 "Alle Dateien (*.*)|*.*"));
-        QCOMPARE(dialogs_[0].defaultExt, QStringLiteral("stg"));
-        QCOMPARE(dialogs_[0].fileName, QString());
-        QCOMPARE(dialogs_[0].filterIndex, 1);
-        QVERIFY(dialogs_[0].overwritePrompt);
-        QVERIFY(shown_.isEmpty());
+        QCOMPARE(Dialogs()[0].defaultExt, QStringLiteral("stg"));
+        QCOMPARE(Dialogs()[0].fileName, QString());
+        QCOMPARE(Dialogs()[0].filterIndex, 1);
+        QVERIFY(Dialogs()[0].overwritePrompt);
+        QVERIFY(Shown().isEmpty());
         QVERIFY(!doc->Modified());
         QCOMPARE(doc->FileName(), Path("PLAN.STG"));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("PLAN.STG"));
@@ -192,11 +124,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(Path("PLAN.BAK")));  // a first save makes no backup
 
         QVERIFY(Close(doc));
-        QVERIFY(shown_.isEmpty());  // nothing to ask: it is saved
+        QVERIFY(Shown().isEmpty());  // nothing to ask: it is saved
         QVERIFY(Main().Documents().isEmpty());
 
         TMDIChild* again = Main().OpenDocument(Path("PLAN.STG"));
-        QVERIFY(shown_.isEmpty());
+        QVERIFY(Shown().isEmpty());
         QVERIFY(!again->Modified());
         QVERIFY(!again->OldFormat());
         QCOMPARE(again->MarkedTitle(), QStringLiteral("PLAN.STG"));
@@ -214,8 +146,8 @@ private Q_SLOTS:
 
         // "&Speichern" writes the same bytes; the first file becomes the backup.
         again->Commands().SaveBtn()->click();
-        QVERIFY(shown_.isEmpty());
-        QCOMPARE(dialogs_.size(), 1);  // a titled document is not asked for a name
+        QVERIFY(Shown().isEmpty());
+        QCOMPARE(Dialogs().size(), 1);  // a titled document is not asked for a name
         QCOMPARE(ReadAll(Path("PLAN.STG")), first);
         QCOMPARE(ReadAll(Path("PLAN.BAK")), first);
     }
@@ -228,7 +160,7 @@ private Q_SLOTS:
         doc->View()->horizontalScrollBar()->setValue(300);
         doc->View()->verticalScrollBar()->setValue(400);
         QVERIFY(doc->ScrollPosition() != QPoint(0, 0));
-        dialogName_ = Path("scrolled.stg");
+        Ask().saveName = Path("scrolled.stg");
         doc->Commands().FileSaveAsItem()->trigger();
         TMDIChild* again = Main().OpenDocument(Path("scrolled.stg"));
         QCOMPARE(again->Panel()->Left(), 600);
@@ -242,7 +174,7 @@ private Q_SLOTS:
             WriteAll(Path("neg.stg"), DiagramFile("VODO-V01", true, Hex("02F6 02EC 03AC01 03F000"),
                                                   Hex("02FB 0280 03C800 0264"))));
         TMDIChild* doc = Main().OpenDocument(Path("neg.stg"));
-        QVERIFY(shown_.isEmpty());
+        QVERIFY(Shown().isEmpty());
         QCOMPARE(doc->Frame()->geometry().topLeft(), QPoint(0, 0));
         QCOMPARE(doc->Frame()->geometry().size(), QSize(428, 240));
         QCOMPARE(doc->Panel()->BoundsRect().topLeft(), QPoint(0, 0));
@@ -251,8 +183,8 @@ private Q_SLOTS:
 
     void saveAsWithTheSecondFilterWritesTheEarlierFormat() {
         TMDIChild* doc = NewDocumentWithStatements({"Anweisung"});
-        dialogName_ = Path("alt.stg");
-        dialogFilter_ = 2;
+        Ask().saveName = Path("alt.stg");
+        Ask().saveFilter = 2;
         doc->Commands().FileSaveAsItem()->trigger();
         QVERIFY(doc->OldFormat());
         QCOMPARE(doc->FormatVersion(), qint16(0));
@@ -261,9 +193,9 @@ private Q_SLOTS:
         QVERIFY(bytes.startsWith(Str("VODO-V00")));
         QVERIFY(bytes.endsWith(Str("GRPEND")));  // no settings block
         // The first filter again: the current format, the marker goes.
-        dialogFilter_ = 1;
+        Ask().saveFilter = 1;
         doc->Commands().FileSaveAsItem()->trigger();
-        QCOMPARE(dialogs_.last().fileName, Path("alt.stg"));
+        QCOMPARE(Dialogs().last().fileName, Path("alt.stg"));
         QVERIFY(!doc->OldFormat());
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("alt.stg"));
         QVERIFY(ReadAll(Path("alt.stg")).startsWith(Str("VODO-V01")));
@@ -293,13 +225,13 @@ private Q_SLOTS:
         QCOMPARE(doc->FormatVersion(), qint16(0));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("V00.STG [97.00]"));
         doc->SetModified(true);
-        answers_ = {answer};
+        Ask().buttons = {answer};
         doc->Commands().FileSaveItem()->trigger();
         QCOMPARE(ShownTexts(),
                  QStringList{QStringLiteral(
                      "Wollen Sie die alte Datei mit dem neuen Format überschreiben?")});
-        QCOMPARE(shown_[0].title, QStringLiteral("Bestätigen"));
-        QCOMPARE(shown_[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(Shown()[0].title, QStringLiteral("Bestätigen"));
+        QCOMPARE(Shown()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(doc->MarkedTitle(), title);
         if (written.isEmpty()) {
             QCOMPARE(ReadAll(Path("V00.STG")), original);
@@ -320,7 +252,7 @@ private Q_SLOTS:
             "Times New Roman");
         QVERIFY(WriteAll(Path("ALT.STG"), file));
         TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
-        QVERIFY(shown_.isEmpty());
+        QVERIFY(Shown().isEmpty());
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG [old]"));
         QCOMPARE(
             Texts(doc->Root()->Block->Children()),
@@ -347,23 +279,23 @@ private Q_SLOTS:
         const QByteArray old = test::OldFile(test::RootRecord("Alt", {}, 0));
         QVERIFY(WriteAll(Path("ALT.STG"), old));
         TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
-        QVERIFY(shown_.isEmpty());
+        QVERIFY(Shown().isEmpty());
         QVERIFY(doc->OldFormat());
         QCOMPARE(doc->FormatVersion(), qint16(-1));
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("ALT.STG [old]"));
-        answers_ = {QMessageBox::No, QMessageBox::Ok};
+        Ask().buttons = {QMessageBox::No, QMessageBox::Ok};
         doc->Commands().FileSaveItem()->trigger();
         QCOMPARE(
             ShownTexts(),
             (QStringList{
                 QStringLiteral("Wollen Sie die alte Datei mit dem neuen Format überschreiben?"),
                 QStringLiteral("In diesem alten Format kann nicht gespeichert werden!")}));
-        QCOMPARE(shown_[1].icon, QMessageBox::Information);
-        QCOMPARE(shown_[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(Shown()[1].icon, QMessageBox::Information);
+        QCOMPARE(Shown()[1].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(ReadAll(Path("ALT.STG")), old);
         QVERIFY(!doc->Modified());  // as it was
         // Yes converts it.
-        answers_ = {QMessageBox::Yes};
+        Ask().buttons = {QMessageBox::Yes};
         doc->Commands().FileSaveItem()->trigger();
         QVERIFY(ReadAll(Path("ALT.STG")).startsWith(Str("VODO-V01")));
         QCOMPARE(ReadAll(Path("ALT.BAK")), old);
@@ -398,10 +330,10 @@ private Q_SLOTS:
         QVERIFY(WriteAll(Path("BAD.STG"), bytes));
         TMDIChild* doc = Main().OpenDocument(Path("BAD.STG"));
         QCOMPARE(ShownTexts(), QStringList{message});
-        QCOMPARE(shown_[0].icon, QMessageBox::Critical);
-        QCOMPARE(shown_[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-        if (!title.isEmpty()) QCOMPARE(shown_[0].title, title);
-        QVERIFY(!shown_[0].title.isEmpty());
+        QCOMPARE(Shown()[0].icon, QMessageBox::Critical);
+        QCOMPARE(Shown()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        if (!title.isEmpty()) QCOMPARE(Shown()[0].title, title);
+        QVERIFY(!Shown()[0].title.isEmpty());
         // The window stays, with the file's name and what was read, unchanged.
         QCOMPARE(Main().Documents().size(), 1);
         QCOMPARE(doc->FileName(), Path("BAD.STG"));
@@ -419,7 +351,7 @@ private Q_SLOTS:
         QVERIFY(!doc->Modified());
         // "&Speichern" writes to that name without asking for one.
         doc->Commands().FileSaveItem()->trigger();
-        QVERIFY(dialogs_.isEmpty());
+        QVERIFY(Dialogs().isEmpty());
         QVERIFY(ReadAll(name).startsWith(Str("VODO-V01")));
     }
 
@@ -427,17 +359,17 @@ private Q_SLOTS:
         QVERIFY(WriteAll(Path("notes.txt"), "x"));
         const QString name = Path("notes.txt") + QStringLiteral("/PLAN.STG");
         TMDIChild* doc = NewDocumentWithStatements({"a"});
-        dialogName_ = name;
+        Ask().saveName = name;
         doc->Commands().FileSaveAsItem()->trigger();
         QCOMPARE(ShownTexts(),
                  QStringList{QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)});
-        QCOMPARE(shown_[0].icon, QMessageBox::Critical);
+        QCOMPARE(Shown()[0].icon, QMessageBox::Critical);
         QVERIFY(doc->Modified());
         QCOMPARE(doc->MarkedTitle(), QStringLiteral("* PLAN.STG"));
 
         // Closing with Yes tries the save again; it fails, so the window stays.
-        shown_.clear();
-        answers_ = {QMessageBox::Yes, QMessageBox::Ok};
+        Ask().asked.clear();
+        Ask().buttons = {QMessageBox::Yes, QMessageBox::Ok};
         QVERIFY(!Close(doc));
         QCOMPARE(ShownTexts(),
                  (QStringList{QStringLiteral("Aenderungen von * PLAN.STG speichern ?"),
@@ -465,17 +397,17 @@ private Q_SLOTS:
         TMDIChild* doc = NewDocumentWithStatements({"a"});
         const QString caption = doc->Caption();
         QCOMPARE(caption, QStringLiteral("\"Struktogramm\"-1"));
-        if (!dialogName.isEmpty()) dialogName_ = dir_->filePath(dialogName);
-        answers_ = {answer};
+        if (!dialogName.isEmpty()) Ask().saveName = f_->Path(dialogName);
+        Ask().buttons = {answer};
         QPointer<TMDIChild> guard(doc);
         QCOMPARE(Close(doc), closes);
-        QCOMPARE(shown_.size(), 1);
-        QCOMPARE(shown_[0].text, QStringLiteral("Aenderungen von * %1 speichern ?").arg(caption));
-        QCOMPARE(shown_[0].title, QStringLiteral("Bestätigen"));
-        QCOMPARE(shown_[0].icon, QMessageBox::Question);
-        QCOMPARE(shown_[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(Shown().size(), 1);
+        QCOMPARE(Shown()[0].text, QStringLiteral("Aenderungen von * %1 speichern ?").arg(caption));
+        QCOMPARE(Shown()[0].title, QStringLiteral("Bestätigen"));
+        QCOMPARE(Shown()[0].icon, QMessageBox::Question);
+        QCOMPARE(Shown()[0].buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         QCOMPARE(Main().Documents().isEmpty(), closes);
-        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files).isEmpty(), !written);
+        QCOMPARE(QDir(f_->dir.path()).entryList(QDir::Files).isEmpty(), !written);
         if (!closes) {
             QVERIFY(guard);
             QVERIFY(doc->Modified());
@@ -484,34 +416,28 @@ private Q_SLOTS:
     }
 
     void closingTellsTheOwner() {
-        struct Owner : QWidget, MessageReceiver {
-            QList<QPair<quint16, QObject*>> got;
-            void WndProc(Message& m) override {
-                if (m.msg == SGM_DOCCLOSING) got.append({m.wParam, m.Object()});
-            }
-            QObject* ReceiverObject() override { return this; }
-        } owner;
+        test::StandInOwner owner;
         auto* doc = new TMDIChild(&owner, QString(), 1, nullptr, DiagramSettings());
         QPointer<QWidget> frame = doc->Frame();
         doc->SetModified(true);
-        answers_ = {QMessageBox::Cancel};
+        owner.ask.buttons = {QMessageBox::Cancel};
         QVERIFY(!frame->close());
-        QVERIFY(owner.got.isEmpty());  // only a window that may close tells
-        answers_ = {QMessageBox::No};
+        QVERIFY(owner.closing.isEmpty());  // only a window that may close tells
+        owner.ask.buttons = {QMessageBox::No};
         QVERIFY(frame->close());
-        QCOMPARE(owner.got.size(), 1);
-        QCOMPARE(owner.got[0].first, quint16(0));
-        QCOMPARE(owner.got[0].second, doc);
+        QCOMPARE(owner.closing.size(), 1);
+        QCOMPARE(owner.closing[0].first, quint16(0));
+        QCOMPARE(owner.closing[0].second, doc);
         delete frame;
     }
 
     void f2Saves() {
         TMDIChild* doc = NewDocumentWithStatements({"a"});
-        dialogName_ = Path("F2.STG");
-        QApplication::setActiveWindow(main_.get());
+        Ask().saveName = Path("F2.STG");
+        QApplication::setActiveWindow(&Main());
         doc->setFocus();
-        QTest::keyClick(main_.get(), Qt::Key_F2);
-        QCOMPARE(dialogs_.size(), 1);
+        QTest::keyClick(&Main(), Qt::Key_F2);
+        QCOMPARE(Dialogs().size(), 1);
         QVERIFY(ReadAll(Path("F2.STG")).startsWith(Str("VODO-V01")));
         QVERIFY(!doc->Modified());
         QCOMPARE(doc->Commands().FileSaveItem()->shortcut(), QKeySequence(Qt::Key_F2));
@@ -521,7 +447,7 @@ private Q_SLOTS:
 
     void saveMessage() {
         TMDIChild* doc = NewDocumentWithStatements({"a"});
-        dialogName_ = Path("MSG.STG");
+        Ask().saveName = Path("MSG.STG");
         doc->Commands().FileSaveAsItem()->trigger();
         QVERIFY(WriteAll(Path("MSG.STG"), "replaced"));
         doc->SetModified(true);

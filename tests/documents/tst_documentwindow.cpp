@@ -16,38 +16,19 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
-#include "documents/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
+#include "support/standinowner.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
+#include "widgets/savedialog.h"
 
 using namespace kp;
 
 namespace {
-
-/// Stands in for the main window: a multi-document area, a host for the button bar, and a
-/// record of the messages the document sends it.
-class OwnerWindow : public QWidget, public MessageReceiver {
-public:
-    OwnerWindow() {
-        resize(900, 700);
-        area = new QMdiArea(this);
-        area->setGeometry(0, 40, 900, 660);
-        toolbarHost = new QWidget(this);
-        toolbarHost->setGeometry(0, 0, 900, 30);
-    }
-    void WndProc(Message& m) override {
-        log << QStringLiteral("%1:%2").arg(m.msg, 0, 16).arg(m.wParam);
-    }
-    QObject* ReceiverObject() override { return this; }
-    QMdiArea* area = nullptr;
-    QWidget* toolbarHost = nullptr;
-    QStringList log;
-};
 
 struct DocumentFixture {
     DocumentFixture() {
@@ -66,7 +47,7 @@ struct DocumentFixture {
         delete doc->Frame();
         FlushPostQueue();
     }
-    OwnerWindow owner;
+    test::StandInOwner owner;
     TMDIChild* doc = nullptr;
 
     QWidget* Viewport() const { return doc->View()->viewport(); }
@@ -395,14 +376,8 @@ private Q_SLOTS:
         DocumentFixture f;
         QFont font(family);
         font.setPixelSize(pixelSize);
-        const auto saved = TMDIChild::ChooseFont;
-        TMDIChild::ChooseFont = [&](QWidget*, QFont& chosen, ColorValue& chosenColor) {
-            chosen = font;
-            chosenColor = color;
-            return true;
-        };
+        f.owner.ask.fontChoice = {{font, ColorValue(color)}};
         f.doc->Commands().Schrift1()->trigger();
-        TMDIChild::ChooseFont = saved;
         QCOMPARE(f.doc->Modified(), modified);
         QCOMPARE(f.doc->WindowFontColor(), ColorValue(color));
         QCOMPARE(f.doc->Panel()->FontColor(), ColorValue(color));
@@ -421,6 +396,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QFETCH(bool, modified);
         DocumentFixture f;
+        f.owner.realDialogs = true;
         const QFont before = f.doc->WindowFont();
         QString title;
         QTimer::singleShot(0, [&] {
@@ -498,19 +474,13 @@ private Q_SLOTS:
     void saveMessageRunsTheSaveCommand() {
         DocumentFixture f;
         // An untitled document asks for a name; the question is answered with "cancel".
-        int asked = 0;
-        const auto saved = TMDIChild::RunSaveDialog;
-        TMDIChild::RunSaveDialog = [&](OT_SAVEDLG&) {
-            ++asked;
-            return false;
-        };
+        auto asked = [&] { return int(f.owner.ask.Asked(QStringLiteral("save")).size()); };
         Perform(f.doc, SGM_SAVE, 0, 0);
         Perform(f.doc, SGM_SAVE, 2, 0);
-        const int before = asked;
+        const int before = asked();
         Perform(f.doc, SGM_SAVE, SaveCode::Save);
-        TMDIChild::RunSaveDialog = saved;
         QCOMPARE(before, 0);
-        QCOMPARE(asked, 1);
+        QCOMPARE(asked(), 1);
     }
 
     void insertModeMessagesReachTheRoot() {
@@ -539,15 +509,22 @@ private Q_SLOTS:
         FlushPostQueue();
     }
 
-    void withoutAMainWindowTheFileItemsAreItsOwn() {
-        // The owner here is no document owner: the window makes the shared items itself, and
+    void fileItemsComeFromTheOwner() {
+        // A document owner's items are shown; without one the window makes them itself, and
         // nobody is there to set up a printer.
         DocumentFixture f;
-        const DocumentCommands& commands = f.doc->Commands();
-        QCOMPARE(commands.FileNewItem()->parent(), f.doc);
-        QVERIFY(commands.Datei1()->actions().contains(commands.Beenden()));
-        QVERIFY(!commands.PrintSetupItem()->isEnabled());
-        QVERIFY(commands.FileOpenItem()->isEnabled());
+        const DocumentCommands& owned = f.doc->Commands();
+        QCOMPARE(owned.FileNewItem(), f.owner.SharedFileItems().FileNewItem());
+        QVERIFY(owned.PrintSetupItem()->isEnabled());
+
+        QWidget plain;
+        auto* doc = new TMDIChild(&plain, QString(), 1, nullptr, DiagramSettings());
+        const DocumentCommands& own = doc->Commands();
+        QCOMPARE(own.FileNewItem()->parent(), doc);
+        QVERIFY(own.Datei1()->actions().contains(own.Beenden()));
+        QVERIFY(!own.PrintSetupItem()->isEnabled());
+        QVERIFY(own.FileOpenItem()->isEnabled());
+        delete doc->Frame();
     }
 
     void closingTellsTheOwner() {

@@ -22,20 +22,18 @@
 #include "fileformat/fileoperations.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
+#include "support/bytes.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
+using kp::test::Hex;
+using kp::test::ReadAll;
+using kp::test::Str;
+using kp::test::WriteAll;
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex));
-}
-QByteArray Str(const QByteArray& s) {
-    return QByteArray("\x06") + char(s.size()) + s;
-}
 
 const QByteArray kDocumentRecord = Hex("0200 0200 03AB01 03D500") + Str("Arial") +
                                    Hex("02F3 0200 0200 0200 020A 020A 03C800 0264");
@@ -70,16 +68,6 @@ QByteArray EveryKind() {
 QByteArray StatementFile(const QByteArray& tag, bool withSettings = true) {
     return Str(tag) + kDocumentRecord + kRootHead + Str("OT_STGRSEQ") + Str("Anweisung") +
            kBlockEnd + (withSettings ? kSettings : QByteArray());
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 QStringList Names(std::initializer_list<const char*> names) {
@@ -307,6 +295,7 @@ private Q_SLOTS:
     void readWidthsAreHeldInTheDiagram();
     void readSplitRatiosAreHeld_data();
     void readSplitRatiosAreHeld();
+    void rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit();
 
     void statementFileReadsAndWritesBackByteForByte();
     void whileLoopFileReadsAndWritesBackByteForByte();
@@ -735,6 +724,27 @@ void TestDocumentFile::readSplitRatiosAreHeld() {
     QCOMPARE(height, sound.Root()->Height());
 }
 
+// A diagram can outgrow the file's coordinates (a huge font makes the root grow); it is saved
+// at their limit, so that the file reads back as it was written.
+void TestDocumentFile::rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit() {
+    const RecordRect big{39126, -40000, 32767, 100000};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer);
+        big.Write(writer);
+    }
+    QCOMPARE(buffer.data(), Hex("03FF7F 030080 03FF7F 03FF7F"));
+    buffer.close();
+    buffer.open(QIODevice::ReadOnly);
+    RecordRect back;
+    {
+        ValueReader reader(&buffer);
+        back.Read(reader);
+    }
+    QCOMPARE(back, (RecordRect{32767, -32768, 32767, 32767}));
+}
+
 void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
     const QString path = QFINDTESTDATA("golden/statement.stg");
     QVERIFY(!path.isEmpty());
@@ -812,7 +822,8 @@ void TestDocumentFile::richDiagramSurvivesSaveAndLoad() {
     QCOMPARE(out.status, Status::Loaded);
     QCOMPARE(again.record.window, doc.record.window);
     QCOMPARE(again.record.font, doc.record.font);
-    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, qint16(40000)}));  // low 16 bits
+    // Written at the limit of its 16-bit field, so it reads back as big as a file can say.
+    QCOMPARE(again.record.panel, (RecordRect{-20, 300, 1000, 32767}));
     QCOMPARE(again.Root()->TextWindow->GetText(), QByteArray("Sortiere(Feld)"));
     QCOMPARE(again.Root()->FrameWidth, 33);
     QCOMPARE(again.Root()->Settings.Hintergrund, -6);

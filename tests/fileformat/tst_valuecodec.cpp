@@ -6,14 +6,12 @@
 
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
+#include "support/bytes.h"
 
 using namespace kp;
+using kp::test::Hex;
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex));
-}
 
 QByteArray Written(const std::function<void(ValueWriter&)>& write) {
     QBuffer buffer;

@@ -24,6 +24,8 @@
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
+#include "support/bytes.h"
+#include "support/mainwindowfixture.h"
 #include "support/recordingsurface.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
@@ -32,18 +34,10 @@
 using namespace kp;
 using kp::test::ParseMetafile;
 using kp::test::Play;
+using kp::test::ReadAll;
+using kp::test::WriteAll;
 
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QFont Arial13() {
     QFont f(QStringLiteral("Arial"));
@@ -57,13 +51,6 @@ DrawingTools Tools() {
                         Arial13()};
 }
 
-/// What a message box was asked to show.
-struct Shown {
-    QMessageBox::Icon icon;
-    QString title;
-    QString text;
-};
-
 /// What the diagram draws, as the test's recording surface writes it down.
 QStringList DrawingOf(OT_STGRBASE* root) {
     test::RecordingSurface s;
@@ -76,69 +63,35 @@ QStringList DrawingOf(OT_STGRBASE* root) {
 class TestExport : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QList<Shown> shown_;
-    /// The names the metafile dialog was preset with; what it answers (empty: cancel).
-    QStringList presets_;
-    QString answer_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
-    QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    TMainForm& Main() { return f_->Main(); }
+    test::ScriptedPrompter& Ask() { return f_->ask; }
+    QString Path(const char* name) const { return f_->Path(name); }
+    /// The message boxes shown.
+    QList<test::ScriptedPrompter::Question> Shown() const {
+        return f_->ask.Asked(QStringLiteral("message"));
+    }
+    /// The names the metafile dialog was preset with.
+    QStringList Presets() const {
+        QStringList out;
+        for (const auto& q : f_->ask.Asked(QStringLiteral("metafile"))) out << q.fileName;
+        return out;
+    }
 
     TMDIChild* NewDocumentWithStatements(const QList<QByteArray>& texts) {
-        TMDIChild* doc = Main().OpenDocument(QString());
-        for (const QByteArray& text : texts) {
-            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc->Root()->Block, 0, 0, 100, 20);
-            e->TextWindow->SetText(text);
-            test::Append(doc->Root()->Block, e);
-        }
-        doc->Root()->LayoutRoot();
+        TMDIChild* doc = f_->NewDocumentWithStatements(texts);
         FlushPostQueue();
         return doc;
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        RegisterStandardElements();
-        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon icon, const QString& title,
-                                        const QString& text, QMessageBox::StandardButtons) {
-            shown_.append(Shown{icon, title, text});
-            return QMessageBox::Ok;
-        };
-        MetafileSaveDialog::Run = [this](MetafileSaveDialog& d, QWidget*) {
-            presets_ << d.FileName;
-            if (answer_.isEmpty()) return false;
-            d.FileName = answer_;
-            return true;
-        };
-    }
-
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        shown_.clear();
-        presets_.clear();
-        answer_.clear();
-        OT_WMF::PlaceOnClipboard = [](QMimeData* data) {
-            QGuiApplication::clipboard()->setMimeData(data);
-            return true;
-        };
-        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        main_ = std::make_unique<TMainForm>();
-        OutputCommands::AttachTo(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        f_ = std::make_unique<test::MainWindowFixture>(
+            test::MainWindowFixture::Options{.outputCommands = true});
+        Ask().button = QMessageBox::Ok;
     }
-
-    void cleanup() {
-        for (TMDIChild* doc : Main().Documents()) doc->SetModified(false);
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-        clipboard_.reset();
-        dir_.reset();
-    }
+    void cleanup() { f_.reset(); }
 
     // --- the picture ---------------------------------------------------------------------
 
@@ -201,7 +154,8 @@ private Q_SLOTS:
         QCOMPARE(m.error, QString());
         QCOMPARE(m.bounds, QRect(0, 0, 50, 40));
         QCOMPARE(Play(m).log, QStringList{QStringLiteral("rect 0,0 50,40")});
-        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("OLD.WMF")});
+        QCOMPARE(QDir(f_->dir.path()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("OLD.WMF")});
     }
 
     void fileThatCannotBeCreatedIsAnError_data() {
@@ -211,8 +165,8 @@ private Q_SLOTS:
     }
     void fileThatCannotBeCreatedIsAnError() {
         QFETCH(QString, name);
-        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
-        const QString path = dir_->filePath(name);
+        QVERIFY(QDir(f_->dir.path()).mkdir(QStringLiteral("sub")));
+        const QString path = f_->dir.filePath(name);
         OT_WMF picture(50, 40, 96);
         QCOMPARE(picture.WriteToFile(path),
                  QStringLiteral("Kann Datei %1 nicht erstellen").arg(path));
@@ -262,10 +216,10 @@ private Q_SLOTS:
 
     void exportToMetafileDrawsTheDiagramIntoTheFile() {
         TMDIChild* doc = NewDocumentWithStatements({"i := 0", "Drucke(i)"});
-        answer_ = Path("PLAN.WMF");
+        Ask().metafileName = Path("PLAN.WMF");
         doc->Commands().ExportMetaItem()->trigger();
-        QVERIFY(shown_.isEmpty());
-        const test::ParsedMetafile m = ParseMetafile(ReadAll(answer_));
+        QVERIFY(Shown().isEmpty());
+        const test::ParsedMetafile m = ParseMetafile(ReadAll(Ask().metafileName));
         QCOMPARE(m.error, QString());
         OT_STGRBASE* root = doc->Root();
         QCOMPARE(m.bounds, QRect(0, 0, root->Width(), root->Height()));
@@ -285,10 +239,10 @@ private Q_SLOTS:
 
     void buttonExportsLikeTheMenu() {
         TMDIChild* doc = NewDocumentWithStatements({"x"});
-        answer_ = Path("BTN.WMF");
+        Ask().metafileName = Path("BTN.WMF");
         QTest::mouseClick(doc->Commands().ExportWMFBtn(), Qt::LeftButton);
-        QCOMPARE(presets_.size(), 1);
-        QVERIFY(ParseMetafile(ReadAll(answer_)).error.isEmpty());
+        QCOMPARE(Presets().size(), 1);
+        QVERIFY(ParseMetafile(ReadAll(Ask().metafileName)).error.isEmpty());
     }
 
     void dialogProposesTheDiagramsNameOrTheLastExport() {
@@ -296,21 +250,21 @@ private Q_SLOTS:
         TMDIChild* other = NewDocumentWithStatements({});
 
         untitled->Commands().ExportMetaItem()->trigger();  // cancelled
-        answer_ = Path("FIRST.WMF");
+        Ask().metafileName = Path("FIRST.WMF");
         untitled->Commands().ExportMetaItem()->trigger();
-        answer_.clear();
+        Ask().metafileName.clear();
         untitled->Commands().ExportMetaItem()->trigger();
         other->Commands().ExportMetaItem()->trigger();  // each window has its own dialog
-        QCOMPARE(presets_, (QStringList{QString(), QString(), Path("FIRST.WMF"), QString()}));
+        QCOMPARE(Presets(), (QStringList{QString(), QString(), Path("FIRST.WMF"), QString()}));
         QVERIFY(QFile::exists(Path("FIRST.WMF")));
-        QCOMPARE(QDir(dir_->path()).entryList(QDir::Files),
+        QCOMPARE(QDir(f_->dir.path()).entryList(QDir::Files),
                  QStringList{QStringLiteral("FIRST.WMF")});
 
         // A diagram with a file proposes the file's name with the picture's extension.
         untitled->SetFileName(Path("SORT.STG"));
         untitled->Commands().ExportMetaItem()->trigger();
-        QCOMPARE(presets_.last(), Path("SORT.WMF"));
-        QVERIFY(shown_.isEmpty());
+        QCOMPARE(Presets().last(), Path("SORT.WMF"));
+        QVERIFY(Shown().isEmpty());
     }
 
     void exportEndsTheInsertModeAndTheSelection_data() {
@@ -335,7 +289,7 @@ private Q_SLOTS:
         QCOMPARE(CurrentInsertMode(), 101);
         first->SetState(ElementState::Selected);
 
-        answer_ = Path("SEL.WMF");
+        Ask().metafileName = Path("SEL.WMF");
         if (toClipboard)
             doc->Commands().ExportClipItem()->trigger();
         else
@@ -349,24 +303,25 @@ private Q_SLOTS:
         const QByteArray bytes =
             toClipboard
                 ? QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/x-wmf"))
-                : ReadAll(answer_);
+                : ReadAll(Ask().metafileName);
         QCOMPARE(Play(ParseMetafile(bytes)).log, unselected);
     }
 
     void fileThatCannotBeCreatedIsShown() {
         TMDIChild* doc = NewDocumentWithStatements({});
-        answer_ = Path("missing/X.WMF");
+        Ask().metafileName = Path("missing/X.WMF");
         doc->Commands().ExportMetaItem()->trigger();
-        QCOMPARE(shown_.size(), 1);
-        QCOMPARE(shown_[0].icon, QMessageBox::Critical);
-        QCOMPARE(shown_[0].text, QStringLiteral("Kann Datei %1 nicht erstellen.").arg(answer_));
+        QCOMPARE(Shown().size(), 1);
+        QCOMPARE(Shown()[0].icon, QMessageBox::Critical);
+        QCOMPARE(Shown()[0].text,
+                 QStringLiteral("Kann Datei %1 nicht erstellen.").arg(Ask().metafileName));
     }
 
     void exportToClipboardOffersTheMetafileAndAnImage() {
         TMDIChild* doc = NewDocumentWithStatements({"Anweisung"});
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
         doc->Commands().ExportClipItem()->trigger();
-        QVERIFY(shown_.isEmpty());
+        QVERIFY(Shown().isEmpty());
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
         const test::ParsedMetafile m = ParseMetafile(data->data(QStringLiteral("image/x-wmf")));
@@ -391,7 +346,7 @@ private Q_SLOTS:
     void altCExportsToTheClipboard() {
         TMDIChild* doc = NewDocumentWithStatements({"a"});
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-        QApplication::setActiveWindow(main_.get());
+        QApplication::setActiveWindow(&Main());
         doc->setFocus();
         QTest::keyClick(doc->View(), Qt::Key_C, Qt::AltModifier);
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
@@ -399,21 +354,18 @@ private Q_SLOTS:
         QCOMPARE(Play(ParseMetafile(data->data(QStringLiteral("image/x-wmf")))).log,
                  DrawingOf(doc->Root()));
         // "Copy && Add" has its own keys by now and copies nothing.
-        QVERIFY(clipboard_->PasteList().isEmpty());
+        QVERIFY(f_->Clipboard().PasteList().isEmpty());
     }
 
     void clipboardHeldByAnotherProgramIsLeftAlone() {
         TMDIChild* doc = NewDocumentWithStatements({});
         QGuiApplication::clipboard()->setText(QStringLiteral("vorher"));
-        OT_WMF::PlaceOnClipboard = [](QMimeData* data) {
-            delete data;
-            return false;
-        };
+        Ask().clipboardFree = false;
         doc->Commands().ExportClipItem()->trigger();
-        QCOMPARE(shown_.size(), 1);
-        QCOMPARE(shown_[0].icon, QMessageBox::Information);
-        QCOMPARE(shown_[0].title, QStringLiteral("Information"));
-        QCOMPARE(shown_[0].text,
+        QCOMPARE(Shown().size(), 1);
+        QCOMPARE(Shown()[0].icon, QMessageBox::Information);
+        QCOMPARE(Shown()[0].title, QStringLiteral("Information"));
+        QCOMPARE(Shown()[0].text,
                  QStringLiteral("Das Clipboard wird von einer anderen Anwendung verwendet!"));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("vorher"));
     }

@@ -8,20 +8,18 @@
 #include "elements/diagramroot.h"
 #include "output/metafileparser.h"
 #include "output/metafilewriter.h"
+#include "support/bytes.h"
 #include "support/recordingsurface.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
+using kp::test::Hex;
 using kp::test::ParseMetafile;
 using kp::test::Play;
 
 namespace {
-
-QByteArray Hex(const char* hex) {
-    return QByteArray::fromHex(QByteArray(hex));
-}
 
 QFont Arial13() {
     QFont f(QStringLiteral("Arial"));

@@ -19,11 +19,14 @@
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
+#include "support/bytes.h"
+#include "support/mainwindowfixture.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
+using kp::test::ReadAll;
 
 namespace {
 
@@ -57,11 +60,6 @@ struct Page {
     }
 };
 
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray Utf16(const QString& text) {
     QByteArray out;
     for (QChar c : text) out.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
@@ -89,19 +87,21 @@ public:
 class TestPrinting : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
-    std::unique_ptr<TMainForm> main_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    QStringList shown_;
-    /// Where the print dialog sends the page; empty: the dialog is cancelled.
-    QString printTo_;
-    int printDialogs_ = 0;
-    int setups_ = 0;
-    QList<QFont> fontPresets_;
-    std::optional<QFont> chosenFont_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
-    QString Path(const char* name) const { return dir_->filePath(QString::fromLatin1(name)); }
+    TMainForm& Main() { return f_->Main(); }
+    test::ScriptedPrompter& Ask() { return f_->ask; }
+    QString Path(const char* name) const { return f_->Path(name); }
+    /// The texts of the message boxes shown.
+    QStringList Shown() const { return f_->ask.MessageTexts(); }
+    int PrintDialogs() const { return int(f_->ask.Asked(QStringLiteral("print")).size()); }
+    int Setups() const { return int(f_->ask.Asked(QStringLiteral("printer set-up")).size()); }
+    /// The fonts the header font dialog was preset with.
+    QList<QFont> FontPresets() const {
+        QList<QFont> out;
+        for (const auto& q : f_->ask.Asked(QStringLiteral("header font"))) out << q.font;
+        return out;
+    }
 
     TMDIChild* NewDocument() {
         TMDIChild* doc = Main().OpenDocument(QString());
@@ -113,55 +113,12 @@ class TestPrinting : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        RegisterStandardElements();
-        TMDIChild::FileMessage = [this](QWidget*, QMessageBox::Icon, const QString&,
-                                        const QString& text, QMessageBox::StandardButtons) {
-            shown_ << text;
-            return QMessageBox::Ok;
-        };
-        PrintDialogs::Print = [this](QPrinter& printer, QWidget*) {
-            ++printDialogs_;
-            if (printTo_.isEmpty()) return false;
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printTo_);
-            return true;
-        };
-        PrintDialogs::Setup = [this](QPrinter&, QWidget*) {
-            ++setups_;
-            return true;
-        };
-        PrintDialogs::ChooseHeaderFont = [this](QWidget*, QFont& font) {
-            fontPresets_ << font;
-            if (!chosenFont_) return false;
-            font = *chosenFont_;
-            return true;
-        };
-        PrintDialogs::Now = [] { return QDateTime(QDate(1998, 1, 5), QTime(9, 7)); };
-    }
-
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        shown_.clear();
-        printTo_.clear();
-        printDialogs_ = setups_ = 0;
-        fontPresets_.clear();
-        chosenFont_.reset();
-        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        main_ = std::make_unique<TMainForm>();
-        OutputCommands::AttachTo(*main_);
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        f_ = std::make_unique<test::MainWindowFixture>(
+            test::MainWindowFixture::Options{.outputCommands = true});
+        Ask().button = QMessageBox::Ok;
     }
-
-    void cleanup() {
-        for (TMDIChild* doc : Main().Documents()) doc->SetModified(false);
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-        clipboard_.reset();
-        dir_.reset();
-    }
+    void cleanup() { f_.reset(); }
 
     // --- texts and layout ------------------------------------------------------------------
 
@@ -408,23 +365,23 @@ private Q_SLOTS:
 
     void printItemPrintsThePage() {
         TMDIChild* doc = NewDocument();
-        printTo_ = Path("druck.pdf");
+        Ask().printTo = Path("druck.pdf");
         doc->Commands().PrintItem()->trigger();
-        QCOMPARE(printDialogs_, 1);
-        QVERIFY(shown_.isEmpty());
-        QVERIFY(ReadAll(printTo_).startsWith("%PDF"));
+        QCOMPARE(PrintDialogs(), 1);
+        QVERIFY(Shown().isEmpty());
+        QVERIFY(ReadAll(Ask().printTo).startsWith("%PDF"));
         QCOMPARE(ThePrinter().docName(), QStringLiteral("Ovra - Kastenplaner"));
     }
 
     void footerCarriesTheUserName() {
         // The page with a user name holds more than the same page without one.
         TMDIChild* doc = NewDocument();
-        printTo_ = Path("ohne.pdf");
+        Ask().printTo = Path("ohne.pdf");
         doc->Commands().PrintItem()->trigger();
-        printTo_ = Path("ohne2.pdf");
+        Ask().printTo = Path("ohne2.pdf");
         doc->Commands().PrintItem()->trigger();
         Main().SetUserName(QStringLiteral("Ute Musterfrau-Langname"));
-        printTo_ = Path("mit.pdf");
+        Ask().printTo = Path("mit.pdf");
         doc->Commands().PrintItem()->trigger();
         const qsizetype without = ReadAll(Path("ohne.pdf")).size();
         QCOMPARE(ReadAll(Path("ohne2.pdf")).size(), without);
@@ -434,9 +391,9 @@ private Q_SLOTS:
     void cancelledPrintDialogPrintsNothing() {
         TMDIChild* doc = NewDocument();
         doc->Commands().PrintItem()->trigger();
-        QCOMPARE(printDialogs_, 1);
-        QVERIFY(shown_.isEmpty());
-        QVERIFY(QDir(dir_->path()).entryList(QDir::Files).isEmpty());
+        QCOMPARE(PrintDialogs(), 1);
+        QVERIFY(Shown().isEmpty());
+        QVERIFY(QDir(f_->dir.path()).entryList(QDir::Files).isEmpty());
     }
 
     void printingEndsTheInsertModeAndTheSelection() {
@@ -445,7 +402,7 @@ private Q_SLOTS:
         QCOMPARE(CurrentInsertMode(), 101);
         OT_STGRELEM* e = doc->Root()->Block->Children().value(0);
         e->SetState(ElementState::Selected);
-        printTo_ = Path("sel.pdf");
+        Ask().printTo = Path("sel.pdf");
         doc->Commands().PrintItem()->trigger();
         FlushPostQueue();
         QCOMPARE(CurrentInsertMode(), 0);
@@ -461,11 +418,11 @@ private Q_SLOTS:
 
         first->Commands().PrinterFont()->trigger();  // cancelled: unchanged
         QCOMPARE(first->HeaderFont(), QFont(QStringLiteral("Arial"), 10));
-        chosenFont_ = QFont(QStringLiteral("Times New Roman"), 20);
+        Ask().headerFont = QFont(QStringLiteral("Times New Roman"), 20);
         first->Commands().PrinterFont()->trigger();
-        QCOMPARE(fontPresets_.size(), 2);
-        QCOMPARE(fontPresets_[0], QFont(QStringLiteral("Arial"), 10));
-        QCOMPARE(first->HeaderFont(), *chosenFont_);
+        QCOMPARE(FontPresets().size(), 2);
+        QCOMPARE(FontPresets()[0], QFont(QStringLiteral("Arial"), 10));
+        QCOMPARE(first->HeaderFont(), *Ask().headerFont);
         QCOMPARE(second->HeaderFont(), QFont(QStringLiteral("Arial"), 10));
         QCOMPARE(NewDocument()->HeaderFont(), QFont(QStringLiteral("Arial"), 10));
         QVERIFY(!first->Modified());
@@ -476,9 +433,9 @@ private Q_SLOTS:
         QVERIFY(Main().PrintSetupItem->isEnabled());
         QVERIFY(doc->Commands().PrintSetupItem()->isEnabled());
         Main().PrintSetupItem->trigger();
-        QCOMPARE(setups_, 1);
+        QCOMPARE(Setups(), 1);
         doc->Commands().PrintSetupItem()->trigger();
-        QCOMPARE(setups_, 2);
+        QCOMPARE(Setups(), 2);
     }
 };
 

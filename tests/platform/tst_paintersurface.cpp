@@ -1,5 +1,6 @@
 #include <QImage>
 #include <QTest>
+#include <limits>
 
 #include "platform/paintersurface.h"
 
@@ -139,6 +140,19 @@ private Q_SLOTS:
         QCOMPARE(clBtnFace, -16);
         QCOMPARE(ResolveColor(clBtnFace), QGuiApplication::palette().color(QPalette::Button));
         QCOMPARE(ToColorValue(QColor(1, 2, 3)), Rgb(1, 2, 3));
+    }
+
+    // Any colour field of a file may hold the smallest 32-bit value; it names a system colour
+    // the program does not know, drawn in the window colour like every other unknown one.
+    void unknownSystemColoursDrawInTheWindowColour_data() {
+        QTest::addColumn<qint32>("value");
+        QTest::newRow("smallest value") << std::numeric_limits<qint32>::min();
+        QTest::newRow("one above it") << std::numeric_limits<qint32>::min() + 1;
+        QTest::newRow("system colour 40") << SystemColor(40);
+    }
+    void unknownSystemColoursDrawInTheWindowColour() {
+        QFETCH(qint32, value);
+        QCOMPARE(ResolveColor(value), QGuiApplication::palette().color(QPalette::Window));
     }
 };
 

@@ -21,6 +21,7 @@
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
+#include "support/mainwindowfixture.h"
 #include "texts/editordriver.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
@@ -49,11 +50,10 @@ class TestInsertModes : public QObject {
     Q_OBJECT
 
     // The clipboard is there before the main window and outlives it, as in the program.
-    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
-    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
-    TToolForm& Box() { return *main_->ToolBox; }
+    TMainForm& Main() { return f_->Main(); }
+    TToolForm& Box() { return *Main().ToolBox; }
 
     QList<QAction*> ElementItems() {
         return {Main().InsertSequenz,    Main().InsertSubroutine,    Main().InsertWhileLoop,
@@ -103,19 +103,10 @@ class TestInsertModes : public QObject {
 private Q_SLOTS:
     void initTestCase() { RegisterStandardElements(); }
 
-    void init() {
-        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        QApplication::setActiveWindow(main_.get());
-    }
+    void init() { f_ = std::make_unique<test::MainWindowFixture>(); }
 
     void cleanup() {
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-        clipboard_.reset();
+        f_.reset();
         QVERIFY(!QGuiApplication::overrideCursor());
         QCOMPARE(CurrentInsertMode(), 0);
     }
@@ -194,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(Picture(QGuiApplication::overrideCursor()), Picture(mode));
         for (TMDIChild* doc : {first, second}) QCOMPARE(doc->Root()->InsertMode, quint8(1));
         // The pending element is a fresh one of the kind, where the kind exists yet.
-        const QList<OT_STGRELEM*> pendingList = clipboard_->TemplateList();
+        const QList<OT_STGRELEM*> pendingList = f_->Clipboard().TemplateList();
         if (IsElementClassRegistered(pending)) {
             QCOMPARE(pendingList.size(), 1);
             QCOMPARE(pendingList[0]->ClassName(), pending);
@@ -204,7 +195,7 @@ private Q_SLOTS:
     void anotherToolReplacesTheMode() {
         NewDocument();
         Main().InsertWhileLoop->trigger();
-        QPointer<OT_STGRELEM> loop = clipboard_->TemplateList().value(0);
+        QPointer<OT_STGRELEM> loop = f_->Clipboard().TemplateList().value(0);
         QVERIFY(loop);
         Box().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Box()));
@@ -214,10 +205,10 @@ private Q_SLOTS:
         QCOMPARE(CurrentInsertMode(), 106);
         QVERIFY(!loop);
         // The same kind again: a fresh template, the mode goes on.
-        QPointer<OT_STGRELEM> repeat = clipboard_->TemplateList().value(0);
+        QPointer<OT_STGRELEM> repeat = f_->Clipboard().TemplateList().value(0);
         QTest::mouseClick(Box().RepeatBtn, Qt::LeftButton);
         QVERIFY(!repeat);
-        QCOMPARE(clipboard_->TemplateList().size(), 1);
+        QCOMPARE(f_->Clipboard().TemplateList().size(), 1);
         QCOMPARE(CurrentInsertMode(), 106);
         // Esc in the tool box ends any mode.
         Box().activateWindow();
@@ -254,7 +245,7 @@ private Q_SLOTS:
         OT_STGRELEM* statement = block->Children()[0];
         QVERIFY(qobject_cast<OT_STGRSEQ*>(statement));
         QCOMPARE(statement->Root, doc->Root());
-        QVERIFY(clipboard_->TemplateList().isEmpty());
+        QVERIFY(f_->Clipboard().TemplateList().isEmpty());
 
         // A second statement before the first, from the top rows of the first.
         Main().InsertSubroutine->trigger();
@@ -355,8 +346,8 @@ private Q_SLOTS:
         QVERIFY(doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), int(ElementKind::Statement));
         QVERIFY(!Main().ClpboardImage->pixmap().isNull());
-        QCOMPARE(clipboard_->PasteList().size(), 1);
-        QVERIFY(clipboard_->PasteList()[0] != statement);
+        QCOMPARE(f_->Clipboard().PasteList().size(), 1);
+        QVERIFY(f_->Clipboard().PasteList()[0] != statement);
 
         // "&Einfügen": the paste mode, no item checked, "Disable Insert" down.
         Main().InsertWhileLoop->trigger();
@@ -368,11 +359,11 @@ private Q_SLOTS:
         QCOMPARE(doc->Root()->InsertMode, quint8(1));
 
         // The paste empties the list; the next menu update disables "&Einfügen".
-        OT_STGRELEM* copy = clipboard_->PasteList()[0];
+        OT_STGRELEM* copy = f_->Clipboard().PasteList()[0];
         doc->Root()->LayoutRoot();
         ClickAt(doc, statement, {30, statement->Height() - 2});
         QCOMPARE(doc->Root()->Block->Children(), (QList<OT_STGRELEM*>{statement, copy}));
-        QVERIFY(!clipboard_->HasContent());
+        QVERIFY(!f_->Clipboard().HasContent());
         QVERIFY(!doc->Commands().InsertElem()->isEnabled());
         QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), 0);
@@ -395,7 +386,7 @@ private Q_SLOTS:
         QTest::keyClick(first->View(), Qt::Key_X, Qt::ControlModifier);
         FlushPostQueue();
         QVERIFY(first->Root()->Block->Children().isEmpty());
-        QCOMPARE(clipboard_->PasteList(), QList<OT_STGRELEM*>{statement});
+        QCOMPARE(f_->Clipboard().PasteList(), QList<OT_STGRELEM*>{statement});
 
         // The cut element outlives the document it came from.
         QPointer<OT_STGRELEM> guard(statement);
@@ -417,7 +408,7 @@ private Q_SLOTS:
         // The pasted element arrives selected as it was cut; the deselect-all of the change
         // clears it.
         QCOMPARE(statement->State, ElementState::Normal);
-        QVERIFY(!clipboard_->HasContent());
+        QVERIFY(!f_->Clipboard().HasContent());
         QCOMPARE(CurrentInsertMode(), 0);
     }
 
@@ -474,7 +465,7 @@ private Q_SLOTS:
         FlushPostQueue();
 
         QByteArray inList, inDiagram;
-        for (OT_STGRELEM* e : clipboard_->PasteList()) inList += e->TextWindow->GetText();
+        for (OT_STGRELEM* e : f_->Clipboard().PasteList()) inList += e->TextWindow->GetText();
         for (OT_STGRELEM* e : block->Children()) inDiagram += e->TextWindow->GetText();
         QCOMPARE(inList, expected);
         QCOMPARE(inDiagram, left);
@@ -487,13 +478,13 @@ private Q_SLOTS:
         ClickAt(doc, statement, {10, 5});
         doc->Commands().CopyElem()->trigger();
         FlushPostQueue();
-        const QList<OT_STGRELEM*> held = clipboard_->PasteList();
+        const QList<OT_STGRELEM*> held = f_->Clipboard().PasteList();
         QCOMPARE(statement->State, ElementState::Selected);  // copying changes nothing
         QVERIFY(doc->Commands().DeleteElem()->isEnabled());
         doc->Commands().DeleteElem()->trigger();
         FlushPostQueue();
         QVERIFY(doc->Root()->Block->Children().isEmpty());
-        QCOMPARE(clipboard_->PasteList(), held);
+        QCOMPARE(f_->Clipboard().PasteList(), held);
         QVERIFY(doc->Commands().InsertElem()->isEnabled());
     }
 

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -18,6 +19,7 @@
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
+#include "support/mainwindowfixture.h"
 #include "widgets/menuaction.h"
 
 using namespace kp;
@@ -50,25 +52,21 @@ QStringList Captions(const QList<QMenu*>& menus) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TMainForm> main_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
+    TMainForm& Main() { return f_->Main(); }
+    test::ScriptedPrompter& Ask() { return f_->ask; }
+    int OpenDialogs() const { return int(f_->ask.Asked(QStringLiteral("open")).size()); }
 
 private Q_SLOTS:
     void initTestCase() { RegisterStandardElements(); }
 
     void init() {
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-        QApplication::setActiveWindow(main_.get());
+        f_ = std::make_unique<test::MainWindowFixture>(
+            test::MainWindowFixture::Options{.clipboard = false});
     }
 
-    void cleanup() {
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-    }
+    void cleanup() { f_.reset(); }
 
     void menuBarWithAndWithoutDocuments() {
         const QStringList without = {QStringLiteral("&Datei"), QStringLiteral("&Ansicht"),
@@ -230,52 +228,46 @@ private Q_SLOTS:
 
     void documentsFileItemsRunOnce() {
         // Each command runs once, however many documents show the item.
-        int openDialogs = 0;
-        const auto saved = TMainForm::ChooseOpenFile;
-        TMainForm::ChooseOpenFile = [&](QWidget*) {
-            ++openDialogs;
-            return QString();
-        };
         TMDIChild* first = Main().OpenDocument(QString());
         Main().OpenDocument(QString());
         first->Commands().FileNewItem()->trigger();
         QCOMPARE(Main().Documents().size(), 3);
         first->Commands().FileOpenItem()->trigger();
-        QCOMPARE(openDialogs, 1);
-        TMainForm::ChooseOpenFile = saved;
+        QCOMPARE(OpenDialogs(), 1);
+    }
+
+    void documentsAskThePrompterTheMainWindowHasNow() {
+        // Documents open before the prompter was replaced ask the new one, as later ones do.
+        TMDIChild* before = Main().OpenDocument(QString());
+        test::ScriptedPrompter other;
+        Main().SetPrompter(other.Handle());
+        TMDIChild* after = Main().OpenDocument(QString());
+        before->Commands().FileSaveAsItem()->trigger();
+        after->Commands().FileSaveAsItem()->trigger();
+        Main().FileOpenItem->trigger();
+        QCOMPARE(other.Asked(QStringLiteral("save")).size(), 2);
+        QCOMPARE(other.Asked(QStringLiteral("open")).size(), 1);
+        QVERIFY(Ask().asked.isEmpty());
+        // The main window goes before `other`.
+        f_.reset();
     }
 
     void shortcutsWorkFromTheMergedMenu() {
-        int openDialogs = 0;
-        const auto saved = TMainForm::ChooseOpenFile;
-        TMainForm::ChooseOpenFile = [&](QWidget*) {
-            ++openDialogs;
-            return QString();
-        };
         QTest::keyClick(&Main(), Qt::Key_F3);
-        QCOMPARE(openDialogs, 1);
+        QCOMPARE(OpenDialogs(), 1);
         TMDIChild* doc = Main().OpenDocument(QString());
         QTest::keyClick(&Main(), Qt::Key_F3);  // now from the document's "&Datei"
-        QCOMPARE(openDialogs, 2);
-        TMainForm::ChooseOpenFile = saved;
+        QCOMPARE(OpenDialogs(), 2);
 
         QTest::keyClick(doc->View(), Qt::Key_F4, Qt::ControlModifier);
         QTRY_VERIFY(Main().Documents().isEmpty());
     }
 
     void openDialogAnswerOpensTheDocument() {
-        const auto saved = TMainForm::ChooseOpenFile;
-        const auto savedMessage = TMDIChild::FileMessage;
-        QStringList messages;
-        TMainForm::ChooseOpenFile = [](QWidget*) { return QStringLiteral("/tmp/nowhere/x.stg"); };
-        TMDIChild::FileMessage = [&](QWidget*, QMessageBox::Icon, const QString&,
-                                     const QString& text, QMessageBox::StandardButtons) {
-            messages << text;
-            return QMessageBox::Ok;
-        };
+        Ask().openName = QStringLiteral("/tmp/nowhere/x.stg");
+        Ask().button = QMessageBox::Ok;
         Main().OpenBtn->click();
-        TMainForm::ChooseOpenFile = saved;
-        TMDIChild::FileMessage = savedMessage;
+        const QStringList messages = Ask().MessageTexts();
         // A file that cannot be opened is reported, and still gives a window with its name.
         QCOMPARE(messages.size(), 1);
         QCOMPARE(Main().Documents().size(), 1);
@@ -423,15 +415,10 @@ private Q_SLOTS:
 
     void defaultFontChangesOnlyTheNextNewDiagram() {
         TMDIChild* before = Main().OpenDocument(QString());
-        const auto saved = TMainForm::ChooseFont;
-        TMainForm::ChooseFont = [](QWidget*, QFont& font, ColorValue& color) {
-            font = QFont(QStringLiteral("Liberation Serif"));
-            font.setPixelSize(15);
-            color = Rgb(0, 100, 0);
-            return true;
-        };
+        QFont font(QStringLiteral("Liberation Serif"));
+        font.setPixelSize(15);
+        Ask().fontChoice = {{font, Rgb(0, 100, 0)}};
         Main().Schrift1->trigger();
-        TMainForm::ChooseFont = saved;
         QCOMPARE(before->WindowFont().family(), QStringLiteral("Arial"));
         QVERIFY(!before->Modified());
         TMDIChild* after = Main().OpenDocument(QString());
@@ -491,8 +478,10 @@ private Q_SLOTS:
         OpenCommandLineFiles({QStringLiteral("a.stg"), QStringLiteral("B.STG"),
                               QStringLiteral("c.stg.old"), QStringLiteral("d.txt")},
                              [&](const QString& name) { opened << name; });
-        QCOMPARE(opened, QStringList({QStringLiteral("a.stg"), QStringLiteral("B.STG"),
-                                      QStringLiteral("c.stg.old")}));
+        const QDir here = QDir::current();
+        QCOMPARE(opened, QStringList({here.absoluteFilePath(QStringLiteral("a.stg")),
+                                      here.absoluteFilePath(QStringLiteral("B.STG")),
+                                      here.absoluteFilePath(QStringLiteral("c.stg.old"))}));
     }
 };
 

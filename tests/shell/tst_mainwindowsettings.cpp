@@ -23,8 +23,8 @@
 #include "shell/toolbox.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
+#include "support/mainwindowfixture.h"
 #include "widgets/colorsdialog.h"
-#include "widgets/modaldialog.h"
 
 using namespace kp;
 
@@ -48,33 +48,19 @@ QStringList RecentItems(const QMenu* menu) {
 class TestMainWindowSettings : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
-    std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<TMainForm> main_;
-    std::function<int(QDialog&)> previousRun_;
-    /// The dialogs run modally, by class, in their order.
-    QStringList dialogs_;
-    /// Acts in place of the user on a dialog; without it every dialog ends with OK.
-    std::function<int(QDialog&)> drive_;
+    std::unique_ptr<test::MainWindowFixture> f_;
 
-    TMainForm& Main() { return *main_; }
+    TMainForm& Main() { return f_->Main(); }
+    test::ScriptedPrompter& Ask() { return f_->ask; }
 
-    TMainForm& Start() {
-        main_ = std::make_unique<TMainForm>();
-        main_->show();
-        if (!QTest::qWaitForWindowExposed(main_.get())) qWarning("main window not exposed");
-        QApplication::setActiveWindow(main_.get());
-        return *main_;
-    }
+    TMainForm& Start() { return f_->Open(); }
     /// Closes the main window as the program ends: documents first, then the settings.
     void End() {
-        QVERIFY(main_->close());
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
+        QVERIFY(Main().close());
+        f_->Close(true);
     }
 
-    QString IniPath() const { return dir_->filePath(QStringLiteral("VODO.INI")); }
+    QString IniPath() const { return f_->dir.filePath(QStringLiteral("VODO.INI")); }
     void WriteIni(const QByteArray& bytes) {
         QFile f(IniPath());
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -88,7 +74,7 @@ class TestMainWindowSettings : public QObject {
     /// A document saved under `name` in the test folder, active.
     TMDIChild* SavedDocument(const QString& name) {
         TMDIChild* doc = Main().OpenDocument(QString());
-        const QString path = dir_->filePath(name);
+        const QString path = f_->dir.filePath(name);
         if (!doc->SaveToFile(path)) qWarning("document not saved");
         doc->SetFileName(path);
         Main().Area()->setActiveSubWindow(doc->Frame());
@@ -104,36 +90,14 @@ class TestMainWindowSettings : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        RegisterStandardElements();
-        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
-        previousRun_ = RunModalDialog;
-        RunModalDialog = [this](QDialog& dialog) {
-            dialogs_ << QString::fromLatin1(dialog.metaObject()->className());
-            return drive_ ? drive_(dialog) : int(QDialog::Accepted);
-        };
-        TMDIChild::FileMessage = [](QWidget*, QMessageBox::Icon, const QString&, const QString&,
-                                    QMessageBox::StandardButtons) { return QMessageBox::Ok; };
-    }
-    void cleanupTestCase() {
-        RunModalDialog = previousRun_;
-        clipboard_.reset();
-    }
-
     void init() {
-        dir_ = std::make_unique<QTemporaryDir>();
-        TMainForm::SettingsDirectory = dir_->path();
-        dialogs_.clear();
-        drive_ = nullptr;
+        f_ = std::make_unique<test::MainWindowFixture>(
+            test::MainWindowFixture::Options{.settings = true, .open = false});
+        // Every dialog ends with OK unless the test drives it.
+        Ask().button = QMessageBox::Ok;
         SetUserName(QString());
     }
-    void cleanup() {
-        FlushPostQueue();
-        main_.reset();
-        FlushPostQueue();
-        TMainForm::SettingsDirectory.clear();
-        drive_ = nullptr;
-    }
+    void cleanup() { f_.reset(); }
 
     void firstStartWithoutSettingsFile() {
         Start();
@@ -144,8 +108,8 @@ private Q_SLOTS:
         QVERIFY(Main().StartUpDlg);
 
         Main().FinishStart();
-        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TBenutzerDlg"),
-                                        QStringLiteral("kp::TAboutBox")}));
+        QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TBenutzerDlg"),
+                                                  QStringLiteral("kp::TAboutBox")}));
         QCOMPARE(Main().AboutBox->VVersion->text(), QStringLiteral("97.05"));
         QCOMPARE(Main().AboutBox->VDate->text(), QStringLiteral("22.3.98"));
         // Once the window stands on the screen, with its frame, the tool box is at the right
@@ -200,7 +164,7 @@ private Q_SLOTS:
 
         // New documents take the colours; the start asks nothing.
         Main().FinishStart();
-        QVERIFY(dialogs_.isEmpty());
+        QVERIFY(Ask().DialogsRun().isEmpty());
         QCOMPARE(Main().ToolBox->pos(), QPoint(300, 200));
         TMDIChild* doc = Main().OpenDocument(QString());
         QCOMPARE(doc->Root()->Settings, Main().DefaultColors);
@@ -229,11 +193,11 @@ private Q_SLOTS:
 
     void failedWriteIsReportedAndTheRunEnds() {
         // A folder in the place of the file: it cannot be read or written.
-        QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("VODO.INI")));
+        QVERIFY(QDir(f_->dir.path()).mkdir(QStringLiteral("VODO.INI")));
         QString text;
         QString title;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        drive_ = [&](QDialog& d) {
+        Ask().drive = [&](QDialog& d) {
             if (auto* box = qobject_cast<QMessageBox*>(&d)) {
                 text = box->text();
                 title = box->windowTitle();
@@ -244,7 +208,7 @@ private Q_SLOTS:
         Start();
         QCOMPARE(Main().size(), QSize(600, 400));
         End();
-        QCOMPARE(dialogs_, QStringList({QStringLiteral("QMessageBox")}));
+        QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("QMessageBox")}));
         QCOMPARE(text, QStringLiteral("Kann nicht nach VODO.INI schreiben."));
         QVERIFY(!title.isEmpty());
         QCOMPARE(icon, QMessageBox::Critical);
@@ -341,7 +305,7 @@ private Q_SLOTS:
         TMDIChild* b = Main().OpenDocument(QString());
         const DiagramSettings before = Main().DefaultColors;
         const ColorValue red = Rgb(255, 0, 0);
-        drive_ = [&](QDialog& d) {
+        Ask().drive = [&](QDialog& d) {
             auto* colors = qobject_cast<TColorsDlg*>(&d);
             if (!colors) return int(QDialog::Rejected);
             TColorsDlg& dlg = *colors;
@@ -354,7 +318,7 @@ private Q_SLOTS:
         };
         QVERIFY(Main().Basisfarben->isEnabled());
         Main().Basisfarben->trigger();
-        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TColorsDlg")}));
+        QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TColorsDlg")}));
         DiagramSettings expected = before;
         if (result == QDialog::Accepted) {
             expected.Hintergrund = red;
@@ -381,7 +345,7 @@ private Q_SLOTS:
         a->SetModified(false);
         const DiagramSettings defaults = Main().DefaultColors;
         const ColorValue green = Rgb(0, 128, 0);
-        drive_ = [&](QDialog& d) {
+        Ask().drive = [&](QDialog& d) {
             auto* colors = qobject_cast<TColorsDlg*>(&d);
             if (!colors) return int(QDialog::Rejected);
             TColorsDlg& dlg = *colors;
@@ -405,7 +369,7 @@ private Q_SLOTS:
 
     void benutzerSetsTheCaptionAndTheNextStart() {
         Start();
-        drive_ = [&](QDialog& d) {
+        Ask().drive = [&](QDialog& d) {
             if (auto* dlg = qobject_cast<TBenutzerDlg*>(&d)) {
                 dlg->NameEdit->setText(QStringLiteral("Vuvod"));
                 dlg->StartUpBox->setChecked(false);
@@ -421,12 +385,12 @@ private Q_SLOTS:
 
         // The next start asks no more, and the menu item still does.
         SetUserName(QString());
-        dialogs_.clear();
+        Ask().asked.clear();
         Start();
         QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner [Vuvod]"));
         Main().FinishStart();
-        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TAboutBox")}));
-        drive_ = [&](QDialog& d) {
+        QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TAboutBox")}));
+        Ask().drive = [&](QDialog& d) {
             if (auto* dlg = qobject_cast<TBenutzerDlg*>(&d)) dlg->NameEdit->clear();
             return int(QDialog::Rejected);
         };
@@ -438,7 +402,7 @@ private Q_SLOTS:
         Start();
         QVERIFY(Main().Info1->isEnabled());
         Main().Info1->trigger();
-        QCOMPARE(dialogs_, QStringList({QStringLiteral("kp::TAboutBox")}));
+        QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TAboutBox")}));
         QCOMPARE(Main().AboutBox->VVersion->text(), QStringLiteral("97.05"));
         QCOMPARE(Main().AboutBox->VDate->text(), QStringLiteral("22.3.98"));
     }

@@ -5,28 +5,12 @@
 #include <QTest>
 
 #include "shell/profilefile.h"
+#include "support/inifixture.h"
 
 using namespace kp;
+using kp::test::IniFixture;
 
-namespace {
-
-/// A settings file in a folder of its own, with the text it starts with.
-struct IniFixture {
-    QTemporaryDir dir;
-    ProfileFile file{dir.path(), QStringLiteral("VODO.INI")};
-
-    void Write(const QByteArray& bytes) {
-        QFile f(file.Path());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray Contents() const {
-        QFile f(file.Path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 class TestProfileFile : public QObject {
     Q_OBJECT

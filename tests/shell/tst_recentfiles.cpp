@@ -6,8 +6,10 @@
 
 #include "shell/profilefile.h"
 #include "shell/recentfiles.h"
+#include "support/inifixture.h"
 
 using namespace kp;
+using kp::test::IniFixture;
 
 namespace {
 
@@ -25,20 +27,6 @@ struct FileMenu {
         menu.addAction(QStringLiteral("&Neu"));
         menu.addSeparator();
         menu.addAction(QStringLiteral("&Beenden"));
-    }
-};
-
-struct IniFixture {
-    QTemporaryDir dir;
-    ProfileFile file{dir.path(), QStringLiteral("VODO.INI")};
-    void Write(const QByteArray& bytes) {
-        QFile f(file.Path());
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray Contents() const {
-        QFile f(file.Path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 

@@ -9,7 +9,7 @@
 #include "shell/aboutbox.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
-#include "widgets/modaldialog.h"
+#include "support/scriptedprompter.h"
 
 using namespace kp;
 
@@ -17,11 +17,10 @@ namespace {
 
 /// Runs the shell's dialogs shown, with `drive` acting on the shown dialog in place of the
 /// user; the dialog's result is how `drive` ended it.
-struct ModalStub {
-    std::function<int(QDialog&)> previous = RunModalDialog;
+struct ModalStub : test::ScriptedPrompter {
     std::function<void(QDialog&)> drive;
     ModalStub() {
-        RunModalDialog = [this](QDialog& dialog) {
+        ScriptedPrompter::drive = [this](QDialog& dialog) {
             dialog.show();
             if (!QTest::qWaitForWindowExposed(&dialog)) return -1;
             dialog.activateWindow();
@@ -31,7 +30,6 @@ struct ModalStub {
             return result;
         };
     }
-    ~ModalStub() { RunModalDialog = previous; }
 };
 
 }  // namespace
@@ -56,7 +54,7 @@ private Q_SLOTS:
         };
         QString name = QStringLiteral("Alt");
         bool ask = true;
-        RunUserDialog(nullptr, name, ask);
+        RunUserDialog(stub, nullptr, name, ask);
         QCOMPARE(name, typed.left(40));
         QVERIFY(ask);
     }
@@ -88,7 +86,7 @@ private Q_SLOTS:
         };
         QString name;
         bool ask = true;
-        RunUserDialog(nullptr, name, ask);
+        RunUserDialog(stub, nullptr, name, ask);
         QVERIFY(!endedByEscape);
         QCOMPARE(name, QStringLiteral("Vuvod"));
         QVERIFY(!ask);

@@ -5,14 +5,15 @@
 #include <QPainter>
 #include <QTest>
 
+#include "support/recordingsurface.h"
 #include "texts/editordriver.h"
 #include "texts/shapedtextwindows.h"
 #include "texts/textmeasure.h"
-#include "texts/textsurface.h"
 
 using namespace kp;
 using kp::test::EditorDriver;
-using kp::test::TextSurface;
+using kp::test::RecordingSurface;
+constexpr auto kTextWindows = RecordingSurface::Detail::TextWindows;
 
 namespace {
 
@@ -173,10 +174,10 @@ void TestShapedTextWindows::triangleDrawsCentredOnTheLineBottoms() {
     tw.ShapePos = 50;
     tw.AdjustHeight();
     const int h = tw.Height();
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     tw.RenderText(surface, QPoint(10, 20));
     QCOMPARE(surface.Align(), TextAlign::Left | TextAlign::Top);
-    const QStringList texts = surface.Texts();
+    const QStringList texts = surface.Printed();
     QCOMPARE(texts.size(), 2);
     // Each line stands on its bottom and is centred where the axis crosses it.
     for (int n = 1; n <= 2; ++n) {
@@ -199,10 +200,10 @@ void TestShapedTextWindows::triangleStopsWhereTheLinesHaveNoRoom() {
     tw.SetText(QByteArrayLiteral("aaaa bbbb cccc dddd eeee"));
     tw.SetBounds(0, 0, 100, 40);
     tw.ShapePos = 50;
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     tw.RenderText(surface, QPoint(0, 0));
-    QCOMPARE(surface.Texts(), (QStringList{QStringLiteral("50,18 aaaa [centre,bottom]"),
-                                           QStringLiteral("50,34 b [centre,bottom]")}));
+    QCOMPARE(surface.Printed(), (QStringList{QStringLiteral("50,18 aaaa [centre,bottom]"),
+                                             QStringLiteral("50,34 b [centre,bottom]")}));
 }
 
 void TestShapedTextWindows::triangleMinimalWidth_data() {
@@ -255,7 +256,7 @@ void TestShapedTextWindows::caseHeadDrawsTheDiagonal() {
     tw.SetText(QByteArrayLiteral("Fall"));
     tw.SetBounds(0, 0, 120, 40);
     tw.ShapePos = 120;
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     surface.SetPen(Pen{PenStyle::Solid, Rgb(0, 0, 200), 1});  // a printer's pen
     tw.RenderText(surface, QPoint(10, 20));
     QCOMPARE(surface.log.size(), 2);
@@ -269,7 +270,7 @@ void TestShapedTextWindows::caseHeadDrawsTheDiagonal() {
     // The diagonal is there without a text too.
     tw.SetText(QByteArray());
     tw.SetBounds(0, 0, 120, 40);
-    TextSurface empty;
+    RecordingSurface empty{kTextWindows};
     tw.RenderText(empty, QPoint(0, 0));
     QCOMPARE(empty.log, QStringList{QStringLiteral("line -1,-1 120,39 pen 0")});
 }
@@ -332,9 +333,9 @@ void TestShapedTextWindows::trapeziumLineWidthAndHeight() {
     QCOMPARE(tw.LineWidth(60, 100, 16, 2), 60);
     // The first word fits beside the edge: one line.
     QCOMPARE(tw.Height(), 16 + 7 + 2);
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     tw.RenderText(surface, QPoint(0, 0));
-    QCOMPARE(surface.Texts(), QStringList{QStringLiteral("2,7 abcde")});
+    QCOMPARE(surface.Printed(), QStringList{QStringLiteral("2,7 abcde")});
 
     // A greater drop moves the first line down.
     tw.ShapePos = 30;
@@ -387,21 +388,21 @@ void TestShapedTextWindows::trapeziumLeavesNarrowedLinesEmpty() {
     tw.SetWidth(60);
     tw.SetDrop(drop);
     if (height) tw.SetHeight(height);
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     tw.RenderText(surface, QPoint(0, 0));
-    QCOMPARE(surface.Texts(), lines);
+    QCOMPARE(surface.Printed(), lines);
 }
 
 void TestShapedTextWindows::trapeziumFillsOnlyItsShape() {
     Trapezium tw;
     tw.SetBounds(0, 0, 60, 40);
     tw.ShapePos = 12;
-    TextSurface idle;
+    RecordingSurface idle{kTextWindows};
     tw.Paint(idle);
     QVERIFY(idle.log.filter(QStringLiteral("fill")).isEmpty());
 
     tw.CanvasBrush() = Brush{BrushStyle::Solid, Rgb(0, 0, 255)};
-    TextSurface editing;
+    RecordingSurface editing{kTextWindows};
     tw.Paint(editing);
     QCOMPARE(editing.log,
              (QStringList{QStringLiteral("clip 0,-1 60,11 60,39 0,39"),

@@ -3,15 +3,16 @@
 
 #include "elements/block.h"
 #include "platform/postqueue.h"
+#include "support/recordingsurface.h"
 #include "support/testsupport.h"
 #include "texts/editordriver.h"
 #include "texts/textmeasure.h"
-#include "texts/textsurface.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
 using kp::test::EditorDriver;
-using kp::test::TextSurface;
+using kp::test::RecordingSurface;
+constexpr auto kTextWindows = RecordingSurface::Detail::TextWindows;
 
 namespace {
 
@@ -181,9 +182,9 @@ void TestTextWindow::lineLayout() {
     tw.AdjustHeight();
     QCOMPARE(tw.Height(), height);
 
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     tw.RenderText(surface, QPoint(0, 0));
-    QCOMPARE(surface.Texts(), lines);
+    QCOMPARE(surface.Printed(), lines);
     QCOMPARE(surface.backgroundTransparent, !text.isEmpty());
 }
 
@@ -193,11 +194,12 @@ void TestTextWindow::renderShiftsByOrigin() {
     tw.SetMargins(2);
     tw.SetText(QByteArrayLiteral("ab\r\na\tb"));
     tw.SetWidth(100);
-    TextSurface surface;
+    RecordingSurface surface{kTextWindows};
     tw.RenderText(surface, QPoint(100, 50));
     // Tab stops count from the line's start, not from the surface's origin.
-    QCOMPARE(surface.Texts(), (QStringList{QStringLiteral("102,52 ab"), QStringLiteral("102,68 a"),
-                                           QStringLiteral("150,68 b")}));
+    QCOMPARE(surface.Printed(),
+             (QStringList{QStringLiteral("102,52 ab"), QStringLiteral("102,68 a"),
+                          QStringLiteral("150,68 b")}));
 }
 
 void TestTextWindow::minimalWidth_data() {

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "support/scriptedprompter.h"
 #include "widgets/colorsdialog.h"
 
 using namespace kp;
@@ -18,23 +19,21 @@ QColor Ink(const QWidget* w) {
 }
 
 /// The colour chooser of the dialog, answering as told and remembering what it was shown.
-struct ChooserStub {
-    std::function<bool(QWidget*, ColorValue&)> previous = TColorsDlg::ChooseColor;
+struct ChooserStub : test::ScriptedPrompter {
     bool confirm = true;
     ColorValue answer = Rgb(10, 20, 30);
     QList<ColorValue> presets;
-    ChooserStub() {
-        TColorsDlg::ChooseColor = [this](QWidget*, ColorValue& color) {
-            presets.append(color);
-            if (confirm) color = answer;
-            return confirm;
-        };
+    bool ChooseColor(QWidget*, ColorValue& color) override {
+        presets.append(color);
+        if (confirm) color = answer;
+        return confirm;
     }
-    ~ChooserStub() { TColorsDlg::ChooseColor = previous; }
 };
 
+/// The dialog shown, asking its colour chooser.
 struct ShownDialog {
-    TColorsDlg dlg{nullptr};
+    ChooserStub chooser;
+    TColorsDlg dlg{nullptr, chooser};
     explicit ShownDialog(const DiagramSettings& settings = TColorsDlg::BuiltInDefaults()) {
         dlg.Current = settings;
         dlg.show();
@@ -141,9 +140,9 @@ private Q_SLOTS:
         };
 
         for (const bool confirm : {false, true}) {
-            ChooserStub chooser;
-            chooser.confirm = confirm;
             ShownDialog d;
+            ChooserStub& chooser = d.chooser;
+            chooser.confirm = confirm;
             QWidget* target = d.Part(part);
             // A point of the part that none of its children covers.
             QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(2, 2));
@@ -157,18 +156,18 @@ private Q_SLOTS:
     }
 
     void cancelledTitleFrameShowsItsColour() {
-        ChooserStub chooser;
-        chooser.confirm = false;
         ShownDialog d;
+        ChooserStub& chooser = d.chooser;
+        chooser.confirm = false;
         QTest::mouseDClick(d.dlg.Base, Qt::LeftButton, {}, QPoint(60, 110));
         QCOMPARE(Fill(d.dlg.Base), ResolveColor(clBtnFace));
         QCOMPARE(Fill(d.dlg.SeqPanel), QColor(Qt::white));
     }
 
     void chosenColourShowsInTheModel() {
-        ChooserStub chooser;
-        chooser.answer = Rgb(255, 0, 0);
         ShownDialog d;
+        ChooserStub& chooser = d.chooser;
+        chooser.answer = Rgb(255, 0, 0);
         QTest::mouseDClick(d.dlg.LinePanel, Qt::LeftButton, {}, QPoint(5, 4));
         QCOMPARE(d.dlg.LinePanel->LineColor(), QColor(Qt::red));
         QTest::mouseDClick(d.dlg.Titel, Qt::LeftButton, {}, QPoint(5, 5));
@@ -181,7 +180,6 @@ private Q_SLOTS:
     }
 
     void defaultRestoresTheBuiltInColours() {
-        ChooserStub chooser;
         ShownDialog d(Colourful());
         QTest::mouseDClick(d.dlg.SelText, Qt::LeftButton, {}, QPoint(5, 5));
         QTest::mouseClick(d.dlg.DefaultBtn, Qt::LeftButton);

@@ -1,4 +1,4 @@
-#include "documents/savedialog.h"
+#include "widgets/savedialog.h"
 
 #include <QEvent>
 #include <QFileDialog>

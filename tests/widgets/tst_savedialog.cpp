@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "documents/savedialog.h"
+#include "widgets/savedialog.h"
 
 using namespace kp;
 

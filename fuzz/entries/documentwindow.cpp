@@ -1,0 +1,116 @@
+#include <QCoreApplication>
+#include <QFile>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QPainter>
+#include <QPointer>
+
+#include "documents/documentwindow.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "entries/entrypoints.h"
+#include "entries/faults.h"
+#include "entries/scratchfolder.h"
+#include "platform/paintersurface.h"
+#include "platform/postqueue.h"
+
+namespace kp::fuzz {
+
+namespace {
+
+/// The owner of the windows: the main window's part in opening and closing.
+class OwnerWindow final : public QWidget, public MessageReceiver {
+public:
+    void WndProc(Message&) override {}
+    QObject* ReceiverObject() override { return this; }
+};
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Settle() {
+    FlushPostQueue();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Opens `path` in a new window and paints it; the messages the window shows go to `shown`.
+TMDIChild* Open(QWidget& owner, const QString& path, int number) {
+    auto* window = new TMDIChild(&owner, path, number, nullptr, DiagramSettings());
+    window->PlaceInArea();
+    Settle();
+    // The scene as the view paints it (the view lays the roots out first), and the diagram
+    // drawn as printing and export draw it; both scaled down into a small picture.
+    LayoutRootsOf(window->Scene());
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        window->Scene()->render(&painter, QRectF(image.rect()));
+    }
+    {
+        QPainter painter(&image);
+        PainterSurface surface(&painter, image.rect());
+        window->Root()->DrawTo(surface, QPoint(0, 0));
+    }
+    return window;
+}
+
+/// Closes the window as "S&chließen" does; false when it stayed open.
+bool Close(TMDIChild* window) {
+    QPointer<QWidget> frame = window->Frame();
+    const bool closed = frame && frame->close();
+    Settle();
+    delete frame.data();
+    Settle();
+    return closed;
+}
+
+}  // namespace
+
+QString CheckDocumentWindow(const QByteArray& input) {
+    RegisterStandardElements();
+    const QString path = ScratchFolder() + QStringLiteral("/INPUT.STG");
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size()) return QString();
+    }
+    QStringList shown;
+    // Every question is answered Yes (an old file is converted), every message taken note of.
+    TMDIChild::FileMessage = [&shown](QWidget*, QMessageBox::Icon icon, const QString&,
+                                      const QString& text, QMessageBox::StandardButtons) {
+        if (icon != QMessageBox::Question) shown << text;
+        return icon == QMessageBox::Question ? QMessageBox::Yes : QMessageBox::Ok;
+    };
+    TMDIChild::RunSaveDialog = [](OT_SAVEDLG&) { return false; };
+
+    OwnerWindow owner;
+    QString fault;
+    TMDIChild* window = Open(owner, path, 1);
+    const bool clean = shown.isEmpty();
+    window->FileSaveItemClick();
+    if (clean && !shown.isEmpty())
+        fault = QStringLiteral("saving an opened file shows \"%1\"").arg(shown.join(u' '));
+    if (!Close(window) && fault.isEmpty())
+        fault = QStringLiteral("the saved window does not close");
+
+    // What opened without a message and was saved opens again without one and saves the same.
+    if (clean && fault.isEmpty()) {
+        const QByteArray saved = ReadAll(path);
+        TMDIChild* again = Open(owner, path, 2);
+        if (!shown.isEmpty()) {
+            fault = QStringLiteral("the saved file opens with \"%1\"").arg(shown.join(u' '));
+        } else {
+            again->FileSaveItemClick();
+            fault = DifferenceBetween(saved, ReadAll(path), QStringLiteral("saved again"));
+        }
+        if (!Close(again) && fault.isEmpty())
+            fault = QStringLiteral("the reopened window does not close");
+    }
+    TMDIChild::FileMessage = nullptr;
+    TMDIChild::RunSaveDialog = nullptr;
+    return fault;
+}
+
+}  // namespace kp::fuzz

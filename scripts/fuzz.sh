@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UBSan) in build-fuzz/ and runs
+# one of them on its seeds, its dictionary and the inputs of earlier faults.
+#
+#     scripts/fuzz.sh TARGET [libFuzzer options ...]
+#
+# TARGET is diagramfile, documentwindow, clipboardrecord or settingsfile. Without options it runs
+# on one core until stopped; for example -runs=10000000, -max_total_time=3600, or
+# -jobs=4 -workers=4 for four processes. New inputs collect in build-fuzz/corpus/TARGET, faults
+# in build-fuzz/findings/TARGET; a fault's input, minimised (-minimize_crash=1), goes into
+# fuzz/regressions/TARGET, which ./test replays.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+kp_install_packages
+kp_install_fuzz_packages
+
+targets="diagramfile documentwindow clipboardrecord settingsfile"
+target=${1:-}
+if [[ " $targets " != *" $target "* ]] || [ -z "$target" ]; then
+    echo "Aufruf: scripts/fuzz.sh ZIEL [libFuzzer-Optionen ...]; ZIEL: ${targets// /, }" >&2
+    exit 2
+fi
+shift
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKP_FUZZ=ON >/dev/null
+cmake --build build-fuzz --target "fuzz_$target" fuzz_seeds
+
+case $target in
+    settingsfile) dictionary=fuzz/dictionaries/settings.dict ;;
+    *) dictionary=fuzz/dictionaries/diagram.dict ;;
+esac
+corpus=build-fuzz/corpus/$target
+findings=build-fuzz/findings/$target
+mkdir -p "$corpus" "$findings" "fuzz/regressions/$target"
+
+# As the tests run: no display, a home of its own.
+export QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype
+KP_FUZZ_HOME=$(mktemp -d)
+trap 'rm -rf "$KP_FUZZ_HOME"' EXIT
+export HOME="$KP_FUZZ_HOME" XDG_CONFIG_HOME="$KP_FUZZ_HOME/.config" XDG_RUNTIME_DIR="$KP_FUZZ_HOME/run"
+mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+build-fuzz/fuzz/fuzz_seeds "$KP_FUZZ_HOME/seeds" >/dev/null
+# An input over one second counts as a hang.
+build-fuzz/fuzz/"fuzz_$target" -dict="$dictionary" -timeout=1 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" "$@" \
+    "$corpus" "$KP_FUZZ_HOME/seeds/$target" "fuzz/regressions/$target"

@@ -1,0 +1,127 @@
+#include "widgets/prompter.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "widgets/fontchooser.h"
+#include "widgets/savedialog.h"
+
+namespace kp {
+
+QString ApplicationTitle() {
+    const QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("Ovra Kastenplaner") : name;
+}
+
+void Prompter::ShowError(QWidget* parent, const QString& text) {
+    Message(parent, QMessageBox::Critical, ApplicationTitle(), text, QMessageBox::Ok);
+}
+
+QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    const std::pair<QMessageBox::StandardButton, QString> captions[] = {
+        {QMessageBox::Yes, QStringLiteral("&Ja")},
+        {QMessageBox::No, QStringLiteral("&Nein")},
+        {QMessageBox::Cancel, QStringLiteral("Abbrechen")},
+        {QMessageBox::Ok, QStringLiteral("OK")},
+    };
+    for (const auto& [button, caption] : captions)
+        if (QAbstractButton* b = box.button(button)) b->setText(caption);
+    if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+QString QtPrompter::OpenDiagramName(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Struktogramm laden"));
+    dialog.setNameFilters(
+        {QStringLiteral("Struktogramme (*.stg)"), QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setDefaultSuffix(QStringLiteral("stg"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool QtPrompter::SaveDiagramAs(OT_SAVEDLG& dialog) {
+    return dialog.Execute();
+}
+
+bool QtPrompter::SaveMetafileAs(QWidget* parent, QString& fileName) {
+    QFileDialog box(parent, QStringLiteral("Als WindowsMetaFile exportieren"));
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setNameFilters({QStringLiteral("Windows Meta File [*.WMF] (*.wmf)"),
+                        QStringLiteral("Alle Files [*.*] (*)")});
+    box.setDefaultSuffix(QStringLiteral("wmf"));
+    if (!fileName.isEmpty()) box.selectFile(fileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    fileName = box.selectedFiles().first();
+    return true;
+}
+
+bool QtPrompter::ChooseFont(QWidget* parent, QFont& font, ColorValue& color) {
+    return ChooseFontAndColor(parent, font, color);
+}
+
+bool QtPrompter::ChooseHeaderFont(QWidget* parent, QFont& font) {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Schriftart"));
+    if (ok) font = chosen;
+    return ok;
+}
+
+bool QtPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
+    const QColor chosen = QColorDialog::getColor(ResolveColor(color), parent);
+    if (!chosen.isValid()) return false;
+    color = ToColorValue(chosen);
+    return true;
+}
+
+bool QtPrompter::Print(QPrinter& printer, QWidget* parent) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int QtPrompter::Run(QDialog& dialog) {
+    return dialog.exec();
+}
+
+bool QtPrompter::PlaceOnClipboard(QMimeData* data) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        delete data;
+        return false;
+    }
+    const QStringList formats = data->formats();
+    clipboard->setMimeData(data);
+    // A clipboard that another program keeps does not take the data; what it offers then
+    // is not ours.
+    const QMimeData* now = clipboard->mimeData();
+    return now && !formats.isEmpty() && now->hasFormat(formats.first());
+}
+
+QDateTime QtPrompter::Now() {
+    return QDateTime::currentDateTime();
+}
+
+}  // namespace kp

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QString>
+
+#include "platform/colorvalue.h"
+
+class QDialog;
+class QFont;
+class QMimeData;
+class QPrinter;
+class QWidget;
+
+namespace kp {
+
+class OT_SAVEDLG;
+
+/// The title of the program's error boxes: the application's name.
+QString ApplicationTitle();
+
+/// Every question the program puts to the user: its message boxes, file, font, colour and
+/// print dialogs, and its own dialogs (colours, user name, About box); and the two answers
+/// the desktop gives it, the system clipboard's and the clock's. The main window owns the one
+/// the program uses (QtPrompter); the document windows, the colours dialog, printing and the
+/// export reach it through their owner, and a test puts one of its own in its place.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    /// A message box with the German button captions; returns the button pressed.
+    virtual QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
+                                                const QString& title, const QString& text,
+                                                QMessageBox::StandardButtons buttons) = 0;
+    /// The program's error box: `text` as it is, titled with the program's name, "OK".
+    void ShowError(QWidget* parent, const QString& text);
+
+    /// "Struktogramm laden": the name of an existing file; empty when cancelled.
+    virtual QString OpenDiagramName(QWidget* parent) = 0;
+    /// The save dialog of "Speichern &unter...", preset by `dialog`; true when the user
+    /// confirmed a name, which `dialog` then holds with the filter picked.
+    virtual bool SaveDiagramAs(OT_SAVEDLG& dialog) = 0;
+    /// "Als WindowsMetaFile exportieren", preset with `fileName`; true when confirmed, the
+    /// chosen name then in `fileName`.
+    virtual bool SaveMetafileAs(QWidget* parent, QString& fileName) = 0;
+
+    /// The font dialog with the font's colour; true on OK, the choice in `font` and `color`.
+    virtual bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
+    /// The font dialog of the printed header and footer; true on OK, the choice in `font`.
+    virtual bool ChooseHeaderFont(QWidget* parent, QFont& font) = 0;
+    /// The colour chooser, preset with `color`; true on OK, the choice in `color`.
+    virtual bool ChooseColor(QWidget* parent, ColorValue& color) = 0;
+
+    /// The print dialog, with the choice to print into a file; false when cancelled.
+    virtual bool Print(QPrinter& printer, QWidget* parent) = 0;
+    /// The printer set-up; false when cancelled.
+    virtual bool SetUpPrinter(QPrinter& printer, QWidget* parent) = 0;
+
+    /// Runs one of the program's own dialogs modally; returns its result code.
+    virtual int Run(QDialog& dialog) = 0;
+
+    /// Hands the data to the system clipboard (which takes it over); false when the clipboard
+    /// did not take it.
+    virtual bool PlaceOnClipboard(QMimeData* data) = 0;
+    /// The date and time now.
+    virtual QDateTime Now() = 0;
+};
+
+/// The prompter of the running program: Qt's dialogs, the system clipboard, the clock.
+class QtPrompter : public Prompter {
+public:
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) override;
+    QString OpenDiagramName(QWidget* parent) override;
+    bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
+    bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
+    bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
+    bool ChooseHeaderFont(QWidget* parent, QFont& font) override;
+    bool ChooseColor(QWidget* parent, ColorValue& color) override;
+    bool Print(QPrinter& printer, QWidget* parent) override;
+    bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;
+    int Run(QDialog& dialog) override;
+    bool PlaceOnClipboard(QMimeData* data) override;
+    QDateTime Now() override;
+};
+
+}  // namespace kp

@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFont>
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "widgets/prompter.h"
+
+namespace kp::test {
+
+/// A prompter that asks nobody: it writes down every question the program puts and answers
+/// as the test has told it. Answers that are not given cancel.
+class ScriptedPrompter : public Prompter {
+public:
+    /// One question, as it was asked.
+    struct Question {
+        /// "message", "open", "save", "metafile", "font", "header font", "colour", "print",
+        /// "printer set-up", or the class name of one of the program's own dialogs.
+        QString kind;
+        QWidget* parent = nullptr;
+        // A message box.
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons;
+        // A file dialog as it was preset.
+        QString fileName;
+        QString filter;
+        QString defaultExt;
+        int filterIndex = 0;
+        bool overwritePrompt = false;
+        // A font or colour dialog as it was preset.
+        QFont font;
+        ColorValue color = clBlack;
+    };
+
+    QList<Question> asked;
+    /// The questions of one kind, in order.
+    QList<Question> Asked(const QString& kind) const;
+    /// The texts of the message boxes shown, in order.
+    QStringList MessageTexts() const;
+    /// The class names of the program's own dialogs that were run, in order.
+    QStringList DialogsRun() const;
+
+    // --- the answers ---
+    /// Message boxes take these buttons in turn, then `button`.
+    QList<QMessageBox::StandardButton> buttons;
+    QMessageBox::StandardButton button = QMessageBox::Cancel;
+    /// The file dialogs choose these names; an empty one cancels. The save dialog of diagrams
+    /// picks the filter `saveFilter` (counted from 1).
+    QString openName;
+    QString saveName;
+    int saveFilter = 1;
+    QString metafileName;
+    /// The font dialogs end with OK and these, or are cancelled.
+    std::optional<std::pair<QFont, ColorValue>> fontChoice;
+    std::optional<QFont> headerFont;
+    /// The colour chooser ends with OK and this colour, or is cancelled.
+    std::optional<ColorValue> colour;
+    /// The print dialog prints into this PDF file; empty cancels. The printer set-up ends
+    /// with `setUp`.
+    QString printTo;
+    bool setUp = true;
+    /// Ends the program's own dialogs in place of the user; without it they end with OK.
+    std::function<int(QDialog&)> drive;
+    /// Whether the system clipboard takes data (or another program holds it).
+    bool clipboardFree = true;
+    QDateTime now = QDateTime(QDate(1998, 1, 5), QTime(9, 7));
+
+    /// A prompter for a main window that passes every question to this one, which must
+    /// outlive it (so that what was asked can be read after the window has gone).
+    std::unique_ptr<Prompter> Handle();
+
+    QMessageBox::StandardButton Message(QWidget* parent, QMessageBox::Icon icon,
+                                        const QString& title, const QString& text,
+                                        QMessageBox::StandardButtons buttons) override;
+    QString OpenDiagramName(QWidget* parent) override;
+    bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
+    bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
+    bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
+    bool ChooseHeaderFont(QWidget* parent, QFont& font) override;
+    bool ChooseColor(QWidget* parent, ColorValue& color) override;
+    bool Print(QPrinter& printer, QWidget* parent) override;
+    bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;
+    int Run(QDialog& dialog) override;
+    bool PlaceOnClipboard(QMimeData* data) override;
+    QDateTime Now() override;
+};
+
+}  // namespace kp::test

@@ -1,0 +1,33 @@
+#include <QTest>
+
+#include "texts/textmeasure.h"
+
+using namespace kp;
+
+class TestTextMeasure : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every opened file may name a font of its own: the tables of measured fonts must not pile
+    // up, and a measure in use must keep its table when the cache starts afresh.
+    void fontTablesStayFewAndMeasuresInUseKeepTheirs() {
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(13);
+        const FontMeasure kept(arial);
+        const QByteArray text = "Anweisung";
+        const int width = kept.Width(text);
+        QVERIFY(width > 0);
+        for (int i = 1; i <= 3 * FontMeasure::MaxCachedFonts; ++i) {
+            QFont other(QStringLiteral("Arial"));
+            other.setPixelSize(20 + i);
+            const FontMeasure measure(other);
+            QVERIFY(measure.Width(text) > width);
+            QVERIFY(FontMeasure::CachedFonts() <= FontMeasure::MaxCachedFonts);
+        }
+        QCOMPARE(kept.Width(text), width);
+        QCOMPARE(FontMeasure(arial).Width(text), width);
+    }
+};
+
+QTEST_MAIN(TestTextMeasure)
+#include "tst_textmeasure.moc"
