@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"
 
@@ -114,6 +116,8 @@ public:
     bool SaveToFile(const QString& name);
     /// Writes the file; returns the error text, empty on success.
     QString WriteVodoFile(const QString& name);
+    /// The same, with the warning of a save that made no backup.
+    SaveOutcome WriteVodoFileWarning(const QString& name);
     virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
     virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
@@ -213,6 +217,8 @@ private:
     QRect savedBounds_;
     QFont font_;
     ColorValue fontColor_ = clBlack;
+    /// The font record as the file gave it, so that an unchanged font goes back as read.
+    FontRecord fontAsRead_;
     /// The window bounds a loaded file was saved with.
     std::optional<QRect> boundsFromFile_;
     /// Old files keep no window bounds: the window takes the diagram's size at the top left.
