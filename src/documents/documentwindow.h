@@ -100,6 +100,9 @@ public:
     /// The font of the printed header and footer; every window has its own.
     QFont HeaderFont() const { return headerFont_; }
     void SetHeaderFont(const QFont& font) { headerFont_ = font; }
+    /// The colour the header and footer print in (black at first).
+    ColorValue HeaderFontColor() const { return headerFontColor_; }
+    void SetHeaderFontColor(ColorValue color) { headerFontColor_ = color; }
 
     // --- loading, saving and closing (documentfiling.cpp) ---
     /// Loads a file of either format into this window; called once, at creation.
@@ -206,6 +209,7 @@ private:
     QPointer<QWidget> toolbarHost_;
     DiagramSettings initialSettings_;
     QFont headerFont_;
+    ColorValue headerFontColor_ = clBlack;
     QString fileName_;
     QString nameToLoad_;
     QString caption_;

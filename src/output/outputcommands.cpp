@@ -96,15 +96,19 @@ void OutputCommands::PrintItemClick() {
     QString userName;
     if (main_) userName = main_->UserName();
     root_->LayoutRoot();
-    const QString error = PrintDiagram(printer, *root_, document_.FileName(), userName,
-                                       document_.HeaderFont(), ask.Now(), ScreenPpi());
+    const QString error =
+        PrintDiagram(printer, *root_, document_.FileName(), userName, document_.HeaderFont(),
+                     ask.Now(), ScreenPpi(), document_.HeaderFontColor());
     // Errors of printing and of file creation are shown with a full stop behind the text.
     if (!error.isEmpty()) ask.ShowError(window, error + QLatin1Char('.'));
 }
 
 void OutputCommands::PrinterFontClick() {
     QFont font = document_.HeaderFont();
-    if (document_.Ask().ChooseHeaderFont(&document_, font)) document_.SetHeaderFont(font);
+    ColorValue color = document_.HeaderFontColor();
+    if (!document_.Ask().ChooseHeaderFont(&document_, font, color)) return;
+    document_.SetHeaderFont(font);
+    document_.SetHeaderFontColor(color);
 }
 
 void OutputCommands::PrintSetupItemClick(TMainForm& main) {

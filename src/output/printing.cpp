@@ -187,14 +187,14 @@ PageLayout LayoutPage(QSize printable, int dpiX, int dpiY, int ppi, QSize diagra
 }
 
 void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
-              const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
+              const QFont& headerFont, int ppi, OT_STGROBJ& diagram, ColorValue headerColor) {
     const QSize printable(painter.device()->width(), painter.device()->height());
     painter.save();
     painter.setTransform(layout.TextMapping());
     {
         PageSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
         surface.SetFont(headerFont);
-        surface.SetTextColor(clBlack);
+        surface.SetTextColor(headerColor);
         surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
         surface.SetBackgroundTransparent(true);
         surface.TextOut(layout.fileName.x(), layout.fileName.y(), texts.fileName);
@@ -212,7 +212,7 @@ void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& text
 
 QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& fileName,
                      const QString& userName, const QFont& headerFont, const QDateTime& when,
-                     int ppi) {
+                     int ppi, ColorValue headerColor) {
     printer.setDocName(PrintProgramName());
     printer.setFullPage(false);
     const int dpiX = printer.logicalDpiX();
@@ -229,7 +229,7 @@ QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& file
         QSize(diagram.Width(), diagram.Height()), texts, [&metrics](const QString& text) {
             return QSize(metrics.horizontalAdvance(text), metrics.height());
         });
-    DrawPage(painter, layout, texts, headerFont, ppi, diagram);
+    DrawPage(painter, layout, texts, headerFont, ppi, diagram, headerColor);
 
     if (printer.printerState() == QPrinter::Aborted) {
         painter.end();

@@ -9,6 +9,8 @@
 #include <QTransform>
 #include <functional>
 
+#include "platform/colorvalue.h"
+
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -67,16 +69,17 @@ PageLayout LayoutPage(QSize printable, int dpiX, int dpiY, int ppi, QSize diagra
 
 /// Draws the page on a painter whose device is the printer (or an image standing in for it),
 /// its origin at the printable area's top left corner: the texts in `headerFont`, sized at
-/// the screen's resolution so that they show at their nominal size, then the diagram through
-/// `DrawTo` at offset (0, 0).
+/// the screen's resolution so that they show at their nominal size, in `headerColor`, then the
+/// diagram through `DrawTo` at offset (0, 0).
 void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
-              const QFont& headerFont, int ppi, OT_STGROBJ& diagram);
+              const QFont& headerFont, int ppi, OT_STGROBJ& diagram,
+              ColorValue headerColor = clBlack);
 
 /// Prints the diagram as one page on a printer the user has chosen already. Returns the error
 /// text, empty when the page went to the printer or the job was aborted.
 QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& fileName,
                      const QString& userName, const QFont& headerFont, const QDateTime& when,
-                     int ppi);
+                     int ppi, ColorValue headerColor = clBlack);
 
 /// The printer of the whole run: what the printer set-up chooses, printing uses.
 QPrinter& ThePrinter();

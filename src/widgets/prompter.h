@@ -46,14 +46,16 @@ public:
 
     /// The font dialog with the font's colour; true on OK, the choice in `font` and `color`.
     virtual bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
-    /// The font dialog of the printed header and footer; true on OK, the choice in `font`.
-    virtual bool ChooseHeaderFont(QWidget* parent, QFont& font) = 0;
+    /// The font dialog of the printed header and footer, with the colour among its effects;
+    /// true on OK, the choice in `font` and `color`.
+    virtual bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
     /// The colour chooser, preset with `color`; true on OK, the choice in `color`.
     virtual bool ChooseColor(QWidget* parent, ColorValue& color) = 0;
 
     /// The print dialog, with the choice to print into a file; false when cancelled.
     virtual bool Print(QPrinter& printer, QWidget* parent) = 0;
-    /// The printer set-up; false when cancelled.
+    /// The printer set-up: the choice of the printer and its options, without printing;
+    /// false when cancelled.
     virtual bool SetUpPrinter(QPrinter& printer, QWidget* parent) = 0;
 
     /// Runs one of the program's own dialogs modally; returns its result code.
@@ -76,7 +78,7 @@ public:
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
-    bool ChooseHeaderFont(QWidget* parent, QFont& font) override;
+    bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
     bool Print(QPrinter& printer, QWidget* parent) override;
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;
