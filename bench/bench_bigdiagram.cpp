@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <cstdio>
 
+#include "bigdiagram.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
@@ -28,24 +29,6 @@
 using namespace kp;
 
 namespace {
-
-// Fills `block` with `n` elements: statements, and every tenth a loop holding a few more.
-int Fill(OT_STGRGRP* block, int n, int depth) {
-    int made = 0;
-    while (made < n) {
-        if (depth < 4 && made % 10 == 9) {
-            auto* loop = new OT_STGRWHILE(block, 0, 0, 100, 20);
-            block->AppendChild(loop);
-            made += 1 + Fill(loop->Body, std::min(8, n - made), depth + 1);
-        } else {
-            auto* s = new OT_STGRSEQ(block, 0, 0, 100, 20);
-            s->TextWindow->SetText(QByteArrayLiteral("x := x + 1; eine Anweisung mit Text"));
-            block->AppendChild(s);
-            ++made;
-        }
-    }
-    return made;
-}
 
 double Ms(QElapsedTimer& t) {
     return t.nsecsElapsed() / 1e6;
@@ -66,7 +49,7 @@ int main(int argc, char* argv[]) {
 
     QElapsedTimer t;
     t.start();
-    const int made = Fill(root->Block, n, 0);
+    const int made = bench::BuildNested(root, n);
     Perform(root, SGM_REATTACH);
     std::printf("build %d elements: %.1f ms\n", made, Ms(t));
 

@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "documents/documentcommands.h"
+#include "documents/documentowner.h"
 #include "documents/documentwindow.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -13,16 +15,54 @@
 #include "entries/scratchfolder.h"
 #include "platform/paintersurface.h"
 #include "platform/postqueue.h"
+#include "widgets/prompter.h"
 
 namespace kp::fuzz {
 
 namespace {
 
-/// The owner of the windows: the main window's part in opening and closing.
-class OwnerWindow final : public QWidget, public MessageReceiver {
+/// Answers as a user who converts old files and cancels every dialog; takes note of every
+/// message shown.
+class NotingPrompter final : public Prompter {
 public:
+    QStringList shown;
+
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&,
+                                        const QString& text,
+                                        QMessageBox::StandardButtons) override {
+        if (icon == QMessageBox::Question) return QMessageBox::Yes;
+        shown << text;
+        return QMessageBox::Ok;
+    }
+    QString OpenDiagramName(QWidget*) override { return QString(); }
+    bool SaveDiagramAs(OT_SAVEDLG&) override { return false; }
+    bool SaveMetafileAs(QWidget*, QString&) override { return false; }
+    bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
+    bool ChooseFont(QWidget*, QFont&, ColorValue&) override { return false; }
+    bool ChooseHeaderFont(QWidget*, QFont&, ColorValue&) override { return false; }
+    bool ChooseColor(QWidget*, ColorValue&) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&) override { return false; }
+    void PreviewPrint(QPrinter&, QWidget*, bool&,
+                      const std::function<void(QPrinter&, bool)>&) override {}
+    bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
+    int Run(QDialog&) override { return 0; }
+    bool PlaceOnClipboard(QMimeData*) override { return false; }
+    QDateTime Now() override { return QDateTime(QDate(2026, 1, 2), QTime(3, 4)); }
+};
+
+/// The owner of the windows: the main window's part in opening and closing.
+class OwnerWindow final : public QWidget, public MessageReceiver, public DocumentOwner {
+public:
+    OwnerWindow() : fileItems_(this) {}
+    NotingPrompter ask;
+
     void WndProc(Message&) override {}
     QObject* ReceiverObject() override { return this; }
+    const ProgramFileItems& SharedFileItems() const override { return fileItems_; }
+    Prompter& Ask() const override { return const_cast<NotingPrompter&>(ask); }
+
+private:
+    ProgramFileItems fileItems_;
 };
 
 QByteArray ReadAll(const QString& path) {
@@ -35,7 +75,7 @@ void Settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-/// Opens `path` in a new window and paints it; the messages the window shows go to `shown`.
+/// Opens `path` in a new window and paints it.
 TMDIChild* Open(QWidget& owner, const QString& path, int number) {
     auto* window = new TMDIChild(&owner, path, number, nullptr, DiagramSettings());
     window->PlaceInArea();
@@ -76,16 +116,8 @@ QString CheckDocumentWindow(const QByteArray& input) {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(input) != input.size()) return QString();
     }
-    QStringList shown;
-    // Every question is answered Yes (an old file is converted), every message taken note of.
-    TMDIChild::FileMessage = [&shown](QWidget*, QMessageBox::Icon icon, const QString&,
-                                      const QString& text, QMessageBox::StandardButtons) {
-        if (icon != QMessageBox::Question) shown << text;
-        return icon == QMessageBox::Question ? QMessageBox::Yes : QMessageBox::Ok;
-    };
-    TMDIChild::RunSaveDialog = [](OT_SAVEDLG&) { return false; };
-
     OwnerWindow owner;
+    QStringList& shown = owner.ask.shown;
     QString fault;
     TMDIChild* window = Open(owner, path, 1);
     const bool clean = shown.isEmpty();
@@ -108,8 +140,6 @@ QString CheckDocumentWindow(const QByteArray& input) {
         if (!Close(again) && fault.isEmpty())
             fault = QStringLiteral("the reopened window does not close");
     }
-    TMDIChild::FileMessage = nullptr;
-    TMDIChild::RunSaveDialog = nullptr;
     return fault;
 }
 

@@ -6,8 +6,10 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QTextStream>
 #include <QTranslator>
 
+#include "app/converter.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
 #include "fileformat/documentfile.h"
@@ -57,6 +59,26 @@ void SetUpApplication() {
 }
 
 int RunProgram(int argc, char* argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    if (Converter::Wanted(arguments)) {
+        // The converter needs no display: without a platform named, it takes the one that has
+        // none.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
+        // A pipeline hears only of what failed: Qt's own notes stay unsaid.
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtCriticalMsg || type == QtFatalMsg)
+                QTextStream(stderr) << text << Qt::endl;
+        });
+        QApplication app(argc, argv);
+        SetUpApplication();
+        RegisterStandardElements();
+        TSTGRCLIPBOARD clipboard;
+        QTextStream out(stdout);
+        QTextStream errors(stderr);
+        return Converter::Main(QApplication::arguments().mid(1), out, errors);
+    }
     QApplication app(argc, argv);
     SetUpApplication();
     InstallQtTranslations(app);

@@ -123,12 +123,20 @@ void DocumentCommands::BuildFileMenu() {
     datei1_->addSeparator();
     exportMeta_ = AddMenuItem(datei1_, QStringLiteral("Export to &Metafile..."), {},
                               QStringLiteral("Aktuelles Struktogramm als .WMF-Datei exportieren"));
+    exportPdf_ = AddMenuItem(datei1_, QStringLiteral("Export to &PDF..."), {},
+                             QStringLiteral("Aktuelles Struktogramm als .PDF-Datei exportieren"));
+    exportSvg_ = AddMenuItem(datei1_, QStringLiteral("Export to S&VG..."), {},
+                             QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren"));
+    exportPng_ = AddMenuItem(datei1_, QStringLiteral("Export to PN&G..."), {},
+                             QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),
                               QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
     datei1_->addSeparator();
     print_ = AddMenuItem(datei1_, QStringLiteral("&Drucken..."), {},
                          QStringLiteral("Aktuelles Struktogramm drucken"));
+    preview_ = AddMenuItem(datei1_, QStringLiteral("Seiten&ansicht..."), {},
+                           QStringLiteral("Seitenansicht des aktuellen Struktogramms zeigen"));
     shared_.AddTail(datei1_);
 
     connect(fileClose_, &QAction::triggered, &document_, [this] {

@@ -69,8 +69,12 @@ public:
     QAction* FileSaveItem() const { return fileSave_; }
     QAction* FileSaveAsItem() const { return fileSaveAs_; }
     QAction* ExportMetaItem() const { return exportMeta_; }
+    QAction* ExportPdfItem() const { return exportPdf_; }
+    QAction* ExportSvgItem() const { return exportSvg_; }
+    QAction* ExportPngItem() const { return exportPng_; }
     QAction* ExportClipItem() const { return exportClip_; }
     QAction* PrintItem() const { return print_; }
+    QAction* PreviewItem() const { return preview_; }
     QAction* PrintSetupItem() const { return shared_.PrintSetupItem(); }
     QAction* Beenden() const { return shared_.Beenden(); }
 
@@ -124,8 +128,12 @@ private:
     QAction* fileSave_ = nullptr;
     QAction* fileSaveAs_ = nullptr;
     QAction* exportMeta_ = nullptr;
+    QAction* exportPdf_ = nullptr;
+    QAction* exportSvg_ = nullptr;
+    QAction* exportPng_ = nullptr;
     QAction* exportClip_ = nullptr;
     QAction* print_ = nullptr;
+    QAction* preview_ = nullptr;
 
     QMenu* bearbeiten1_ = nullptr;
     QAction* cutElem_ = nullptr;

@@ -6,6 +6,7 @@
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/loadingprogress.h"
 #include "elements/diagramroot.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
@@ -51,7 +52,16 @@ void TMDIChild::LoadVodo(const QString& fileName) {
     // The window carries the name even when the file turns out to be bad.
     SetFileName(fileName);
     WindowDocument document(*this);
-    const LoadOutcome outcome = LoadDiagramFile(fileName, document);
+    // A long read shows its progress and can be cancelled; the half-read window is then
+    // closed by whoever opened it, without a message.
+    LoadingProgress progress(owner_ ? owner_.data() : this);
+    const LoadOutcome outcome = LoadDiagramFile(
+        fileName, document,
+        [&progress](qint64 done, qint64 total) { return progress.Report(done, total); });
+    if (outcome.cancelled) {
+        loadCancelled_ = true;
+        return;
+    }
     // The window takes the place its file keeps, as far as the file was read.
     if (boundsFromFile_ || clientSizeFromOldFile_) PlaceInArea();
     SetFileFormat(oldFormat_ || outcome.oldFormat, outcome.formatVersion);

@@ -27,11 +27,15 @@
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "platform/codepage1252.h"
+#include "platform/postqueue.h"
 #include "texts/textwindow.h"
 #include "widgets/colorsdialog.h"
+#include "widgets/diagramdrag.h"
+#include "widgets/diagramkeyboard.h"
 #include "widgets/glyphs.h"
 #include "widgets/menuaction.h"
 #include "widgets/prompter.h"
+#include "widgets/viewzoom.h"
 
 namespace kp {
 
@@ -154,6 +158,8 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     layout->setSpacing(0);
     layout->addWidget(view_);
     setFocusProxy(view_);
+    zoom_ = new ViewZoom(view_);
+    DiagramDrag::Attach(view_);
 
     if (const auto* documentOwner = dynamic_cast<const DocumentOwner*>(owner)) {
         commands_ = new DocumentCommands(*this, documentOwner->SharedFileItems());
@@ -374,6 +380,11 @@ void TMDIChild::ScrollBy(int dx, int dy) {
 }
 
 void TMDIChild::KeyDown(QKeyEvent* event) {
+    // Editing from the keyboard takes the keys that scrolling leaves free.
+    if (DiagramKeyboard::HandleKey(event, root_, view_)) {
+        event->accept();
+        return;
+    }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     const int halfWidth = ClientWidth() / 2;
@@ -451,6 +462,19 @@ void TMDIChild::OfferTypedCharacter(QKeyEvent* event) {
         if (text) text->OfferCharacter(code, text->mapFromScene(scenePoint).toPoint(), alt);
 }
 
+void TMDIChild::LayoutSoon() {
+    // A cut or a delete notifies once per element: the diagram is laid out once, after all.
+    if (layoutPosted_) return;
+    layoutPosted_ = true;
+    PostToQueue(this, [](QObject* target) {
+        auto* doc = static_cast<TMDIChild*>(target);
+        doc->layoutPosted_ = false;
+        if (!doc->root_) return;
+        doc->root_->LayoutRoot();
+        doc->view_->SyncScrollArea();
+    });
+}
+
 void TMDIChild::BeforePaint() {
     if (root_) root_->LayoutRoot();
 }
@@ -509,8 +533,9 @@ void TMDIChild::WndProc(Message& m) {
             switch (m.As<NotifyDoc>()) {
                 case NotifyDoc::Modified:
                     SetModified(true);
-                    root_->LayoutRoot();
-                    view_->SyncScrollArea();
+                    LayoutSoon();
+                    // A change made from the keyboard or by a drag keeps its element selected.
+                    root_->RestoreKeyboardSelection();
                     break;
                 case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();

@@ -25,6 +25,7 @@ class OT_SAVEDLG;
 class ProgramFileItems;
 class Prompter;
 class ValueReader;
+class ViewZoom;
 class ValueWriter;
 class OT_STGRBASE;
 class TMDIChild;
@@ -74,6 +75,8 @@ public:
     QGraphicsScene* Scene() const { return scene_; }
     /// The menus, their items and the button bar.
     DocumentCommands& Commands() const { return *commands_; }
+    /// The zoom of the view (25 to 400 %; Ctrl+wheel over the view).
+    ViewZoom& Zoom() const { return *zoom_; }
     /// Asks the user: the owner's prompter, or the window's own when the owner has none.
     Prompter& Ask() const;
 
@@ -107,6 +110,9 @@ public:
     // --- loading, saving and closing (documentfiling.cpp) ---
     /// Loads a file of either format into this window; called once, at creation.
     void LoadVodo(const QString& fileName);
+    /// The user cancelled loading the file: the window holds a half-read diagram and is to be
+    /// closed at once, without a question.
+    bool LoadCancelled() const { return loadCancelled_; }
     /// Whether the window may close now (asks about unsaved changes).
     bool CanClose();
     /// Gives the window, just added to the document area, its bounds: those its file was
@@ -203,6 +209,7 @@ private:
     DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     DiagramView* view_ = nullptr;
+    ViewZoom* zoom_ = nullptr;
     OT_EXPANEL* panel_ = nullptr;
     OT_STGRBASE* root_ = nullptr;
     /// The panel that shows the button bar while this window is active.
@@ -217,6 +224,11 @@ private:
     bool oldFormat_ = false;
     qint16 formatVersion_ = 0;
     bool closing_ = false;
+    bool loadCancelled_ = false;
+    /// A layout is posted and not yet done.
+    bool layoutPosted_ = false;
+    /// Lays the diagram out from the event loop, once for every change asked before.
+    void LayoutSoon();
     bool enlarged_ = false;
     QRect savedBounds_;
     QFont font_;

@@ -4,6 +4,8 @@
 #include <QGraphicsView>
 #include <QPainter>
 
+#include "elements/diagramroot.h"
+
 namespace kp {
 
 /// The grey outline that shows where a dragged panel goes. It lies over the document's whole
@@ -73,6 +75,29 @@ void OT_EXPANEL::HostControl(ControlItem* c) {
     }
     RealignChildren();
     update();
+}
+
+int OT_EXPANEL::OuterReach() const {
+    const auto* root = dynamic_cast<const OT_STGRBASE*>(hosted_);
+    const int band = root ? root->InsertBand : OT_STGRBASE::kInsertBand;
+    const int f = FrameThickness();
+    return f * band / OT_STGRBASE::kInsertBand - f;
+}
+
+void OT_EXPANEL::ViewScaleChanged() {
+    prepareGeometryChange();
+    update();
+}
+
+QRectF OT_EXPANEL::boundingRect() const {
+    const int reach = OuterReach();
+    return QRectF(0, -reach, Width() + reach, Height() + 2 * reach);
+}
+
+QPainterPath OT_EXPANEL::shape() const {
+    QPainterPath path;
+    path.addRect(boundingRect());
+    return path;
 }
 
 OT_EXPANEL::DragMode OT_EXPANEL::ModeAt(QPoint p) const {

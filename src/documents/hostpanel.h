@@ -42,6 +42,14 @@ public:
     int ClientInset() const override { return FrameWidthOf; }
     void WndProc(Message& m) override;
 
+    /// How far beyond its top, right and bottom edges the frame can be taken hold of: nothing
+    /// at a view scale of 1 and above; below, the frame reaches out so that it stays about as
+    /// wide on the screen as at 100 %.
+    int OuterReach() const;
+    void ViewScaleChanged() override;
+    QRectF boundingRect() const override;
+    QPainterPath shape() const override;
+
 protected:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
 

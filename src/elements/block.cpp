@@ -6,6 +6,7 @@
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
+#include "platform/postqueue.h"
 
 namespace kp {
 
@@ -23,10 +24,25 @@ QList<OT_STGRELEM*> OT_STGRGRP::Children() const {
 }
 
 void OT_STGRGRP::AppendChild(OT_STGRELEM* e) {
+    // Every child of the block stands in its chain, so the walk from one of them ends at the
+    // chain's end as the walk from the head does.
     OT_STGRELEM* last = this;
+    if (lastAppended_ && lastAppended_ != e && lastAppended_->parentItem() == this)
+        last = lastAppended_;
     while (last->Next) last = last->Next;
     last->Next = e;
     e->Next = nullptr;
+    lastAppended_ = e;
+}
+
+OT_STGRELEM* OT_STGRGRP::LinkBefore(OT_STGRELEM* child) {
+    if (lastPredecessor_ && lastPredecessor_->parentItem() == this) {
+        for (OT_STGRELEM* q = lastPredecessor_; q; q = q->Next)
+            if (q->Next == child) return q;
+    }
+    for (OT_STGRELEM* q = this; q; q = q->Next)
+        if (q->Next == child) return q;
+    return nullptr;
 }
 
 void OT_STGRGRP::Arrange() {
@@ -81,9 +97,8 @@ void OT_STGRGRP::DrawInsertMark(DrawSurface& surface, quint8 s) {
         surface.InvertRect(surface.ClipBox());
 }
 
-void OT_STGRGRP::ApplyColors(bool selected) {
-    OT_STGRELEM::ApplyColors(selected);
-    if (!selected) SetColor(Root ? Root->BlockColor() : clWhite);
+std::optional<ColorValue> OT_STGRGRP::NormalColor() const {
+    return Root ? Root->BlockColor() : clWhite;
 }
 
 bool OT_STGRGRP::TrackInsertPosition(const Message& mouse) {
@@ -136,9 +151,9 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
 
 void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     if (!child) return;
-    OT_STGRELEM* q = this;
-    while (q && q->Next != child) q = q->Next;
+    OT_STGRELEM* q = LinkBefore(child);
     if (!q) return;
+    lastPredecessor_ = q != this ? q : nullptr;
     q->Next = child->Next;
     child->Next = nullptr;
     if (code == RemoveCode::Cut) {
@@ -149,8 +164,20 @@ void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     } else {
         delete child;
     }
-    Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
+    RelayoutOnce();
     Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
+}
+
+void OT_STGRGRP::RelayoutOnce() {
+    // The removals of a cut or a delete are posted one per element: the block lays out once,
+    // after all of them, instead of once per element.
+    if (relayoutPosted_) return;
+    relayoutPosted_ = true;
+    PostToQueue(this, [](QObject* target) {
+        auto* block = static_cast<OT_STGRGRP*>(target);
+        block->relayoutPosted_ = false;
+        Perform(block, SGM_RELAYOUT, RelayoutCode::Changed);
+    });
 }
 
 void OT_STGRGRP::Clear() {

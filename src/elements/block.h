@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "elements/element.h"
 
 namespace kp {
@@ -31,7 +33,6 @@ public:
     void ReadOldData(OT_OLDFREADER& reader) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
-    void ApplyColors(bool selected) override;
     int MinWidth() override;
     int MinHeight(int width) override;
 
@@ -40,9 +41,24 @@ public:
     /// Frees every child; the chain becomes empty.
     void Clear();
 
+protected:
+    /// Blocks show the diagram's block colour.
+    std::optional<ColorValue> NormalColor() const override;
+
 private:
     void InsertHere(InsertWhere where, OT_STGRELEM* reference);
     void RemoveChild(RemoveCode code, OT_STGRELEM* child);
+    /// The link before `child` in the chain (the block itself for the first), or none.
+    OT_STGRELEM* LinkBefore(OT_STGRELEM* child);
+    /// Lays the block out from the event loop, once for everything asked before.
+    void RelayoutOnce();
+    bool relayoutPosted_ = false;
+
+    // Where the last append and the last removal were: appending many elements, or removing
+    // the selected ones in chain order, starts its walk there instead of at the head. Either
+    // is only a hint; a hint that no longer leads to the place is dropped.
+    QPointer<OT_STGRELEM> lastAppended_;
+    QPointer<OT_STGRELEM> lastPredecessor_;
 };
 
 }  // namespace kp

@@ -64,6 +64,7 @@ void OT_STGRBASE::SetViewScale(double scale) {
     if (band == InsertBand) return;
     InsertBand = band;
     TellHandles(this);
+    if (RootHost* host = Panel()) host->ViewScaleChanged();
 }
 
 void OT_STGRBASE::RestoreKeyboardSelection() {
@@ -162,11 +163,27 @@ void OT_STGRBASE::ApplyColors(bool selected) {
 
 void OT_STGRBASE::DeselectAll() {
     if (InsertMode == 1) Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
-    SetState(ElementState::Normal);
+    // An element whose owner is not normal either is reached through its owner: the normal
+    // state goes down to everything an element owns.
+    const QHash<OT_STGROBJ*, QPointer<OT_STGROBJ>> marked = std::exchange(marked_, {});
+    for (const QPointer<OT_STGROBJ>& e : marked) {
+        if (!e || e->Root != this || e->State == ElementState::Normal) continue;
+        const OT_STGROBJ* owner = e->ParentElement();
+        if (owner && owner->Root == this && owner->State != ElementState::Normal) continue;
+        e->SetState(ElementState::Normal);
+    }
     if (SelectedCount > 0) {
         SelectedCount = 0;
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
     }
+}
+
+void OT_STGRBASE::NoteState(OT_STGROBJ* element) {
+    // Recolouring passes over the whole diagram and ends in the normal state at once.
+    if (element->State == ElementState::Normal || element->State == ElementState::Recolour)
+        marked_.remove(element);
+    else
+        marked_.insert(element, element);
 }
 
 void OT_STGRBASE::CountSelection(bool selected) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPointer>
 
 #include "elements/element.h"
@@ -49,7 +50,12 @@ public:
     void RestoreKeyboardSelection();
 
     void LayoutRoot();
+    /// Brings every element of the diagram back to the normal state. Only the elements that
+    /// are in another state are visited (with what they own), so a click costs the same in
+    /// a diagram of any size.
     void DeselectAll();
+    /// Hears that `element` of this diagram changed its state, or joined the diagram in one.
+    void NoteState(OT_STGROBJ* element);
     void CountSelection(bool selected);
     bool HasSelection() const { return SelectedCount > 0; }
     void ApplySettings(const DiagramSettings& settings);
@@ -79,6 +85,11 @@ private:
 
 protected:
     void Paint(DrawSurface& surface) override;
+
+private:
+    /// The elements of the diagram that are not in the normal state (selected, marked for an
+    /// insert, neutral); an entry whose element was freed or left the diagram is skipped.
+    QHash<OT_STGROBJ*, QPointer<OT_STGROBJ>> marked_;
 };
 
 /// Lays out every diagram root in `scene` (the views call it before they paint, so a paint

@@ -98,6 +98,7 @@ void OT_STGROBJ::SetState(quint8 s) {
             if (Root) Root->CountSelection(s == ElementState::Selected);
         }
         State = s;
+        if (Root) Root->NoteState(this);
         UpdateInsertMark();
         EnableText(IsColourState(s));
     }
@@ -139,6 +140,7 @@ void OT_STGROBJ::AttachToRoot() {
         Root = root;
     else if (OT_STGROBJ* parent = ParentElement())
         Root = parent->Root;
+    if (Root && State != ElementState::Normal) Root->NoteState(this);
 }
 
 void OT_STGROBJ::CopyToClipboard() {
@@ -203,7 +205,12 @@ void OT_STGROBJ::ApplyColors(bool selected) {
         CanvasBrush() = Brush{BrushStyle::Solid, Color()};
         CanvasPen().color = settings.SelStift;
     } else {
-        SetParentColor(true);
+        // Straight to the colour it shows: following the owner first and taking its own
+        // colour after that would repaint everything it holds twice.
+        if (const std::optional<ColorValue> own = NormalColor())
+            SetColor(*own);
+        else
+            SetParentColor(true);
         SetParentFont(true);
         CanvasBrush().style = BrushStyle::Clear;
         CanvasPen().color = settings.Stift;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <optional>
 
 #include "platform/controlitem.h"
 #include "platform/messages.h"
@@ -72,6 +73,8 @@ public:
     void WndProc(Message& m) override;
 
 protected:
+    /// The colour the element shows while it is not selected; none follows its owner's.
+    virtual std::optional<ColorValue> NormalColor() const { return std::nullopt; }
     void Paint(DrawSurface& surface) override;
     /// A marker covers the element: it follows the element's size.
     void Resized() override;

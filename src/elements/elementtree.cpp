@@ -130,7 +130,17 @@ OT_STGROBJ* ElementTree::Current(OT_STGRBASE* root) {
 
 void ElementTree::Select(OT_STGRBASE* root, OT_STGROBJ* e) {
     if (!root) return;
-    root->DeselectAll();
+    if (root->InsertMode == 1) {
+        // The keyboard moves on during an insert mode without ending it (a deselect-all
+        // would).
+        root->SetState(ElementState::Normal);
+        if (root->SelectedCount > 0) {
+            root->SelectedCount = 0;
+            Perform(root, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
+        }
+    } else {
+        root->DeselectAll();
+    }
     root->KeyboardElement = e;
     if (e) e->SetState(ElementState::Selected);
 }

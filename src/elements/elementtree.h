@@ -38,7 +38,8 @@ public:
     /// selected; none when nothing is selected. During an insert mode (which clears the
     /// selection) the element it last acted on.
     static OT_STGROBJ* Current(OT_STGRBASE* root);
-    /// Selects `e` alone (nothing for none) and makes it the keyboard's element.
+    /// Selects `e` alone (nothing for none) and makes it the keyboard's element; an insert
+    /// mode in force goes on.
     static void Select(OT_STGRBASE* root, OT_STGROBJ* e);
 
     /// The kind of an element as the user reads it ("Anweisung", "Schleife", ...).

@@ -131,11 +131,16 @@ void OT_STGRCASE::AppendBranch(OT_STGRTAG* b) {
     if (!FirstBranch) {
         FirstBranch = b;
     } else {
+        // Every branch owned here stands in the list, so the walk from the one appended last
+        // ends where the walk from the first does.
         OT_STGRELEM* last = FirstBranch;
+        if (lastAppended_ && lastAppended_ != b && lastAppended_->parentItem() == this)
+            last = lastAppended_;
         while (last->Next) last = last->Next;
         last->Next = b;
     }
     b->Next = nullptr;
+    lastAppended_ = b;
 }
 
 void OT_STGRCASE::DeleteBranches() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "elements/element.h"
 
 namespace kp {
@@ -36,15 +38,22 @@ public:
 
     void WndProc(Message& m) override;
 
+    /// A new case branch owned by this element, not yet linked.
+    OT_STGRTAG* NewBranch(int width);
+    /// Links `b` at the end of the branches.
+    void AppendBranch(OT_STGRTAG* b);
+    /// Frees every branch; the list becomes empty.
+    void DeleteBranches();
+
 private:
     int SumOfMinWidths() const;
-    OT_STGRTAG* NewBranch(int width);
-    void AppendBranch(OT_STGRTAG* b);
-    void DeleteBranches();
     void InsertHere(InsertWhere where, OT_STGRTAG* reference);
     /// Links the pending case branches behind `predecessor` (none: at the head).
     void InsertBranches(OT_STGRTAG* predecessor);
     void RemoveChild(RemoveCode mode, OT_STGRTAG* branch);
+
+    /// Where the last append was: reading many branches starts each walk there.
+    QPointer<OT_STGRELEM> lastAppended_;
 };
 
 }  // namespace kp

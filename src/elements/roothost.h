@@ -12,6 +12,9 @@ public:
     virtual void SetInnerWidth(int width) = 0;
     /// Makes the room inside the host's frame `height` pixels high (the root follows).
     virtual void SetInnerHeight(int height) = 0;
+    /// The view now shows the diagram at another scale (the root's InsertBand tells how far
+    /// the pointer's reach in diagram pixels grows).
+    virtual void ViewScaleChanged() {}
 };
 
 }  // namespace kp

@@ -137,7 +137,38 @@ LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document) {
     return out;
 }
 
-LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document) {
+namespace {
+
+/// A file read through another device that tells its LoadProgress of every piece read; once
+/// the progress says stop, every further read fails, which ends the reading as a read error.
+class WatchedFile final : public QIODevice {
+public:
+    WatchedFile(QIODevice& file, const LoadProgress& progress) : file_(file), progress_(progress) {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool Stopped() const { return stopped_; }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return file_.size(); }
+    bool seek(qint64 pos) override { return QIODevice::seek(pos) && file_.seek(pos); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (!stopped_ && !progress_(file_.pos(), file_.size())) stopped_ = true;
+        if (stopped_) return -1;
+        return file_.read(data, maxSize);
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& file_;
+    const LoadProgress& progress_;
+    bool stopped_ = false;
+};
+
+}  // namespace
+
+LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
+                            const LoadProgress& progress) {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
         LoadOutcome out;
@@ -145,7 +176,11 @@ LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document) 
         out.errorText = CannotOpenText(fileName);
         return out;
     }
-    return LoadDiagramFrom(file, document);
+    if (!progress) return LoadDiagramFrom(file, document);
+    WatchedFile watched(file, progress);
+    LoadOutcome out = LoadDiagramFrom(watched, document);
+    out.cancelled = watched.Stopped();
+    return out;
 }
 
 bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,

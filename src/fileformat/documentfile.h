@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <functional>
 
 #include "fileformat/formatversions.h"
 
@@ -72,6 +73,9 @@ struct LoadOutcome {
     /// The error text: the reader's ("Stream-Read-Fehler ", ...) or "Kann Datei %s nicht
     /// öffnen"; empty for the other states.
     QString errorText;
+    /// Reading was stopped on request (LoadProgress answered false); the status is that of
+    /// the reading cut short there.
+    bool cancelled = false;
 
     /// What the user is told: "Falsches oder fehlerhaftes Dateiformat!" for a bad file, an
     /// error text followed by a full stop, or nothing.
@@ -80,9 +84,14 @@ struct LoadOutcome {
 
 /// Reads a diagram file into `document`, from the start of `file` (opened for reading).
 LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document);
+/// Hears how far reading has come (bytes read of all the file's bytes), often while a file is
+/// read; answers false to stop reading there.
+using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
+
 /// Opens and reads the file `fileName`; only regular files are opened (reading a pipe or a
-/// device could block or never end).
-LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document);
+/// device could block or never end). `progress`, if any, hears of every piece read.
+LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
+                            const LoadProgress& progress = {});
 
 QString BadFormatText();                            ///< "Falsches oder fehlerhaftes Dateiformat!"
 QString CannotOpenText(const QString& fileName);    ///< "Kann Datei %s nicht öffnen"

@@ -16,17 +16,38 @@ namespace {
 const QString kWmfMime = QStringLiteral("image/x-wmf");
 const QString kWmfMimeNew = QStringLiteral("image/wmf");
 
+/// The units per inch a picture of `width` x `height` units at `unitsPerInch` is recorded
+/// in: its own while it fits the records, else the most that let it fit (0: none do).
+int RecordedUnits(int width, int height, int unitsPerInch) {
+    const qint64 largest = std::max({width, height, 1});
+    if (largest <= MetafileWriter::CoordinateLimit) return unitsPerInch;
+    return int(qint64(unitsPerInch) * MetafileWriter::CoordinateLimit / largest);
+}
+
 }  // namespace
 
 OT_WMF::OT_WMF(int width, int height, int unitsPerInch)
     : Width(width),
       Height(height),
       UnitsPerInch(std::max(1, unitsPerInch)),
+      RecordedUnitsPerInch(RecordedUnits(width, height, UnitsPerInch)),
       writer_(QRect(0, 0, width, height), UnitsPerInch) {
+    if (RecordedUnitsPerInch != UnitsPerInch && Fits())
+        writer_.SetScale(RecordedUnitsPerInch, UnitsPerInch);
     writer_.SetMapMode(MetaValue::MapAnisotropic);
     writer_.SelectBrush(Brush{BrushStyle::Clear, clBlack});
     writer_.SelectPen(Pen{PenStyle::Solid, clBlack, 0});
-    writer_.SetWindowExt(QSize(width, height));
+    writer_.SetWindowExt(RecordedSize());
+}
+
+QString OT_WMF::TooLargeText() {
+    return QStringLiteral("Das Struktogramm ist zu groß für eine Windows-Metadatei");
+}
+
+QSize OT_WMF::RecordedSize() const {
+    if (RecordedUnitsPerInch == UnitsPerInch || !Fits()) return QSize(Width, Height);
+    return QSize(RoundHalfEven(qint64(Width) * RecordedUnitsPerInch, UnitsPerInch),
+                 RoundHalfEven(qint64(Height) * RecordedUnitsPerInch, UnitsPerInch));
 }
 
 void OT_WMF::TakeOverTools(const DrawingTools& source) {
@@ -39,10 +60,12 @@ void OT_WMF::TakeOverTools(const DrawingTools& source) {
 }
 
 QByteArray OT_WMF::PlaceableMetafile() {
-    return PlaceableHeader(QRect(0, 0, Width, Height), UnitsPerInch) + writer_.Metafile();
+    return PlaceableHeader(QRect(QPoint(0, 0), RecordedSize()), RecordedUnitsPerInch) +
+           writer_.Metafile();
 }
 
 QString OT_WMF::WriteToFile(const QString& fileName) {
+    if (!Fits()) return TooLargeText();
     const QByteArray bytes = PlaceableMetafile();
     // A link stays a link: the file it points to is the one replaced.
     const QFileInfo info(fileName);
@@ -96,12 +119,16 @@ bool MetafileSaveDialog::Execute(Prompter& prompter, QWidget* parent) {
 }
 
 QString MetafileNameFor(const QString& diagramFileName) {
+    return ExportNameFor(diagramFileName, QStringLiteral(".WMF"));
+}
+
+QString ExportNameFor(const QString& diagramFileName, const QString& extension) {
     qsizetype namePart = 0;
     for (QChar sep : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
         namePart = std::max(namePart, diagramFileName.lastIndexOf(sep) + 1);
     const qsizetype dot = diagramFileName.lastIndexOf(QLatin1Char('.'));
     const QString stem = dot >= namePart ? diagramFileName.left(dot) : diagramFileName;
-    return stem + QStringLiteral(".WMF");
+    return stem + extension;
 }
 
 }  // namespace kp

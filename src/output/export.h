@@ -22,12 +22,20 @@ struct DrawingTools {
 };
 
 /// A picture of a diagram being recorded as a metafile, for a file or the system clipboard.
-/// Its logical units are screen pixels, `unitsPerInch` of them to the inch.
+/// Its logical units are screen pixels, `unitsPerInch` of them to the inch. A picture wider
+/// or taller than the records' 16-bit coordinates is recorded in coarser units, fewer to the
+/// inch, so that it fits them and keeps its physical size; one too large even for that is
+/// refused (Fits).
 class OT_WMF {
 public:
     /// Opens the recording: anisotropic mapping, a hollow brush, a black pen, and the window
     /// extent of the picture's size.
     OT_WMF(int width, int height, int unitsPerInch);
+
+    /// Whether the picture fits a metafile at all.
+    bool Fits() const { return RecordedUnitsPerInch >= 1; }
+    /// "Das Struktogramm ist zu groß für eine Windows-Metadatei" (without a full stop).
+    static QString TooLargeText();
 
     /// The source's tools become this picture's tools and are selected into the recording:
     /// font, pen and brush, in this order.
@@ -54,6 +62,11 @@ public:
     const int Width;
     const int Height;
     const int UnitsPerInch;
+    /// The units the records count in: the picture's own, or coarser ones for a picture
+    /// beyond the 16-bit coordinates; 0 when it does not fit at all.
+    const int RecordedUnitsPerInch;
+    /// The picture's size in recorded units: the window extent and the placeable bounds.
+    QSize RecordedSize() const;
 
 private:
     MetafileWriter writer_;
@@ -75,5 +88,7 @@ public:
 /// The name the export proposes for a diagram file: its extension (from the last "." of the
 /// name part) replaced by ".WMF", or ".WMF" appended to a name without one.
 QString MetafileNameFor(const QString& diagramFileName);
+/// The same with another extension (".PDF").
+QString ExportNameFor(const QString& diagramFileName, const QString& extension);
 
 }  // namespace kp

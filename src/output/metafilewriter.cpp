@@ -69,10 +69,13 @@ QByteArray BrushParams(const Brush& brush) {
     return p;
 }
 
-QByteArray FontParams(const QFont& font, int unitsPerInch) {
+QByteArray FontParams(const QFont& font, int unitsPerInch, int numerator, int denominator) {
     QByteArray p;
+    int height = FontHeightInUnits(font, unitsPerInch);
+    if (numerator != denominator)
+        height = std::max(1, RoundHalfEven(qint64(height) * numerator, std::max(1, denominator)));
     // A negative height asks for that character height, the internal leading not counted.
-    PutWord(p, -std::min(FontHeightInUnits(font, unitsPerInch), 32767));
+    PutWord(p, -std::min(height, 32767));
     PutWord(p, 0);  // width: the font's own
     PutWord(p, 0);  // escapement
     PutWord(p, 0);  // orientation
@@ -117,6 +120,16 @@ QSize MetafilePictureExtent(int width, int height, int unitsPerInch) {
 
 MetafileWriter::MetafileWriter(const QRect& visible, int unitsPerInch)
     : visible_(visible), unitsPerInch_(std::max(1, unitsPerInch)) {}
+
+void MetafileWriter::SetScale(int numerator, int denominator) {
+    scaleNum_ = std::max(1, numerator);
+    scaleDen_ = std::max(1, denominator);
+}
+
+int MetafileWriter::C(int v) const {
+    if (scaleNum_ == scaleDen_) return Coord(v);
+    return Coord(RoundHalfEven(qint64(v) * scaleNum_, scaleDen_));
+}
 
 void MetafileWriter::Emit(quint16 function, const QByteArray& params) {
     if (closed_) return;
@@ -216,8 +229,8 @@ void MetafileWriter::SelectBrush(const Brush& brush) {
 }
 
 void MetafileWriter::SelectFont(const QFont& font) {
-    SelectInto(recorded_.font,
-               Realize(MetaRecord::CreateFontIndirect, FontParams(font, unitsPerInch_)));
+    SelectInto(recorded_.font, Realize(MetaRecord::CreateFontIndirect,
+                                       FontParams(font, unitsPerInch_, scaleNum_, scaleDen_)));
 }
 
 // --- the surface's tools reach the recording -----------------------------------------------
@@ -241,7 +254,8 @@ void MetafileWriter::RealizeBackground() {
 }
 
 void MetafileWriter::RealizeText() {
-    const int index = Realize(MetaRecord::CreateFontIndirect, FontParams(font_, unitsPerInch_));
+    const int index = Realize(MetaRecord::CreateFontIndirect,
+                              FontParams(font_, unitsPerInch_, scaleNum_, scaleDen_));
     if (recorded_.font != index) SelectInto(recorded_.font, index);
     const quint32 color = ColorRef(textColor_);
     if (recorded_.textColor != color) {
@@ -268,8 +282,8 @@ void MetafileWriter::TextOut(int x, int y, const QString& text) {
     PutWord(p, int(bytes.size()));
     p.append(bytes);
     if (bytes.size() % 2) p.append('\0');
-    PutWord(p, Coord(y));
-    PutWord(p, Coord(x));
+    PutWord(p, C(y));
+    PutWord(p, C(x));
     Emit(MetaRecord::TextOut, p);
 }
 
@@ -278,8 +292,8 @@ void MetafileWriter::LineTo(int x, int y) {
     RealizePen();
     RealizeBackground();
     if (recorded_.position != current_)
-        EmitWords(MetaRecord::MoveTo, {Coord(current_.y()), Coord(current_.x())});
-    EmitWords(MetaRecord::LineTo, {Coord(y), Coord(x)});
+        EmitWords(MetaRecord::MoveTo, {C(current_.y()), C(current_.x())});
+    EmitWords(MetaRecord::LineTo, {C(y), C(x)});
     current_ = QPoint(x, y);
     recorded_.position = current_;
 }
@@ -297,8 +311,8 @@ void MetafileWriter::Polyline(const QPolygon& points) {
         QByteArray p;
         PutWord(p, int(n));
         for (qsizetype i = start; i < start + n; ++i) {
-            PutWord(p, Coord(points[i].x()));
-            PutWord(p, Coord(points[i].y()));
+            PutWord(p, C(points[i].x()));
+            PutWord(p, C(points[i].y()));
         }
         Emit(MetaRecord::Polyline, p);
     }
@@ -309,7 +323,7 @@ void MetafileWriter::Rectangle(int left, int top, int right, int bottom) {
     RealizePen();
     RealizeBrush(brush_);
     RealizeBackground();
-    EmitWords(MetaRecord::Rectangle, {Coord(bottom), Coord(right), Coord(top), Coord(left)});
+    EmitWords(MetaRecord::Rectangle, {C(bottom), C(right), C(top), C(left)});
 }
 
 void MetafileWriter::FillRect(const QRect& rect, const Brush& brush) {
@@ -319,10 +333,10 @@ void MetafileWriter::FillRect(const QRect& rect, const Brush& brush) {
     RealizeBrush(brush);
     QByteArray p;
     PutDword(p, MetaValue::PatCopy);
-    PutWord(p, Coord(rect.height()));
-    PutWord(p, Coord(rect.width()));
-    PutWord(p, Coord(rect.top()));
-    PutWord(p, Coord(rect.left()));
+    PutWord(p, L(rect.top(), rect.height()));
+    PutWord(p, L(rect.left(), rect.width()));
+    PutWord(p, C(rect.top()));
+    PutWord(p, C(rect.left()));
     Emit(MetaRecord::PatBlt, p);
 }
 
@@ -330,10 +344,10 @@ void MetafileWriter::InvertRect(const QRect& rect) {
     if (closed_ || rect.isEmpty()) return;
     QByteArray p;
     PutDword(p, MetaValue::DstInvert);
-    PutWord(p, Coord(rect.height()));
-    PutWord(p, Coord(rect.width()));
-    PutWord(p, Coord(rect.top()));
-    PutWord(p, Coord(rect.left()));
+    PutWord(p, L(rect.top(), rect.height()));
+    PutWord(p, L(rect.left(), rect.width()));
+    PutWord(p, C(rect.top()));
+    PutWord(p, C(rect.left()));
     Emit(MetaRecord::PatBlt, p);
 }
 
@@ -344,8 +358,11 @@ void MetafileWriter::SetClipPolygon(const QPolygon& polygon) {
         saved_.append(recorded_);
         clipped_ = true;
     }
-    const QRegion region(polygon, Qt::WindingFill);
-    clipBounds_ = region.boundingRect();
+    clipBounds_ = QRegion(polygon, Qt::WindingFill).boundingRect();
+    QPolygon recorded = polygon;
+    for (QPoint& point : recorded) point = QPoint(C(point.x()), C(point.y()));
+    const QRegion region(recorded, Qt::WindingFill);
+    const QRect bounds = region.boundingRect();
 
     // The region as bands of equal top and bottom, each a row of left-right pairs.
     QByteArray scans;
@@ -360,11 +377,11 @@ void MetafileWriter::SetClipPolygon(const QPolygon& polygon) {
             band.append(*it++);
         const int count = int(band.size()) * 2;
         PutWord(scans, count);
-        PutWord(scans, Coord(top));
-        PutWord(scans, Coord(bottom));
+        PutWord(scans, top);
+        PutWord(scans, bottom);
         for (const QRect& r : band) {
-            PutWord(scans, Coord(r.left()));
-            PutWord(scans, Coord(r.left() + r.width()));
+            PutWord(scans, r.left());
+            PutWord(scans, r.left() + r.width());
         }
         PutWord(scans, count);
         ++scanCount;
@@ -377,10 +394,10 @@ void MetafileWriter::SetClipPolygon(const QPolygon& polygon) {
     PutWord(p, int(std::min<qsizetype>(22 + scans.size(), 0x7FFF)));
     PutWord(p, scanCount);
     PutWord(p, maxScan);
-    PutWord(p, Coord(clipBounds_.left()));
-    PutWord(p, Coord(clipBounds_.top()));
-    PutWord(p, Coord(clipBounds_.left() + clipBounds_.width()));
-    PutWord(p, Coord(clipBounds_.top() + clipBounds_.height()));
+    PutWord(p, bounds.left());
+    PutWord(p, bounds.top());
+    PutWord(p, bounds.left() + bounds.width());
+    PutWord(p, bounds.top() + bounds.height());
     p.append(scans);
 
     // Selecting a region copies it, so the object is freed at once.

@@ -72,6 +72,14 @@ public:
 
     static constexpr int ObjectLimit = 32;
 
+    /// The largest coordinate a record holds.
+    static constexpr int CoordinateLimit = 32767;
+    /// From now on every drawn coordinate and font height is recorded scaled by
+    /// `numerator` / `denominator` (rounded, halves to the even neighbour), so that a picture
+    /// larger than the records' 16-bit coordinates fits them; the mapping records are written
+    /// as given. ClipBox stays in the surface's own units.
+    void SetScale(int numerator, int denominator);
+
     // Records of the mapping, written at once.
     void SetMapMode(int mode);
     void SetWindowOrg(QPoint origin);
@@ -133,6 +141,11 @@ private:
         quint64 lastUse;
     };
 
+    /// A coordinate as recorded: scaled and kept in 16 bits.
+    int C(int v) const;
+    /// A length from `from` on, as recorded: the difference of the recorded ends.
+    int L(int from, int length) const { return C(from + length) - C(from); }
+
     void Emit(quint16 function, const QByteArray& params = {});
     void EmitWords(quint16 function, std::initializer_list<int> words);
     /// The table index of an object with these creation parameters, created when needed.
@@ -147,6 +160,8 @@ private:
 
     QRect visible_;
     int unitsPerInch_;
+    int scaleNum_ = 1;
+    int scaleDen_ = 1;
     Pen pen_;
     Brush brush_;
     QFont font_;
@@ -169,7 +184,8 @@ private:
 /// The creation parameters of the tools as the metafile stores them (colours resolved).
 QByteArray PenParams(const Pen& pen);
 QByteArray BrushParams(const Brush& brush);
-QByteArray FontParams(const QFont& font, int unitsPerInch);
+/// The font's height is that of `unitsPerInch`, scaled by `numerator` / `denominator`.
+QByteArray FontParams(const QFont& font, int unitsPerInch, int numerator = 1, int denominator = 1);
 
 /// The 22 bytes that make a metafile placeable: key, bounding box, logical units per inch and
 /// the checksum (the exclusive or of the ten words before it).

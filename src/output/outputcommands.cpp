@@ -1,13 +1,16 @@
 #include "output/outputcommands.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QPainter>
+#include <QPrinter>
 #include <QToolButton>
 
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "elements/diagramroot.h"
+#include "output/diagrampicture.h"
 #include "output/export.h"
 #include "output/outputunits.h"
 #include "output/printing.h"
@@ -50,6 +53,61 @@ QImage RenderPicture(OT_STGRBASE& root, const DrawingTools& tools, int ppi) {
 
 }  // namespace
 
+std::optional<PictureFormat> FormatOfName(const QString& fileName) {
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (PictureFormat f :
+         {PictureFormat::Pdf, PictureFormat::Svg, PictureFormat::Png, PictureFormat::Wmf})
+        if (suffix == ExtensionOf(f)) return f;
+    return std::nullopt;
+}
+
+QString ExtensionOf(PictureFormat format) {
+    switch (format) {
+        case PictureFormat::Pdf:
+            return QStringLiteral("pdf");
+        case PictureFormat::Svg:
+            return QStringLiteral("svg");
+        case PictureFormat::Png:
+            return QStringLiteral("png");
+        case PictureFormat::Wmf:
+            return QStringLiteral("wmf");
+    }
+    return QString();
+}
+
+QString OutputCommands::ExportDocument(TMDIChild& document, const QString& fileName,
+                                       const ExportChoice& choice, const QString& userName,
+                                       const QDateTime& when) {
+    OT_STGRBASE* root = document.Root();
+    if (!root) return QString();
+    root->LayoutRoot();
+    const int ppi = ScreenPpi();
+    const DrawingTools tools = WindowTools(document);
+    if (choice.format == PictureFormat::Wmf) {
+        OT_WMF picture(root->Width(), root->Height(), ppi);
+        if (!picture.Fits()) return OT_WMF::TooLargeText();
+        picture.TakeOverTools(tools);
+        root->DrawTo(picture.Surface(), QPoint(0, 0));
+        return picture.WriteToFile(fileName);
+    }
+    const DiagramPicture picture(*root, tools, ppi);
+    switch (choice.format) {
+        case PictureFormat::Svg:
+            return picture.WriteSvg(fileName);
+        case PictureFormat::Png:
+            return picture.WritePng(fileName, choice.percent, choice.transparent);
+        case PictureFormat::Pdf:
+            if (choice.onePage) return picture.WritePdfPage(fileName);
+            return picture.WritePdfPages(
+                fileName, choice.pages,
+                TextsOfPage(document.FileName(), userName, when, document.HeaderFontColor()),
+                document.HeaderFont());
+        case PictureFormat::Wmf:
+            break;
+    }
+    return QString();
+}
+
 OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
     : QObject(&document), document_(document), main_(main) {
     setObjectName(QStringLiteral("OutputCommands"));
@@ -63,6 +121,13 @@ OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
             [this] { ExportMetaItemClick(); });
     connect(commands.ExportClipItem(), &QAction::triggered, this,
             [this] { ExportClipItemClick(); });
+    connect(commands.PreviewItem(), &QAction::triggered, this, [this] { PreviewItemClick(); });
+    connect(commands.ExportPdfItem(), &QAction::triggered, this,
+            [this] { ExportPictureClick(PictureFormat::Pdf); });
+    connect(commands.ExportSvgItem(), &QAction::triggered, this,
+            [this] { ExportPictureClick(PictureFormat::Svg); });
+    connect(commands.ExportPngItem(), &QAction::triggered, this,
+            [this] { ExportPictureClick(PictureFormat::Png); });
 }
 
 void OutputCommands::AttachTo(TMainForm& main) {
@@ -92,15 +157,33 @@ void OutputCommands::PrintItemClick() {
     root_->DeselectAll();
     QPrinter& printer = ThePrinter();
     Prompter& ask = document_.Ask();
-    if (!ask.Print(printer, window)) return;
-    QString userName;
-    if (main_) userName = main_->UserName();
-    root_->LayoutRoot();
-    const QString error =
-        PrintDiagram(printer, *root_, document_.FileName(), userName, document_.HeaderFont(),
-                     ask.Now(), ScreenPpi(), document_.HeaderFontColor());
+    if (!ask.Print(printer, window, FitOnOnePage)) return;
+    const QString error = PrintOnto(printer, FitOnOnePage);
     // Errors of printing and of file creation are shown with a full stop behind the text.
     if (!error.isEmpty()) ask.ShowError(window, error + QLatin1Char('.'));
+}
+
+QString OutputCommands::PrintOnto(QPrinter& printer, bool fitOnOnePage) {
+    OT_STGRBASE* root = document_.Root();
+    if (!root) return QString();
+    QString userName;
+    if (main_) userName = main_->UserName();
+    root->LayoutRoot();
+    return PrintDiagram(printer, *root, document_.FileName(), userName, document_.HeaderFont(),
+                        document_.Ask().Now(), ScreenPpi(), fitOnOnePage,
+                        document_.HeaderFontColor());
+}
+
+void OutputCommands::PreviewItemClick() {
+    OT_STGRBASE* root = document_.Root();
+    if (!root) return;
+    // The preview shows what printing gives: no selection, no insert marks.
+    root->DeselectAll();
+    QString error;
+    document_.Ask().PreviewPrint(
+        ThePrinter(), &document_, FitOnOnePage,
+        [this, &error](QPrinter& printer, bool fit) { error = PrintOnto(printer, fit); });
+    if (!error.isEmpty()) document_.Ask().ShowError(&document_, error + QLatin1Char('.'));
 }
 
 void OutputCommands::PrinterFontClick() {
@@ -134,6 +217,72 @@ void OutputCommands::ExportMetaItemClick() {
     if (!error.isEmpty()) document_.Ask().ShowError(window, error + QLatin1Char('.'));
 }
 
+PictureDialog OutputCommands::DialogOf(PictureFormat format) {
+    const QString all = QStringLiteral("Alle Files [*.*] (*)");
+    switch (format) {
+        case PictureFormat::Pdf:
+            return PictureDialog{
+                QStringLiteral("Als PDF-Datei exportieren"),
+                {QStringLiteral("PDF auf Druckseiten [*.PDF] (*.pdf)"),
+                 QStringLiteral("PDF als eine Seite in Struktogrammgröße [*.PDF] (*.pdf)"), all},
+                QStringLiteral("pdf")};
+        case PictureFormat::Svg:
+            return PictureDialog{QStringLiteral("Als SVG-Datei exportieren"),
+                                 {QStringLiteral("SVG-Grafik [*.SVG] (*.svg)"), all},
+                                 QStringLiteral("svg")};
+        case PictureFormat::Png: {
+            QStringList filters;
+            for (const bool transparent : {false, true})
+                for (const int percent : DiagramPicture::PngScales())
+                    filters << QStringLiteral("PNG-Bild %1 %, %2 Hintergrund [*.PNG] (*.png)")
+                                   .arg(percent)
+                                   .arg(transparent ? QStringLiteral("durchsichtiger")
+                                                    : QStringLiteral("weißer"));
+            return PictureDialog{QStringLiteral("Als PNG-Datei exportieren"), filters << all,
+                                 QStringLiteral("png")};
+        }
+        case PictureFormat::Wmf:
+            break;
+    }
+    return PictureDialog{};
+}
+
+ExportChoice OutputCommands::ChoiceOf(PictureFormat format, int filter) {
+    ExportChoice choice;
+    choice.format = format;
+    if (format == PictureFormat::Pdf) choice.onePage = filter == 1;
+    if (format == PictureFormat::Png) {
+        const QList<int> scales = DiagramPicture::PngScales();
+        // "Alle Files" takes the first choice.
+        if (filter < 0 || filter >= 2 * scales.size()) filter = 0;
+        choice.percent = scales[filter % scales.size()];
+        choice.transparent = filter >= scales.size();
+    }
+    return choice;
+}
+
+void OutputCommands::ExportPictureClick(PictureFormat format) {
+    OT_STGRBASE* root = document_.Root();
+    if (!root) return;
+    root->DeselectAll();
+    Prompter& ask = document_.Ask();
+    // The diagram's name with the format's extension, or the name of the last export.
+    const QString extension = QLatin1Char('.') + ExtensionOf(format).toUpper();
+    QString name = exportNames_.value(format);
+    if (!document_.FileName().isEmpty()) name = ExportNameFor(document_.FileName(), extension);
+    int filter = exportFilters_.value(format, 0);
+    if (!ask.SavePictureAs(&document_, DialogOf(format), name, filter)) return;
+    exportNames_[format] = name;
+    exportFilters_[format] = filter;
+
+    ExportChoice choice = ChoiceOf(format, filter);
+    choice.pages = ThePrinter().pageLayout();
+    QString userName;
+    if (main_) userName = main_->UserName();
+    const QString error = ExportDocument(document_, name, choice, userName, ask.Now());
+    if (!error.isEmpty()) ask.ShowError(&document_, error + QLatin1Char('.'));
+}
+
 void OutputCommands::ExportClipItemClick() {
     OT_STGRBASE* root_ = document_.Root();
     if (!root_) return;
@@ -143,6 +292,10 @@ void OutputCommands::ExportClipItemClick() {
     const int ppi = ScreenPpi();
     const DrawingTools tools = WindowTools(document_);
     OT_WMF picture(root_->Width(), root_->Height(), ppi);
+    if (!picture.Fits()) {
+        document_.Ask().ShowError(&document_, OT_WMF::TooLargeText() + QLatin1Char('.'));
+        return;
+    }
     picture.TakeOverTools(tools);
     root_->DrawTo(picture.Surface(), QPoint(0, 0));
     picture.PutOnClipboard(RenderPicture(*root_, tools, ppi), &document_, document_.Ask());

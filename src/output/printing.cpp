@@ -4,114 +4,17 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
+#include <cmath>
 
 #include "elements/element.h"
 #include "fileformat/geometry.h"
+#include "output/drawingrecord.h"
 #include "output/outputunits.h"
-#include "platform/paintersurface.h"
+#include "output/scaledsurface.h"
 
 namespace kp {
 
 namespace {
-
-/// The surface of a printed page: a painter surface in logical units whose fonts are sized in
-/// those units (a font given in points would be sized at the printer's resolution and then
-/// scaled once more by the page's mapping), and whose lines are drawn as cells of one unit,
-/// so that every line keeps the weight one screen pixel has, however far the page scales it.
-/// The screen's hairlines would shrink to single printer pixels.
-class PageSurface final : public DrawSurface {
-public:
-    PageSurface(QPainter* painter, const QRect& visible, int ppi)
-        : painter_(painter), inner_(painter, visible), ppi_(ppi) {}
-
-    void SetPen(const Pen& pen) override { inner_.SetPen(pen); }
-    Pen CurrentPen() const override { return inner_.CurrentPen(); }
-    void SetBrush(const Brush& brush) override { inner_.SetBrush(brush); }
-    Brush CurrentBrush() const override { return inner_.CurrentBrush(); }
-    void SetFont(const QFont& font) override {
-        font_ = font;
-        inner_.SetFont(FontInUnits(font, ppi_));
-    }
-    QFont CurrentFont() const override { return font_; }
-    void SetTextColor(ColorValue color) override { inner_.SetTextColor(color); }
-    void SetTextAlign(int flags) override { inner_.SetTextAlign(flags); }
-    int CurrentTextAlign() const override { return inner_.CurrentTextAlign(); }
-    void SetBackgroundTransparent(bool t) override { inner_.SetBackgroundTransparent(t); }
-    void TextOut(int x, int y, const QString& text) override { inner_.TextOut(x, y, text); }
-
-    void MoveTo(int x, int y) override { current_ = QPoint(x, y); }
-    void LineTo(int x, int y) override {
-        Segment(current_, QPoint(x, y));
-        current_ = QPoint(x, y);
-    }
-    void Polyline(const QPolygon& points) override {
-        for (qsizetype i = 1; i < points.size(); ++i) Segment(points[i - 1], points[i]);
-        if (!points.isEmpty()) current_ = points.last();
-    }
-    void Rectangle(int l, int t, int r, int b) override {
-        if (r <= l || b <= t) return;
-        const Brush brush = inner_.CurrentBrush();
-        if (brush.style == BrushStyle::Solid)
-            painter_->fillRect(QRect(l, t, r - l, b - t), ResolveColor(brush.color));
-        // The outline covers the outermost cells, as its four lines would.
-        Segment(QPoint(l, t), QPoint(r, t));
-        Segment(QPoint(r - 1, t), QPoint(r - 1, b));
-        Segment(QPoint(r - 1, b - 1), QPoint(l - 1, b - 1));
-        Segment(QPoint(l, b - 1), QPoint(l, t - 1));
-    }
-    void FillRect(const QRect& rect, const Brush& brush) override { inner_.FillRect(rect, brush); }
-    void InvertRect(const QRect& rect) override { inner_.InvertRect(rect); }
-    void SetClipPolygon(const QPolygon& polygon) override { inner_.SetClipPolygon(polygon); }
-    void ClearClip() override { inner_.ClearClip(); }
-    QRect ClipBox() const override { return inner_.ClipBox(); }
-
-private:
-    /// The cells from `from` up to one short of `to`, in the pen's colour.
-    void Segment(QPoint from, QPoint to) {
-        const Pen pen = inner_.CurrentPen();
-        if (from == to || pen.style == PenStyle::None) return;
-        const QPoint last = LineEndShort(from, to);
-        const QColor color = ResolveColor(pen.color);
-        const bool dotted = pen.style == PenStyle::Dotted;
-        if (pen.width <= 1 && (from.x() == last.x() || from.y() == last.y())) {
-            const bool horizontal = from.y() == last.y();
-            const int n =
-                horizontal ? std::abs(last.x() - from.x()) + 1 : std::abs(last.y() - from.y()) + 1;
-            const int step =
-                horizontal ? (last.x() >= from.x() ? 1 : -1) : (last.y() >= from.y() ? 1 : -1);
-            if (!dotted) {
-                painter_->fillRect(
-                    QRect(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
-                          QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y()))),
-                    color);
-                return;
-            }
-            for (int i = 0; i < n; i += 2)
-                painter_->fillRect(horizontal ? QRect(from.x() + i * step, from.y(), 1, 1)
-                                              : QRect(from.x(), from.y() + i * step, 1, 1),
-                                   color);
-            return;
-        }
-        // A slanted line through the centres of its first and last cells, one unit wide.
-        QPen qpen(color);
-        qpen.setWidthF(std::max(1, pen.width));
-        qpen.setCosmetic(false);
-        qpen.setCapStyle(Qt::SquareCap);
-        if (dotted) qpen.setDashPattern({1.0, 1.0});
-        painter_->setPen(qpen);
-        const QPointF centre(0.5, 0.5);
-        if (last == from)
-            painter_->drawPoint(QPointF(from) + centre);
-        else
-            painter_->drawLine(QPointF(from) + centre, QPointF(last) + centre);
-    }
-
-    QPainter* painter_;
-    PainterSurface inner_;
-    int ppi_;
-    QFont font_;
-    QPoint current_;
-};
 
 const char* const kWeekdays[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
                                  "Donnerstag", "Freitag", "Samstag"};
@@ -140,6 +43,10 @@ QString PrintProgramName() {
 
 QString PrintedFileName(const QString& fileName) {
     return fileName.isEmpty() ? QStringLiteral("\"Noname.STG\"") : fileName;
+}
+
+QString PageNumberText(int page, int pages) {
+    return QStringLiteral("Seite %1 von %2").arg(page).arg(pages);
 }
 
 QString PrintDateText(const QDateTime& when) {
@@ -179,6 +86,7 @@ PageLayout LayoutPage(QSize printable, int dpiX, int dpiY, int ppi, QSize diagra
     const int footer = bottom - measure(texts.program).height();
     l.program = QPoint(l.margin, footer);
     l.userName = QPoint(right - measure(texts.userName).width() - rightIndent, footer);
+    l.pageNumber = QPoint((l.margin + right - rightIndent) / 2, footer);
 
     l.diagramOffset = RoundHalfEven(l.scaleX * l.margin);
     l.diagram = QRect(l.diagramOffset, l.diagramOffset, qRound(diagramSize.width() * l.scaleX),
@@ -187,14 +95,14 @@ PageLayout LayoutPage(QSize printable, int dpiX, int dpiY, int ppi, QSize diagra
 }
 
 void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
-              const QFont& headerFont, int ppi, OT_STGROBJ& diagram, ColorValue headerColor) {
+              const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
     const QSize printable(painter.device()->width(), painter.device()->height());
     painter.save();
     painter.setTransform(layout.TextMapping());
     {
-        PageSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
+        ScaledSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
         surface.SetFont(headerFont);
-        surface.SetTextColor(headerColor);
+        surface.SetTextColor(texts.color);
         surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
         surface.SetBackgroundTransparent(true);
         surface.TextOut(layout.fileName.x(), layout.fileName.y(), texts.fileName);
@@ -204,39 +112,154 @@ void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& text
     }
     painter.setTransform(layout.DiagramMapping());
     {
-        PageSurface surface(&painter, VisibleArea(printable, layout.DiagramMapping()), ppi);
+        ScaledSurface surface(&painter, VisibleArea(printable, layout.DiagramMapping()), ppi);
         diagram.DrawTo(surface, QPoint(0, 0));
     }
     painter.restore();
 }
 
+QTransform PrintPlan::DiagramMapping(int index) const {
+    const QRect part = parts.value(index);
+    const double sx = layout.scaleX * diagramScale;
+    const double sy = layout.scaleY * diagramScale;
+    return QTransform(sx, 0, 0, sy, layout.diagramOffset - part.left() * sx,
+                      layout.diagramOffset - part.top() * sy);
+}
+
+PrintPlan PlanPrint(QSize printable, int dpiX, int dpiY, int ppi, int width,
+                    const DiagramRows& rows, const PageTexts& texts,
+                    const std::function<QSize(const QString&)>& measure, bool fitOnOnePage) {
+    PrintPlan plan;
+    plan.layout = LayoutPage(printable, dpiX, dpiY, ppi, QSize(width, rows.height), texts, measure);
+    const PageLayout& l = plan.layout;
+    constexpr int rightIndent = 5;
+    // The diagram keeps the margin from the footer, at least a quarter of it from its text.
+    const int bottom = int(printable.height() / l.scaleY);
+    const int limit = std::min(bottom - l.margin, l.program.y() - l.margin / 4);
+    const int offsetX = int(l.diagramOffset / l.scaleX);
+    const int offsetY = int(std::ceil(l.diagramOffset / l.scaleY));
+    plan.room = QSize(std::max(2, int(printable.width() / l.scaleX) - rightIndent - offsetX),
+                      std::max(2, limit - offsetY));
+
+    const QRect whole(0, 0, width, rows.height);
+    if (width <= plan.room.width() && rows.height <= plan.room.height()) {
+        plan.parts = {whole};
+        return plan;
+    }
+    if (fitOnOnePage) {
+        plan.diagramScale = std::min(double(plan.room.width()) / std::max(1, width),
+                                     double(plan.room.height()) / std::max(1, rows.height));
+        plan.parts = {whole};
+        return plan;
+    }
+    const QList<RowSpan> bands = rows.Pages(plan.room.height());
+    for (const RowSpan& band : bands)
+        for (int left = 0; left < std::max(1, width); left += plan.room.width())
+            plan.parts.append(
+                QRect(left, band.top, std::min(plan.room.width(), width - left), band.Height()));
+    return plan;
+}
+
+namespace {
+
+/// Draws page `index` of the plan; `drawPart` draws the diagram's part onto the surface.
+void DrawPlanned(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
+                 const QFont& headerFont, int ppi,
+                 const std::function<void(DrawSurface& surface, const QRect& part)>& drawPart) {
+    const PageLayout& layout = plan.layout;
+    const QSize printable(painter.device()->width(), painter.device()->height());
+    painter.save();
+    painter.setTransform(layout.TextMapping());
+    {
+        ScaledSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
+        surface.SetFont(headerFont);
+        surface.SetTextColor(texts.color);
+        surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
+        surface.SetBackgroundTransparent(true);
+        surface.TextOut(layout.fileName.x(), layout.fileName.y(), texts.fileName);
+        surface.TextOut(layout.date.x(), layout.date.y(), texts.date);
+        surface.TextOut(layout.program.x(), layout.program.y(), texts.program);
+        surface.TextOut(layout.userName.x(), layout.userName.y(), texts.userName);
+        if (plan.PageCount() > 1) {
+            surface.SetTextAlign(TextAlign::Center | TextAlign::Top);
+            surface.TextOut(layout.pageNumber.x(), layout.pageNumber.y(),
+                            PageNumberText(index + 1, plan.PageCount()));
+        }
+    }
+    const QTransform mapping = plan.DiagramMapping(index);
+    painter.setTransform(mapping);
+    const QRect part = plan.parts.value(index);
+    painter.setClipRect(part);
+    {
+        ScaledSurface surface(&painter, part, ppi);
+        drawPart(surface, part);
+    }
+    painter.restore();
+}
+
+}  // namespace
+
+void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
+                     const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
+    if (plan.PageCount() <= 1 && plan.diagramScale == 1.0) {
+        DrawPage(painter, plan.layout, texts, headerFont, ppi, diagram);
+        return;
+    }
+    DrawPlanned(painter, plan, index, texts, headerFont, ppi,
+                [&diagram](DrawSurface& surface, const QRect&) { diagram.DrawTo(surface, {}); });
+}
+
+QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
+                   const QFont& headerFont, int ppi, bool fitOnOnePage) {
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("Der Druckauftrag kann nicht begonnen werden");
+    const QFontMetrics metrics(FontInUnits(headerFont, ppi), &device);
+    const PrintPlan plan = PlanPrint(
+        QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY(), ppi,
+        diagram.Width(), DiagramRows::Of(diagram), texts,
+        [&metrics](const QString& text) {
+            return QSize(metrics.horizontalAdvance(text), metrics.height());
+        },
+        fitOnOnePage);
+    if (plan.PageCount() <= 1 && plan.diagramScale == 1.0) {
+        DrawPage(painter, plan.layout, texts, headerFont, ppi, diagram);
+    } else {
+        // The diagram is drawn once; each page shows what of it falls on the page.
+        DrawingRecord record;
+        diagram.DrawTo(record, QPoint(0, 0));
+        for (int i = 0; i < plan.PageCount(); ++i) {
+            if (i > 0 && !device.newPage()) {
+                painter.end();
+                return QStringLiteral("Fehler beim Drucken");
+            }
+            DrawPlanned(painter, plan, i, texts, headerFont, ppi,
+                        [&record](DrawSurface& surface, const QRect& part) {
+                            record.Replay(surface, part);
+                        });
+        }
+    }
+    if (!painter.end()) return QStringLiteral("Fehler beim Drucken");
+    return QString();
+}
+
+PageTexts TextsOfPage(const QString& fileName, const QString& userName, const QDateTime& when,
+                      ColorValue color) {
+    return PageTexts{PrintedFileName(fileName), PrintDateText(when), PrintProgramName(), userName,
+                     color};
+}
+
 QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& fileName,
                      const QString& userName, const QFont& headerFont, const QDateTime& when,
-                     int ppi, ColorValue headerColor) {
+                     int ppi, bool fitOnOnePage, ColorValue headerColor) {
     printer.setDocName(PrintProgramName());
     printer.setFullPage(false);
-    const int dpiX = printer.logicalDpiX();
-    const int dpiY = printer.logicalDpiY();
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return QStringLiteral("Der Druckauftrag kann nicht begonnen werden");
-
-    const PageTexts texts{PrintedFileName(fileName), PrintDateText(when), PrintProgramName(),
-                          userName};
-    const QFontMetrics metrics(FontInUnits(headerFont, ppi), &printer);
-    const PageLayout layout = LayoutPage(
-        QSize(printer.width(), printer.height()), dpiX, dpiY, ppi,
-        QSize(diagram.Width(), diagram.Height()), texts, [&metrics](const QString& text) {
-            return QSize(metrics.horizontalAdvance(text), metrics.height());
-        });
-    DrawPage(painter, layout, texts, headerFont, ppi, diagram, headerColor);
-
-    if (printer.printerState() == QPrinter::Aborted) {
-        painter.end();
-        return QString();
-    }
-    if (!painter.end() || printer.printerState() == QPrinter::Error)
-        return QStringLiteral("Fehler beim Drucken");
+    const QString error =
+        PrintPages(printer, diagram, TextsOfPage(fileName, userName, when, headerColor), headerFont,
+                   ppi, fitOnOnePage);
+    if (printer.printerState() == QPrinter::Aborted) return QString();
+    if (!error.isEmpty()) return error;
+    if (printer.printerState() == QPrinter::Error) return QStringLiteral("Fehler beim Drucken");
     return QString();
 }
 

@@ -9,8 +9,10 @@
 #include <QTransform>
 #include <functional>
 
+#include "output/diagramrows.h"
 #include "platform/colorvalue.h"
 
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QWidget;
@@ -28,12 +30,16 @@ QString PrintedFileName(const QString& fileName);
 /// blanks behind the comma, four before the hour, a literal colon).
 QString PrintDateText(const QDateTime& when);
 
+/// The page number in the footer of a diagram printed on several pages: "Seite 2 von 5".
+QString PageNumberText(int page, int pages);
+
 /// The texts of a printed page besides the diagram.
 struct PageTexts {
-    QString fileName;  ///< header, left
-    QString date;      ///< header, right
-    QString program;   ///< footer, left
-    QString userName;  ///< footer, right; nothing is drawn when empty
+    QString fileName;            ///< header, left
+    QString date;                ///< header, right
+    QString program;             ///< footer, left
+    QString userName;            ///< footer, right; nothing is drawn when empty
+    ColorValue color = clBlack;  ///< of all of them: the header font's colour
 };
 
 /// Where the parts of a printed page go. The page's logical unit is a screen pixel; the
@@ -48,6 +54,8 @@ struct PageLayout {
     QPoint date;
     QPoint program;
     QPoint userName;
+    /// The page number, in the middle of the footer (only printed on several pages).
+    QPoint pageNumber;
     /// Where the diagram's top left corner is, in printer pixels from the printable area's
     /// corner: the same in both directions, taken from the horizontal resolution.
     int diagramOffset = 0;
@@ -67,19 +75,61 @@ PageLayout LayoutPage(QSize printable, int dpiX, int dpiY, int ppi, QSize diagra
                       const PageTexts& texts,
                       const std::function<QSize(const QString& text)>& measure);
 
+/// The pages a diagram prints on. The page's texts stand where LayoutPage puts them; the
+/// diagram starts at the same place on every page and is cut into parts that fit the room
+/// between the header and the footer: across between its elements (DiagramRows), along at the
+/// room's width. A diagram that fits is one page, laid out as LayoutPage says; shrunk onto one
+/// page, it is scaled down until it fits.
+struct PrintPlan {
+    PageLayout layout;
+    /// The room for the diagram on a page, in diagram units (screen pixels).
+    QSize room;
+    /// The diagram's scale on the page: below 1 when it is shrunk onto one page.
+    double diagramScale = 1.0;
+    /// The part of the diagram each page shows, in diagram units, page by page: the rows of
+    /// the first band across all its columns, then the next band.
+    QList<QRect> parts;
+
+    int PageCount() const { return int(parts.size()); }
+    /// Diagram units to printer pixels, for page `index`.
+    QTransform DiagramMapping(int index) const;
+};
+
+/// Plans the pages of a diagram of `width` and the rows `rows`; the other values as for
+/// LayoutPage. `fitOnOnePage` shrinks a diagram that does not fit onto one page.
+PrintPlan PlanPrint(QSize printable, int dpiX, int dpiY, int ppi, int width,
+                    const DiagramRows& rows, const PageTexts& texts,
+                    const std::function<QSize(const QString& text)>& measure, bool fitOnOnePage);
+
+/// Draws page `index` of the plan, as DrawPage draws a page, with the page number in the
+/// footer when there are several pages.
+void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
+                     const QFont& headerFont, int ppi, OT_STGROBJ& diagram);
+
+/// Prints the diagram on the pages it needs onto a paged device (a printer, a PDF writer, a
+/// print preview), its painter's origin at the printable area's corner. Returns the error
+/// text, empty on success.
+QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
+                   const QFont& headerFont, int ppi, bool fitOnOnePage);
+
 /// Draws the page on a painter whose device is the printer (or an image standing in for it),
 /// its origin at the printable area's top left corner: the texts in `headerFont`, sized at
-/// the screen's resolution so that they show at their nominal size, in `headerColor`, then the
-/// diagram through `DrawTo` at offset (0, 0).
+/// the screen's resolution so that they show at their nominal size, in the texts' colour, then
+/// the diagram through `DrawTo` at offset (0, 0).
 void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
-              const QFont& headerFont, int ppi, OT_STGROBJ& diagram,
-              ColorValue headerColor = clBlack);
+              const QFont& headerFont, int ppi, OT_STGROBJ& diagram);
 
-/// Prints the diagram as one page on a printer the user has chosen already. Returns the error
-/// text, empty when the page went to the printer or the job was aborted.
+/// The texts of a printed page of the document `fileName` by `userName` at `when`, printed in
+/// `color`.
+PageTexts TextsOfPage(const QString& fileName, const QString& userName, const QDateTime& when,
+                      ColorValue color = clBlack);
+
+/// Prints the diagram on a printer the user has chosen already, on as many pages as it needs
+/// or shrunk onto one. Returns the error text, empty when the pages went to the printer or
+/// the job was aborted.
 QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& fileName,
                      const QString& userName, const QFont& headerFont, const QDateTime& when,
-                     int ppi, ColorValue headerColor = clBlack);
+                     int ppi, bool fitOnOnePage = false, ColorValue headerColor = clBlack);
 
 /// The printer of the whole run: what the printer set-up chooses, printing uses.
 QPrinter& ThePrinter();

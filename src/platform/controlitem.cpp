@@ -22,13 +22,32 @@ quint16 KeyStateFrom(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons) {
     return keys;
 }
 
-ControlItem::ControlItem(ControlItem* owner) : QGraphicsObject(owner) {
-    font_.setFamily(QStringLiteral("Arial"));
-    font_.setPixelSize(13);
-    setFlag(ItemClipsChildrenToShape, true);
-    setFlag(ItemClipsToShape, true);
+namespace {
+
+/// The font of a new control. Every control starts with this one object's data (a font is
+/// shared until it changes), not with a copy of its own.
+const QFont& DefaultControlFont() {
+    // Kept to the end of the run: a font must not outlive the application's font data.
+    static const QFont* font = [] {
+        auto* f = new QFont;
+        f->setFamily(QStringLiteral("Arial"));
+        f->setPixelSize(13);
+        return f;
+    }();
+    return *font;
+}
+
+}  // namespace
+
+ControlItem::ControlItem(ControlItem* owner)
+    : QGraphicsObject(nullptr), font_(DefaultControlFont()) {
+    // The flags go first: a flag that changes once the item is in a scene makes the scene's
+    // index look the item up among every item not yet indexed, which is every item of a
+    // diagram being read.
+    setFlags(ItemClipsChildrenToShape | ItemClipsToShape);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
+    if (owner) setParentItem(owner);
 }
 
 ControlItem::~ControlItem() = default;
@@ -117,17 +136,28 @@ ColorValue ControlItem::Color() const {
 }
 
 void ControlItem::SetColor(ColorValue color) {
-    const bool changed = parentColor_ || color_ != color;
+    if (!parentColor_ && color_ == color) return;
+    const ColorValue old = Color();
     color_ = color;
     parentColor_ = false;
-    if (changed) PropagateColorChange();
+    ColorInForceChanged(old);
 }
 
 void ControlItem::SetParentColor(bool follow) {
     if (follow == parentColor_) return;
-    if (!follow) color_ = Color();
+    const ColorValue old = Color();
+    if (!follow) color_ = old;
     parentColor_ = follow;
-    PropagateColorChange();
+    ColorInForceChanged(old);
+}
+
+void ControlItem::ColorInForceChanged(ColorValue old) {
+    // The controls that follow this one show its colour in force: when that stays, so do
+    // they, and only this control repaints.
+    if (Color() != old)
+        PropagateColorChange();
+    else
+        update();
 }
 
 void ControlItem::PropagateColorChange() {

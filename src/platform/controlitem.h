@@ -121,6 +121,7 @@ protected:
 private:
     void PropagateFontChange(const QFont& oldFont);
     void PropagateColorChange();
+    void ColorInForceChanged(ColorValue old);
     QPoint ClampToConfinement(QPointF scenePos, QPointF localPos);
     void DeliverMouse(quint16 msg, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons,
                       QPointF scenePos, QPointF localPos);

@@ -24,6 +24,7 @@
 #include "widgets/glyphs.h"
 #include "widgets/menuaction.h"
 #include "widgets/prompter.h"
+#include "widgets/viewzoom.h"
 
 namespace kp {
 
@@ -143,6 +144,25 @@ void TMainForm::BuildMenus() {
     Ansicht1 = new QMenu(QStringLiteral("&Ansicht"), this);
     ElementToolbox = AddMenuItem(Ansicht1, QStringLiteral("&Element-Toolbox"));
     ElementToolbox->setCheckable(true);
+    Ansicht1->addSeparator();
+    ZoomInItem =
+        AddMenuItem(Ansicht1, QStringLiteral("Ver&größern"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+                    QStringLiteral("Struktogramm größer darstellen"));
+    ZoomOutItem = AddMenuItem(Ansicht1, QStringLiteral("Ver&kleinern"),
+                              QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                              QStringLiteral("Struktogramm kleiner darstellen"));
+    ZoomResetItem =
+        AddMenuItem(Ansicht1, QStringLiteral("&Originalgröße"), QKeySequence(Qt::CTRL | Qt::Key_0),
+                    QStringLiteral("Struktogramm in Originalgröße darstellen"));
+    connect(ZoomInItem, &QAction::triggered, this, [this] {
+        if (TMDIChild* doc = ActiveDocument()) doc->Zoom().ZoomIn();
+    });
+    connect(ZoomOutItem, &QAction::triggered, this, [this] {
+        if (TMDIChild* doc = ActiveDocument()) doc->Zoom().ZoomOut();
+    });
+    connect(ZoomResetItem, &QAction::triggered, this, [this] {
+        if (TMDIChild* doc = ActiveDocument()) doc->Zoom().Reset();
+    });
 
     Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
     Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
@@ -243,6 +263,13 @@ void TMainForm::BuildHelpMenu() {
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
                               DefaultColors, DefaultFont, DefaultColors.Text);
+    if (doc->LoadCancelled()) {
+        // Nothing of a cancelled load stays: no window, no entry among the recent files.
+        QWidget* frame = doc->Frame();
+        delete doc;
+        delete frame;
+        return nullptr;
+    }
     connect(
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
@@ -311,7 +338,8 @@ void TMainForm::UpdateMenuItems() {
     const QList<TMDIChild*> docs = Documents();
     const bool any = !docs.isEmpty();
     VoDoElement->menuAction()->setVisible(any);
-    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem})
+    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem,
+                       ZoomInItem, ZoomOutItem, ZoomResetItem})
         a->setEnabled(any);
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);

@@ -40,7 +40,8 @@ public:
     ~TMainForm() override;
 
     // --- documents ---
-    /// Creates a document window for the file (empty: a new diagram).
+    /// Creates a document window for the file (empty: a new diagram); none when the user
+    /// cancelled reading the file.
     TMDIChild* OpenDocument(const QString& fileName);
     void FileNewItemClick();
     void FileOpenItemClick();
@@ -148,6 +149,10 @@ public:
     QAction* InsertTagGroup = nullptr;
     QMenu* Ansicht1 = nullptr;
     QAction* ElementToolbox = nullptr;
+    /// The zoom of the active document's view.
+    QAction* ZoomInItem = nullptr;
+    QAction* ZoomOutItem = nullptr;
+    QAction* ZoomResetItem = nullptr;
     QMenu* Optionen1 = nullptr;
     QAction* Schrift1 = nullptr;
     QAction* Basisfarben = nullptr;

@@ -89,6 +89,8 @@ TToolForm::TToolForm(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint), owner_(owner) {
     setObjectName(QStringLiteral("ToolForm"));
     setWindowTitle(QStringLiteral("ToolForm"));
+    // The caption is never shown; assistive technology names the window in German.
+    setAccessibleName(QStringLiteral("Element-Toolbox"));
     setFixedSize(63, 132);
     setFocusPolicy(Qt::StrongFocus);
 
@@ -99,6 +101,8 @@ TToolForm::TToolForm(QWidget* owner)
     SpeedButton1->setIcon(CloseGlyph());
     SpeedButton1->setIconSize(QSize(8, 8));
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    // It has no hint; a screen reader still names it.
+    SpeedButton1->setAccessibleName(QStringLiteral("Toolbox schließen"));
     connect(SpeedButton1, &QToolButton::clicked, this, &QWidget::hide);
 
     buttonPanel_ = new QWidget(this);

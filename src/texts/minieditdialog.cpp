@@ -261,6 +261,8 @@ TMiniEditDlg::TMiniEditDlg(QWidget* parent)
     ByteCount->setObjectName(QStringLiteral("ByteCount"));
     ByteCount->setFont(small);
     ByteCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ByteCount->setToolTip(
+        QStringLiteral("Belegte Bytes des Textes (höchstens %1)").arg(MiniEditField::kMaxBytes));
     auto* status = new QHBoxLayout;
     status->setContentsMargins(0, 2, 0, 0);
     status->addWidget(HintLabel, 1);
@@ -304,7 +306,7 @@ TMiniEditDlg::TMiniEditDlg(QWidget* parent)
 
 void TMiniEditDlg::ShowByteCount() {
     ByteCount->setText(
-        QStringLiteral("%1 von %2 Bytes").arg(Textfeld->UsedBytes()).arg(MiniEditField::kMaxBytes));
+        QStringLiteral("%1/%2").arg(Textfeld->UsedBytes()).arg(MiniEditField::kMaxBytes));
 }
 
 void TMiniEditDlg::LayOut() {
@@ -360,7 +362,10 @@ bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, b
                     std::optional<QPoint> placeAt) {
     TMiniEditDlg dlg;
     if (font) {
-        dlg.Textfeld->setFont(*font);
+        // Every property is the element's: none may come from the dialog's bold form font.
+        QFont own = *font;
+        own.setResolveMask(QFont::AllPropertiesResolved);
+        dlg.Textfeld->setFont(own);
         QPalette pal = dlg.Textfeld->palette();
         pal.setColor(QPalette::Text, ResolveColor(fontColor));
         dlg.Textfeld->setPalette(pal);

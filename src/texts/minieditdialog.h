@@ -99,7 +99,7 @@ public:
     MiniEditField* Textfeld = nullptr;
     /// Below the field: why something was not taken (empty while nothing was refused).
     QLabel* HintLabel = nullptr;
-    /// Below the field, at the right: how many of the 255 bytes the text uses.
+    /// Below the field, at the right: how many of the 255 bytes the text uses ("12/255").
     QLabel* ByteCount = nullptr;
 
     /// Selects the whole text with the caret at its start, so nothing scrolls.

@@ -63,6 +63,18 @@ int FontMeasure::CachedFonts() {
 FontMeasure::FontMeasure(const QFont& font)
     : font_(UnkernedFont(font)), metrics_(MetricsFor(font_)) {}
 
+std::shared_ptr<const FontMeasure> FontMeasure::Shared(const QFont& font) {
+    // Fonts are few (the diagrams' fonts), so the measures stay; each text window holding a
+    // measure of its own was a copy of the font per window.
+    // They are kept to the end of the run: a font must not outlive the application's font data.
+    static auto* cache = new QHash<QString, std::shared_ptr<const FontMeasure>>;
+    const QString key = UnkernedFont(font).key();
+    if (auto it = cache->constFind(key); it != cache->constEnd()) return *it;
+    auto measure = std::make_shared<const FontMeasure>(font);
+    cache->insert(key, measure);
+    return measure;
+}
+
 int FontMeasure::Width(QByteArrayView text) const {
     int w = 0;
     for (char c : text) w += metrics_->advance[static_cast<unsigned char>(c)];

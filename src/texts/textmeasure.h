@@ -21,6 +21,9 @@ public:
     virtual int LineHeight() const = 0;
     /// Eight average character widths.
     virtual int TabWidth() const = 0;
+    /// Whether a text is as wide as the sum of its characters' widths, so that the width of a
+    /// growing text can be followed character by character.
+    virtual bool Additive() const { return false; }
 };
 
 /// The metrics of a font, in pixels. A text is as wide as the sum of its characters'
@@ -32,7 +35,10 @@ public:
     int Width(QByteArrayView text) const override;
     int LineHeight() const override { return metrics_->lineHeight; }
     int TabWidth() const override { return metrics_->tabWidth; }
+    bool Additive() const override { return true; }
     const QFont& Font() const { return font_; }
+    /// The measure of `font`, one for every text window of that font.
+    static std::shared_ptr<const FontMeasure> Shared(const QFont& font);
 
     struct Metrics {
         int advance[256];
@@ -63,6 +69,7 @@ public:
     int Width(QByteArrayView text) const override { return int(text.size()) * charWidth_; }
     int LineHeight() const override { return lineHeight_; }
     int TabWidth() const override { return tabWidth_; }
+    bool Additive() const override { return true; }
 
 private:
     int charWidth_;

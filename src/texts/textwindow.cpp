@@ -43,7 +43,7 @@ void OT_TEXTWIND::SetMeasure(std::shared_ptr<const TextMeasure> measure) {
 
 const TextMeasure& OT_TEXTWIND::Measure() const {
     if (measure_) return *measure_;
-    if (!fontMeasure_) fontMeasure_ = std::make_unique<FontMeasure>(Font());
+    if (!fontMeasure_) fontMeasure_ = FontMeasure::Shared(Font());
     return *fontMeasure_;
 }
 
@@ -87,6 +87,11 @@ int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
     const char* text = Content.constData();
     const int usable = available - 2 * SideMargin;
     const TextMeasure& measure = Measure();
+    // An additive measure follows the width of the growing line character by character, as
+    // TabbedWidth counts it; any other measures the whole line at every character.
+    const bool additive = measure.Additive();
+    const int tab = std::max(measure.TabWidth(), 1);
+    int width = 0;
     qsizetype pos = start;
     qsizetype end = start;
     while (true) {
@@ -96,7 +101,12 @@ int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
             break;
         }
         ++pos;
-        if (measure.TabbedWidth(QByteArrayView(text + start, pos - start)) <= usable) continue;
+        if (additive)
+            width =
+                c == '\t' ? (width / tab + 1) * tab : width + measure.Width(QByteArrayView(&c, 1));
+        else
+            width = measure.TabbedWidth(QByteArrayView(text + start, pos - start));
+        if (width <= usable) continue;
         --pos;  // the character at pos does not fit
         qsizetype q = pos;
         while (q > start && !IsBlank(text[q])) --q;

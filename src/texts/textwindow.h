@@ -103,7 +103,7 @@ protected:
 private:
     std::shared_ptr<const TextMeasure> measure_;
     std::optional<ColorValue> canvasFontColor_;
-    mutable std::unique_ptr<TextMeasure> fontMeasure_;
+    mutable std::shared_ptr<const TextMeasure> fontMeasure_;
 };
 
 }  // namespace kp

@@ -149,6 +149,8 @@ bool DiagramDrag::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool DiagramDrag::Press(QMouseEvent* e) {
+    // A drag whose release never came (the window lost the pointer) ends here.
+    if (Dragging()) Cancel();
     TheSession().reset();
     if (e->button() != Qt::LeftButton) return false;
     OT_STGRBASE* root = RootOfScene(view_->scene());
@@ -161,9 +163,9 @@ bool DiagramDrag::Press(QMouseEvent* e) {
     session->pressed = element;
     session->sourceRoot = root;
     session->pressGlobal = e->globalPosition().toPoint();
-    // A press on a selected element would deselect it: held back until it is clear whether
-    // it is a click or the start of a drag.
-    const bool held = SelectedTop(element) && !(e->modifiers() & Qt::ControlModifier);
+    // A press on a selected element would deselect it (with Ctrl too): held back until it is
+    // clear whether it is a click or the start of a drag.
+    const bool held = SelectedTop(element) != nullptr;
     if (held)
         session->heldPress = std::make_unique<QMouseEvent>(
             e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),

@@ -14,6 +14,7 @@
 #include <QPushButton>
 
 #include "widgets/fontchooser.h"
+#include "widgets/printchoices.h"
 #include "widgets/savedialog.h"
 
 namespace kp {
@@ -72,6 +73,21 @@ bool QtPrompter::SaveMetafileAs(QWidget* parent, QString& fileName) {
     return true;
 }
 
+bool QtPrompter::SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                               int& filter) {
+    QFileDialog box(parent, dialog.title);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setNameFilters(dialog.filters);
+    box.setDefaultSuffix(dialog.defaultSuffix);
+    if (filter >= 0 && filter < dialog.filters.size()) box.selectNameFilter(dialog.filters[filter]);
+    if (!fileName.isEmpty()) box.selectFile(fileName);
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    fileName = box.selectedFiles().first();
+    filter = std::max(0, int(dialog.filters.indexOf(box.selectedNameFilter())));
+    return true;
+}
+
 bool QtPrompter::ChooseFont(QWidget* parent, QFont& font, ColorValue& color) {
     return ChooseFontAndColor(parent, font, color);
 }
@@ -89,12 +105,13 @@ bool QtPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool QtPrompter::Print(QPrinter& printer, QWidget* parent) {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    return dialog.exec() == QDialog::Accepted;
+bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) {
+    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage);
+}
+
+void QtPrompter::PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
+                              const std::function<void(QPrinter&, bool)>& paint) {
+    PrintChoices::RunPrintPreview(printer, parent, fitOnOnePage, paint);
 }
 
 bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {

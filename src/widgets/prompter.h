@@ -3,6 +3,8 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 #include "platform/colorvalue.h"
 
@@ -15,6 +17,13 @@ class QWidget;
 namespace kp {
 
 class OT_SAVEDLG;
+
+/// A save dialog of a picture export.
+struct PictureDialog {
+    QString title;          ///< "Als PDF-Datei exportieren"
+    QStringList filters;    ///< "PDF auf Druckseiten [*.PDF] (*.pdf)", ..., "Alle Files [*.*] (*)"
+    QString defaultSuffix;  ///< "pdf"
+};
 
 /// The title of the program's error boxes: the application's name.
 QString ApplicationTitle();
@@ -43,6 +52,11 @@ public:
     /// "Als WindowsMetaFile exportieren", preset with `fileName`; true when confirmed, the
     /// chosen name then in `fileName`.
     virtual bool SaveMetafileAs(QWidget* parent, QString& fileName) = 0;
+    /// The save dialog of a picture export, asking before it overwrites a file, preset with
+    /// `fileName` and the filter `filter` (counted from 0); true when confirmed, the chosen
+    /// name and filter then in them.
+    virtual bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                               int& filter) = 0;
 
     /// The font dialog with the font's colour; true on OK, the choice in `font` and `color`.
     virtual bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
@@ -52,8 +66,14 @@ public:
     /// The colour chooser, preset with `color`; true on OK, the choice in `color`.
     virtual bool ChooseColor(QWidget* parent, ColorValue& color) = 0;
 
-    /// The print dialog, with the choice to print into a file; false when cancelled.
-    virtual bool Print(QPrinter& printer, QWidget* parent) = 0;
+    /// The print dialog, with the choice to print into a file and "Auf eine Seite
+    /// verkleinern", preset with `fitOnOnePage`; false when cancelled, else the choice in it.
+    virtual bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) = 0;
+    /// The print preview of what `paint` prints, with "Auf eine Seite verkleinern" preset
+    /// with `fitOnOnePage`: `paint` draws the pages whenever the choice changes and when the
+    /// user prints from the preview. The last choice ends in `fitOnOnePage`.
+    virtual void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
+                              const std::function<void(QPrinter& printer, bool fit)>& paint) = 0;
     /// The printer set-up: the choice of the printer and its options, without printing;
     /// false when cancelled.
     virtual bool SetUpPrinter(QPrinter& printer, QWidget* parent) = 0;
@@ -77,10 +97,14 @@ public:
     QString OpenDiagramName(QWidget* parent) override;
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
+    bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                       int& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
-    bool Print(QPrinter& printer, QWidget* parent) override;
+    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) override;
+    void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
+                      const std::function<void(QPrinter& printer, bool fit)>& paint) override;
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;
     int Run(QDialog& dialog) override;
     bool PlaceOnClipboard(QMimeData* data) override;

@@ -1,3 +1,5 @@
+#include <QMap>
+#include <QPointer>
 #include <QTest>
 
 #include "elements/elementclipboard.h"
@@ -183,6 +185,94 @@ private Q_SLOTS:
         QCOMPARE(block->Children(), QList<OT_STGRELEM*>{es[1]});
         delete stranger;
         delete es[2];
+    }
+
+    void chainStaysWholeThroughAppendsAndRemovals_data() {
+        // A script of steps: "x" appends a new element x, "-x" removes x, "~x" cuts it to the
+        // clipboard, "+x" links a new x at the end directly (as reading does), "/" clears.
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("chain");
+        QTest::newRow("appends") << QStringLiteral("a b c") << QStringLiteral("a b c");
+        QTest::newRow("append after removing the last")
+            << QStringLiteral("a b -b c") << QStringLiteral("a c");
+        QTest::newRow("append after cutting the last")
+            << QStringLiteral("a b ~b c") << QStringLiteral("a c");
+        QTest::newRow("append after a direct link")
+            << QStringLiteral("a b +x c") << QStringLiteral("a b x c");
+        QTest::newRow("append after clearing")
+            << QStringLiteral("a b / c d") << QStringLiteral("c d");
+        QTest::newRow("removals in chain order")
+            << QStringLiteral("a b c d e -a -b -c") << QStringLiteral("d e");
+        QTest::newRow("cuts in chain order")
+            << QStringLiteral("a b c d e ~b ~c ~d") << QStringLiteral("a e");
+        QTest::newRow("removals backwards")
+            << QStringLiteral("a b c d -d -c -b") << QStringLiteral("a");
+        QTest::newRow("removal before the last one")
+            << QStringLiteral("a b c d e -c -d -b -a") << QStringLiteral("e");
+        QTest::newRow("remove, append, remove")
+            << QStringLiteral("a b c -b d -c -d e") << QStringLiteral("a e");
+    }
+
+    void chainStaysWholeThroughAppendsAndRemovals() {
+        QFETCH(QString, script);
+        QFETCH(QString, chain);
+        ListClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        QMap<QString, QPointer<OT_STGRELEM>> made;
+        auto create = [&](const QString& name) {
+            auto* e = new TestElement(block);
+            e->setObjectName(name);
+            made[name] = e;
+            return e;
+        };
+        for (const QString& step : script.split(QLatin1Char(' '))) {
+            const QString name = step.mid(1);
+            if (step == QStringLiteral("/")) {
+                block->Clear();
+            } else if (step.startsWith(QLatin1Char('-'))) {
+                Perform(block, SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(made[name].data()));
+            } else if (step.startsWith(QLatin1Char('~'))) {
+                Perform(block, SGM_REMOVECHILD, RemoveCode::Cut, ObjectRef(made[name].data()));
+            } else if (step.startsWith(QLatin1Char('+'))) {
+                OT_STGRELEM* last = block;
+                while (last->Next) last = last->Next;
+                last->Next = create(name);
+            } else {
+                Append(block, create(step));
+            }
+        }
+        QStringList names;
+        for (OT_STGRELEM* e : block->Children()) names << e->objectName();
+        QCOMPARE(names.join(QLatin1Char(' ')), chain);
+        QCOMPARE(block->ChildElements().size(), names.size());  // none owned outside the chain
+        qDeleteAll(clipboard.cut);
+    }
+
+    void removalsOfACutLayTheBlockOutAfterwards() {
+        ListClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        QList<TestElement*> es;
+        for (int i = 0; i < 5; ++i) {
+            es.append(new TestElement(block, 20));
+            Append(block, es.last());
+        }
+        block->SetElementBounds(0, 0, 80, 120);
+        QCOMPARE(es[4]->Top(), 84);
+        // Twice: a block that laid out once lays out again after the next cut.
+        for (const QList<int>& cut : {QList<int>{0, 1}, QList<int>{2}}) {
+            for (int i : cut) es[i]->SetState(ElementState::Selected);
+            f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
+            FlushPostQueue();
+            const QList<OT_STGRELEM*> rest = block->Children();
+            for (int i = 0; i < rest.size(); ++i) QCOMPARE(rest[i]->Top(), 21 * i);
+            QCOMPARE(rest.last()->Height(), 120 - rest.last()->Top());
+        }
+        QCOMPARE(block->Children().size(), 2);
+        qDeleteAll(clipboard.cut);
     }
 
     void deletingASelectedBlockEmptiesIt() {

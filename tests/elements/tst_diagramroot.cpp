@@ -1,3 +1,4 @@
+#include <QMap>
 #include <QTest>
 
 #include "elements/widthhandle.h"
@@ -118,6 +119,93 @@ private Q_SLOTS:
         QCOMPARE(main.log, QStringList{QStringLiteral("5403:0")});
         Perform(f.root, SGM_ENDINSERT);
         QCOMPARE(f.root->InsertMode, quint8(0));
+    }
+
+    void deselectAllReachesEveryMarkedElement_data() {
+        // What is marked before the deselection, by name: a, c (holding b1 and b2), d, the
+        // root; "moved" is an element selected in another diagram and then moved into this one.
+        QTest::addColumn<QString>("selectedNames");
+        QTest::addColumn<QString>("neutralNames");
+        QTest::newRow("nothing") << QString() << QString();
+        QTest::newRow("a statement") << QStringLiteral("a") << QString();
+        QTest::newRow("a compound with what it holds") << QStringLiteral("c") << QString();
+        QTest::newRow("an element inside a compound") << QStringLiteral("b2") << QString();
+        QTest::newRow("several, as with Ctrl") << QStringLiteral("a b1 d") << QString();
+        QTest::newRow("the whole diagram") << QStringLiteral("root") << QString();
+        QTest::newRow("left marked by an insert mode") << QString() << QStringLiteral("b1 d");
+        QTest::newRow("selected and marked") << QStringLiteral("c") << QStringLiteral("a");
+        QTest::newRow("moved in while selected") << QStringLiteral("moved") << QString();
+    }
+
+    void deselectAllReachesEveryMarkedElement() {
+        QFETCH(QString, selectedNames);
+        QFETCH(QString, neutralNames);
+        const QStringList selected = selectedNames.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QStringList neutral = neutralNames.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        QMap<QString, OT_STGROBJ*> named{{QStringLiteral("root"), f.root}};
+        auto add = [&](const QString& name, OT_STGRGRP* into, OT_STGRELEM* e) {
+            Append(into, e);
+            named[name] = e;
+        };
+        add(QStringLiteral("a"), block, new TestElement(block));
+        auto* c = new TestCompound(block);
+        add(QStringLiteral("c"), block, c);
+        add(QStringLiteral("b1"), c->Body, new TestElement(c->Body));
+        add(QStringLiteral("b2"), c->Body, new TestElement(c->Body));
+        add(QStringLiteral("d"), block, new TestElement(block));
+        if (selected.contains(QStringLiteral("moved"))) {
+            DiagramFixture other;
+            auto* e = new TestElement(other.root->Block);
+            Append(other.root->Block, e);
+            e->SetState(ElementState::Selected);
+            e->SetOwner(block);
+            Append(block, e);
+            Perform(e, SGM_REATTACH);
+            e->SetState(ElementState::Selected);  // the reattachment recoloured it only
+            named[QStringLiteral("moved")] = e;
+        }
+        for (const QString& n : selected) named[n]->SetState(ElementState::Selected);
+        for (const QString& n : neutral) named[n]->SetState(ElementState::Neutral);
+        // An element that came selected was counted by the diagram it came from.
+        if (!selected.contains(QStringLiteral("moved")))
+            QCOMPARE(f.root->HasSelection(), !selected.isEmpty());
+
+        f.root->DeselectAll();
+        for (auto it = named.cbegin(); it != named.cend(); ++it)
+            QVERIFY2(it.value()->State == ElementState::Normal, qPrintable(it.key()));
+        QVERIFY(!f.root->HasSelection());
+        // Selecting again after that works as on a fresh diagram.
+        named[QStringLiteral("b1")]->SetState(ElementState::Selected);
+        f.root->DeselectAll();
+        QCOMPARE(named[QStringLiteral("b1")]->State, ElementState::Normal);
+    }
+
+    void anElementThatLeftKeepsItsStateInItsNewDiagram() {
+        DiagramFixture first;
+        DiagramFixture second;
+        auto* e = new TestElement(first.root->Block);
+        Append(first.root->Block, e);
+        e->SetState(ElementState::Selected);
+        // Cut into the other diagram, still selected there.
+        first.root->Block->Next = nullptr;
+        e->SetOwner(second.root->Block);
+        Append(second.root->Block, e);
+        first.root->DeselectAll();
+        QCOMPARE(e->State, ElementState::Selected);
+        second.root->DeselectAll();
+        QCOMPARE(e->State, ElementState::Normal);
+        // Freed while selected: the diagram it was in deselects the rest without it.
+        auto* gone = new TestElement(second.root->Block);
+        Append(second.root->Block, gone);
+        gone->SetState(ElementState::Selected);
+        e->SetState(ElementState::Selected);
+        second.root->Block->Next = e;
+        e->Next = nullptr;
+        delete gone;
+        second.root->DeselectAll();
+        QCOMPARE(e->State, ElementState::Normal);
     }
 
     void newSettingsRecolourAndClearTheSelection() {

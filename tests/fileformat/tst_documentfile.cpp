@@ -5,10 +5,12 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -23,6 +25,7 @@
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 #include "support/bytes.h"
+#include "support/oldfilebytes.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
@@ -321,6 +324,9 @@ private Q_SLOTS:
     void nestingBoundOfTheProgram();
     void filesThatCannotBeOpened_data();
     void filesThatCannotBeOpened();
+    void progressFollowsTheReading_data();
+    void progressFollowsTheReading();
+    void progressReadsOldFilesToo();
 
     void saveMakesTheBackup_data();
     void saveMakesTheBackup();
@@ -1200,6 +1206,86 @@ void TestDocumentFile::filesThatCannotBeOpened() {
     QCOMPARE(out.status, Status::CannotOpen);
     QCOMPARE(out.errorText, QStringLiteral("Kann Datei %1 nicht öffnen").arg(name));
     QCOMPARE(out.Message(), out.errorText + QLatin1Char('.'));
+}
+
+void TestDocumentFile::progressFollowsTheReading_data() {
+    QTest::addColumn<int>("stopAt");  // the report that answers "stop"; -1 for none
+    QTest::addColumn<Status>("status");
+    QTest::newRow("read to the end") << -1 << Status::Loaded;
+    QTest::newRow("stopped before the tag") << 0 << Status::BadFormat;
+    QTest::newRow("stopped half way") << 3 << Status::ReadError;
+}
+
+void TestDocumentFile::progressFollowsTheReading() {
+    QFETCH(int, stopAt);
+    QFETCH(Status, status);
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("big.stg"));
+    constexpr int kStatements = 2000;  // far more bytes than one piece the reader takes
+    {
+        TestDocument doc;
+        for (int i = 0; i < kStatements; ++i) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc.Root()->Block, 0, 0, 100, 20);
+            e->TextWindow->SetText("x := x + 1");
+            test::Append(doc.Root()->Block, e);
+        }
+        QCOMPARE(SaveDiagramFile(name, false, 0, doc), QString());
+    }
+    const qint64 size = QFileInfo(name).size();
+
+    QList<qint64> done;
+    QList<qint64> totals;
+    bool askedAfterStop = false;
+    const LoadProgress progress = [&](qint64 at, qint64 total) {
+        if (stopAt >= 0 && done.size() > stopAt) askedAfterStop = true;
+        done << at;
+        totals << total;
+        return stopAt < 0 || done.size() <= stopAt;
+    };
+    TestDocument doc;
+    const LoadOutcome out = LoadDiagramFile(name, doc, progress);
+    QCOMPARE(out.status, status);
+    QCOMPARE(out.cancelled, stopAt >= 0);
+    QVERIFY(!askedAfterStop);
+    QCOMPARE(totals, QList<qint64>(done.size(), size));
+    QVERIFY(done.size() > 1 || stopAt == 0);
+    QVERIFY(std::is_sorted(done.begin(), done.end()));
+    QCOMPARE(done.first(), 0);
+    if (stopAt < 0) {
+        QCOMPARE(doc.TopElements().size(), kStatements);
+        // The pieces cover the file: the last starts within its last piece.
+        QVERIFY(done.last() < size && done.last() > size - 4096);
+        QCOMPARE(doc.Saved(false, out.formatVersion), ReadAll(name));
+    } else {
+        QVERIFY(doc.TopElements().size() < kStatements / 2);
+    }
+}
+
+void TestDocumentFile::progressReadsOldFilesToo() {
+    const QByteArray bytes =
+        test::OldFile(test::RootRecord("Titel", test::StatementRecord("alt"), 1));
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("old.stg"));
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    struct OldDocument : TestDocument {
+        QByteArray seen;
+        bool ReadOldDocument(QIODevice& device) override {
+            seen = device.readAll();
+            return false;
+        }
+    } doc;
+    int reports = 0;
+    const LoadOutcome out = LoadDiagramFile(name, doc, [&](qint64, qint64) {
+        ++reports;
+        return true;
+    });
+    QCOMPARE(out.status, Status::LoadedOld);
+    QVERIFY(!out.cancelled);
+    QVERIFY(reports > 0);
+    QCOMPARE(doc.seen, bytes.mid(2));  // read through the watching device from the third byte
 }
 
 void TestDocumentFile::saveMakesTheBackup_data() {

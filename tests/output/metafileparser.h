@@ -5,7 +5,6 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 #include <optional>
 
 #include "output/metafilewriter.h"
@@ -19,8 +18,8 @@ struct ParsedRecord {
     QByteArray params;
 
     qint16 Word(int i) const {
-        return i * 2 + 2 <= params.size() ? qFromLittleEndian<qint16>(params.constData() + i * 2)
-                                          : qint16(0);
+        if (i < 0 || i * 2 + 2 > params.size()) return 0;
+        return qint16(quint8(params[i * 2]) | (quint8(params[i * 2 + 1]) << 8));
     }
     quint32 Dword(int i) const { return quint16(Word(i)) | (quint32(quint16(Word(i + 1))) << 16); }
 };
@@ -46,8 +45,10 @@ struct ParsedMetafile {
 
 inline ParsedMetafile ParseMetafile(const QByteArray& bytes) {
     ParsedMetafile m;
-    auto word = [&bytes](qsizetype at) {
-        return qFromLittleEndian<quint16>(bytes.constData() + at);
+    // Every read is checked against the end: a cut file reads as zeros, never past its bytes.
+    auto word = [&bytes](qsizetype at) -> quint16 {
+        if (at < 0 || at + 2 > bytes.size()) return 0;
+        return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8));
     };
     qsizetype at = 0;
     if (bytes.size() >= 22 && word(0) == 0xCDD7 && word(2) == 0x9AC6) {

@@ -28,6 +28,7 @@
 #include "support/mainwindowfixture.h"
 #include "support/recordingsurface.h"
 #include "support/testelements.h"
+#include "support/testsupport.h"
 #include "texts/textwindow.h"
 #include "widgets/menuaction.h"
 
@@ -124,6 +125,74 @@ private Q_SLOTS:
         // The line is drawn with the pen taken over: nothing more to select.
         QCOMPARE(m.Functions().mid(12),
                  (QList<quint16>{MetaRecord::MoveTo, MetaRecord::LineTo, MetaRecord::Eof}));
+    }
+
+    void bigDiagramIsScaledToTheRecordsAndKeepsItsSize_data() {
+        QTest::addColumn<int>("statements");
+        QTest::addColumn<bool>("scaled");
+        QTest::newRow("300 statements fit as they are") << 300 << false;
+        QTest::newRow("1,800 statements are taller than the records reach") << 1800 << true;
+        QTest::newRow("6,000 statements") << 6000 << true;
+    }
+    void bigDiagramIsScaledToTheRecordsAndKeepsItsSize() {
+        QFETCH(int, statements);
+        QFETCH(bool, scaled);
+        test::DiagramFixture f;
+        for (int i = 0; i < statements; ++i) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", f.root->Block, 0, 0, 100, 20);
+            e->TextWindow->SetText(QByteArrayLiteral("Zeile ") + QByteArray::number(i));
+            test::Append(f.root->Block, e);
+        }
+        f.root->LayoutRoot();
+        FlushPostQueue();
+        const int w = f.root->Width(), h = f.root->Height();
+        QCOMPARE(h > 32767, scaled);
+
+        OT_WMF picture(w, h, 96);
+        QVERIFY(picture.Fits());
+        picture.TakeOverTools(Tools());
+        f.root->DrawTo(picture.Surface(), QPoint(0, 0));
+        const QString file = Path("gross.wmf");
+        QCOMPARE(picture.WriteToFile(file), QString());
+        const test::ParsedMetafile m = ParseMetafile(ReadAll(file));
+        QCOMPARE(m.error, QString());
+        QVERIFY(m.placeable && m.checksumOk);
+        // The bounds fit the 16-bit coordinates and state the diagram's physical size.
+        QVERIFY(m.bounds.height() <= 32767 && m.bounds.width() <= 32767);
+        if (!scaled) {
+            QCOMPARE(m.bounds, QRect(0, 0, w, h));
+            QCOMPARE(m.unitsPerInch, 96);
+        }
+        QVERIFY(qAbs(double(m.bounds.height()) / m.unitsPerInch - h / 96.0) < 1.0 / m.unitsPerInch);
+        QVERIFY(qAbs(double(m.bounds.width()) / m.unitsPerInch - w / 96.0) < 1.0 / m.unitsPerInch);
+        const auto ext = std::find_if(m.records.begin(), m.records.end(), [](const auto& r) {
+            return r.function == MetaRecord::SetWindowExt;
+        });
+        QVERIFY(ext != m.records.end());
+        QCOMPARE(QSize(ext->Word(1), ext->Word(0)), m.bounds.size());
+
+        // Every text has a place of its own inside the picture, top to bottom in order.
+        QList<QPoint> places;
+        for (const test::ParsedRecord& r : m.records) {
+            if (r.function != MetaRecord::TextOut) continue;
+            const int count = r.Word(0);
+            const int at = 1 + (count + 1) / 2;
+            places << QPoint(r.Word(at + 1), r.Word(at));
+        }
+        QCOMPARE(places.size(), statements + 1);
+        for (qsizetype i = 0; i < places.size(); ++i) {
+            QVERIFY(places[i].y() >= 0 && places[i].y() < m.bounds.height());
+            if (i > 0) QVERIFY2(places[i].y() > places[i - 1].y(), qPrintable(QString::number(i)));
+        }
+    }
+
+    void pictureBeyondEveryScaleIsRefused() {
+        OT_WMF picture(200, 4'000'000, 96);
+        QVERIFY(!picture.Fits());
+        const QString file = Path("riesig.wmf");
+        QCOMPARE(picture.WriteToFile(file),
+                 QStringLiteral("Das Struktogramm ist zu groß für eine Windows-Metadatei"));
+        QVERIFY(!QFile::exists(file));
     }
 
     void metafileNameReplacesTheExtension_data() {

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,6 +83,43 @@ public:
         s.Line(0, 40, 10, 40);
     }
 };
+
+/// The text of statement `i` of a tall diagram.
+QByteArray StatementText(int i) {
+    return QByteArrayLiteral("Anweisung Nr. ") + QByteArray::number(i);
+}
+
+/// Fills the fixture's diagram with `n` statements, each with its own text, and lays it out.
+QList<OT_STGRELEM*> FillStatements(test::DiagramFixture& f, int n) {
+    QList<OT_STGRELEM*> made;
+    for (int i = 1; i <= n; ++i) {
+        OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", f.root->Block, 0, 0, 100, 20);
+        e->TextWindow->SetText(StatementText(i));
+        test::Append(f.root->Block, e);
+        made << e;
+    }
+    f.root->LayoutRoot();
+    FlushPostQueue();
+    return made;
+}
+
+/// The rows of `e` in the diagram's coordinates.
+RowSpan RowsOf(const OT_STGRELEM* e, const OT_STGROBJ& diagram) {
+    const int top = qRound(e->mapToItem(&diagram, QPointF(0, 0)).y());
+    return RowSpan{top, top + e->Height()};
+}
+
+/// The pages of a PDF as pdftotext reads them; none when the tool is not there.
+std::optional<QStringList> PdfPages(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return std::nullopt;
+    QProcess p;
+    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QStringList();
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
 
 }  // namespace
 
@@ -347,6 +386,218 @@ private Q_SLOTS:
         QVERIFY(pdf.contains(Utf16(QStringLiteral("Ovra - Kastenplaner"))));
     }
 
+    // --- on several pages -------------------------------------------------------------------
+
+    void tallDiagramGoesOnThePagesItNeeds_data() {
+        QTest::addColumn<int>("statements");
+        QTest::addColumn<QSize>("printable");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<bool>("onePage");
+        QTest::newRow("a few statements fit on a letter page")
+            << 5 << QSize(2400, 3150) << 300 << true;
+        QTest::newRow("400 statements on letter pages") << 400 << QSize(2400, 3150) << 300 << false;
+        QTest::newRow("60 statements on small pages") << 60 << QSize(400, 500) << 100 << false;
+        QTest::newRow("a page that holds about one statement")
+            << 12 << QSize(300, 160) << 100 << false;
+        QTest::newRow("120 statements on pages lying wide")
+            << 120 << QSize(3150, 2400) << 300 << false;
+    }
+    void tallDiagramGoesOnThePagesItNeeds() {
+        QFETCH(int, statements);
+        QFETCH(QSize, printable);
+        QFETCH(int, dpi);
+        QFETCH(bool, onePage);
+        test::DiagramFixture f;
+        const QList<OT_STGRELEM*> elements = FillStatements(f, statements);
+        const PrintPlan plan =
+            PlanPrint(printable, dpi, dpi, 96, f.root->Width(), DiagramRows::Of(*f.root),
+                      SomeTexts(), FixedTexts(), false);
+        QCOMPARE(plan.PageCount() == 1, onePage);
+        QCOMPARE(plan.diagramScale, 1.0);
+        if (onePage) {
+            // Exactly the page of old.
+            QCOMPARE(plan.DiagramMapping(0), plan.layout.DiagramMapping());
+            QCOMPARE(plan.parts.first(), QRect(0, 0, f.root->Width(), f.root->Height()));
+        }
+        // The room ends above the footer and inside the page.
+        QVERIFY(plan.layout.diagramOffset / plan.layout.scaleY + plan.room.height() <
+                plan.layout.program.y());
+        for (int i = 0; i < plan.PageCount(); ++i) {
+            const QRect part = plan.parts[i];
+            QVERIFY(part.height() <= plan.room.height());
+            QVERIFY(part.width() <= plan.room.width());
+            // What a page shows lies in the printable area, below the header's line.
+            const QRectF onPaper = plan.DiagramMapping(i).mapRect(QRectF(part));
+            QVERIFY(onPaper.top() >= plan.layout.diagramOffset - 0.01);
+            QVERIFY(onPaper.bottom() <= printable.height());
+            QVERIFY(onPaper.right() <= printable.width());
+            if (i > 0) QCOMPARE(part.top() <= plan.parts[i - 1].bottom() + 1, true);
+        }
+        QCOMPARE(plan.parts.first().top(), 0);
+        QCOMPARE(plan.parts.last().bottom() + 1, f.root->Height());
+        // Every statement is whole on a page, and no page shows a part of one.
+        for (const OT_STGRELEM* e : elements) {
+            const RowSpan rows = RowsOf(e, *f.root);
+            int whole = 0;
+            for (const QRect& part : plan.parts) {
+                const int top = std::max(rows.top, part.top());
+                const int bottom = std::min(rows.bottom, part.bottom() + 1);
+                if (bottom <= top) continue;
+                QVERIFY2(top == rows.top && bottom == rows.bottom,
+                         e->TextWindow->GetText().constData());
+                ++whole;
+            }
+            QCOMPARE(whole, 1);
+        }
+        // A page is filled: the next statement would not have fitted on it.
+        for (int i = 0; i + 1 < plan.PageCount(); ++i) {
+            const QRect part = plan.parts[i];
+            for (const OT_STGRELEM* e : elements) {
+                const RowSpan rows = RowsOf(e, *f.root);
+                if (rows.top == part.bottom() + 1)
+                    QVERIFY(rows.bottom + 1 - part.top() > plan.room.height());
+            }
+        }
+    }
+
+    void wideDiagramGoesOnColumnsOfPages() {
+        test::DiagramFixture f;
+        FillStatements(f, 30);
+        f.panel->SetBounds(0, 0, 1506, f.root->Height() + 6);
+        f.root->LayoutRoot();
+        FlushPostQueue();
+        const int w = f.root->Width();
+        QVERIFY(w > 1000);
+        const PrintPlan plan = PlanPrint(QSize(600, 700), 300, 300, 96, w, DiagramRows::Of(*f.root),
+                                         SomeTexts(), FixedTexts(), false);
+        QVERIFY(plan.PageCount() > 2);
+        // Each band of rows is cut into columns that fit the room side by side, left to right,
+        // and every band has all of them.
+        int band = 0;
+        int covered = 0;
+        for (int i = 0; i < plan.PageCount(); ++i) {
+            const QRect part = plan.parts[i];
+            QVERIFY(part.width() <= plan.room.width());
+            if (part.left() == 0) {
+                if (i > 0) QCOMPARE(covered, w);
+                covered = 0;
+                band = part.top();
+            }
+            QCOMPARE(part.top(), band);
+            QCOMPARE(part.left(), covered);
+            covered += part.width();
+        }
+        QCOMPARE(covered, w);
+        // The first page of each band shows the left edge of the diagram, the last its right.
+        QVERIFY(plan.DiagramMapping(0).map(QPointF(0, 0)).x() >= plan.layout.diagramOffset - 0.01);
+    }
+
+    void everyPageHasItsHeaderAndFooter() {
+        test::DiagramFixture f;
+        FillStatements(f, 80);
+        Page probe(QSize(500, 600), 100);
+        QFont header(QStringLiteral("Arial"));
+        header.setPointSize(10);
+        const QFontMetrics metrics(FontInUnits(header, 96), &probe.image);
+        const auto measure = [&](const QString& t) {
+            return QSize(metrics.horizontalAdvance(t), metrics.height());
+        };
+        const PrintPlan plan = PlanPrint(probe.image.size(), 100, 100, 96, f.root->Width(),
+                                         DiagramRows::Of(*f.root), SomeTexts(), measure, false);
+        QVERIFY(plan.PageCount() > 2);
+        const int footerTop = qRound(plan.layout.program.y() * plan.layout.scaleY);
+        for (int i = 0; i < plan.PageCount(); ++i) {
+            Page page(probe.image.size(), 100);
+            {
+                QPainter painter(&page.image);
+                DrawPlannedPage(painter, plan, i, SomeTexts(), header, 96, *f.root);
+            }
+            // File name and date at the top; the program, the page number and the user name
+            // at the bottom; the diagram in between, never on the footer.
+            const int offset = plan.layout.diagramOffset;
+            QVERIFY(!page.InkBox(QRect(0, 0, 250, offset - 5)).isEmpty());
+            QVERIFY(!page.InkBox(QRect(250, 0, 250, offset - 5)).isEmpty());
+            const QRect footer = page.InkBox(QRect(0, footerTop - 2, 500, 600 - footerTop + 2));
+            QVERIFY(!footer.isEmpty());
+            const QRect middle = page.InkBox(QRect(170, footerTop - 2, 160, 600 - footerTop + 2));
+            QVERIFY2(!middle.isEmpty(), "page number");
+            const QRect diagram = page.InkBox(QRect(0, offset, 500, footerTop - offset - 2));
+            QCOMPARE(diagram.top(), offset);
+            QVERIFY(page.InkBox(QRect(0, footerTop - plan.layout.margin / 4 + 1, 500,
+                                      plan.layout.margin / 4 - 3))
+                        .isEmpty());
+        }
+    }
+
+    void tallDiagramPrintsEveryStatementIntoThePdf() {
+        test::DiagramFixture f;
+        const int n = 400;
+        FillStatements(f, n);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path("lang.pdf"));
+        QCOMPARE(PrintDiagram(printer, *f.root, QStringLiteral("/tmp/lang.stg"),
+                              QStringLiteral("Ute"), QFont(QStringLiteral("Arial"), 10),
+                              QDateTime(QDate(1998, 1, 5), QTime(9, 7)), 96),
+                 QString());
+        const std::optional<QStringList> pages = PdfPages(Path("lang.pdf"));
+        if (!pages) QSKIP("pdftotext is not installed");
+        QVERIFY(pages->size() > 1);
+        const QString all = pages->join(QLatin1Char('\n'));
+        for (int i = 1; i <= n; ++i) {
+            const QString text = QString::fromLatin1(StatementText(i));
+            // Exactly once: "Nr. 1" is no part of "Nr. 10" when a digit follows it.
+            int found = 0;
+            for (qsizetype at = all.indexOf(text); at >= 0; at = all.indexOf(text, at + 1))
+                if (at + text.size() >= all.size() || !all.at(at + text.size()).isDigit()) ++found;
+            QVERIFY2(found == 1, qPrintable(text + QStringLiteral(": ") + QString::number(found)));
+        }
+        for (qsizetype p = 0; p < pages->size(); ++p) {
+            // pdftotext lays out the blanks anew.
+            const QString page = pages->at(p).simplified();
+            QVERIFY(page.contains(QStringLiteral("/tmp/lang.stg")));
+            QVERIFY(page.contains(QStringLiteral("Montag, 5 Januar 1998 9:07")));
+            QVERIFY(page.contains(QStringLiteral("Ovra - Kastenplaner")));
+            QVERIFY(page.contains(QStringLiteral("Ute")));
+            QVERIFY2(page.contains(PageNumberText(int(p) + 1, int(pages->size()))),
+                     qPrintable(page.right(200)));
+        }
+    }
+
+    void shrunkOntoOnePageTheDiagramFitsWhole() {
+        test::DiagramFixture f;
+        FillStatements(f, 400);
+        const DiagramRows rows = DiagramRows::Of(*f.root);
+        const PrintPlan plan = PlanPrint(QSize(2400, 3150), 300, 300, 96, f.root->Width(), rows,
+                                         SomeTexts(), FixedTexts(), true);
+        QCOMPARE(plan.PageCount(), 1);
+        QVERIFY(plan.diagramScale < 1.0);
+        const QRectF onPaper =
+            plan.DiagramMapping(0).mapRect(QRectF(0, 0, f.root->Width(), f.root->Height()));
+        QCOMPARE(onPaper.top(), double(plan.layout.diagramOffset));
+        QVERIFY(onPaper.bottom() <= (plan.layout.program.y() - plan.layout.margin / 4) * 3.125);
+        // A diagram that fits is not enlarged.
+        test::DiagramFixture small;
+        FillStatements(small, 3);
+        QCOMPARE(PlanPrint(QSize(2400, 3150), 300, 300, 96, small.root->Width(),
+                           DiagramRows::Of(*small.root), SomeTexts(), FixedTexts(), true)
+                     .diagramScale,
+                 1.0);
+
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path("eine.pdf"));
+        QCOMPARE(
+            PrintDiagram(printer, *f.root, QString(), QString(), QFont(QStringLiteral("Arial"), 10),
+                         QDateTime::currentDateTime(), 96, true),
+            QString());
+        const std::optional<QStringList> pages = PdfPages(Path("eine.pdf"));
+        if (!pages) QSKIP("pdftotext is not installed");
+        QCOMPARE(pages->size(), 1);
+        QVERIFY(!pages->first().contains(QStringLiteral("Seite")));
+        QVERIFY(pages->first().contains(QStringLiteral("Anweisung Nr. 400")));
+    }
+
     // --- the commands ----------------------------------------------------------------------
 
     void printItemsAreThere() {
@@ -455,7 +706,8 @@ private Q_SLOTS:
         Page page(QSize(1000, 1250), 300);
         const QFont header(QStringLiteral("Arial"), 10);
         const QFontMetrics metrics(FontInUnits(header, 96), &page.image);
-        const PageTexts texts = SomeTexts();
+        PageTexts texts = SomeTexts();
+        texts.color = Rgb(255, 0, 0);
         const PageLayout layout =
             LayoutPage(page.image.size(), 300, 300, 96, QSize(f.root->Width(), f.root->Height()),
                        texts, [&](const QString& t) {
@@ -463,7 +715,7 @@ private Q_SLOTS:
                        });
         {
             QPainter painter(&page.image);
-            DrawPage(painter, layout, texts, header, 96, *f.root, Rgb(255, 0, 0));
+            DrawPage(painter, layout, texts, header, 96, *f.root);
         }
         auto reds = [&](const QRect& area) {
             int n = 0;

@@ -1,12 +1,16 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
-#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/programstart.h"
@@ -14,11 +18,14 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
+#include "documents/loadingprogress.h"
+#include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
+#include "shell/recentfiles.h"
 #include "support/mainwindowfixture.h"
 #include "widgets/menuaction.h"
 
@@ -67,6 +74,82 @@ private Q_SLOTS:
     }
 
     void cleanup() { f_.reset(); }
+
+    void openingALongFileShowsItsProgress_data() {
+        QTest::addColumn<int>("showAfterMs");
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("quickly read: no progress") << 60000 << false;
+        QTest::newRow("progress shown, read to the end") << 0 << false;
+        QTest::newRow("progress shown and cancelled") << 0 << true;
+    }
+
+    void openingALongFileShowsItsProgress() {
+        QFETCH(int, showAfterMs);
+        QFETCH(bool, cancel);
+        // A file of many pieces as the reader takes them.
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("lang.stg"));
+        constexpr int kStatements = 3000;
+        {
+            TMDIChild* doc = Main().OpenDocument(QString());
+            OT_STGRGRP* block = doc->Root()->Block;
+            for (int i = 0; i < kStatements; ++i)
+                block->AppendChild(CreateElementByName("OT_STGRSEQ", block, 0, 0, 100, 20));
+            QVERIFY(doc->SaveToFile(name));
+            delete doc->Frame();
+            FlushPostQueue();
+        }
+        const QStringList recent = Main().History->Entries();
+        const qsizetype questions = Ask().asked.size();
+        const int savedDelay = LoadingProgress::ShowAfterMs;
+        LoadingProgress::ShowAfterMs = showAfterMs;
+
+        // The user: looks at the dialog as soon as it shows, and cancels it if so minded.
+        QString label, button;
+        bool modal = false, painted = false;
+        QTimer user;
+        user.setInterval(0);
+        connect(&user, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || !label.isEmpty()) return;
+            label = dialog->labelText();
+            modal = dialog->windowModality() == Qt::ApplicationModal;
+            const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            if (!buttons.isEmpty()) button = buttons.first()->text();
+            // Painting goes on while the file is read.
+            painted = !dialog->grab().isNull();
+            if (cancel && !buttons.isEmpty()) QTest::mouseClick(buttons.first(), Qt::LeftButton);
+        });
+        user.start();
+        TMDIChild* opened = Main().OpenDocument(name);
+        user.stop();
+        LoadingProgress::ShowAfterMs = savedDelay;
+        FlushPostQueue();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(label.isEmpty(), showAfterMs > 0);
+        if (showAfterMs == 0) {
+            QCOMPARE(label, QStringLiteral("Struktogramm wird geladen ..."));
+            QCOMPARE(button, QStringLiteral("Abbrechen"));
+            QVERIFY(modal);
+            QVERIFY(painted);
+        }
+        QCOMPARE(Ask().asked.size(), questions);  // no message, no question
+        // The dialog is gone either way.
+        QVERIFY(Main().findChildren<QProgressDialog*>().isEmpty());
+        if (cancel) {
+            QVERIFY(!opened);
+            QVERIFY(Main().Documents().isEmpty());
+            QVERIFY(Main().findChildren<TMDIChild*>().isEmpty());
+            QVERIFY(Main().findChildren<QMdiSubWindow*>().isEmpty());
+            QCOMPARE(Main().History->Entries(), recent);
+        } else {
+            QVERIFY(opened);
+            QCOMPARE(Main().Documents(), QList<TMDIChild*>{opened});
+            QCOMPARE(opened->Root()->Block->Children().size(), kStatements);
+            QVERIFY(!opened->Modified());
+        }
+    }
 
     void menuBarWithAndWithoutDocuments() {
         const QStringList without = {QStringLiteral("&Datei"), QStringLiteral("&Ansicht"),
@@ -168,6 +251,15 @@ private Q_SLOTS:
             << QStringLiteral("Umsch+F6") << QKeySequence(Qt::SHIFT | Qt::Key_F6);
         QTest::newRow("next window") << QStringLiteral("&Fenster") << QStringLiteral("Nächstes")
                                      << QStringLiteral("F6") << QKeySequence(Qt::Key_F6);
+        QTest::newRow("zoom in") << QStringLiteral("&Ansicht") << QStringLiteral("Ver&größern")
+                                 << QStringLiteral("Strg++")
+                                 << QKeySequence(Qt::CTRL | Qt::Key_Plus);
+        QTest::newRow("zoom out") << QStringLiteral("&Ansicht") << QStringLiteral("Ver&kleinern")
+                                  << QStringLiteral("Strg+-")
+                                  << QKeySequence(Qt::CTRL | Qt::Key_Minus);
+        QTest::newRow("original size")
+            << QStringLiteral("&Ansicht") << QStringLiteral("&Originalgröße")
+            << QStringLiteral("Strg+0") << QKeySequence(Qt::CTRL | Qt::Key_0);
     }
     void germanShortcutNames() {
         QFETCH(QString, menu);
@@ -205,9 +297,13 @@ private Q_SLOTS:
                                                    QStringLiteral("Speichern &unter..."),
                                                    sep,
                                                    QStringLiteral("Export to &Metafile..."),
+                                                   QStringLiteral("Export to &PDF..."),
+                                                   QStringLiteral("Export to S&VG..."),
+                                                   QStringLiteral("Export to PN&G..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
+                                                   QStringLiteral("Seiten&ansicht..."),
                                                    QStringLiteral("Drucker&installation..."),
                                                    sep,
                                                    QStringLiteral("&Beenden")};

@@ -42,7 +42,17 @@ public:
     bool ChooseColor(QWidget* parent, ColorValue& color) override {
         return to_.ChooseColor(parent, color);
     }
-    bool Print(QPrinter& printer, QWidget* parent) override { return to_.Print(printer, parent); }
+    bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                       int& filter) override {
+        return to_.SavePictureAs(parent, dialog, fileName, filter);
+    }
+    bool Print(QPrinter& printer, QWidget* parent, bool& fit) override {
+        return to_.Print(printer, parent, fit);
+    }
+    void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fit,
+                      const std::function<void(QPrinter&, bool)>& paint) override {
+        to_.PreviewPrint(printer, parent, fit, paint);
+    }
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override {
         return to_.SetUpPrinter(printer, parent);
     }
@@ -156,11 +166,43 @@ bool ScriptedPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool ScriptedPrompter::Print(QPrinter& printer, QWidget* parent) {
-    asked << Ask(QStringLiteral("print"), parent);
+bool ScriptedPrompter::Print(QPrinter& printer, QWidget* parent, bool& fit) {
+    Question q = Ask(QStringLiteral("print"), parent);
+    q.fitOnOnePage = fit;
+    asked << q;
     if (printTo.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printTo);
+    if (fitOnOnePage) fit = *fitOnOnePage;
+    return true;
+}
+
+void ScriptedPrompter::PreviewPrint(QPrinter& printer, QWidget* parent, bool& fit,
+                                    const std::function<void(QPrinter&, bool)>& paint) {
+    Question q = Ask(QStringLiteral("preview"), parent);
+    q.fitOnOnePage = fit;
+    asked << q;
+    if (previewTo.isEmpty()) return;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(previewTo);
+    paint(printer, fit);
+    if (!fitOnOnePage) return;
+    fit = *fitOnOnePage;
+    paint(printer, fit);
+}
+
+bool ScriptedPrompter::SavePictureAs(QWidget* parent, const PictureDialog& dialog,
+                                     QString& fileName, int& filter) {
+    Question q = Ask(QStringLiteral("picture"), parent);
+    q.title = dialog.title;
+    q.filters = dialog.filters;
+    q.defaultExt = dialog.defaultSuffix;
+    q.fileName = fileName;
+    q.filterIndex = filter;
+    asked << q;
+    if (pictureName.isEmpty()) return false;
+    fileName = pictureName;
+    if (pictureFilter >= 0) filter = pictureFilter;
     return true;
 }
 

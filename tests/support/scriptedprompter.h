@@ -19,8 +19,9 @@ class ScriptedPrompter : public Prompter {
 public:
     /// One question, as it was asked.
     struct Question {
-        /// "message", "open", "save", "metafile", "font", "header font", "colour", "print",
-        /// "printer set-up", or the class name of one of the program's own dialogs.
+        /// "message", "open", "save", "metafile", "picture", "font", "header font", "colour",
+        /// "print", "preview", "printer set-up", or the class name of one of the program's own
+        /// dialogs.
         QString kind;
         QWidget* parent = nullptr;
         // A message box.
@@ -33,6 +34,9 @@ public:
         QString filter;
         QString defaultExt;
         int filterIndex = 0;
+        QStringList filters;
+        // The print dialog and the preview as they were preset.
+        bool fitOnOnePage = false;
         bool overwritePrompt = false;
         // A font or colour dialog as it was preset.
         QFont font;
@@ -57,6 +61,10 @@ public:
     QString saveName;
     int saveFilter = 1;
     QString metafileName;
+    /// The save dialogs of the picture exports choose this name (empty cancels) and the filter
+    /// `pictureFilter` (counted from 0; -1 keeps the preset one).
+    QString pictureName;
+    int pictureFilter = -1;
     /// The font dialogs end with OK and these, or are cancelled.
     std::optional<std::pair<QFont, ColorValue>> fontChoice;
     std::optional<QFont> headerFont;
@@ -68,6 +76,11 @@ public:
     /// with `setUp`.
     QString printTo;
     bool setUp = true;
+    /// The print dialog's and the preview's "Auf eine Seite verkleinern", if the test sets it.
+    std::optional<bool> fitOnOnePage;
+    /// The preview lets its pages be drawn into this PDF file (none when empty), once with the
+    /// preset choice and, if `fitOnOnePage` is set, once more with that.
+    QString previewTo;
     /// Ends the program's own dialogs in place of the user; without it they end with OK.
     std::function<int(QDialog&)> drive;
     /// Whether the system clipboard takes data (or another program holds it).
@@ -84,10 +97,14 @@ public:
     QString OpenDiagramName(QWidget* parent) override;
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
+    bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                       int& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
-    bool Print(QPrinter& printer, QWidget* parent) override;
+    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) override;
+    void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
+                      const std::function<void(QPrinter& printer, bool fit)>& paint) override;
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;
     int Run(QDialog& dialog) override;
     bool PlaceOnClipboard(QMimeData* data) override;

@@ -327,16 +327,14 @@ void TestMiniEditDialog::byteCount_data() {
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("count");
 
-    QTest::newRow("at the start") << Bytes("Anweisung") << QStringList{}
-                                  << QStringLiteral("9 von 255 Bytes");
-    QTest::newRow("no text") << QByteArray() << QStringList{} << QStringLiteral("0 von 255 Bytes");
+    QTest::newRow("at the start") << Bytes("Anweisung") << QStringList{} << QStringLiteral("9/255");
+    QTest::newRow("no text") << QByteArray() << QStringList{} << QStringLiteral("0/255");
     QTest::newRow("a line break counts two")
-        << Bytes("ab\r\ncd") << QStringList{} << QStringLiteral("6 von 255 Bytes");
+        << Bytes("ab\r\ncd") << QStringList{} << QStringLiteral("6/255");
     QTest::newRow("follows typing")
         << Bytes("Anweisung") << QStringList{QStringLiteral("type:i ≤ n")}
-        << QStringLiteral("6 von 255 Bytes");
-    QTest::newRow("full") << QByteArray(255, 'a') << QStringList{}
-                          << QStringLiteral("255 von 255 Bytes");
+        << QStringLiteral("6/255");
+    QTest::newRow("full") << QByteArray(255, 'a') << QStringList{} << QStringLiteral("255/255");
 }
 
 void TestMiniEditDialog::byteCount() {
@@ -425,6 +423,8 @@ void TestMiniEditDialog::fieldShowsTheElementsFont() {
     QCOMPARE(got.family(), font.family());
     QCOMPARE(got.pixelSize(), 17);
     QVERIFY(got.italic());
+    // Not bold like the dialog's own font.
+    QVERIFY(!got.bold());
     QCOMPARE(colour, QColor(200, 0, 0));
 }
 

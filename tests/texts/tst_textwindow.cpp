@@ -21,6 +21,20 @@ std::shared_ptr<const TextMeasure> Fixed() {
     return std::make_shared<FixedMeasure>(6, 16);
 }
 
+/// The same widths as another measure, measured a whole text at a time: the lines it breaks
+/// are those the character-by-character measuring must break.
+class WholeTextMeasure final : public TextMeasure {
+public:
+    explicit WholeTextMeasure(std::shared_ptr<const TextMeasure> inner)
+        : inner_(std::move(inner)) {}
+    int Width(QByteArrayView text) const override { return inner_->Width(text); }
+    int LineHeight() const override { return inner_->LineHeight(); }
+    int TabWidth() const override { return inner_->TabWidth(); }
+
+private:
+    std::shared_ptr<const TextMeasure> inner_;
+};
+
 /// A control that writes down the messages it gets, as "number wParam x,y".
 class RecordingOwner : public ControlItem {
 public:
@@ -173,19 +187,23 @@ void TestTextWindow::lineLayout() {
     QFETCH(QStringList, lines);
     QFETCH(int, height);
 
-    OT_TEXTWIND tw(nullptr);
-    tw.SetMeasure(Fixed());
-    tw.SetMargins(2);
-    tw.SetText(text);
-    tw.SetWidth(width);
-    QCOMPARE(tw.HeightForWidth(width), height);
-    tw.AdjustHeight();
-    QCOMPARE(tw.Height(), height);
+    // Measured character by character (the fixed measure adds up) and a whole line at a time.
+    for (const auto& measure : {Fixed(), std::shared_ptr<const TextMeasure>(
+                                             std::make_shared<WholeTextMeasure>(Fixed()))}) {
+        OT_TEXTWIND tw(nullptr);
+        tw.SetMeasure(measure);
+        tw.SetMargins(2);
+        tw.SetText(text);
+        tw.SetWidth(width);
+        QCOMPARE(tw.HeightForWidth(width), height);
+        tw.AdjustHeight();
+        QCOMPARE(tw.Height(), height);
 
-    RecordingSurface surface{kTextWindows};
-    tw.RenderText(surface, QPoint(0, 0));
-    QCOMPARE(surface.Printed(), lines);
-    QCOMPARE(surface.backgroundTransparent, !text.isEmpty());
+        RecordingSurface surface{kTextWindows};
+        tw.RenderText(surface, QPoint(0, 0));
+        QCOMPARE(surface.Printed(), lines);
+        QCOMPARE(surface.backgroundTransparent, !text.isEmpty());
+    }
 }
 
 void TestTextWindow::renderShiftsByOrigin() {

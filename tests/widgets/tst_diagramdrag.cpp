@@ -5,6 +5,7 @@
 #include "platform/postqueue.h"
 #include "support/documentdouble.h"
 #include "support/smalldiagram.h"
+#include "texts/editordriver.h"
 #include "widgets/diagramdrag.h"
 
 using namespace kp;
@@ -185,6 +186,23 @@ private Q_SLOTS:
         QCOMPARE(ElementTree::Current(g.root), g.a);
     }
 
+    void aReleaseThatNeverCameEndsTheDragAtTheNextPress() {
+        DragDiagram g;
+        Drag(g.view.get(), g.At(g.a, QStringLiteral("grip")), g.view.get(),
+             g.At(g.r, QStringLiteral("top")), {}, false);
+        QVERIFY(DiagramDrag::Dragging());
+        QCOMPARE(g.root->InsertMode, quint8(1));
+        // The window lost the pointer: no release comes, the next press starts afresh.
+        QTest::mousePress(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.c, QStringLiteral("grip")));
+        QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, {},
+                            g.At(g.c, QStringLiteral("grip")));
+        FlushPostQueue();
+        QVERIFY(!DiagramDrag::Dragging());
+        QCOMPARE(g.root->InsertMode, quint8(0));
+        QCOMPARE(g.r->State, ElementState::Normal);
+    }
+
     void aClickOnASelectedElementStaysAClick() {
         DragDiagram g;
         QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
@@ -198,6 +216,51 @@ private Q_SLOTS:
                             g.At(g.a, QStringLiteral("grip")) + QPoint(1, 0));
         QCOMPARE(g.a->State, ElementState::Normal);
         QVERIFY(!g.root->HasSelection());
+        QCOMPARE(Layout(g), kStart);
+    }
+
+    void ctrlHeldFromThePressCopies() {
+        DragDiagram g;
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        const QPoint from = g.At(g.a, QStringLiteral("grip"));
+        const QPoint to = g.At(g.r, QStringLiteral("top"));
+        QTest::mousePress(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier, from);
+        QTest::mouseMove(g.view->viewport(),
+                         from + QPoint(QApplication::startDragDistance() + 2, 0));
+        QTest::mouseMove(g.view->viewport(), to);
+        QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier, to);
+        FlushPostQueue();
+        QCOMPARE(SmallDiagram::Texts(g.root->Block),
+                 QStringLiteral("n := 10|solange i < n|x > 0|k|n := 10|bis fertig"));
+        // A Ctrl+click without a drag still toggles the element alone.
+        g.root->DeselectAll();
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          g.At(g.c, QStringLiteral("grip")));
+        QCOMPARE(g.a->State, ElementState::Selected);
+        QCOMPARE(g.c->State, ElementState::Selected);
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          g.At(g.a, QStringLiteral("grip")));
+        QCOMPARE(g.a->State, ElementState::Normal);
+        QCOMPARE(g.c->State, ElementState::Selected);
+    }
+
+    void aDoubleClickOnASelectedElementEditsItsText() {
+        DragDiagram g;
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        QCOMPARE(g.a->State, ElementState::Selected);
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            dlg->reject();
+        });
+        QTest::mouseDClick(g.view->viewport(), Qt::LeftButton, {},
+                           g.At(g.a, QStringLiteral("grip")));
+        QVERIFY(driver.Opened());
+        QCOMPARE(shown, QStringLiteral("n := 10"));
         QCOMPARE(Layout(g), kStart);
     }
 

@@ -184,6 +184,14 @@ private Q_SLOTS:
         QVERIFY(loop);
         QCOMPARE(ElementTree::Current(g.root), loop);
         QCOMPARE(document.changes, 1);
+        // Moving on from the keyboard keeps the insert mode: the kind still comes next.
+        Perform(g.root, SGM_STARTINSERT, 0, 0);
+        Press(g.view.get(), QStringLiteral("alt+down"));
+        QCOMPARE(g.root->InsertMode, quint8(1));
+        QCOMPARE(ElementTree::Current(g.root), g.w);
+        Press(g.view.get(), QStringLiteral("insert"));
+        QVERIFY(qobject_cast<OT_STGRWHILE*>(g.w->Next));
+        QCOMPARE(document.changes, 2);
         // A case branch goes behind the selected case branch.
         StoreInsertMode(InsertMode::CaseBranch);
         ElementTree::Select(g.root, g.m->FirstBranch);

@@ -181,6 +181,46 @@ private Q_SLOTS:
                      QStringLiteral("bar %1, expected %2").arg(g.w->BarWidth).arg(start + moved)));
     }
 
+    void frameDrags_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("takes");
+        // Screen pixels from the panel's right edge to the press; the frame is 3 pixels.
+        QTest::newRow("100 %: inside the frame") << 100 << -2 << true;
+        QTest::newRow("100 %: outside it nothing") << 100 << 1 << false;
+        QTest::newRow("200 %: inside the frame") << 200 << -4 << true;
+        QTest::newRow("50 %: just outside still takes it") << 50 << 1 << true;
+        QTest::newRow("25 %: just outside still takes it") << 25 << 1 << true;
+        QTest::newRow("25 %: not far outside") << 25 << 5 << false;
+    }
+    void frameDrags() {
+        QFETCH(int, percent);
+        QFETCH(int, offset);
+        QFETCH(bool, takes);
+        DiagramFixture f;
+        f.panel->SetBounds(20, 20, 300, 200);
+        f.root->LayoutRoot();
+        ViewZoom zoom(f.view.get());
+        f.Show();
+        zoom.SetPercent(percent, QPoint(0, 0));
+        const int width = f.panel->Width();
+        const QPoint edge = f.ViewPoint(f.panel, QPoint(width, 100));
+        const QPoint press = edge + QPoint(offset, 0);
+        QTest::mousePress(f.view->viewport(), Qt::LeftButton, {}, press);
+        QTest::mouseMove(f.view->viewport(), press + QPoint(20, 0));
+        QTest::mouseMove(f.view->viewport(), press + QPoint(40, 0));
+        QTest::mouseRelease(f.view->viewport(), Qt::LeftButton, {}, press + QPoint(40, 0));
+        FlushPostQueue();
+        if (!takes) {
+            QCOMPARE(f.panel->Width(), width);
+            return;
+        }
+        const int expected = width + (offset + 40) * 100 / percent;
+        const int slack = std::max(1, 100 / percent);
+        QVERIFY2(std::abs(f.panel->Width() - expected) <= slack,
+                 qPrintable(QStringLiteral("%1, expected %2").arg(f.panel->Width()).arg(expected)));
+    }
+
     void ctrlWheelZoomsAroundThePointer() {
         SmallDiagram g;
         ViewZoom zoom(g.view.get());

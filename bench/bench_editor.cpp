@@ -1,0 +1,496 @@
+// Times what a user of the editor waits for, through the paths the main window and the
+// document window take: opening a file (reading, layout and the first paint of a 1280 x 1024
+// view), a selection click, cutting and pasting a third of the diagram, a confirmed text edit,
+// an insert from the tool box, dragging a width handle and saving; for nested and flat
+// diagrams of several sizes, with the peak memory per element and the growth between the two
+// biggest sizes. Then the extremes: deep nesting, a very wide multi-way branch and a very long
+// flat diagram.
+//
+//   scripts/bench.sh [--no-extremes] [--nested | --flat] [statements ...]
+//       builds the release build and runs this offscreen, then under xvfb-run;
+//   QT_QPA_PLATFORM=offscreen build-release/bench_editor [the same options]
+//       runs it alone.
+//
+// A measured action is one function and one row of kActions: to measure another action, write
+// its function and add its row.
+#include <malloc.h>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "bigdiagram.h"
+#include "documents/diagramview.h"
+#include "documents/documentcommands.h"
+#include "documents/documentwindow.h"
+#include "documents/internalclipboard.h"
+#include "elements/classregistry.h"
+#include "elements/widthhandle.h"
+#include "platform/postqueue.h"
+#include "shell/mainwindow.h"
+#include "shell/toolbox.h"
+#include "texts/minieditdialog.h"
+
+using namespace kp;
+using namespace kp::bench;
+
+namespace {
+
+constexpr QSize kViewport(1280, 1024);
+
+enum class Shape { Nested, Flat };
+
+const char* ShapeName(Shape s) {
+    return s == Shape::Nested ? "nested" : "flat";
+}
+
+/// One document under measurement.
+struct Session {
+    TMainForm* main = nullptr;
+    TMDIChild* doc = nullptr;
+    Shape shape = Shape::Nested;
+    QString file;
+    QString saveAs;
+    int elements = 0;      ///< every element of the diagram, blocks and case branches included
+    double peakBytes = 0;  ///< the memory opening took at its peak
+    QByteArray failure;    ///< what went wrong, if anything did
+};
+
+// --- helpers ----------------------------------------------------------------------------
+
+double Ms(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+/// What the event loop would do next: posted messages, pending events, then the paint of the
+/// view, which lays the diagram out first.
+void Settle(Session& s) {
+    FlushPostQueue();
+    QApplication::processEvents();
+    FlushPostQueue();
+    if (s.doc) s.doc->View()->viewport()->repaint();
+}
+
+long ProcStatusKb(const char* key) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray k(key);
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+void ResetPeakMemory() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
+int CountElements(QGraphicsScene* scene) {
+    int n = 0;
+    const QList<QGraphicsItem*> items = scene->items();
+    for (QGraphicsItem* i : items)
+        if (dynamic_cast<OT_STGROBJ*>(i)) ++n;
+    return n;
+}
+
+QPoint ViewPoint(Session& s, const QGraphicsItem* item, QPoint local) {
+    return s.doc->View()->mapFromScene(item->mapToScene(QPointF(local)));
+}
+
+QWidget* Viewport(Session& s) {
+    return s.doc->View()->viewport();
+}
+
+/// The first statement under `block`, depth first.
+OT_STGRSEQ* FirstStatement(OT_STGRGRP* block) {
+    for (OT_STGRELEM* e = block->First(); e; e = e->Next) {
+        if (auto* s = dynamic_cast<OT_STGRSEQ*>(e)) return s;
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e))
+            if (OT_STGRSEQ* s = FirstStatement(loop->Body)) return s;
+    }
+    return nullptr;
+}
+
+/// A statement of the top block's first chain that is on screen, the `n`th found.
+OT_STGRSEQ* VisibleStatement(Session& s, int n) {
+    OT_STGRGRP* block = s.doc->Root()->Block;
+    if (auto* loop = dynamic_cast<OT_STGRLOOP*>(block->First())) block = loop->Body;
+    const QRect seen = Viewport(s)->rect();
+    for (OT_STGRELEM* e = block->First(); e; e = e->Next)
+        if (auto* st = dynamic_cast<OT_STGRSEQ*>(e))
+            if (seen.contains(ViewPoint(s, st, {st->Width() / 2, st->Height() / 2})) && n-- == 0)
+                return st;
+    return nullptr;
+}
+
+OT_STGRLOOP* VisibleLoop(Session& s) {
+    OT_STGRGRP* block = s.doc->Root()->Block;
+    if (auto* loop = dynamic_cast<OT_STGRLOOP*>(block->First())) block = loop->Body;
+    for (OT_STGRELEM* e = block->First(); e; e = e->Next)
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e)) return loop;
+    return nullptr;
+}
+
+double Fail(Session& s, const char* what) {
+    if (!s.failure.isEmpty()) s.failure += "; ";
+    s.failure += what;
+    return -1;
+}
+
+// --- the measured actions ---------------------------------------------------------------
+
+double MeasureOpen(Session& s) {
+    malloc_trim(0);
+    const long before = ProcStatusKb("VmRSS:");
+    ResetPeakMemory();
+    QElapsedTimer t;
+    t.start();
+    s.doc = s.main->OpenDocument(s.file);
+    s.doc->SetClientSize(kViewport.width(), kViewport.height());
+    Settle(s);
+    const double ms = Ms(t);
+    s.peakBytes = double(ProcStatusKb("VmHWM:") - before) * 1024.0;
+    s.elements = CountElements(s.doc->Scene());
+    if (Viewport(s)->size() != kViewport) std::fprintf(stderr, "viewport is not 1280 x 1024\n");
+    return ms;
+}
+
+double MeasureClick(Session& s) {
+    OT_STGRSEQ* a = VisibleStatement(s, 0);
+    OT_STGRSEQ* b = VisibleStatement(s, 1);
+    if (!a || !b) return Fail(s, "no statement on screen");
+    const QPoint pa = ViewPoint(s, a, {a->Width() / 2, a->Height() / 2});
+    const QPoint pb = ViewPoint(s, b, {b->Width() / 2, b->Height() / 2});
+    constexpr int kClicks = 6;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kClicks; ++i) {
+        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pb : pa);
+        Settle(s);
+    }
+    const double ms = Ms(t) / kClicks;
+    if (b->State != ElementState::Selected) return Fail(s, "the click did not select");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pb);  // deselects
+    Settle(s);
+    return ms;
+}
+
+/// Selects about a third of the diagram: the first of the three parts of a nested diagram,
+/// the first third of the statements of a flat one (as Ctrl+clicks would).
+void SelectAThird(Session& s) {
+    OT_STGRBASE* root = s.doc->Root();
+    root->DeselectAll();
+    if (s.shape == Shape::Nested) {
+        Send(root->Block->First(), SGM_SELECT, SelectCode::Select, 0);
+    } else {
+        const QList<OT_STGRELEM*> all = root->Block->Children();
+        for (qsizetype i = 0; i < all.size() / 3; ++i)
+            Send(all[i], SGM_SELECT, SelectCode::Select, 0);
+    }
+    Settle(s);
+}
+
+double MeasureCut(Session& s) {
+    SelectAThird(s);
+    const int before = CountElements(s.doc->Scene());
+    QElapsedTimer t;
+    t.start();
+    s.doc->Commands().CutElem()->trigger();
+    Settle(s);
+    const double ms = Ms(t);
+    if (CountElements(s.doc->Scene()) > before - before / 4)
+        return Fail(s, "the cut took too little");
+    return ms;
+}
+
+double MeasurePaste(Session& s) {
+    OT_STGRELEM* target = s.doc->Root()->Block->First();
+    if (!target) return Fail(s, "nothing left to paste before");
+    const int before = CountElements(s.doc->Scene());
+    QElapsedTimer t;
+    t.start();
+    s.doc->Commands().InsertElem()->trigger();
+    Settle(s);
+    const QPoint at = ViewPoint(s, target, {target->Width() / 2, 2});
+    QTest::mouseMove(Viewport(s), at);
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
+    Settle(s);
+    const double ms = Ms(t);
+    if (CountElements(s.doc->Scene()) < before + before / 4)
+        return Fail(s, "the paste took too little");
+    return ms;
+}
+
+double MeasureTextEdit(Session& s) {
+    OT_STGRSEQ* st = VisibleStatement(s, 2);
+    if (!st) return Fail(s, "no statement on screen");
+    QElapsedTimer t;
+    bool confirmed = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dlg = qobject_cast<TMiniEditDlg*>(QApplication::activeModalWidget());
+        if (!dlg || !dlg->isVisible()) return;
+        poll.stop();
+        QTest::keyClicks(dlg->Textfeld, QStringLiteral("y := 2"));
+        t.start();
+        QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
+        confirmed = true;
+        if (dlg->isVisible()) dlg->reject();
+    });
+    poll.start();
+    const QByteArray old = st->TextWindow->GetText();
+    // Ctrl+E edits the text under the pointer.
+    QTest::mouseMove(Viewport(s), ViewPoint(s, st, {10, st->Height() / 2}));
+    QTest::keyClick(s.doc->View(), Qt::Key_E, Qt::ControlModifier);
+    Settle(s);
+    const double ms = Ms(t);
+    if (!confirmed || st->TextWindow->GetText() == old) return Fail(s, "the text did not change");
+    return ms;
+}
+
+double MeasureInsert(Session& s) {
+    OT_STGRSEQ* st = VisibleStatement(s, 3);
+    if (!st) return Fail(s, "no statement on screen");
+    OT_STGRELEM* next = st->Next;
+    QTest::mouseClick(s.main->ToolBox->SeqBtn, Qt::LeftButton);
+    Settle(s);
+    const QPoint at = ViewPoint(s, st, {st->Width() / 2, st->Height() - 2});
+    QElapsedTimer t;
+    t.start();
+    QTest::mouseMove(Viewport(s), at);
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
+    Settle(s);
+    const double ms = Ms(t);
+    QTest::mouseClick(s.main->ToolBox->SelectBtn, Qt::LeftButton);
+    Settle(s);
+    if (st->Next == next) return Fail(s, "nothing was inserted");
+    return ms;
+}
+
+double MeasureDrag(Session& s) {
+    OT_HMOVER* handle = nullptr;
+    if (OT_STGRLOOP* loop = VisibleLoop(s)) handle = loop->WidthHandle;
+    if (!handle) handle = s.doc->Root()->WidthHandle;
+    const int y = std::min(handle->Height() / 2, 200);
+    const int before = handle->Position;
+    const QPoint from = ViewPoint(s, handle, {handle->Width() / 2, y});
+    const QPoint to = from + QPoint(12, 0);
+    QTest::mouseMove(Viewport(s), from);
+    Settle(s);
+    QElapsedTimer t;
+    t.start();
+    QTest::mousePress(Viewport(s), Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 4; ++i) {
+        QTest::mouseMove(Viewport(s), from + QPoint(3 * i, 0));
+        Settle(s);
+    }
+    QTest::mouseRelease(Viewport(s), Qt::LeftButton, {}, to);
+    Settle(s);
+    const double ms = Ms(t);
+    if (handle->Position == before) return Fail(s, "the handle did not move");
+    return ms;
+}
+
+double MeasureSave(Session& s) {
+    QElapsedTimer t;
+    t.start();
+    const bool saved = s.doc->SaveToFile(s.saveAs);
+    Settle(s);
+    const double ms = Ms(t);
+    return saved ? ms : Fail(s, "saving failed");
+}
+
+double MeasureMemory(Session& s) {
+    return s.elements > 0 ? s.peakBytes / s.elements : Fail(s, "no elements");
+}
+
+struct Action {
+    const char* name;
+    const char* unit;
+    double (*measure)(Session&);
+};
+
+// In this order: opening comes first, the others work on the opened document.
+const Action kActions[] = {
+    {"open: read, layout, first paint", "ms", MeasureOpen},
+    {"selection click", "ms", MeasureClick},
+    {"cut a third", "ms", MeasureCut},
+    {"paste it back", "ms", MeasurePaste},
+    {"confirmed text edit", "ms", MeasureTextEdit},
+    {"insert from the tool box", "ms", MeasureInsert},
+    {"width-handle drag", "ms", MeasureDrag},
+    {"save", "ms", MeasureSave},
+    {"peak memory per element", "B", MeasureMemory},
+};
+constexpr int kActionCount = int(std::size(kActions));
+
+// --- building the files and running -----------------------------------------------------
+
+QString WriteFile(const QString& dir, const char* name,
+                  const std::function<int(OT_STGRBASE*)>& build) {
+    OT_STGRBASE root(nullptr);
+    build(&root);
+    Perform(&root, SGM_REATTACH);
+    root.LayoutRoot();
+    const QString file =
+        dir + QLatin1Char('/') + QString::fromLatin1(name) + QStringLiteral(".stg");
+    WriteDiagramFile(&root, file, QSize(1300, 1100));
+    return file;
+}
+
+void CloseAll(TMainForm& main) {
+    const QList<TMDIChild*> docs = main.Documents();
+    for (TMDIChild* d : docs) {
+        d->SetModified(false);
+        d->Frame()->close();
+    }
+    FlushPostQueue();
+    QApplication::processEvents();
+    FlushPostQueue();
+}
+
+struct Column {
+    Shape shape;
+    int statements;
+    std::vector<double> figures;
+    QByteArray failure;
+    int elements = 0;
+};
+
+Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
+    Column c{shape, n, {}, {}};
+    Session s;
+    s.main = &main;
+    s.shape = shape;
+    s.file = WriteFile(dir, "diagram", [&](OT_STGRBASE* r) {
+        return shape == Shape::Nested ? BuildNested(r, n) : BuildFlat(r, n);
+    });
+    s.saveAs = dir + QStringLiteral("/saved.stg");
+    for (const Action& a : kActions) {
+        const double v = s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
+        c.figures.push_back(v);
+        std::fprintf(stderr, "  %s %d: %s %.1f\n", ShapeName(shape), n, a.name, v);
+    }
+    c.failure = s.failure;
+    c.elements = s.elements;
+    CloseAll(main);
+    return c;
+}
+
+double OpenOnce(TMainForm& main, const QString& file) {
+    Session s;
+    s.main = &main;
+    s.file = file;
+    const double ms = MeasureOpen(s);
+    CloseAll(main);
+    return ms;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    RegisterStandardElements();
+    std::vector<int> sizes;
+    bool extremes = true;
+    std::vector<Shape> shapes = {Shape::Nested, Shape::Flat};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--no-extremes") == 0)
+            extremes = false;
+        else if (std::strcmp(argv[i], "--nested") == 0)
+            shapes = {Shape::Nested};
+        else if (std::strcmp(argv[i], "--flat") == 0)
+            shapes = {Shape::Flat};
+        else if (std::atoi(argv[i]) > 0)
+            sizes.push_back(std::atoi(argv[i]));
+    }
+    if (sizes.empty()) sizes = {2000, 20000, 50000};
+
+    QTemporaryDir dir;
+    TSTGRCLIPBOARD clipboard;
+    TMainForm main;
+    main.resize(kViewport + QSize(200, 300));
+    main.show();
+    QApplication::setActiveWindow(&main);
+    if (!QTest::qWaitForWindowExposed(&main))
+        std::fprintf(stderr, "the main window is not shown\n");
+
+    std::vector<Column> columns;
+    for (Shape shape : shapes)
+        for (int n : sizes) columns.push_back(RunColumn(main, dir.path(), shape, n));
+
+    std::printf("Platform: %s; every figure is one run on one core of this machine.\n\n",
+                qPrintable(QGuiApplication::platformName()));
+    std::printf("%-34s", "action");
+    for (Shape shape : shapes) {
+        for (int n : sizes)
+            std::printf(" %9s", qPrintable(QStringLiteral("%1 %2")
+                                               .arg(QLatin1StringView(ShapeName(shape)).left(1))
+                                               .arg(n)));
+        if (sizes.size() > 1) std::printf(" %7s", "ratio");
+    }
+    std::printf("\n");
+    const size_t per = sizes.size();
+    for (int a = 0; a < kActionCount; ++a) {
+        std::printf("%-30s %3s", kActions[a].name, kActions[a].unit);
+        for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
+            for (size_t i = 0; i < per; ++i) {
+                const double v = columns[shapeAt * per + i].figures[size_t(a)];
+                if (v < 0)
+                    std::printf(" %9s", "failed");
+                else
+                    std::printf(" %9.1f", v);
+            }
+            if (per > 1) {
+                const double last = columns[shapeAt * per + per - 1].figures[size_t(a)];
+                const double prev = columns[shapeAt * per + per - 2].figures[size_t(a)];
+                if (last >= 0 && prev > 0)
+                    std::printf(" %7.2f", last / prev);
+                else
+                    std::printf(" %7s", "-");
+            }
+        }
+        std::printf("\n");
+    }
+    std::printf("%-34s", "elements");
+    for (size_t i = 0; i < columns.size(); ++i) {
+        std::printf(" %9d", columns[i].elements);
+        if (per > 1 && i % per == per - 1) std::printf(" %7s", "");
+    }
+    std::printf("\nratio: the biggest size's figure over the one before (%d / %d statements)\n",
+                sizes.back(), sizes.size() > 1 ? sizes[sizes.size() - 2] : sizes.back());
+    for (const Column& c : columns)
+        if (!c.failure.isEmpty())
+            std::printf("failed at %s %d: %s\n", ShapeName(c.shape), c.statements,
+                        c.failure.constData());
+
+    if (extremes) {
+        std::printf("\nextremes                                     ms\n");
+        struct Extreme {
+            const char* name;
+            std::function<int(OT_STGRBASE*)> build;
+        };
+        const Extreme cases[] = {
+            {"499 nested loops: open and show", [](OT_STGRBASE* r) { return BuildDeep(r, 499); }},
+            {"100,000 case branches: open and show",
+             [](OT_STGRBASE* r) { return BuildWide(r, 100000); }},
+            {"1,000,000 flat statements: open and show",
+             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }},
+        };
+        for (const Extreme& e : cases) {
+            const QString file = WriteFile(dir.path(), "extreme", e.build);
+            std::printf("%-44s %9.1f\n", e.name, OpenOnce(main, file));
+            std::fflush(stdout);
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,60 @@
+#include "widgets/printchoices.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace kp::PrintChoices {
+
+const char* FitOnOnePageText() {
+    return "Auf eine Seite verkleinern";
+}
+
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    auto* tab = new QWidget;
+    tab->setWindowTitle(QStringLiteral("Struktogramm"));
+    auto* fit = new QCheckBox(QString::fromUtf8(FitOnOnePageText()), tab);
+    fit->setObjectName(QStringLiteral("FitOnOnePage"));
+    fit->setChecked(fitOnOnePage);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(fit);
+    layout->addStretch(1);
+    dialog.setOptionTabs({tab});
+    if (dialog.exec() != QDialog::Accepted) return false;
+    fitOnOnePage = fit->isChecked();
+    return true;
+}
+
+void RunPrintPreview(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
+                     const std::function<void(QPrinter&, bool)>& paint) {
+    QPrintPreviewDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Seitenansicht"));
+    bool fit = fitOnOnePage;
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&fit, &paint](QPrinter* target) { paint(*target, fit); });
+    if (auto* bar = dialog.findChild<QToolBar*>()) {
+        bar->addSeparator();
+        QAction* choice = bar->addAction(QString::fromUtf8(FitOnOnePageText()));
+        choice->setObjectName(QStringLiteral("FitOnOnePage"));
+        choice->setCheckable(true);
+        choice->setChecked(fit);
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        QObject::connect(choice, &QAction::toggled, &dialog, [&fit, preview](bool on) {
+            fit = on;
+            if (preview) preview->updatePreview();
+        });
+    }
+    dialog.exec();
+    fitOnOnePage = fit;
+}
+
+}  // namespace kp::PrintChoices

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+namespace kp {
+
+/// The choices of printing beyond Qt's print dialog: "Auf eine Seite verkleinern" shrinks a
+/// diagram larger than the page onto one page. The print dialog shows it on a tab of its own,
+/// the print preview as a button of its tool bar.
+namespace PrintChoices {
+
+/// "Auf eine Seite verkleinern".
+const char* FitOnOnePageText();
+
+/// Qt's print dialog with the choice to print into a file and the tab of our choices, preset
+/// with `fitOnOnePage`; false when cancelled, else the choice in `fitOnOnePage`.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage);
+
+/// Qt's print preview of what `paint` prints onto a printer, with the button of our choices
+/// preset with `fitOnOnePage`; `paint` is asked again whenever the choice changes, and prints
+/// when the user prints from the preview. The last choice ends in `fitOnOnePage`.
+void RunPrintPreview(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
+                     const std::function<void(QPrinter& printer, bool fitOnOnePage)>& paint);
+
+}  // namespace PrintChoices
+
+}  // namespace kp

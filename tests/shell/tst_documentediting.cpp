@@ -1,0 +1,343 @@
+#include <QAccessible>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "documents/diagramview.h"
+#include "documents/documentcommands.h"
+#include "documents/documentwindow.h"
+#include "documents/hostpanel.h"
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "elements/elementtree.h"
+#include "elements/loops.h"
+#include "elements/twowaybranch.h"
+#include "platform/codepage1252.h"
+#include "platform/postqueue.h"
+#include "shell/mainwindow.h"
+#include "shell/toolbox.h"
+#include "texts/editordriver.h"
+#include "texts/textwindow.h"
+#include "widgets/viewzoom.h"
+
+using namespace kp;
+using namespace kp::test;
+
+namespace {
+
+/// The diagram below `e` as one line: texts, blocks in brackets, the sides of a two-way
+/// branch as "J[...] N[...]".
+QString Outline(OT_STGROBJ* e) {
+    QString out;
+    if (e->TextWindow) out = cp1252::ToUnicode(e->TextWindow->GetText());
+    if (auto* branch = qobject_cast<OT_STGRIF*>(e))
+        return out + QStringLiteral(" J") + Outline(branch->LeftBranch) + QStringLiteral(" N") +
+               Outline(branch->RightBranch);
+    if (auto* loop = qobject_cast<OT_STGRLOOP*>(e)) return out + Outline(loop->Body);
+    if (auto* root = qobject_cast<OT_STGRBASE*>(e)) return out + Outline(root->Block);
+    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+        QStringList parts;
+        for (OT_STGRELEM* c = block->First(); c; c = c->Next) parts << Outline(c);
+        return QStringLiteral("[") + parts.join(QStringLiteral("; ")) + QStringLiteral("]");
+    }
+    return out;
+}
+
+}  // namespace
+
+class TestDocumentEditing : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TMainForm> main_;
+    TMainForm& Main() { return *main_; }
+
+    /// Presses a key where the keyboard focus is, as the user would.
+    void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
+        // A closed dialog gives the activation back to the main window, as the window system
+        // does.
+        if (!QApplication::activePopupWidget() && !QApplication::activeWindow())
+            QApplication::setActiveWindow(main_.get());
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target) target = QApplication::focusWidget();
+        if (!target) target = main_.get();
+        QTest::keyClick(target, key, mods);
+        FlushPostQueue();
+    }
+    /// Chooses an item of "VoDo-&Element" by its mnemonic, from the keyboard.
+    void ChooseKind(Qt::Key mnemonic) {
+        Key(Qt::Key_E, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        Key(mnemonic);
+        QVERIFY(!QApplication::activePopupWidget());
+    }
+    /// Return opens the mini editor on the selected element; types `text` and confirms.
+    void EditSelected(const QString& text) {
+        EditorDriver driver([text](TMiniEditDlg* dlg) {
+            QTest::keyClick(dlg->Textfeld, Qt::Key_A, Qt::ControlModifier);
+            TypeText(dlg->Textfeld, text);
+            QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
+        });
+        Key(Qt::Key_Return);
+        QVERIFY(driver.Opened());
+        QVERIFY(!driver.LeftOpen());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { RegisterStandardElements(); }
+
+    void init() {
+        main_ = std::make_unique<TMainForm>();
+        main_->resize(1000, 800);
+        main_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
+        QApplication::setActiveWindow(main_.get());
+    }
+
+    void cleanup() {
+        FlushPostQueue();
+        main_.reset();
+        FlushPostQueue();
+    }
+
+    void zoomFromTheViewMenu() {
+        for (QAction* a : {Main().ZoomInItem, Main().ZoomOutItem, Main().ZoomResetItem})
+            QVERIFY(!a->isEnabled());
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        for (QAction* a : {Main().ZoomInItem, Main().ZoomOutItem, Main().ZoomResetItem})
+            QVERIFY(a->isEnabled());
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 125);
+        QCOMPARE(Main().StatusText(), QStringLiteral("Vergrößerung: 125 %"));
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 150);
+        QCOMPARE(doc->View()->transform().m11(), 1.5);
+        Key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 125);
+        Key(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 100);
+        QCOMPARE(Main().StatusText(), QStringLiteral("Vergrößerung: 100 %"));
+        // Each document has its own.
+        TMDIChild* second = Main().OpenDocument(QString());
+        second->View()->setFocus();
+        Key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(second->Zoom().Percent(), 75);
+        QCOMPARE(doc->Zoom().Percent(), 100);
+    }
+
+    void typeOverAndCtrlEAtEveryZoom_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("ctrlE");
+        for (int percent : {50, 100, 200}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 %: typed").arg(percent)))
+                << percent << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 %: Ctrl+E").arg(percent)))
+                << percent << true;
+        }
+    }
+    void typeOverAndCtrlEAtEveryZoom() {
+        QFETCH(int, percent);
+        QFETCH(bool, ctrlE);
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->Frame()->resize(600, 500);
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        Key(Qt::Key_Insert);
+        OT_STGRELEM* second = doc->Root()->Block->First()->Next;
+        second->TextWindow->SetText(QByteArrayLiteral("zwei"));
+        doc->Zoom().SetPercent(percent, QPoint(0, 0));
+        LayoutRootsOf(doc->Scene());
+        const QPoint over =
+            doc->View()->mapFromScene(second->TextWindow->mapToScene(QPointF(10, 6)));
+        QTest::mouseMove(doc->View()->viewport(), over);
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            dlg->reject();
+        });
+        if (ctrlE)
+            Key(Qt::Key_E, Qt::ControlModifier);
+        else
+            QTest::keyClicks(doc->View(), QStringLiteral("x"));
+        QVERIFY(driver.Opened());
+        QCOMPARE(shown, ctrlE ? QStringLiteral("zwei") : QStringLiteral("x"));
+    }
+
+    void everyButtonHasAnAccessibleName() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QList<QToolButton*> buttons = Main().SpeedPanel->findChildren<QToolButton*>();
+        buttons += Main().ToolBox->findChildren<QToolButton*>();
+        QVERIFY(buttons.contains(doc->Commands().CutBtn()));
+        QVERIFY(buttons.size() >= 3 + 6 + 8 + 1);
+        for (QToolButton* b : buttons) {
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(b);
+            const QString name = iface->text(QAccessible::Name);
+            QVERIFY2(!name.isEmpty(), qPrintable(b->objectName()));
+            // A button with a hint is named by the hint's short part.
+            if (!b->toolTip().isEmpty()) QCOMPARE(name, b->toolTip());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(doc->Commands().SaveBtn())
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Speichern"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox->WhileBtn)
+                     ->text(QAccessible::Name),
+                 QStringLiteral("Insert While-Loop"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox)->text(QAccessible::Name),
+                 QStringLiteral("Element-Toolbox"));
+        // The caption stays the form's own.
+        QCOMPARE(Main().ToolBox->windowTitle(), QStringLiteral("ToolForm"));
+    }
+
+    void zoomKeepsTheFileBytes() {
+        QTemporaryDir dir;
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        Key(Qt::Key_Insert);
+        QVERIFY(doc->SaveToFile(dir.filePath(QStringLiteral("a.stg"))));
+        doc->Zoom().SetPercent(300);
+        LayoutRootsOf(doc->Scene());
+        QVERIFY(doc->SaveToFile(dir.filePath(QStringLiteral("b.stg"))));
+        QFile a(dir.filePath(QStringLiteral("a.stg")));
+        QFile b(dir.filePath(QStringLiteral("b.stg")));
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        QCOMPARE(b.readAll(), a.readAll());
+    }
+
+    void keysTheDocumentKeepsStillScroll() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->Panel()->SetBounds(0, 0, 2000, 2000);
+        doc->View()->SyncScrollArea();
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        OT_STGROBJ* selected = ElementTree::Current(doc->Root());
+        QVERIFY(selected);
+        // Plain and Ctrl arrows scroll and leave the selection alone.
+        Key(Qt::Key_Down);
+        QCOMPARE(doc->ScrollPosition().y(), DiagramView::kStep);
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(doc->ScrollPosition().x(), doc->ClientWidth() / 2);
+        QCOMPARE(ElementTree::Current(doc->Root()), selected);
+        // Esc still clears the selection.
+        Key(Qt::Key_Escape);
+        QVERIFY(!doc->Root()->HasSelection());
+    }
+
+    void bubbleSortFromTheKeyboardAlone() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        QVERIFY(!doc->Root()->HasSelection());
+
+        Key(Qt::Key_Insert);  // a statement at the end of the empty diagram
+        EditSelected(QStringLiteral("i ← 0"));
+        ChooseKind(Qt::Key_W);  // "Insert-&While-Loop"
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("solange i < n - 1"));
+        Key(Qt::Key_Right, Qt::AltModifier);  // into the empty body
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("j ← 0"));
+        ChooseKind(Qt::Key_W);
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("solange j < n - i - 1"));
+        Key(Qt::Key_Right, Qt::AltModifier);
+        ChooseKind(Qt::Key_I);  // "Insert-&If-Verzweigung"
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("a[j] > a[j+1]"));
+        Key(Qt::Key_Right, Qt::AltModifier);  // the yes side
+        ChooseKind(Qt::Key_S);                // "Insert-&Subroutine"
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("Tausche(a[j], a[j+1])"));
+        Key(Qt::Key_Left, Qt::AltModifier);  // the side
+        Key(Qt::Key_Left, Qt::AltModifier);  // the branch
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("j ← j + 1"));
+        Key(Qt::Key_Left, Qt::AltModifier);  // the inner loop
+        Key(Qt::Key_Insert);
+        EditSelected(QStringLiteral("i ← i + 1"));
+        Key(Qt::Key_Left, Qt::AltModifier);  // the outer loop
+        Key(Qt::Key_Left, Qt::AltModifier);  // the diagram
+        EditSelected(QStringLiteral("BubbleSort"));
+
+        const QString built = QStringLiteral(
+            "BubbleSort[i <- 0; solange i < n - 1[j <- 0; solange j < n - i - 1[a[j] > a[j+1] "
+            "J[Tausche(a[j], a[j+1])] N[]; j <- j + 1]; i <- i + 1]]");
+        QCOMPARE(Outline(doc->Root()), built);
+        QVERIFY(doc->Modified());
+
+        // Rearranged: the first statement below the loop and back.
+        QCOMPARE(ElementTree::Current(doc->Root()), doc->Root());
+        Key(Qt::Key_Right, Qt::AltModifier);
+        Key(Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        QVERIFY(Outline(doc->Root()).endsWith(QStringLiteral("i <- i + 1]; i <- 0]")));
+        Key(Qt::Key_Up, Qt::AltModifier | Qt::ShiftModifier);
+        QCOMPARE(Outline(doc->Root()), built);
+
+        // The file holds what was built.
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("bubble.stg"));
+        QVERIFY(doc->SaveToFile(name));
+        TMDIChild* reread = Main().OpenDocument(name);
+        QCOMPARE(Outline(reread->Root()), built);
+    }
+
+    void rearrangeByDragging() {
+        TMDIChild* left = Main().OpenDocument(QString());
+        left->View()->setFocus();
+        for (int i = 0; i < 3; ++i) Key(Qt::Key_Insert);
+        OT_STGRGRP* block = left->Root()->Block;
+        block->First()->TextWindow->SetText(QByteArrayLiteral("eins"));
+        block->First()->Next->TextWindow->SetText(QByteArrayLiteral("zwei"));
+        block->First()->Next->Next->TextWindow->SetText(QByteArrayLiteral("drei"));
+        TMDIChild* right = Main().OpenDocument(QString());
+        Main().WindowTileItem->trigger();
+        FlushPostQueue();
+        LayoutRootsOf(left->Scene());
+        LayoutRootsOf(right->Scene());
+        left->SetModified(false);
+        right->SetModified(false);
+
+        // Within the left document: "drei" before "eins".
+        auto viewPoint = [](TMDIChild* doc, const QGraphicsItem* item, QPoint local) {
+            return doc->View()->mapFromScene(item->mapToScene(QPointF(local)));
+        };
+        QWidget* source = left->View()->viewport();
+        OT_STGRELEM* drei = block->First()->Next->Next;
+        const QPoint from = viewPoint(left, drei, QPoint(20, 8));
+        QTest::mouseClick(source, Qt::LeftButton, {}, from);
+        QTest::mousePress(source, Qt::LeftButton, {}, from);
+        QTest::mouseMove(source, from + QPoint(0, -QApplication::startDragDistance() - 2));
+        const QPoint to = viewPoint(left, block->First(), QPoint(20, 1));
+        QTest::mouseMove(source, to);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, to);
+        FlushPostQueue();
+        QCOMPARE(Outline(left->Root()), QStringLiteral("Procedure[drei; eins; zwei]"));
+        QVERIFY(left->Modified());
+        QCOMPARE(ElementTree::Current(left->Root()), drei);
+
+        // Into the other document: the pointer stays with the view it was pressed in, which
+        // finds the view under it.
+        OT_STGRELEM* zwei = block->First()->Next->Next;
+        const QPoint press = viewPoint(left, zwei, QPoint(20, 8));
+        QTest::mouseClick(source, Qt::LeftButton, {}, press);
+        QTest::mousePress(source, Qt::LeftButton, {}, press);
+        QTest::mouseMove(source, press + QPoint(QApplication::startDragDistance() + 2, 0));
+        const QPoint target = right->View()->viewport()->mapToGlobal(
+            viewPoint(right, right->Root()->Block, QPoint(30, 10)));
+        QTest::mouseMove(source, source->mapFromGlobal(target));
+        QCOMPARE(right->Root()->Block->State, ElementState::InsertInto);
+        QTest::mouseRelease(source, Qt::LeftButton, {}, source->mapFromGlobal(target));
+        FlushPostQueue();
+        QCOMPARE(Outline(left->Root()), QStringLiteral("Procedure[drei; eins]"));
+        QCOMPARE(Outline(right->Root()), QStringLiteral("Procedure[zwei]"));
+        QVERIFY(right->Modified());
+        QCOMPARE(ElementTree::Current(right->Root()), zwei);
+        QCOMPARE(zwei->scene(), right->Scene());
+    }
+};
+
+QTEST_MAIN(TestDocumentEditing)
+#include "tst_documentediting.moc"
