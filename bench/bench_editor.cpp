@@ -1,10 +1,11 @@
 // Times what a user of the editor waits for, through the paths the main window and the
 // document window take: opening a file (reading, layout and the first paint of a 1280 x 1024
 // view), a selection click, cutting and pasting a third of the diagram, a confirmed text edit,
-// an insert from the tool box, dragging a width handle and saving; for nested and flat
+// an insert from the tool box, dragging a width handle, recording a text edit in the undo
+// history, undo and redo with their layout and repaint, and saving; for nested and flat
 // diagrams of several sizes, with the peak memory per element and the growth between the two
-// biggest sizes. Then the extremes: deep nesting, a very wide multi-way branch and a very long
-// flat diagram.
+// biggest sizes, and the undo history's memory after 1,000 text edits. Then the extremes: deep
+// nesting, a very wide multi-way branch and a very long flat diagram.
 //
 //   scripts/bench.sh [--no-extremes] [--nested | --flat] [statements ...]
 //       builds the release build and runs this offscreen, then under xvfb-run;
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "bigdiagram.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
@@ -300,6 +303,80 @@ double MeasureDrag(Session& s) {
     return ms;
 }
 
+/// Every statement of the diagram, depth first.
+void CollectStatements(OT_STGROBJ* e, QList<OT_STGRSEQ*>& out) {
+    if (auto* st = dynamic_cast<OT_STGRSEQ*>(e)) out.append(st);
+    const QList<OT_STGROBJ*> children = e->ChildElements();
+    for (OT_STGROBJ* c : children) CollectStatements(c, out);
+}
+
+/// A text edit as the mini editor confirms it, reported as the element reports it, and the
+/// step the history records of it once the action has settled; the time of the recording.
+double TextEditStep(Session& s, OT_STGRSEQ* st, const QByteArray& text) {
+    st->TextWindow->SetText(text);
+    Perform(s.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
+    QElapsedTimer t;
+    t.start();
+    s.doc->History().Settle();
+    return Ms(t);
+}
+
+double MeasureRecord(Session& s) {
+    QList<OT_STGRSEQ*> statements;
+    CollectStatements(s.doc->Root(), statements);
+    if (statements.isEmpty()) return Fail(s, "no statement to edit");
+    const int before = s.doc->History().Stack()->count();
+    constexpr int kEdits = 20;
+    double ms = 0;
+    for (int i = 0; i < kEdits; ++i)
+        ms += TextEditStep(s, statements[qsizetype(i) * 7919 % statements.size()],
+                           "y := " + QByteArray::number(i));
+    Settle(s);
+    if (s.doc->History().Stack()->count() != before + kEdits)
+        return Fail(s, "a text edit was not recorded");
+    return ms / kEdits;
+}
+
+/// Undo or redo from the menu, with the layout and the repaint that follow.
+double UndoOrRedo(Session& s, bool undo) {
+    QAction* item = undo ? s.doc->Commands().UndoItem() : s.doc->Commands().RedoItem();
+    constexpr int kSteps = 10;
+    const int index = s.doc->History().Stack()->index();
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < kSteps; ++i) {
+        item->trigger();
+        Settle(s);
+    }
+    const double ms = Ms(t) / kSteps;
+    if (s.doc->History().Stack()->index() != index + (undo ? -kSteps : kSteps))
+        return Fail(s, undo ? "undo did not go back" : "redo did not go forward");
+    if (s.doc->History().FullRebuilds() > 0) Fail(s, "an undo or redo read the whole diagram");
+    return ms;
+}
+
+double MeasureUndo(Session& s) {
+    return UndoOrRedo(s, true);
+}
+
+double MeasureRedo(Session& s) {
+    return UndoOrRedo(s, false);
+}
+
+double MeasureHistoryMemory(Session& s) {
+    QList<OT_STGRSEQ*> statements;
+    CollectStatements(s.doc->Root(), statements);
+    if (statements.isEmpty()) return Fail(s, "no statement to edit");
+    constexpr int kEdits = 1000;
+    s.doc->History().Reset();
+    for (int i = 0; i < kEdits; ++i)
+        TextEditStep(s, statements[qsizetype(i) * 7919 % statements.size()],
+                     "z := " + QByteArray::number(i));
+    Settle(s);
+    if (s.doc->History().Stack()->count() != kEdits) return Fail(s, "a text edit was not recorded");
+    return double(s.doc->History().MemoryBytes()) / 1e6;
+}
+
 double MeasureSave(Session& s) {
     QElapsedTimer t;
     t.start();
@@ -328,8 +405,12 @@ const Action kActions[] = {
     {"confirmed text edit", "ms", MeasureTextEdit},
     {"insert from the tool box", "ms", MeasureInsert},
     {"width-handle drag", "ms", MeasureDrag},
+    {"record a text edit for undo", "ms", MeasureRecord},
+    {"undo, layout, repaint", "ms", MeasureUndo},
+    {"redo, layout, repaint", "ms", MeasureRedo},
     {"save", "ms", MeasureSave},
     {"peak memory per element", "B", MeasureMemory},
+    {"undo history, 1,000 text edits", "MB", MeasureHistoryMemory},
 };
 constexpr int kActionCount = int(std::size(kActions));
 

@@ -8,7 +8,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <QUndoStack>
 
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "widgets/glyphs.h"
 #include "widgets/menuaction.h"
@@ -53,6 +55,7 @@ DocumentCommands::DocumentCommands(TMDIChild& document, const ProgramFileItems& 
     BuildFileMenu();
     BuildEditMenu();
     BuildOptionsMenu();
+    FollowHistory();
 }
 
 void DocumentCommands::BuildButtonBar() {
@@ -60,7 +63,7 @@ void DocumentCommands::BuildButtonBar() {
     symbolLeiste_ = new QWidget(&document_);
     symbolLeiste_->setObjectName(QStringLiteral("SymbolLeiste"));
     symbolLeiste_->setFixedHeight(29);
-    symbolLeiste_->setMinimumWidth(330);
+    symbolLeiste_->setMinimumWidth(384);
     auto button = [this](int x, Glyph glyph, const QString& hint) {
         QToolButton* b = BarButton(symbolLeiste_, glyph, hint);
         b->move(x, 2);
@@ -100,6 +103,11 @@ void DocumentCommands::BuildButtonBar() {
 
     speedButton1_ =
         button(304, Glyph::Font, QStringLiteral("Schriftart|Schriftart mit Dialog einstellen"));
+
+    undoBtn_ = button(333, Glyph::Undo,
+                      QStringLiteral("Rückgängig|Letzte Änderung am Struktogramm zurücknehmen"));
+    redoBtn_ = button(357, Glyph::Redo,
+                      QStringLiteral("Wiederherstellen|Zurückgenommene Änderung wiederherstellen"));
 
     connect(saveBtn_, &QToolButton::clicked, &document_, [this] { document_.FileSaveItemClick(); });
     connect(cutBtn_, &QToolButton::clicked, &document_, [this] { document_.CutElemClick(); });
@@ -149,6 +157,16 @@ void DocumentCommands::BuildFileMenu() {
 
 void DocumentCommands::BuildEditMenu() {
     bearbeiten1_ = new QMenu(QStringLiteral("&Bearbeiten"), &document_);
+    undo_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("&Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z),
+                    QStringLiteral("Letzte Änderung am Struktogramm zurücknehmen"));
+    redo_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Wiederherstellen"),
+                        QKeySequence(Qt::CTRL | Qt::Key_Y),
+                        QStringLiteral("Zurückgenommene Änderung wiederherstellen"));
+    // The menu shows the first; both work.
+    redo_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_Z)});
+    bearbeiten1_->addSeparator();
     cutElem_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Ausschneiden"),
                            QKeySequence(Qt::CTRL | Qt::Key_X),
                            QStringLiteral("Markierte Elemente ausschneiden"));
@@ -203,6 +221,46 @@ void DocumentCommands::BuildOptionsMenu() {
 
 void DocumentCommands::ShowFont(const QFont& font) {
     fontList_->setCurrentText(font.family());
+}
+
+namespace {
+
+/// "&Rückgängig: Löschen": the caption with the step's name, the shortcut shown behind it;
+/// the button's tip names the step the same way.
+void NameStep(QAction* item, QToolButton* button, const QString& caption, const QString& step) {
+    QString text = caption;
+    QString tip = QString(caption).remove(QLatin1Char('&'));
+    if (!step.isEmpty()) {
+        text +=
+            QStringLiteral(": ") + QString(step).replace(QLatin1Char('&'), QStringLiteral("&&"));
+        tip += QStringLiteral(": ") + step;
+    }
+    const QString keys = ItemShortcutText(item);
+    item->setText(keys.isEmpty() ? text : text + QLatin1Char('\t') + keys);
+    button->setToolTip(tip);
+}
+
+}  // namespace
+
+void DocumentCommands::FollowHistory() {
+    DocumentHistory& history = document_.History();
+    QUndoStack* stack = history.Stack();
+    auto follow = [this, stack] {
+        NameStep(undo_, undoBtn_, QStringLiteral("&Rückgängig"), stack->undoText());
+        NameStep(redo_, redoBtn_, QStringLiteral("&Wiederherstellen"), stack->redoText());
+        undo_->setEnabled(stack->canUndo());
+        undoBtn_->setEnabled(stack->canUndo());
+        redo_->setEnabled(stack->canRedo());
+        redoBtn_->setEnabled(stack->canRedo());
+    };
+    connect(stack, &QUndoStack::indexChanged, this, follow);
+    connect(stack, &QUndoStack::cleanChanged, this, follow);
+    follow();
+    DocumentHistory* h = &history;
+    connect(undo_, &QAction::triggered, h, [h] { h->Undo(); });
+    connect(redo_, &QAction::triggered, h, [h] { h->Redo(); });
+    connect(undoBtn_, &QToolButton::clicked, h, [h] { h->Undo(); });
+    connect(redoBtn_, &QToolButton::clicked, h, [h] { h->Redo(); });
 }
 
 void DocumentCommands::EnableEditCommands(bool cutAndCopy, bool remove, bool paste) {

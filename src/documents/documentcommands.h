@@ -80,6 +80,10 @@ public:
 
     // --- "&Bearbeiten" ---
     QMenu* Bearbeiten1() const { return bearbeiten1_; }
+    /// "&Rückgängig" and "&Wiederherstellen": they name the step they undo or redo and are
+    /// enabled while there is one.
+    QAction* UndoItem() const { return undo_; }
+    QAction* RedoItem() const { return redo_; }
     QAction* CutElem() const { return cutElem_; }
     QAction* CopyElem() const { return copyElem_; }
     QAction* InsertElem() const { return insertElem_; }
@@ -104,6 +108,8 @@ public:
     QToolButton* PasteBtn() const { return pasteBtn_; }
     QComboBox* FontList() const { return fontList_; }
     QToolButton* SpeedButton1() const { return speedButton1_; }
+    QToolButton* UndoBtn() const { return undoBtn_; }
+    QToolButton* RedoBtn() const { return redoBtn_; }
 
     /// The font list shows the family of the diagram's font.
     void ShowFont(const QFont& font);
@@ -119,6 +125,8 @@ private:
     void BuildEditMenu();
     void BuildOptionsMenu();
     void BuildButtonBar();
+    /// The undo items and buttons follow the document's history.
+    void FollowHistory();
 
     TMDIChild& document_;
     const ProgramFileItems shared_;
@@ -136,6 +144,8 @@ private:
     QAction* preview_ = nullptr;
 
     QMenu* bearbeiten1_ = nullptr;
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
     QAction* cutElem_ = nullptr;
     QAction* copyElem_ = nullptr;
     QAction* insertElem_ = nullptr;
@@ -158,6 +168,8 @@ private:
     QToolButton* pasteBtn_ = nullptr;
     QComboBox* fontList_ = nullptr;
     QToolButton* speedButton1_ = nullptr;
+    QToolButton* undoBtn_ = nullptr;
+    QToolButton* redoBtn_ = nullptr;
 };
 
 }  // namespace kp

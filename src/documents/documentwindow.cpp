@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include "documents/diagramview.h"
@@ -26,6 +27,9 @@
 #include "documents/internalclipboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "fileformat/documentrecord.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
 #include "platform/codepage1252.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
@@ -161,6 +165,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     zoom_ = new ViewZoom(view_);
     DiagramDrag::Attach(view_);
 
+    history_ = new DocumentHistory(*this, this);
     if (const auto* documentOwner = dynamic_cast<const DocumentOwner*>(owner)) {
         commands_ = new DocumentCommands(*this, documentOwner->SharedFileItems());
     } else {
@@ -188,14 +193,24 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     if (fileName.isEmpty())
         SetWindowFont(ownerFont == QFont() ? DesignFont() : ownerFont, ownerFontColor);
     commands_->ShowFont(font_);
-    SetModified(false);
+    ShowModified(false);
     UpdateEditCommands();
 
     root_->LayoutRoot();
     view_->SyncScrollArea();
+    // A new or opened document starts with an empty history, saved as it is.
+    history_->Reset();
+    connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
+        // The flag and the caption only: the selection is no part of the history,
+        // and a step recorded after a keyboard edit keeps that edit's selection.
+        modified_ = !clean;
+        UpdateCaption();
+    });
 }
 
 TMDIChild::~TMDIChild() {
+    // The history's stack goes last and tells of its clearing; nobody is left to hear it.
+    history_->Stack()->disconnect();
     // The button bar may be on loan to the main window's speed bar.
     if (QWidget* bar = commands_->SymbolLeiste(); bar->parentWidget() != this) delete bar;
     // The scene's items go before the scene does, while the panel still knows its window.
@@ -238,9 +253,57 @@ QString TMDIChild::MarkedTitle() const {
 }
 
 void TMDIChild::SetModified(bool value) {
+    // What an undo or redo changes is no edit; the flag follows the history afterwards.
+    if (history_->Restoring()) return;
+    if (value)
+        history_->NoteChange();
+    else
+        history_->MarkSaved();
+    ShowModified(value);
+}
+
+void TMDIChild::ShowModified(bool value) {
     modified_ = value;
     if (root_) root_->DeselectAll();
     UpdateCaption();
+}
+
+// --- the history's view of the document --------------------------------------------------
+
+void TMDIChild::WriteHead(ValueWriter& writer) {
+    // As the document record has them, without the window's bounds: moving the window is no
+    // edit.
+    WriteFont(writer);
+    RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()}.Write(
+        writer);
+}
+
+void TMDIChild::ReadHead(ValueReader& reader) {
+    FontRecord record;
+    record.Read(reader);
+    QFont font = font_;
+    record.ApplyTo(font);
+    SetWindowFont(font, record.color);
+    if (root_->Settings.Text != record.color) {
+        DiagramSettings settings = root_->Settings;
+        settings.Text = record.color;
+        root_->ApplySettings(settings);
+    }
+    // The values as they were written, beyond what a file's reader would take.
+    const int left = reader.GetInteger();
+    const int top = reader.GetInteger();
+    const int width = reader.GetInteger();
+    const int height = reader.GetInteger();
+    panel_->SetBounds(left, top, panel_->Width(), panel_->Height());
+    panel_->SetInnerWidth(width);
+    panel_->SetInnerHeight(height);
+}
+
+void TMDIChild::Restored() {
+    root_->LayoutRoot();
+    view_->SyncScrollArea();
+    UpdateEditCommands();
+    view_->viewport()->update();
 }
 
 void TMDIChild::UpdateCaption() {
@@ -486,21 +549,30 @@ void TMDIChild::NeuZeichnenClick() {
 }
 
 void TMDIChild::MinSizeClick() {
+    const QRect before = panel_->BoundsRect();
     panel_->SetBounds(0, 0, 20, 20);
     root_->LayoutRoot();
     view_->SyncScrollArea();
+    // The panel's place and size are saved with the diagram.
+    if (panel_->BoundsRect() != before) {
+        history_->NameAction(QStringLiteral("Minimale Grösse"));
+        SetModified(true);
+    }
 }
 
 void TMDIChild::DeleteElemClick() {
+    history_->NameAction(QStringLiteral("Löschen"));
     root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
 }
 
 void TMDIChild::CutElemClick() {
+    history_->NameAction(QStringLiteral("Ausschneiden"));
     ClearPasteList();
     root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
 }
 
 void TMDIChild::CutAddClick() {
+    history_->NameAction(QStringLiteral("Cut & Add"));
     root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
 }
 
@@ -546,8 +618,14 @@ void TMDIChild::WndProc(Message& m) {
                 case NotifyDoc::NewSettings:
                     if (const DiagramSettings* s = m.Settings()) {
                         const DiagramSettings copy = *s;
+                        history_->NameAction(QStringLiteral("Basisfarbe"));
+                        DiagramSettings others = root_->Settings;
+                        others.Text = copy.Text;
                         SetWindowFont(font_, copy.Text);
                         root_->ApplySettings(copy);
+                        // The colours are saved with the diagram, the text colour in the
+                        // font.
+                        if (!(others == copy)) SetModified(true);
                     }
                     break;
                 default:

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "documents/documenthistory.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "platform/diagramsettings.h"
@@ -53,8 +54,10 @@ private:
 /// The document window: shows and edits one diagram (a host panel with its root in a
 /// scrollable area), keeps its file name and the flags for unsaved changes and earlier file
 /// formats, and shows them in its title. Its menus and its button bar are its commands
-/// (DocumentCommands), which the main window shows while this window is active.
-class TMDIChild : public QWidget, public MessageReceiver {
+/// (DocumentCommands), which the main window shows while this window is active. Its undo
+/// history (DocumentHistory) records every change that makes it modified; the modified flag
+/// follows the history's saved state.
+class TMDIChild : public QWidget, public MessageReceiver, private DocumentHistory::Subject {
     Q_OBJECT
 
 public:
@@ -75,6 +78,8 @@ public:
     QGraphicsScene* Scene() const { return scene_; }
     /// The menus, their items and the button bar.
     DocumentCommands& Commands() const { return *commands_; }
+    /// Undo and redo of this document's changes.
+    DocumentHistory& History() const { return *history_; }
     /// The zoom of the view (25 to 400 %; Ctrl+wheel over the view).
     ViewZoom& Zoom() const { return *zoom_; }
     /// Asks the user: the owner's prompter, or the window's own when the owner has none.
@@ -85,6 +90,8 @@ public:
     QString FileName() const { return fileName_; }
     void SetFileName(const QString& name);
     bool Modified() const { return modified_; }
+    /// True: a change of the diagram (it becomes a step of the history once the user's action
+    /// has settled). False: the present state is the saved one.
     void SetModified(bool value);
     /// Whether the file is kept in an earlier format than the current one.
     bool OldFormat() const { return oldFormat_; }
@@ -187,6 +194,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // --- DocumentHistory::Subject ---
+    void WriteHead(ValueWriter& writer) override;
+    void ReadHead(ValueReader& reader) override;
+    OT_STGRBASE* DiagramRoot() const override { return root_; }
+    void Restored() override;
+    /// The flag and the caption, without telling the history.
+    void ShowModified(bool value);
+
     void KeyDown(QKeyEvent* event);
     void ScrollBy(int dx, int dy);
     void OfferTypedCharacter(QKeyEvent* event);
@@ -206,6 +221,7 @@ private:
     /// The shared File menu items and the prompter when the owner gives none.
     std::unique_ptr<ProgramFileItems> ownFileItems_;
     std::unique_ptr<Prompter> ownPrompter_;
+    DocumentHistory* history_ = nullptr;
     DocumentCommands* commands_ = nullptr;
     QGraphicsScene* scene_ = nullptr;
     DiagramView* view_ = nullptr;

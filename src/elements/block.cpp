@@ -203,10 +203,15 @@ void OT_STGRGRP::WndProc(Message& m) {
 }
 
 void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion) {
+    RecordMap* map = writer.Map();
+    const int list = map ? map->BeginList(this, writer.Position()) : -1;
     for (OT_STGRELEM* c = Next; c; c = c->Next) {
+        const int record = map ? map->BeginRecord(list, c, writer.Position()) : -1;
         writer.PutString(c->ClassName());
         c->WriteData(writer, formatVersion);
+        if (map) map->EndRecord(record, writer.Position());
     }
+    if (map) map->EndList(list, writer.Position());
     writer.PutString(kBlockEnd);
 }
 

@@ -69,6 +69,7 @@ void ValueWriter::PutBytes(const char* data, int size) {
 bool ValueWriter::Flush() {
     if (buffer_.isEmpty()) return !failed_;
     if (!device_ || device_->write(buffer_) != buffer_.size()) failed_ = true;
+    flushed_ += buffer_.size();
     buffer_.clear();
     return !failed_;
 }

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include "fileformat/recordmap.h"
+
 namespace kp {
 
 /// Writes tagged values onto a byte stream: the one encoding of diagram files and of element
@@ -29,6 +31,12 @@ public:
     bool Flush();
     bool Failed() const { return failed_; }
 
+    /// Bytes written so far, buffered ones included.
+    qint64 Position() const { return flushed_ + buffer_.size(); }
+    /// Where the blocks note their lists and records while they write; none by default.
+    void SetRecordMap(RecordMap* map) { map_ = map; }
+    RecordMap* Map() const { return map_; }
+
 private:
     void PutBytes(const char* data, int size);
 
@@ -36,6 +44,8 @@ private:
     QByteArray buffer_;
     int bufferSize_;
     bool failed_ = false;
+    qint64 flushed_ = 0;
+    RecordMap* map_ = nullptr;
 };
 
 }  // namespace kp

@@ -8,15 +8,20 @@ namespace kp {
 namespace {
 
 const QEvent::Type kPostedCall = static_cast<QEvent::Type>(QEvent::registerEventType());
-int gPending = 0;  // posted calls not yet run or dropped
+int gPending = 0;   // posted calls not yet run or dropped
+int gSettling = 0;  // those of them that wait for the others (PostWhenSettled)
 
 class PostedCall final : public QEvent {
 public:
-    PostedCall(QObject* target, std::function<void(QObject*)> deliver)
-        : QEvent(kPostedCall), target_(target), deliver_(std::move(deliver)) {
+    PostedCall(QObject* target, std::function<void(QObject*)> deliver, bool settling = false)
+        : QEvent(kPostedCall), target_(target), deliver_(std::move(deliver)), settling_(settling) {
         ++gPending;
+        if (settling_) ++gSettling;
     }
-    ~PostedCall() override { --gPending; }
+    ~PostedCall() override {
+        --gPending;
+        if (settling_) --gSettling;
+    }
     void Run() {
         if (QObject* t = target_.data()) deliver_(t);
     }
@@ -24,6 +29,7 @@ public:
 private:
     QPointer<QObject> target_;
     std::function<void(QObject*)> deliver_;
+    bool settling_;
 };
 
 // One receiver for every posted call keeps them in a single queue, so their order is the
@@ -51,6 +57,27 @@ PostQueue* Queue() {
 
 void PostToQueue(QObject* target, std::function<void(QObject*)> deliver) {
     QCoreApplication::postEvent(Queue(), new PostedCall(target, std::move(deliver)));
+}
+
+namespace {
+
+void PostSettling(QObject* target, std::function<void(QObject*)> deliver, int round) {
+    auto call = [deliver = std::move(deliver), round](QObject* t) mutable {
+        // A call that runs a modal loop stays pending meanwhile; after many rounds the waiting
+        // call goes ahead instead of spinning.
+        const bool othersPending = gPending - gSettling > 0;
+        if (othersPending && round < 1000)
+            PostSettling(t, std::move(deliver), round + 1);
+        else
+            deliver(t);
+    };
+    QCoreApplication::postEvent(Queue(), new PostedCall(target, std::move(call), true));
+}
+
+}  // namespace
+
+void PostWhenSettled(QObject* target, std::function<void(QObject*)> deliver) {
+    PostSettling(target, std::move(deliver), 0);
 }
 
 void FlushPostQueue() {

@@ -33,6 +33,28 @@ void Page(QPainter& g, QRectF r, const QColor& fill) {
     g.drawLine(QPointF(r.right() - fold, r.top() + fold), QPointF(r.right(), r.top() + fold));
 }
 
+/// A curved arrow whose head points to the left (or, mirrored, to the right).
+void TurnArrow(QPainter& g, bool toTheRight) {
+    g.save();
+    if (toTheRight) {
+        g.translate(kSize, 0);
+        g.scale(-1, 1);
+    }
+    QPainterPath bow;
+    bow.moveTo(5, 8);
+    bow.cubicTo(9, 3, 17, 4, 17, 11);
+    bow.cubicTo(17, 15, 14, 17, 11, 17);
+    g.setBrush(Qt::NoBrush);
+    g.setPen(QPen(QColor(0, 0, 128), 2.2, Qt::SolidLine, Qt::RoundCap));
+    g.drawPath(bow);
+    QPolygonF head;
+    head << QPointF(1.5, 9.5) << QPointF(8.5, 3.5) << QPointF(8.5, 11.5);
+    g.setPen(QPen(QColor(0, 0, 128), 1));
+    g.setBrush(QColor(0, 0, 128));
+    g.drawPolygon(head);
+    g.restore();
+}
+
 QPixmap Draw(Glyph glyph) {
     QPixmap pix = Canvas();
     QPainter g(&pix);
@@ -118,6 +140,12 @@ QPixmap Draw(Glyph glyph) {
             g.drawText(QRectF(10, 6, 10, 14), Qt::AlignCenter, QStringLiteral("a"));
             break;
         }
+        case Glyph::Undo:
+            TurnArrow(g, false);
+            break;
+        case Glyph::Redo:
+            TurnArrow(g, true);
+            break;
         case Glyph::Program:  // a picture of its own, from the resources
             break;
     }

@@ -19,6 +19,8 @@ enum class Glyph {
     Copy,
     Paste,
     Font,
+    Undo,
+    Redo,
     Program,  ///< the program's icon (ProgramWindowIcon)
 };
 

@@ -420,12 +420,12 @@ private Q_SLOTS:
         QCOMPARE(f.doc->Modified(), modified);
     }
 
-    void newSettingsModifyOnlyThroughTheTextColour_data() {
+    void newSettingsModifyTheDiagram_data() {
         QTest::addColumn<bool>("changeText");
         QTest::newRow("background only") << false;
         QTest::newRow("text colour") << true;
     }
-    void newSettingsModifyOnlyThroughTheTextColour() {
+    void newSettingsModifyTheDiagram() {
         QFETCH(bool, changeText);
         DocumentFixture f;
         f.doc->Root()->SetState(ElementState::Selected);
@@ -436,7 +436,8 @@ private Q_SLOTS:
         Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::NewSettings, s);
         QCOMPARE(f.doc->Root()->Settings, s);
         QCOMPARE(f.doc->WindowFontColor(), s.Text);
-        QCOMPARE(f.doc->Modified(), changeText);
+        // Every colour is saved with the diagram, so each change is one to keep.
+        QVERIFY(f.doc->Modified());
         QVERIFY(!f.doc->Root()->HasSelection());
     }
 
@@ -468,7 +469,8 @@ private Q_SLOTS:
         QCOMPARE(root->Width(), root->MinWidth());
         QCOMPARE(root->Height(), root->MinHeight(root->Width()));
         QVERIFY(f.doc->Panel()->Width() < 600);
-        QVERIFY(!f.doc->Modified());
+        // The panel's place and size are saved with the diagram.
+        QVERIFY(f.doc->Modified());
     }
 
     void saveMessageRunsTheSaveCommand() {

@@ -430,6 +430,10 @@ private Q_SLOTS:
         QCOMPARE(Main().DefaultColors, expected);
         QCOMPARE(a->Root()->Settings, expected);
         QCOMPARE(b->Root()->Settings, expected);
+        // Diagrams whose colours changed have a change to keep.
+        QCOMPARE(a->Modified(), result == QDialog::Accepted);
+        QCOMPARE(b->Modified(), result == QDialog::Accepted);
+        for (TMDIChild* doc : {a, b}) doc->SetModified(false);
         End();
         QCOMPARE(Ini().contains("Hintergrund=255\n"), result == QDialog::Accepted);
     }
@@ -467,7 +471,9 @@ private Q_SLOTS:
         QCOMPARE(Main().DefaultColors.Stift, global ? green : defaults.Stift);
         // Set Global makes the dialog's text colour everybody's as well.
         QCOMPARE(Main().DefaultColors.Text, global ? Rgb(0, 0, 200) : defaults.Text);
-        if (!global) QVERIFY(!a->Modified());
+        // The colours are saved with the diagram: a change of them is one to keep.
+        QVERIFY(a->Modified());
+        QCOMPARE(b->Modified(), global);
     }
 
     void benutzerSetsTheCaptionAndTheNextStart() {

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "fileformat/recordmap.h"
+
+class QUndoStack;
+
+namespace kp {
+
+class OT_STGRBASE;
+class ValueReader;
+class ValueWriter;
+
+/// The undo history of one document. Every edit reports itself with NoteChange (the document
+/// does so wherever it becomes modified); once the user action has settled (every message it
+/// posted has run) the history compares the document's state with the state it recorded last
+/// and pushes the difference as one step. The state is what saving writes without the
+/// window's placement: the head (font and panel placement) and the body (the root record with
+/// every element). A step keeps only the differing middle of each state, so a text edit costs
+/// a few bytes however big the diagram is. Undo and redo rebuild only the records that
+/// differ, checked against the bytes they must give; the whole diagram is read anew only when
+/// that check fails.
+class DocumentHistory : public QObject {
+    Q_OBJECT
+
+public:
+    /// What the history needs of its document.
+    class Subject {
+    public:
+        virtual ~Subject() = default;
+        /// The values around the diagram, as saving writes them: font record and panel
+        /// placement.
+        virtual void WriteHead(ValueWriter& writer) = 0;
+        virtual void ReadHead(ValueReader& reader) = 0;
+        virtual OT_STGRBASE* DiagramRoot() const = 0;
+        /// After an undo or redo: lay out, show and update the commands.
+        virtual void Restored() = 0;
+    };
+
+    explicit DocumentHistory(Subject& subject, QObject* parent = nullptr);
+    ~DocumentHistory() override;
+
+    QUndoStack* Stack() const { return stack_; }
+
+    /// Forgets every step; the present state is the saved one.
+    void Reset();
+    /// An edit changed the document; the step is recorded when the user action has settled.
+    void NoteChange();
+    /// The step of the action now running is called `name` (else it is named by what changed).
+    void NameAction(const QString& name);
+    /// Records a change still waiting for its action to settle.
+    void Settle();
+    /// The present state is the saved one (after settling what is waiting).
+    void MarkSaved();
+    void Undo();
+    void Redo();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    /// True while an undo or redo rebuilds the diagram: changes then are not edits.
+    bool Restoring() const { return restoring_; }
+
+    /// Bytes held for the history: the steps and the last recorded state.
+    qint64 MemoryBytes() const;
+    /// Bytes held by the steps alone.
+    qint64 StepBytes() const;
+    /// How many undos and redos had to read the whole diagram anew (for the benchmark).
+    int FullRebuilds() const { return fullRebuilds_; }
+
+    /// One state's bytes, with the map of the records in its body.
+    struct State {
+        QByteArray head;
+        QByteArray body;
+        RecordMap map;
+    };
+    /// A differing middle: at `at`, `before` was replaced by `after`.
+    struct Change {
+        qint64 at = 0;
+        QByteArray before;
+        QByteArray after;
+        bool IsEmpty() const { return before.isEmpty() && after.isEmpty(); }
+    };
+    static Change Difference(const QByteArray& from, const QByteArray& to);
+
+private:
+    friend class HistoryStep;
+    void Capture(State& state);
+    /// Brings the document from the last recorded state to the one the changes lead to.
+    void Apply(const Change& head, const Change& body, bool backwards);
+    bool RestorePart(const QByteArray& target, qint64 p, qint64 q, qint64 delta);
+    bool RestoreRootValues(const QByteArray& target, qint64 p, qint64 q, qint64 delta);
+    bool ReadHead(QByteArray bytes);
+    void RestoreWhole(const QByteArray& head, const QByteArray& body);
+    QString NameOf(const Change& head, const Change& body, const State& now) const;
+    void ScheduleSettle();
+
+    Subject& subject_;
+    QUndoStack* stack_;
+    State last_;
+    bool pending_ = false;
+    bool settleScheduled_ = false;
+    bool restoring_ = false;
+    /// Set while an undo or redo runs right behind a capture: the map names live elements.
+    bool fresh_ = false;
+    QString actionName_;
+    int fullRebuilds_ = 0;
+};
+
+}  // namespace kp

@@ -1,0 +1,487 @@
+#include <QBuffer>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QUndoStack>
+
+#include "documents/documenthistory.h"
+#include "elements/block.h"
+#include "elements/casetag.h"
+#include "elements/loops.h"
+#include "elements/multiwaybranch.h"
+#include "elements/statements.h"
+#include "elements/twowaybranch.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
+#include "fileformat/valuereader.h"
+#include "fileformat/valuewriter.h"
+#include "platform/postqueue.h"
+#include "support/testsupport.h"
+#include "texts/textwindow.h"
+
+using namespace kp;
+
+namespace {
+
+/// A diagram with a history, as a document holds them: the head is the panel's font and
+/// placement, the body the root record.
+struct HistoryFixture : DocumentHistory::Subject {
+    HistoryFixture() : history(*this) {
+        Fill();
+        diagram.root->LayoutRoot();
+        history.Reset();
+    }
+
+    void WriteHead(ValueWriter& writer) override {
+        FontRecord::Of(diagram.panel->Font(), diagram.panel->FontColor()).Write(writer);
+        OT_EXPANEL* p = diagram.panel;
+        RecordRect{p->Left(), p->Top(), p->InnerWidth(), p->InnerHeight()}.Write(writer);
+    }
+    void ReadHead(ValueReader& reader) override {
+        FontRecord record;
+        record.Read(reader);
+        QFont font = diagram.panel->Font();
+        record.ApplyTo(font);
+        diagram.panel->SetFont(font, record.color);
+        OT_EXPANEL* p = diagram.panel;
+        const int left = reader.GetInteger();
+        const int top = reader.GetInteger();
+        const int width = reader.GetInteger();
+        const int height = reader.GetInteger();
+        p->SetBounds(left, top, p->Width(), p->Height());
+        p->SetInnerWidth(width);
+        p->SetInnerHeight(height);
+    }
+    OT_STGRBASE* DiagramRoot() const override { return diagram.root; }
+    void Restored() override { diagram.root->LayoutRoot(); }
+
+    /// What saving would write of the diagram, head and body.
+    QByteArray Bytes() {
+        diagram.root->LayoutRoot();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ValueWriter writer(&buffer);
+        WriteHead(writer);
+        diagram.root->WriteData(writer, FormatVersions::Current);
+        writer.Flush();
+        return bytes;
+    }
+
+    /// "a := 1"; while "i < 10" { "b" }; if "x" { "c" } { }; case "k" with its branches;
+    /// "d".
+    void Fill() {
+        OT_STGRGRP* top = diagram.root->Block;
+        Append(top, Statement(top, "a := 1"));
+        loop = new OT_STGRWHILE(top, 0, 0, 100, 20);
+        loop->TextWindow->SetText("i < 10");
+        Append(top, loop);
+        Append(loop->Body, Statement(loop->Body, "b"));
+        branch = new OT_STGRIF(top, 0, 0, 100, 20);
+        branch->TextWindow->SetText("x");
+        Append(top, branch);
+        Append(branch->LeftBranch, Statement(branch->LeftBranch, "c"));
+        cases = new OT_STGRCASE(top, 0, 0, 100, 20);
+        cases->TextWindow->SetText("k");
+        Append(top, cases);
+        Append(top, Statement(top, "d"));
+        Perform(diagram.root, SGM_REATTACH, 0, 0);
+    }
+
+    static OT_STGRELEM* Statement(OT_STGRGRP* block, const char* text) {
+        auto* s = new OT_STGRSEQ(block, 0, 0, 100, 20);
+        s->TextWindow->SetText(QByteArray(text));
+        return s;
+    }
+    static void Append(OT_STGRGRP* block, OT_STGRELEM* e) {
+        block->AppendChild(e);
+        Perform(e, SGM_REATTACH, 0, 0);
+    }
+    static void InsertAfter(OT_STGRELEM* place, OT_STGRELEM* e) {
+        e->Next = place->Next;
+        place->Next = e;
+        Perform(e, SGM_REATTACH, 0, 0);
+    }
+    static void Remove(OT_STGRGRP* block, OT_STGRELEM* e) {
+        OT_STGRELEM* q = block;
+        while (q->Next != e) q = q->Next;
+        q->Next = e->Next;
+        delete e;
+    }
+    static OT_STGRELEM* At(OT_STGRGRP* block, int index) {
+        OT_STGRELEM* e = block->First();
+        while (e && index-- > 0) e = e->Next;
+        return e;
+    }
+    OT_STGRGRP* Top() const { return diagram.root->Block; }
+
+    test::DiagramFixture diagram;
+    DocumentHistory history;
+    QPointer<OT_STGRWHILE> loop;
+    QPointer<OT_STGRIF> branch;
+    QPointer<OT_STGRCASE> cases;
+};
+
+enum class Edit {
+    LongerText,
+    EmptiedText,
+    Title,
+    LoopCondition,
+    CaseLabel,
+    WideText,
+    InsertFirst,
+    InsertLast,
+    InsertIntoEmptyBlock,
+    InsertIntoLoop,
+    DeleteFirst,
+    DeleteLast,
+    DeleteLoopWithBody,
+    DeleteThree,
+    DeleteNested,
+    MoveLastToTop,
+    BarWidth,
+    SplitRatio,
+    FrameWidth,
+    Colours,
+    Font,
+    PanelMoved,
+    PanelResized,
+};
+
+void Do(HistoryFixture& f, Edit edit) {
+    OT_STGRGRP* top = f.Top();
+    switch (edit) {
+        case Edit::LongerText:
+            f.At(top, 0)->TextWindow->SetText("a := 12345");
+            break;
+        case Edit::EmptiedText:
+            f.At(top, 4)->TextWindow->SetText(QByteArray());
+            break;
+        case Edit::Title:
+            f.diagram.root->TextWindow->SetText("Haupt");
+            break;
+        case Edit::LoopCondition:
+            f.loop->TextWindow->SetText("i < 20 und j > 3");
+            break;
+        case Edit::CaseLabel:
+            f.cases->FirstBranch->TextWindow->SetText("sonst");
+            break;
+        case Edit::WideText:
+            f.At(top, 0)->TextWindow->SetText(QByteArray(120, 'w'));
+            break;
+        case Edit::InsertFirst:
+            f.InsertAfter(top, f.Statement(top, "neu"));
+            break;
+        case Edit::InsertLast:
+            f.Append(top, f.Statement(top, "neu"));
+            break;
+        case Edit::InsertIntoEmptyBlock:
+            f.Append(f.branch->RightBranch, f.Statement(f.branch->RightBranch, "neu"));
+            break;
+        case Edit::InsertIntoLoop:
+            f.InsertAfter(f.loop->Body->First(), f.Statement(f.loop->Body, "b2"));
+            break;
+        case Edit::DeleteFirst:
+            f.Remove(top, f.At(top, 0));
+            break;
+        case Edit::DeleteLast:
+            f.Remove(top, f.At(top, 4));
+            break;
+        case Edit::DeleteLoopWithBody:
+            f.Remove(top, f.loop);
+            break;
+        case Edit::DeleteThree:
+            for (int i = 0; i < 3; ++i) f.Remove(top, f.At(top, 0));
+            break;
+        case Edit::DeleteNested:
+            f.Remove(f.branch->LeftBranch, f.branch->LeftBranch->First());
+            break;
+        case Edit::MoveLastToTop: {
+            OT_STGRELEM* last = f.At(top, 4);
+            const QByteArray text = last->TextWindow->GetText();
+            f.Remove(top, last);
+            f.InsertAfter(top, f.Statement(top, text.constData()));
+            break;
+        }
+        case Edit::BarWidth:
+            f.loop->BarWidth = 35;
+            break;
+        case Edit::SplitRatio:
+            f.branch->SplitRatio = 0.25;
+            break;
+        case Edit::FrameWidth:
+            f.diagram.root->FrameWidth = 31;
+            break;
+        case Edit::Colours: {
+            DiagramSettings s = f.diagram.root->Settings;
+            s.Hintergrund = Rgb(255, 255, 200);
+            s.Transparent = false;
+            f.diagram.root->ApplySettings(s);
+            break;
+        }
+        case Edit::Font: {
+            QFont font = f.diagram.panel->Font();
+            font.setPixelSize(17);
+            f.diagram.panel->SetFont(font, Rgb(0, 0, 160));
+            break;
+        }
+        case Edit::PanelMoved:
+            f.diagram.panel->SetBounds(40, 25, f.diagram.panel->Width(), f.diagram.panel->Height());
+            break;
+        case Edit::PanelResized:
+            f.diagram.panel->SetInnerWidth(f.diagram.panel->InnerWidth() + 150);
+            break;
+    }
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestDocumentHistory : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { FlushPostQueue(); }
+
+    void editUndoesAndRedoesToTheSameBytes_data() {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<QString>("name");
+        const QString text = QStringLiteral("Text ändern");
+        const QString insert = QStringLiteral("Einfügen");
+        const QString remove = QStringLiteral("Löschen");
+        const QString width = QStringLiteral("Breite ändern");
+        QTest::newRow("longer text") << Edit::LongerText << text;
+        QTest::newRow("text emptied") << Edit::EmptiedText << text;
+        QTest::newRow("diagram title") << Edit::Title << text;
+        QTest::newRow("loop condition over a body") << Edit::LoopCondition << text;
+        QTest::newRow("case label inside the branch list") << Edit::CaseLabel << text;
+        QTest::newRow("text that widens the panel") << Edit::WideText << text;
+        QTest::newRow("insert at the top") << Edit::InsertFirst << insert;
+        QTest::newRow("insert at the end") << Edit::InsertLast << insert;
+        QTest::newRow("insert into an empty block") << Edit::InsertIntoEmptyBlock << insert;
+        QTest::newRow("insert into a loop") << Edit::InsertIntoLoop << insert;
+        QTest::newRow("delete the first") << Edit::DeleteFirst << remove;
+        QTest::newRow("delete the last") << Edit::DeleteLast << remove;
+        QTest::newRow("delete a loop with its body") << Edit::DeleteLoopWithBody << remove;
+        QTest::newRow("delete three at once") << Edit::DeleteThree << remove;
+        QTest::newRow("delete inside a branch") << Edit::DeleteNested << remove;
+        QTest::newRow("move the last to the top")
+            << Edit::MoveLastToTop << QStringLiteral("Verschieben");
+        QTest::newRow("loop bar width") << Edit::BarWidth << width;
+        QTest::newRow("branch split") << Edit::SplitRatio << width;
+        QTest::newRow("frame width") << Edit::FrameWidth << width;
+        QTest::newRow("colours") << Edit::Colours << QStringLiteral("Farben");
+        QTest::newRow("font") << Edit::Font << QStringLiteral("Schrift");
+        QTest::newRow("panel moved") << Edit::PanelMoved << QStringLiteral("Verschieben");
+        QTest::newRow("panel resized") << Edit::PanelResized << QStringLiteral("Grösse ändern");
+    }
+    void editUndoesAndRedoesToTheSameBytes() {
+        QFETCH(Edit, edit);
+        QFETCH(QString, name);
+        HistoryFixture f;
+        const QByteArray before = f.Bytes();
+        Do(f, edit);
+        f.history.NoteChange();
+        FlushPostQueue();
+        const QByteArray after = f.Bytes();
+        QVERIFY(after != before);
+        QCOMPARE(f.history.Stack()->count(), 1);
+        QCOMPARE(f.history.Stack()->undoText(), name);
+
+        f.history.Undo();
+        QCOMPARE(f.Bytes(), before);
+        QVERIFY(f.history.CanRedo());
+        f.history.Redo();
+        QCOMPARE(f.Bytes(), after);
+        f.history.Undo();
+        QCOMPARE(f.Bytes(), before);
+        // Every one of these is rebuilt in place, from the records that differ.
+        QCOMPARE(f.history.FullRebuilds(), 0);
+    }
+
+    void untouchedElementsSurviveAnUndo() {
+        HistoryFixture f;
+        QPointer<OT_STGRELEM> last = f.At(f.Top(), 4);
+        QPointer<OT_TEXTWIND> inLoop = f.loop->Body->First()->TextWindow;
+        f.At(f.Top(), 0)->TextWindow->SetText("geändert");
+        f.history.NoteChange();
+        FlushPostQueue();
+        f.history.Undo();
+        f.history.Redo();
+        QVERIFY(last && inLoop && f.loop && f.branch && f.cases);
+        QCOMPARE(f.At(f.Top(), 4), last.data());
+        QCOMPARE(f.At(f.Top(), 0)->TextWindow->GetText(), QByteArrayLiteral("geändert"));
+    }
+
+    void anySequenceOfEditsUndoesAndRedoesExactly() {
+        // Random edits, undos and redos against a model of the states each step leads to.
+        HistoryFixture f;
+        QRandomGenerator random(12);
+        QList<QByteArray> states{f.Bytes()};
+        int index = 0;
+        const Edit repeatable[] = {Edit::LongerText,     Edit::InsertFirst, Edit::InsertLast,
+                                   Edit::InsertIntoLoop, Edit::DeleteFirst, Edit::BarWidth,
+                                   Edit::MoveLastToTop,  Edit::Font,        Edit::WideText};
+        for (int round = 0; round < 120; ++round) {
+            const int choice = int(random.bounded(10));
+            if (choice < 2 && f.history.CanUndo()) {
+                f.history.Undo();
+                --index;
+            } else if (choice < 4 && f.history.CanRedo()) {
+                f.history.Redo();
+                ++index;
+            } else {
+                Edit edit = repeatable[random.bounded(int(std::size(repeatable)))];
+                const bool enough = f.At(f.Top(), 4) && f.loop;
+                if (!enough) edit = Edit::InsertLast;
+                if (edit == Edit::BarWidth) f.loop->BarWidth = 20 + int(random.bounded(30));
+                if (edit == Edit::LongerText)
+                    f.At(f.Top(), 0)->TextWindow->SetText(QByteArray::number(round));
+                else if (edit != Edit::BarWidth)
+                    Do(f, edit);
+                f.history.NoteChange();
+                FlushPostQueue();
+                const QByteArray now = f.Bytes();
+                if (now == states[index]) continue;
+                states.resize(index + 1);
+                states.append(now);
+                ++index;
+            }
+            QCOMPARE(f.history.Stack()->index(), index);
+            QCOMPARE(f.Bytes(), states[index]);
+        }
+        while (f.history.CanUndo()) f.history.Undo();
+        QCOMPARE(f.Bytes(), states.first());
+        while (f.history.CanRedo()) f.history.Redo();
+        QCOMPARE(f.Bytes(), states.last());
+        QCOMPARE(f.history.FullRebuilds(), 0);
+    }
+
+    void oneActionIsOneStep() {
+        // A removal of three elements that reports itself three times, each report a few
+        // posted hops later than the one before.
+        HistoryFixture f;
+        const QByteArray before = f.Bytes();
+        QObject hop;
+        std::function<void(int)> report = [&](int hops) {
+            if (hops == 0) {
+                f.history.NoteChange();
+                return;
+            }
+            PostToQueue(&hop, [&report, hops](QObject*) { report(hops - 1); });
+        };
+        for (int i = 0; i < 3; ++i) {
+            PostToQueue(&hop, [&f, &report, i](QObject*) {
+                f.Remove(f.Top(), f.At(f.Top(), 0));
+                report(1 + 2 * i);
+            });
+        }
+        FlushPostQueue();
+        QCOMPARE(f.history.Stack()->count(), 1);
+        f.history.Undo();
+        QCOMPARE(f.Bytes(), before);
+    }
+
+    void reportsWithoutAChangeLeaveNoStep() {
+        HistoryFixture f;
+        f.history.NoteChange();
+        FlushPostQueue();
+        QCOMPARE(f.history.Stack()->count(), 0);
+        QVERIFY(!f.history.CanUndo());
+    }
+
+    void theActionsNameWins() {
+        HistoryFixture f;
+        f.history.NameAction(QStringLiteral("Ausschneiden"));
+        f.Remove(f.Top(), f.At(f.Top(), 0));
+        f.history.NoteChange();
+        FlushPostQueue();
+        QCOMPARE(f.history.Stack()->undoText(), QStringLiteral("Ausschneiden"));
+        // The name is used once.
+        f.Remove(f.Top(), f.At(f.Top(), 0));
+        f.history.NoteChange();
+        FlushPostQueue();
+        QCOMPARE(f.history.Stack()->undoText(), QStringLiteral("Löschen"));
+    }
+
+    void theSavedStateIsTheCleanOne() {
+        HistoryFixture f;
+        QVERIFY(f.history.Stack()->isClean());
+        Do(f, Edit::LongerText);
+        f.history.NoteChange();
+        FlushPostQueue();
+        QVERIFY(!f.history.Stack()->isClean());
+        f.history.MarkSaved();
+        QVERIFY(f.history.Stack()->isClean());
+        f.history.Undo();
+        QVERIFY(!f.history.Stack()->isClean());
+        f.history.Redo();
+        QVERIFY(f.history.Stack()->isClean());
+        // Saving with a change still on its way records it first.
+        Do(f, Edit::InsertLast);
+        f.history.NoteChange();
+        f.history.MarkSaved();
+        QCOMPARE(f.history.Stack()->count(), 2);
+        QVERIFY(f.history.Stack()->isClean());
+    }
+
+    void aChangeThatNeverReportedItselfIsNotLost() {
+        HistoryFixture f;
+        Do(f, Edit::InsertLast);
+        f.history.NoteChange();
+        FlushPostQueue();
+        const QByteArray reported = f.Bytes();
+        Do(f, Edit::PanelMoved);  // no report
+        const QByteArray unreported = f.Bytes();
+        f.history.Undo();
+        QCOMPARE(f.Bytes(), reported);
+        f.history.Redo();
+        QCOMPARE(f.Bytes(), unreported);
+    }
+
+    void aStaleDocumentIsReadAnewByADirectUndo() {
+        // Stepping the stack itself, past the history's own commands, still ends in the
+        // bytes of the step.
+        HistoryFixture f;
+        const QByteArray before = f.Bytes();
+        Do(f, Edit::DeleteLoopWithBody);
+        f.history.NoteChange();
+        FlushPostQueue();
+        f.At(f.Top(), 0)->TextWindow->SetText("unbemerkt");
+        f.history.Stack()->undo();
+        QCOMPARE(f.Bytes(), before);
+    }
+
+    void historiesAreSeparate() {
+        HistoryFixture one;
+        HistoryFixture two;
+        Do(one, Edit::DeleteFirst);
+        one.history.NoteChange();
+        Do(two, Edit::Title);
+        two.history.NoteChange();
+        FlushPostQueue();
+        const QByteArray twoAfter = two.Bytes();
+        one.history.Undo();
+        QCOMPARE(two.Bytes(), twoAfter);
+        QVERIFY(two.history.CanUndo());
+        QVERIFY(!one.history.CanUndo());
+    }
+
+    void aTextEditStepHoldsOnlyTheText() {
+        HistoryFixture f;
+        for (int i = 0; i < 400; ++i) f.Append(f.Top(), f.Statement(f.Top(), "x := x + 1"));
+        f.history.Reset();
+        const qint64 empty = f.history.MemoryBytes();
+        f.At(f.Top(), 200)->TextWindow->SetText("y := y + 1");
+        f.history.NoteChange();
+        FlushPostQueue();
+        QCOMPARE(f.history.Stack()->count(), 1);
+        QVERIFY2(f.history.MemoryBytes() - empty < 1000,
+                 qPrintable(QString::number(f.history.MemoryBytes() - empty)));
+        QVERIFY(f.Bytes().size() > 8000);
+    }
+};
+
+QTEST_MAIN(TestDocumentHistory)
+#include "tst_documenthistory.moc"
