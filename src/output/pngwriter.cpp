@@ -47,8 +47,13 @@ QByteArray Deflate(const QByteArray& raw) {
 QByteArray PngWriter::Encode(const QImage& source) {
     if (source.isNull() || source.width() > SideLimit || source.height() > SideLimit) return {};
     const bool alpha = source.hasAlphaChannel();
-    const QImage image =
-        source.convertToFormat(alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // A premultiplied picture (what a painter draws into) is read as it is, without a copy;
+    // its colours are divided out as they are written.
+    const bool premultiplied = source.format() == QImage::Format_ARGB32_Premultiplied;
+    const QImage image = premultiplied ? source
+                                       : source.convertToFormat(alpha ? QImage::Format_ARGB32
+                                                                      : QImage::Format_RGB32);
+    auto plain = [premultiplied](quint32 px) { return premultiplied ? qUnpremultiply(px) : px; };
     const int w = image.width(), h = image.height();
 
     // The colours, as long as a palette holds them.
@@ -92,7 +97,7 @@ QByteArray PngWriter::Encode(const QImage& source) {
             }
         } else {
             for (int x = 0; x < w; ++x) {
-                const QRgb px = row[x];
+                const QRgb px = alpha ? plain(row[x]) : row[x];
                 *out++ = char(qRed(px));
                 *out++ = char(qGreen(px));
                 *out++ = char(qBlue(px));
@@ -120,7 +125,7 @@ QByteArray PngWriter::Encode(const QImage& source) {
         QByteArray colours, transparency;
         bool anyTransparent = false;
         for (quint32 c : palette) {
-            const QRgb px = c;
+            const QRgb px = plain(c);
             colours.append(char(qRed(px))).append(char(qGreen(px))).append(char(qBlue(px)));
             transparency.append(char(qAlpha(px)));
             anyTransparent = anyTransparent || qAlpha(px) != 255;

@@ -42,8 +42,11 @@ void RunPrintPreview(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&fit, &paint](QPrinter* target) { paint(*target, fit); });
     if (auto* bar = dialog.findChild<QToolBar*>()) {
-        bar->addSeparator();
-        QAction* choice = bar->addAction(QString::fromUtf8(FitOnOnePageText()));
+        // At the front of the bar, where a narrow window still shows it.
+        QAction* first = bar->actions().value(0);
+        auto* choice = new QAction(QString::fromUtf8(FitOnOnePageText()), bar);
+        bar->insertAction(first, choice);
+        bar->insertSeparator(first);
         choice->setObjectName(QStringLiteral("FitOnOnePage"));
         choice->setCheckable(true);
         choice->setChecked(fit);

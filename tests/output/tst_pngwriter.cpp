@@ -41,6 +41,8 @@ private Q_SLOTS:
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 300; ++x) clearMany.setPixel(x, y, qRgba(x % 256, 10, 20, x % 200));
         QTest::newRow("transparent, many colours: RGBA") << clearMany << 6;
+        QTest::newRow("transparent, many colours, premultiplied: RGBA")
+            << clearMany.convertToFormat(QImage::Format_ARGB32_Premultiplied) << 6;
 
         QImage one(1, 1, QImage::Format_RGB32);
         one.fill(Qt::black);

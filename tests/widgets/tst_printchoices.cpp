@@ -1,0 +1,107 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "widgets/printchoices.h"
+
+using namespace kp;
+
+namespace {
+
+/// Runs `step` on the first top-level widget of type T once it is shown.
+template <typename T>
+void WhenShown(const std::function<void(T&)>& step) {
+    QTimer::singleShot(0, [step] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) {
+                step(*d);
+                return;
+            }
+        WhenShown<T>(step);
+    });
+}
+
+}  // namespace
+
+class TestPrintChoices : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private Q_SLOTS:
+    void printDialogOffersShrinkingOntoOnePage_data() {
+        QTest::addColumn<bool>("preset");
+        QTest::addColumn<bool>("click");
+        QTest::newRow("off, ticked") << false << true;
+        QTest::newRow("on, left") << true << false;
+        QTest::newRow("on, unticked") << true << true;
+    }
+    void printDialogOffersShrinkingOntoOnePage() {
+        QFETCH(bool, preset);
+        QFETCH(bool, click);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir_.filePath(QStringLiteral("x.pdf")));
+        bool seenPreset = !preset;
+        WhenShown<QPrintDialog>([&](QPrintDialog& d) {
+            auto* box = d.findChild<QCheckBox*>(QStringLiteral("FitOnOnePage"));
+            QVERIFY(box);
+            QCOMPARE(box->text(), QStringLiteral("Auf eine Seite verkleinern"));
+            seenPreset = box->isChecked();
+            if (click) QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+            d.accept();
+        });
+        bool fit = preset;
+        QVERIFY(PrintChoices::RunPrintDialog(printer, nullptr, fit));
+        QCOMPARE(seenPreset, preset);
+        QCOMPARE(fit, click ? !preset : preset);
+    }
+
+    void cancelledPrintDialogKeepsTheChoice() {
+        QPrinter printer;
+        WhenShown<QPrintDialog>([](QPrintDialog& d) {
+            if (auto* box = d.findChild<QCheckBox*>(QStringLiteral("FitOnOnePage")))
+                box->setChecked(true);
+            d.reject();
+        });
+        bool fit = false;
+        QVERIFY(!PrintChoices::RunPrintDialog(printer, nullptr, fit));
+        QVERIFY(!fit);
+    }
+
+    void previewPaintsAgainWhenTheChoiceChanges() {
+        QPrinter printer;
+        QList<bool> painted;
+        WhenShown<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            QAction* choice = d.findChild<QAction*>(QStringLiteral("FitOnOnePage"));
+            QVERIFY(choice);
+            QVERIFY(choice->isCheckable());
+            QCOMPARE(choice->text(), QStringLiteral("Auf eine Seite verkleinern"));
+            // Clicked like a user would, on its button in the tool bar.
+            auto* bar = d.findChild<QToolBar*>();
+            QWidget* button = bar->widgetForAction(choice);
+            QVERIFY(button && button->isVisible());
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::qWait(50);
+            d.accept();
+        });
+        bool fit = false;
+        PrintChoices::RunPrintPreview(printer, nullptr, fit,
+                                      [&painted](QPrinter&, bool f) { painted << f; });
+        QVERIFY(!painted.isEmpty());
+        QCOMPARE(painted.first(), false);
+        QCOMPARE(painted.last(), true);
+        QVERIFY(fit);
+    }
+};
+
+QTEST_MAIN(TestPrintChoices)
+#include "tst_printchoices.moc"
