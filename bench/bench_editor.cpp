@@ -73,13 +73,46 @@ double Ms(const QElapsedTimer& t) {
     return double(t.nsecsElapsed()) / 1e6;
 }
 
-/// What the event loop would do next: posted messages, pending events, then the paint of the
-/// view, which lays the diagram out first.
+/// Counts the paints of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+PaintCounter& Paints() {
+    static PaintCounter counter;
+    return counter;
+}
+
+/// What the event loop does after an action, until the user sees its result: the posted
+/// messages, the pending events and the paint of the view (which lays the diagram out first).
+/// A view that has not painted by then is painted.
 void Settle(Session& s) {
+    QWidget* viewport = s.doc ? s.doc->View()->viewport() : nullptr;
+    if (viewport) viewport->installEventFilter(&Paints());
+    const int before = Paints().paints;
     FlushPostQueue();
     QApplication::processEvents();
     FlushPostQueue();
-    if (s.doc) s.doc->View()->viewport()->repaint();
+    QApplication::processEvents();
+    if (viewport && Paints().paints == before) viewport->repaint();
+}
+
+/// The best of `times` runs of `run` (a figure below zero is a failure): the machine's other
+/// work only ever adds to a figure.
+template <class Run>
+double Best(int times, Run run) {
+    double best = -1;
+    for (int i = 0; i < times; ++i) {
+        const double v = run(i);
+        if (v < 0) return v;
+        best = best < 0 ? v : std::min(best, v);
+    }
+    return best;
 }
 
 long ProcStatusKb(const char* key) {
@@ -150,7 +183,10 @@ double Fail(Session& s, const char* what) {
 
 // --- the measured actions ---------------------------------------------------------------
 
-double MeasureOpen(Session& s) {
+void CloseAll(TMainForm& main);
+
+/// Opens the session's file in a new document window, the memory it takes measured if asked.
+double OpenDocumentOnce(Session& s, bool measureMemory) {
     malloc_trim(0);
     const long before = ProcStatusKb("VmRSS:");
     ResetPeakMemory();
@@ -160,10 +196,19 @@ double MeasureOpen(Session& s) {
     s.doc->SetClientSize(kViewport.width(), kViewport.height());
     Settle(s);
     const double ms = Ms(t);
-    s.peakBytes = double(ProcStatusKb("VmHWM:") - before) * 1024.0;
-    s.elements = CountElements(s.doc->Scene());
+    if (measureMemory) {
+        s.peakBytes = double(ProcStatusKb("VmHWM:") - before) * 1024.0;
+        s.elements = CountElements(s.doc->Scene());
+    }
     if (Viewport(s)->size() != kViewport) std::fprintf(stderr, "viewport is not 1280 x 1024\n");
     return ms;
+}
+
+double MeasureOpen(Session& s) {
+    return Best(3, [&](int i) {
+        if (i > 0) CloseAll(*s.main);
+        return OpenDocumentOnce(s, i == 0);
+    });
 }
 
 double MeasureClick(Session& s) {
@@ -172,16 +217,16 @@ double MeasureClick(Session& s) {
     if (!a || !b) return Fail(s, "no statement on screen");
     const QPoint pa = ViewPoint(s, a, {a->Width() / 2, a->Height() / 2});
     const QPoint pb = ViewPoint(s, b, {b->Width() / 2, b->Height() / 2});
-    constexpr int kClicks = 6;
-    QElapsedTimer t;
-    t.start();
-    for (int i = 0; i < kClicks; ++i) {
-        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pb : pa);
+    // The best of several clicks, each selecting the other statement.
+    const double ms = Best(6, [&](int i) {
+        QElapsedTimer t;
+        t.start();
+        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pa : pb);
         Settle(s);
-    }
-    const double ms = Ms(t) / kClicks;
-    if (b->State != ElementState::Selected) return Fail(s, "the click did not select");
-    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pb);  // deselects
+        return Ms(t);
+    });
+    if (a->State != ElementState::Selected) return Fail(s, "the click did not select");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pa);  // deselects
     Settle(s);
     return ms;
 }
@@ -232,7 +277,7 @@ double MeasurePaste(Session& s) {
     return ms;
 }
 
-double MeasureTextEdit(Session& s) {
+double EditTextOnce(Session& s, int run) {
     OT_STGRSEQ* st = VisibleStatement(s, 2);
     if (!st) return Fail(s, "no statement on screen");
     QElapsedTimer t;
@@ -243,7 +288,7 @@ double MeasureTextEdit(Session& s) {
         auto* dlg = qobject_cast<TMiniEditDlg*>(QApplication::activeModalWidget());
         if (!dlg || !dlg->isVisible()) return;
         poll.stop();
-        QTest::keyClicks(dlg->Textfeld, QStringLiteral("y := 2"));
+        QTest::keyClicks(dlg->Textfeld, QStringLiteral("y := %1").arg(run));
         t.start();
         QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
         confirmed = true;
@@ -260,7 +305,11 @@ double MeasureTextEdit(Session& s) {
     return ms;
 }
 
-double MeasureInsert(Session& s) {
+double MeasureTextEdit(Session& s) {
+    return Best(3, [&](int i) { return EditTextOnce(s, i); });
+}
+
+double InsertOnce(Session& s) {
     OT_STGRSEQ* st = VisibleStatement(s, 3);
     if (!st) return Fail(s, "no statement on screen");
     OT_STGRELEM* next = st->Next;
@@ -279,7 +328,11 @@ double MeasureInsert(Session& s) {
     return ms;
 }
 
-double MeasureDrag(Session& s) {
+double MeasureInsert(Session& s) {
+    return Best(3, [&](int) { return InsertOnce(s); });
+}
+
+double DragOnce(Session& s) {
     OT_HMOVER* handle = nullptr;
     if (OT_STGRLOOP* loop = VisibleLoop(s)) handle = loop->WidthHandle;
     if (!handle) handle = s.doc->Root()->WidthHandle;
@@ -301,6 +354,10 @@ double MeasureDrag(Session& s) {
     const double ms = Ms(t);
     if (handle->Position == before) return Fail(s, "the handle did not move");
     return ms;
+}
+
+double MeasureDrag(Session& s) {
+    return Best(3, [&](int) { return DragOnce(s); });
 }
 
 /// Every statement of the diagram, depth first.
@@ -377,13 +434,17 @@ double MeasureHistoryMemory(Session& s) {
     return double(s.doc->History().MemoryBytes()) / 1e6;
 }
 
-double MeasureSave(Session& s) {
+double SaveOnce(Session& s) {
     QElapsedTimer t;
     t.start();
     const bool saved = s.doc->SaveToFile(s.saveAs);
     Settle(s);
     const double ms = Ms(t);
     return saved ? ms : Fail(s, "saving failed");
+}
+
+double MeasureSave(Session& s) {
+    return Best(3, [&](int) { return SaveOnce(s); });
 }
 
 double MeasureMemory(Session& s) {
@@ -467,11 +528,11 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     return c;
 }
 
-double OpenOnce(TMainForm& main, const QString& file) {
+double OpenFileOnce(TMainForm& main, const QString& file) {
     Session s;
     s.main = &main;
     s.file = file;
-    const double ms = MeasureOpen(s);
+    const double ms = OpenDocumentOnce(s, false);
     CloseAll(main);
     return ms;
 }
@@ -569,7 +630,7 @@ int main(int argc, char* argv[]) {
         };
         for (const Extreme& e : cases) {
             const QString file = WriteFile(dir.path(), "extreme", e.build);
-            std::printf("%-44s %9.1f\n", e.name, OpenOnce(main, file));
+            std::printf("%-44s %9.1f\n", e.name, OpenFileOnce(main, file));
             std::fflush(stdout);
         }
     }

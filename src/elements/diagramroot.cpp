@@ -295,6 +295,22 @@ void OT_STGRBASE::HoldReadWidths() {
     FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
+OT_STGRBASE* DiagramRootIn(const QGraphicsScene* scene) {
+    if (!scene) return nullptr;
+    static QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>> found;
+    if (const auto it = found.constFind(scene);
+        it != found.cend() && *it && (*it)->scene() == scene)
+        return *it;
+    const QList<QGraphicsItem*> items = scene->items();
+    for (QGraphicsItem* item : items)
+        if (auto* root = dynamic_cast<OT_STGRBASE*>(item)) {
+            found.insert(scene, root);
+            return root;
+        }
+    found.remove(scene);
+    return nullptr;
+}
+
 void LayoutRootsOf(QGraphicsScene* scene) {
     if (!scene) return;
     const QList<QGraphicsItem*> top = scene->items();

@@ -96,4 +96,9 @@ private:
 /// never changes the geometry it is painting).
 void LayoutRootsOf(class QGraphicsScene* scene);
 
+/// The diagram root in `scene` (the first in stacking order where there are several), or none.
+/// The one found is remembered for the scene, so that asking on every press costs nothing: the
+/// scene's item list sorts every item of the diagram.
+OT_STGRBASE* DiagramRootIn(const QGraphicsScene* scene);
+
 }  // namespace kp

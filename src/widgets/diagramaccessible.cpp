@@ -11,11 +11,7 @@ namespace kp {
 namespace {
 
 OT_STGRBASE* RootOf(const QGraphicsScene* scene) {
-    if (!scene) return nullptr;
-    const QList<QGraphicsItem*> items = scene->items();
-    for (QGraphicsItem* item : items)
-        if (auto* root = dynamic_cast<OT_STGRBASE*>(item)) return root;
-    return nullptr;
+    return DiagramRootIn(scene);
 }
 
 QGraphicsView* ViewOf(const QGraphicsScene* scene) {

@@ -45,11 +45,7 @@ std::unique_ptr<Session>& TheSession() {
 bool replaying = false;
 
 OT_STGRBASE* RootOfScene(QGraphicsScene* scene) {
-    if (!scene) return nullptr;
-    const QList<QGraphicsItem*> items = scene->items();
-    for (QGraphicsItem* item : items)
-        if (auto* root = dynamic_cast<OT_STGRBASE*>(item)) return root;
-    return nullptr;
+    return DiagramRootIn(scene);
 }
 
 /// The element at a viewport point of `view`, and whether a width handle lies there.

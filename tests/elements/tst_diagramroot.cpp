@@ -1,5 +1,6 @@
 #include <QMap>
 #include <QTest>
+#include <memory>
 
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
@@ -206,6 +207,28 @@ private Q_SLOTS:
         delete gone;
         second.root->DeselectAll();
         QCOMPARE(e->State, ElementState::Normal);
+    }
+
+    void theRootOfASceneFollowsTheRoot() {
+        QGraphicsScene empty;
+        QCOMPARE(DiagramRootIn(&empty), nullptr);
+        QCOMPARE(DiagramRootIn(nullptr), nullptr);
+        auto f = std::make_unique<DiagramFixture>();
+        QCOMPARE(DiagramRootIn(&f->scene), f->root);
+        QCOMPARE(DiagramRootIn(&f->scene), f->root);  // asked again: the same
+        // The root moves to another scene: found there, and no longer in its first.
+        QGraphicsScene other;
+        f->scene.removeItem(f->panel);
+        other.addItem(f->panel);
+        QCOMPARE(DiagramRootIn(&f->scene), nullptr);
+        QCOMPARE(DiagramRootIn(&other), f->root);
+        // Another diagram in its place after the first is freed.
+        other.removeItem(f->panel);
+        f->scene.addItem(f->panel);
+        f.reset();
+        DiagramFixture second;
+        QCOMPARE(DiagramRootIn(&second.scene), second.root);
+        QCOMPARE(DiagramRootIn(&other), nullptr);
     }
 
     void newSettingsRecolourAndClearTheSelection() {
