@@ -63,10 +63,11 @@ void OT_STGRTAG::FillBackground(DrawSurface& surface) {
 
 void OT_STGRTAG::DrawInsertMark(DrawSurface& surface, quint8 s) {
     const QRect clip = surface.ClipBox();
+    const int stripe = MarkStripe();
     if (s == ElementState::InsertBefore)
-        surface.InvertRect(QRect(clip.left(), clip.top(), 4, clip.height()));
+        surface.InvertRect(QRect(clip.left(), clip.top(), stripe, clip.height()));
     else if (s == ElementState::InsertAfter)
-        surface.InvertRect(QRect(QPoint(clip.right() + 1 - 4, Drop), clip.bottomRight()));
+        surface.InvertRect(QRect(QPoint(clip.right() + 1 - stripe, Drop), clip.bottomRight()));
 }
 
 bool OT_STGRTAG::TrackInsertPosition(const Message& mouse) {

@@ -127,6 +127,11 @@ int OT_STGROBJ::InsertBand() const {
     return Root ? Root->InsertBand : OT_STGRBASE::kInsertBand;
 }
 
+int OT_STGROBJ::MarkStripe() const {
+    // 4 of the 5 band pixels.
+    return std::max(4, InsertBand() * 4 / OT_STGRBASE::kInsertBand);
+}
+
 void OT_STGROBJ::OffsetToParent(QPoint& point) const {
     point += QPoint(Left(), Top());
 }
@@ -158,10 +163,11 @@ void OT_STGROBJ::CopyToClipboard() {
 
 void OT_STGROBJ::DrawInsertMark(DrawSurface& surface, quint8 s) {
     const QRect clip = surface.ClipBox();
+    const int stripe = MarkStripe();
     if (s == ElementState::InsertBefore)
-        surface.InvertRect(QRect(clip.left(), clip.top(), clip.width(), 4));
+        surface.InvertRect(QRect(clip.left(), clip.top(), clip.width(), stripe));
     else if (s == ElementState::InsertAfter)
-        surface.InvertRect(QRect(clip.left(), clip.bottom() + 1 - 4, clip.width(), 4));
+        surface.InvertRect(QRect(clip.left(), clip.bottom() + 1 - stripe, clip.width(), stripe));
 }
 
 bool OT_STGROBJ::TrackInsertPosition(const Message& mouse) {

@@ -64,6 +64,9 @@ public:
     /// Rows and columns along the edges that mean "insert here" (or "ask the enclosing
     /// element") while inserting, in diagram pixels; the diagram's view sets it by its scale.
     int InsertBand() const;
+    /// The thickness of an insert stripe: 4 pixels, thicker where the bands are wider, so
+    /// that the stripe stays visible at a low view scale.
+    int MarkStripe() const;
 
     /// The element's parent as an element (none for the root).
     OT_STGROBJ* ParentElement() const;

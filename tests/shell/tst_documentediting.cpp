@@ -5,9 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QUndoStack>
 
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
@@ -192,6 +194,55 @@ private Q_SLOTS:
         QCOMPARE(Main().ToolBox->windowTitle(), QStringLiteral("ToolForm"));
     }
 
+    void eachKeyboardMoveAndDropIsOneUndoStep() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        for (int i = 0; i < 3; ++i) Key(Qt::Key_Insert);
+        OT_STGRGRP* block = doc->Root()->Block;
+        const QList<QByteArray> names{"eins", "zwei", "drei"};
+        OT_STGRELEM* e = block->First();
+        for (const QByteArray& n : names) {
+            e->TextWindow->SetText(n);
+            e = e->Next;
+        }
+        doc->History().Reset();
+        QUndoStack* stack = doc->History().Stack();
+
+        ElementTree::Select(doc->Root(), block->First());
+        Key(Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+        doc->History().Settle();
+        QCOMPARE(Outline(doc->Root()), QStringLiteral("Procedure[zwei; eins; drei]"));
+        QCOMPARE(stack->count(), 1);
+
+        // A drop: "drei" before "zwei".
+        auto viewPoint = [doc](const QGraphicsItem* item, QPoint local) {
+            return doc->View()->mapFromScene(item->mapToScene(QPointF(local)));
+        };
+        LayoutRootsOf(doc->Scene());
+        QWidget* vp = doc->View()->viewport();
+        OT_STGRELEM* drei = block->First()->Next->Next;
+        const QPoint from = viewPoint(drei, QPoint(20, 8));
+        const QPoint to = viewPoint(block->First(), QPoint(20, 1));
+        QTest::mouseClick(vp, Qt::LeftButton, {}, from);
+        QTest::mousePress(vp, Qt::LeftButton, {}, from);
+        QTest::mouseMove(vp, from + QPoint(0, -QApplication::startDragDistance() - 2));
+        QTest::mouseMove(vp, to);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+        FlushPostQueue();
+        doc->History().Settle();
+        QCOMPARE(Outline(doc->Root()), QStringLiteral("Procedure[drei; zwei; eins]"));
+        QCOMPARE(stack->count(), 2);
+
+        doc->History().Undo();
+        QCOMPARE(Outline(doc->Root()), QStringLiteral("Procedure[zwei; eins; drei]"));
+        doc->History().Undo();
+        QCOMPARE(Outline(doc->Root()), QStringLiteral("Procedure[eins; zwei; drei]"));
+        QVERIFY(!doc->Modified());
+        doc->History().Redo();
+        doc->History().Redo();
+        QCOMPARE(Outline(doc->Root()), QStringLiteral("Procedure[drei; zwei; eins]"));
+    }
+
     void zoomKeepsTheFileBytes() {
         QTemporaryDir dir;
         TMDIChild* doc = Main().OpenDocument(QString());
@@ -321,6 +372,9 @@ private Q_SLOTS:
         // Into the other document: the pointer stays with the view it was pressed in, which
         // finds the view under it.
         OT_STGRELEM* zwei = block->First()->Next->Next;
+        left->History().Settle();
+        const int leftSteps = left->History().Stack()->count();
+        const int rightSteps = right->History().Stack()->count();
         const QPoint press = viewPoint(left, zwei, QPoint(20, 8));
         QTest::mouseClick(source, Qt::LeftButton, {}, press);
         QTest::mousePress(source, Qt::LeftButton, {}, press);
@@ -336,6 +390,11 @@ private Q_SLOTS:
         QVERIFY(right->Modified());
         QCOMPARE(ElementTree::Current(right->Root()), zwei);
         QCOMPARE(zwei->scene(), right->Scene());
+        // One step in each document.
+        left->History().Settle();
+        right->History().Settle();
+        QCOMPARE(left->History().Stack()->count(), leftSteps + 1);
+        QCOMPARE(right->History().Stack()->count(), rightSteps + 1);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "elements/elementtree.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
+#include "support/recordingsurface.h"
 #include "support/smalldiagram.h"
 #include "support/testelements.h"
 #include "widgets/viewzoom.h"
@@ -74,6 +75,46 @@ private Q_SLOTS:
         QCOMPARE(OT_STGRBASE::InsertBandForScale(scale), band);
         // Never below 5 screen pixels.
         QVERIFY(band * scale >= 4.95);
+    }
+
+    void markerStripesStayVisible_data() {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("caseBefore");
+        // A 100 x 60 statement; a case branch 50 wide.
+        QTest::newRow("25 %") << 25 << "invert 0,0 100x16"
+                              << "invert 0,44 100x16"
+                              << "invert 0,0 16x60";
+        QTest::newRow("50 %") << 50 << "invert 0,0 100x8"
+                              << "invert 0,52 100x8"
+                              << "invert 0,0 8x60";
+        QTest::newRow("100 %: the stripe of 4") << 100 << "invert 0,0 100x4"
+                                                << "invert 0,56 100x4"
+                                                << "invert 0,0 4x60";
+        QTest::newRow("200 %") << 200 << "invert 0,0 100x4"
+                               << "invert 0,56 100x4"
+                               << "invert 0,0 4x60";
+    }
+    void markerStripesStayVisible() {
+        QFETCH(int, percent);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, caseBefore);
+        SmallDiagram g;
+        ViewZoom zoom(g.view.get());
+        zoom.SetPercent(percent);
+        for (auto [state, expected] : {std::pair{ElementState::InsertBefore, before},
+                                       std::pair{ElementState::InsertAfter, after}}) {
+            RecordingSurface s;
+            s.clip = QRect(0, 0, 100, 60);
+            g.a->DrawInsertMark(s, state);
+            QCOMPARE(s.log, QStringList{expected});
+        }
+        RecordingSurface s;
+        s.clip = QRect(0, 0, 50, 60);
+        g.m->FirstBranch->DrawInsertMark(s, ElementState::InsertBefore);
+        QCOMPARE(s.log, QStringList{caseBefore});
     }
 
     void clicksHitTheSameElements_data() {
