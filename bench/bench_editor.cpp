@@ -7,7 +7,7 @@
 // biggest sizes, and the undo history's memory after 1,000 text edits. Then the extremes: deep
 // nesting, a very wide multi-way branch and a very long flat diagram.
 //
-//   scripts/bench.sh [--no-extremes] [--nested | --flat] [statements ...]
+//   scripts/bench.sh [--no-extremes | --extremes] [--nested | --flat] [statements ...]
 //       builds the release build and runs this offscreen, then under xvfb-run;
 //   QT_QPA_PLATFORM=offscreen build-release/bench_editor [the same options]
 //       runs it alone.
@@ -548,6 +548,8 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-extremes") == 0)
             extremes = false;
+        else if (std::strcmp(argv[i], "--extremes") == 0)
+            shapes.clear();
         else if (std::strcmp(argv[i], "--nested") == 0)
             shapes = {Shape::Nested};
         else if (std::strcmp(argv[i], "--flat") == 0)
@@ -570,51 +572,52 @@ int main(int argc, char* argv[]) {
     for (Shape shape : shapes)
         for (int n : sizes) columns.push_back(RunColumn(main, dir.path(), shape, n));
 
-    std::printf("Platform: %s; every figure is one run on one core of this machine.\n\n",
-                qPrintable(QGuiApplication::platformName()));
-    std::printf("%-34s", "action");
-    for (Shape shape : shapes) {
-        for (int n : sizes)
-            std::printf(" %9s", qPrintable(QStringLiteral("%1 %2")
-                                               .arg(QLatin1StringView(ShapeName(shape)).left(1))
-                                               .arg(n)));
-        if (sizes.size() > 1) std::printf(" %7s", "ratio");
-    }
-    std::printf("\n");
-    const size_t per = sizes.size();
-    for (int a = 0; a < kActionCount; ++a) {
-        std::printf("%-30s %3s", kActions[a].name, kActions[a].unit);
-        for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
-            for (size_t i = 0; i < per; ++i) {
-                const double v = columns[shapeAt * per + i].figures[size_t(a)];
-                if (v < 0)
-                    std::printf(" %9s", "failed");
-                else
-                    std::printf(" %9.1f", v);
-            }
-            if (per > 1) {
-                const double last = columns[shapeAt * per + per - 1].figures[size_t(a)];
-                const double prev = columns[shapeAt * per + per - 2].figures[size_t(a)];
-                if (last >= 0 && prev > 0)
-                    std::printf(" %7.2f", last / prev);
-                else
-                    std::printf(" %7s", "-");
-            }
+    if (!columns.empty()) {
+        std::printf("Platform: %s; every figure is the best of a few runs, in one thread.\n\n",
+                    qPrintable(QGuiApplication::platformName()));
+        std::printf("%-34s", "action");
+        for (Shape shape : shapes) {
+            for (int n : sizes)
+                std::printf(" %9s", qPrintable(QStringLiteral("%1 %2")
+                                                   .arg(QLatin1StringView(ShapeName(shape)).left(1))
+                                                   .arg(n)));
+            if (sizes.size() > 1) std::printf(" %7s", "ratio");
         }
         std::printf("\n");
+        const size_t per = sizes.size();
+        for (int a = 0; a < kActionCount; ++a) {
+            std::printf("%-30s %3s", kActions[a].name, kActions[a].unit);
+            for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
+                for (size_t i = 0; i < per; ++i) {
+                    const double v = columns[shapeAt * per + i].figures[size_t(a)];
+                    if (v < 0)
+                        std::printf(" %9s", "failed");
+                    else
+                        std::printf(" %9.1f", v);
+                }
+                if (per > 1) {
+                    const double last = columns[shapeAt * per + per - 1].figures[size_t(a)];
+                    const double prev = columns[shapeAt * per + per - 2].figures[size_t(a)];
+                    if (last >= 0 && prev > 0)
+                        std::printf(" %7.2f", last / prev);
+                    else
+                        std::printf(" %7s", "-");
+                }
+            }
+            std::printf("\n");
+        }
+        std::printf("%-34s", "elements");
+        for (size_t i = 0; i < columns.size(); ++i) {
+            std::printf(" %9d", columns[i].elements);
+            if (per > 1 && i % per == per - 1) std::printf(" %7s", "");
+        }
+        std::printf("\nratio: the biggest size's figure over the one before (%d / %d statements)\n",
+                    sizes.back(), sizes.size() > 1 ? sizes[sizes.size() - 2] : sizes.back());
+        for (const Column& c : columns)
+            if (!c.failure.isEmpty())
+                std::printf("failed at %s %d: %s\n", ShapeName(c.shape), c.statements,
+                            c.failure.constData());
     }
-    std::printf("%-34s", "elements");
-    for (size_t i = 0; i < columns.size(); ++i) {
-        std::printf(" %9d", columns[i].elements);
-        if (per > 1 && i % per == per - 1) std::printf(" %7s", "");
-    }
-    std::printf("\nratio: the biggest size's figure over the one before (%d / %d statements)\n",
-                sizes.back(), sizes.size() > 1 ? sizes[sizes.size() - 2] : sizes.back());
-    for (const Column& c : columns)
-        if (!c.failure.isEmpty())
-            std::printf("failed at %s %d: %s\n", ShapeName(c.shape), c.statements,
-                        c.failure.constData());
-
     if (extremes) {
         std::printf("\nextremes                                     ms\n");
         struct Extreme {

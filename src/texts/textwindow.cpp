@@ -3,6 +3,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QPointer>
+#include <QVarLengthArray>
 
 #include "fileformat/oldfilereader.h"
 #include "platform/codepage1252.h"
@@ -137,13 +138,28 @@ int OT_TEXTWIND::HeightForWidth(int width) {
     int h = 20;
     if (!Content.isEmpty()) {
         const int lh = LineHeight();
+        // Every step lays the lines out again from the start, mostly at the widths of the step
+        // before: a line already broken at its place and width is not broken again.
+        struct Break {
+            qsizetype pos;
+            int available;
+            int count;
+        };
+        QVarLengthArray<Break, 32> known;
+        const auto breakLine = [&](qsizetype pos, int available) {
+            for (const Break& b : known)
+                if (b.pos == pos && b.available == available) return b.count;
+            const int count = BreakLine(pos, available);
+            known.append(Break{pos, available, count});
+            return count;
+        };
         // Half-line steps let a shape whose line widths depend on the height grow by half
         // a line; ten lines at most are laid out.
         for (int i = 1; i <= 21; ++i) {
             h = (i * lh) / 2 + TopMargin + BottomMargin;
             qsizetype pos = 0;
             for (int n = 1; n <= i / 2; ++n) {
-                pos += BreakLine(pos, LineWidth(width, h, lh, n));
+                pos += breakLine(pos, LineWidth(width, h, lh, n));
                 SkipBlanks(pos);
             }
             if (AtEnd(pos)) break;
