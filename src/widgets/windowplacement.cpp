@@ -23,12 +23,15 @@ QRect ReachableBounds(const StoredBounds& saved, const QRect& area, QSize keep) 
     const qint64 keepWidth = keep.isEmpty() ? width : std::clamp<qint64>(keep.width(), 1, width);
     const qint64 keepHeight =
         keep.isEmpty() ? height : std::clamp<qint64>(keep.height(), 1, height);
-    // The part to keep must lie in the area; the rest may stand out to the left or right, and
-    // below.
-    const qint64 left = Into(saved.left, width, area.left() - (width - keepWidth),
-                             std::max<qint64>(width, area.width() + (width - keepWidth) * 2));
-    const qint64 top = Into(saved.top, height, area.top(),
-                            std::max<qint64>(height, area.height() + (height - keepHeight)));
+    // A window whose part to keep lies in the area stays where it is (it may stand out to the
+    // left, the right and below); any other comes back into the area whole.
+    const bool reachable = saved.left >= area.left() - (width - keepWidth) &&
+                           saved.left <= qint64(area.left()) + area.width() - keepWidth &&
+                           saved.top >= area.top() &&
+                           saved.top <= qint64(area.top()) + area.height() - keepHeight;
+    if (reachable) return QRect(int(saved.left), int(saved.top), int(width), int(height));
+    const qint64 left = Into(saved.left, width, area.left(), std::max<qint64>(width, area.width()));
+    const qint64 top = Into(saved.top, height, area.top(), std::max<qint64>(height, area.height()));
     return QRect(int(left), int(top), int(width), int(height));
 }
 

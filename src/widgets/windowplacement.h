@@ -14,10 +14,10 @@ struct StoredBounds {
 };
 
 /// Where a window whose bounds were read goes so that its title bar can be reached: its size
-/// is cut to the area (and is at least 1 × 1), then it is moved as far as needed for `keep`
-/// of it to lie inside the area: that many pixels of its width and of its height from the
-/// top (its top never above the area's). An empty `keep` keeps the whole window inside. A
-/// window that is placed so already keeps its bounds.
+/// is cut to the area (and is at least 1 × 1); a window with `keep` of it inside the area
+/// (that many pixels of its width, and of its height from the top, its top not above the
+/// area's) stays where it is, any other comes back into the area whole. An empty `keep` is
+/// the whole window.
 QRect ReachableBounds(const StoredBounds& saved, const QRect& area, QSize keep = QSize());
 
 /// The same for a window whose height may stand out below the area (a document window: its

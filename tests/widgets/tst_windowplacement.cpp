@@ -57,16 +57,18 @@ private Q_SLOTS:
             << StoredBounds{-400, 60, 600, 400} << QRect(-400, 60, 600, 400);
         QTest::newRow("standing out below stays")
             << StoredBounds{50, 900, 600, 400} << QRect(50, 900, 600, 400);
-        QTest::newRow("too far right keeps 100 pixels")
-            << StoredBounds{1250, 60, 600, 400} << QRect(1180, 60, 600, 400);
-        QTest::newRow("too far left keeps 100 pixels")
-            << StoredBounds{-590, 60, 600, 400} << QRect(-500, 60, 600, 400);
-        QTest::newRow("too far down keeps the title bar")
-            << StoredBounds{50, 990, 600, 400} << QRect(50, 970, 600, 400);
+        QTest::newRow("100 pixels inside at the right stays")
+            << StoredBounds{1180, 60, 600, 400} << QRect(1180, 60, 600, 400);
+        QTest::newRow("too far right comes back whole")
+            << StoredBounds{1250, 60, 600, 400} << QRect(680, 60, 600, 400);
+        QTest::newRow("too far left comes back whole")
+            << StoredBounds{-590, 60, 600, 400} << QRect(0, 60, 600, 400);
+        QTest::newRow("too far down comes back whole")
+            << StoredBounds{50, 990, 600, 400} << QRect(50, 600, 600, 400);
         QTest::newRow("title bar above the top")
             << StoredBounds{50, -5, 600, 400} << QRect(50, 0, 600, 400);
         QTest::newRow("huge") << StoredBounds{2147483647, 2147483647, 2147483647, 2147483647}
-                              << QRect(1180, 970, 1280, 1000);
+                              << QRect(0, 0, 1280, 1000);
     }
     void partOfTheWindowKeptInside() {
         QFETCH(StoredBounds, saved);
