@@ -27,8 +27,15 @@ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKP_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target "fuzz_$target" fuzz_seeds
 
+defaults=()
 case $target in
     settingsfile) dictionary=fuzz/dictionaries/settings.dict ;;
+    documentwindow)
+        dictionary=fuzz/dictionaries/diagram.dict
+        # The leak check after every input costs the window target five times the input (Qt's
+        # caches grow); "-detect_leaks=1 -runs=0" replays the corpus with it.
+        defaults=(-detect_leaks=0)
+        ;;
     *) dictionary=fuzz/dictionaries/diagram.dict ;;
 esac
 corpus=build-fuzz/corpus/$target
@@ -48,5 +55,5 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build-fuzz/fuzz/fuzz_seeds "$KP_FUZZ_HOME/seeds" >/dev/null
 # An input over one second counts as a hang.
 build-fuzz/fuzz/"fuzz_$target" -dict="$dictionary" -timeout=1 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" "$@" \
+    -artifact_prefix="$findings/" "${defaults[@]}" "$@" \
     "$corpus" "$KP_FUZZ_HOME/seeds/$target" "fuzz/regressions/$target"
