@@ -24,7 +24,7 @@ fi
 shift
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKP_FUZZ=ON >/dev/null
+    -DCMAKE_CXX_COMPILER=clang++ -DKP_FUZZ=ON >/dev/null
 cmake --build build-fuzz --target "fuzz_$target" fuzz_seeds
 
 defaults=()

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# What a fuzz target's inputs reach of the program's code: builds the target with source-based
+# coverage in build-fuzzcov/, replays the inputs and prints llvm-cov's table for src/.
+#
+#     scripts/fuzz-coverage.sh TARGET [FOLDER ...]
+#
+# Without folders it replays what scripts/fuzz.sh collected (build-fuzz/corpus/TARGET), the
+# seeds and fuzz/regressions/TARGET.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+kp_install_packages
+kp_install_fuzz_packages
+
+targets="diagramfile documentwindow clipboardrecord settingsfile"
+target=${1:-}
+if [[ " $targets " != *" $target "* ]] || [ -z "$target" ]; then
+    echo "Aufruf: scripts/fuzz-coverage.sh ZIEL [ORDNER ...]; ZIEL: ${targets// /, }" >&2
+    exit 2
+fi
+shift
+
+cmake -S . -B build-fuzzcov -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DKP_FUZZ=ON -DKP_FUZZ_COVERAGE=ON >/dev/null
+cmake --build build-fuzzcov --target "fuzz_$target" fuzz_seeds
+
+export QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype
+KP_FUZZ_HOME=$(mktemp -d)
+trap 'rm -rf "$KP_FUZZ_HOME"' EXIT
+export HOME="$KP_FUZZ_HOME" XDG_CONFIG_HOME="$KP_FUZZ_HOME/.config" XDG_RUNTIME_DIR="$KP_FUZZ_HOME/run"
+mkdir -p "$XDG_RUNTIME_DIR" "$KP_FUZZ_HOME/none"; chmod 700 "$XDG_RUNTIME_DIR"
+
+folders=("$@")
+if [ ${#folders[@]} -eq 0 ]; then
+    LLVM_PROFILE_FILE=/dev/null build-fuzzcov/fuzz/fuzz_seeds "$KP_FUZZ_HOME/seeds" >/dev/null
+    folders=("$KP_FUZZ_HOME/seeds/$target" "fuzz/regressions/$target")
+    [ -d "build-fuzz/corpus/$target" ] && folders+=("build-fuzz/corpus/$target")
+fi
+profile=build-fuzzcov/$target
+LLVM_PROFILE_FILE="$profile.profraw" build-fuzzcov/fuzz/"fuzz_$target" -runs=0 \
+    "$KP_FUZZ_HOME/none" "${folders[@]}" 2>&1 | grep -a "INITED" || true
+llvm-profdata merge -sparse "$profile.profraw" -o "$profile.profdata"
+llvm-cov report build-fuzzcov/fuzz/"fuzz_$target" -instr-profile="$profile.profdata" "$PWD/src"
