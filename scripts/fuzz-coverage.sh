@@ -40,4 +40,12 @@ profile=build-fuzzcov/$target
 LLVM_PROFILE_FILE="$profile.profraw" build-fuzzcov/fuzz/"fuzz_$target" -runs=0 \
     "$KP_FUZZ_HOME/none" "${folders[@]}" 2>&1 | grep -a "INITED" || true
 llvm-profdata merge -sparse "$profile.profraw" -o "$profile.profdata"
-llvm-cov report build-fuzzcov/fuzz/"fuzz_$target" -instr-profile="$profile.profdata" "$PWD/src"
+# The files the inputs reach at all, and their sum.
+llvm-cov report build-fuzzcov/fuzz/"fuzz_$target" -instr-profile="$profile.profdata" "$PWD/src" |
+    awk '$1 == "Filename" { printf "%-40s %14s %14s\n", "file", "lines", "branches"; next }
+         NF == 13 && $1 != "TOTAL" && $5 > $6 {
+             printf "%-40s %6d/%-6d %5.1f%% %6d/%-6d\n", $1, $8 - $9, $8, 100 * ($8 - $9) / $8, $11 - $12, $11
+             lines += $8; missed += $9; branches += $11; bmissed += $12 }
+         END { printf "%-40s %6d/%-6d %5.1f%% %6d/%-6d %5.1f%%\n", "reached files", lines - missed, lines,
+                      100 * (lines - missed) / lines, branches - bmissed, branches,
+                      100 * (branches - bmissed) / branches }'
