@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,15 @@ int CountElements(QGraphicsScene* scene) {
 
 QPoint ViewPoint(Session& s, const QGraphicsItem* item, QPoint local) {
     return s.doc->View()->mapFromScene(item->mapToScene(QPointF(local)));
+}
+
+/// A pointer move over `w` to `pos` with `buttons` held. Sent as the window system sends it,
+/// not by moving the real pointer (QTest::mouseMove moves the X server's pointer, whose events
+/// come later and without the buttons the test holds).
+void MoveMouse(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton,
+                     buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
 }
 
 QWidget* Viewport(Session& s) {
@@ -268,7 +278,7 @@ double MeasurePaste(Session& s) {
     s.doc->Commands().InsertElem()->trigger();
     Settle(s);
     const QPoint at = ViewPoint(s, target, {target->Width() / 2, 2});
-    QTest::mouseMove(Viewport(s), at);
+    MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
     const double ms = Ms(t);
@@ -297,7 +307,7 @@ double EditTextOnce(Session& s, int run) {
     poll.start();
     const QByteArray old = st->TextWindow->GetText();
     // Ctrl+E edits the text under the pointer.
-    QTest::mouseMove(Viewport(s), ViewPoint(s, st, {10, st->Height() / 2}));
+    MoveMouse(Viewport(s), ViewPoint(s, st, {10, st->Height() / 2}));
     QTest::keyClick(s.doc->View(), Qt::Key_E, Qt::ControlModifier);
     Settle(s);
     const double ms = Ms(t);
@@ -318,7 +328,7 @@ double InsertOnce(Session& s) {
     const QPoint at = ViewPoint(s, st, {st->Width() / 2, st->Height() - 2});
     QElapsedTimer t;
     t.start();
-    QTest::mouseMove(Viewport(s), at);
+    MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
     const double ms = Ms(t);
@@ -340,13 +350,13 @@ double DragOnce(Session& s) {
     const int before = handle->Position;
     const QPoint from = ViewPoint(s, handle, {handle->Width() / 2, y});
     const QPoint to = from + QPoint(12, 0);
-    QTest::mouseMove(Viewport(s), from);
+    MoveMouse(Viewport(s), from);
     Settle(s);
     QElapsedTimer t;
     t.start();
     QTest::mousePress(Viewport(s), Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(Viewport(s), from + QPoint(3 * i, 0));
+        MoveMouse(Viewport(s), from + QPoint(3 * i, 0), Qt::LeftButton);
         Settle(s);
     }
     QTest::mouseRelease(Viewport(s), Qt::LeftButton, {}, to);
