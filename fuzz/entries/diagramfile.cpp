@@ -1,5 +1,7 @@
 #include "elements/classregistry.h"
+#include "elements/diagramroot.h"
 #include "entries/barediagram.h"
+#include "entries/countingsurface.h"
 #include "entries/entrypoints.h"
 #include "entries/faults.h"
 
@@ -28,6 +30,9 @@ QString CheckDiagramFile(const QByteArray& input) {
     RegisterStandardElements();
     BareDiagram diagram;
     const LoadOutcome opened = diagram.Load(input);
+    // Drawn as printing and export draw it, whatever was read.
+    CountingSurface surface;
+    diagram.Root()->DrawTo(surface, QPoint(0, 0));
     if (!opened.Message().isEmpty()) return QString();
     // "Save" converting to the current format, as every opened file can be saved.
     QString fault = Reopen(diagram.Save(false, 0), false, 0);

@@ -39,7 +39,7 @@ public:
     bool SaveMetafileAs(QWidget*, QString&) override { return false; }
     bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
     bool ChooseFont(QWidget*, QFont&, ColorValue&) override { return false; }
-    bool ChooseHeaderFont(QWidget*, QFont&) override { return false; }
+    bool ChooseHeaderFont(QWidget*, QFont&, ColorValue&) override { return false; }
     bool ChooseColor(QWidget*, ColorValue&) override { return false; }
     bool Print(QPrinter&, QWidget*, bool&) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,

@@ -10,9 +10,9 @@ namespace kp::fuzz {
 // cannot see (a broken round trip, a diagram that breaks its own rules), or an empty text.
 // Crashes, hangs, leaks and undefined behaviour show as themselves.
 
-/// The readers of both file formats into a diagram, as opening a file does, without a window;
-/// then the round trip: a file that opens without a message, once saved, opens again without
-/// one and saves to the same bytes.
+/// The readers of both file formats into a diagram, as opening a file does, without a window,
+/// and the diagram drawn onto a surface that paints nothing; then the round trip: a file that opens
+/// without a message, once saved, opens again without one and saves to the same bytes.
 QString CheckDiagramFile(const QByteArray& input);
 
 /// The whole life of a document window on the file: open (read and lay out), paint into an

@@ -32,9 +32,39 @@ struct StartSettings {
     friend bool operator==(const StartSettings&, const StartSettings&) = default;
 };
 
-/// A text as the settings file writes it: a line break inside would start a line of its own.
+/// A text as it reads back from the settings file: a line break inside would start a line of
+/// its own and becomes a blank, and blanks at the ends of a value are not part of it.
 QString AsWritten(QString text) {
-    return text.replace(u'\r', u' ').replace(u'\n', u' ');
+    return text.replace(u'\r', u' ').replace(u'\n', u' ').trimmed();
+}
+
+/// The values in which `b` differs from `a`, for the report of a broken round trip.
+QString Differences(const StartSettings& a, const StartSettings& b) {
+    QStringList out;
+    auto number = [&](const char* name, qint64 x, qint64 y) {
+        if (x != y) out << QStringLiteral("%1 %2 / %3").arg(QLatin1String(name)).arg(x).arg(y);
+    };
+    number("POSX", a.x, b.x);
+    number("POSY", a.y, b.y);
+    number("HEIGHT", a.height, b.height);
+    number("WIDTH", a.width, b.width);
+    number("Text", a.colors.Text, b.colors.Text);
+    number("Hintergrund", a.colors.Hintergrund, b.colors.Hintergrund);
+    number("Titelrahmen", a.colors.Titelrahmen, b.colors.Titelrahmen);
+    number("Stift", a.colors.Stift, b.colors.Stift);
+    number("SelStift", a.colors.SelStift, b.colors.SelStift);
+    number("SelHintergrund", a.colors.SelHintergrund, b.colors.SelHintergrund);
+    number("Transparent", a.colors.Transparent, b.colors.Transparent);
+    number("Vodo-ToolBox POSX", a.toolBoxX, b.toolBoxX);
+    number("Vodo-ToolBox POSY", a.toolBoxY, b.toolBoxY);
+    number("VISIBLE", a.toolBoxVisible, b.toolBoxVisible);
+    number("StartUpDlg", a.askUserName, b.askUserName);
+    if (a.userName != b.userName)
+        out << QStringLiteral("Benutzer \"%1\" / \"%2\"").arg(a.userName, b.userName);
+    if (a.recentFiles != b.recentFiles)
+        out << QStringLiteral("History \"%1\" / \"%2\"")
+                   .arg(a.recentFiles.join(u'|'), b.recentFiles.join(u'|'));
+    return out.join(QStringLiteral("; "));
 }
 
 /// Reads the keys in the order and with the defaults of the main window's start.
@@ -105,12 +135,14 @@ QString CheckSettingsFile(const QByteArray& input) {
     if (!Write(file, read, history)) return QStringLiteral("the settings cannot be written back");
     THistoryList again;
     const StartSettings reread = Read(file, again);
-    // Texts go back as written, but for the line breaks inside them, which become blanks.
+    // Texts go back as written, but for what the file cannot keep: line breaks inside them and
+    // blanks at their ends (a name cut to its first 40 characters may end in one).
     StartSettings expected = read;
     expected.userName = AsWritten(read.userName);
     for (QString& name : expected.recentFiles) name = AsWritten(name);
     if (reread == expected) return QString();
-    return QStringLiteral("the settings written back read differently");
+    return QStringLiteral("the settings written back read differently: %1")
+        .arg(Differences(expected, reread));
 }
 
 }  // namespace kp::fuzz

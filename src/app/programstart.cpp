@@ -1,9 +1,13 @@
 #include "app/programstart.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 
 #include "app/converter.h"
 #include "documents/internalclipboard.h"
@@ -32,7 +36,19 @@ void OpenCommandLineFiles(const QStringList& arguments,
                           const std::function<void(const QString&)>& openDocument) {
     const QString marker = (QLatin1Char('.') + QString::fromLatin1(kDiagramExtension)).toUpper();
     for (const QString& argument : arguments)
-        if (argument.toUpper().contains(marker) || HoldsDiagram(argument)) openDocument(argument);
+        if (argument.toUpper().contains(marker) || HoldsDiagram(argument))
+            openDocument(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
+}
+
+bool InstallQtTranslations(QCoreApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                          QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 void SetUpApplication() {
@@ -65,6 +81,7 @@ int RunProgram(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     SetUpApplication();
+    InstallQtTranslations(app);
     RegisterStandardElements();
     // Assistive technology reads the diagrams element by element.
     InstallDiagramAccessibility();

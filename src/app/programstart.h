@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -20,10 +21,16 @@ bool HoldsDiagram(const QString& fileName);
 
 /// Opens every argument that contains ".STG" (in any letter case), and every other argument
 /// that names a file holding a diagram (a diagram renamed without its extension, as the
-/// desktop hands it over when it recognised the file by its content), first to last, with
-/// the argument unchanged; skips the others without a word.
+/// desktop hands it over when it recognised the file by its content), first to last, each by
+/// its absolute name (so the window, the recent files and the printed header never see a
+/// name relative to the folder the program was started in); skips the others without a word.
 void OpenCommandLineFiles(const QStringList& arguments,
                           const std::function<void(const QString&)>& openDocument);
+
+/// Qt's own German texts for its standard dialogs (file, print, page, colour and font
+/// dialogs, message box buttons), from Qt's translations folder; false when they are not
+/// there, and the dialogs stay as they are.
+bool InstallQtTranslations(QCoreApplication& app);
 
 /// The program's name, window icon and desktop entry, for the application object.
 void SetUpApplication();

@@ -1,6 +1,8 @@
 // The file side of the document window: loading, the document and font records, saving with
 // the backup, and the question before closing.
 
+#include <QStyle>
+
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
@@ -8,11 +10,13 @@
 #include "elements/diagramroot.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
+#include "fileformat/fileoperations.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
 #include "widgets/prompter.h"
 #include "widgets/savedialog.h"
+#include "widgets/windowplacement.h"
 
 namespace kp {
 
@@ -114,6 +118,7 @@ void TMDIChild::ReadFont(ValueReader& reader) {
         QFont font = WindowFont();
         record.ApplyTo(font);
         SetWindowFont(font, record.color);
+        fontAsRead_ = record;
     };
     try {
         record.Read(reader);
@@ -125,16 +130,26 @@ void TMDIChild::ReadFont(ValueReader& reader) {
 }
 
 void TMDIChild::PlaceInArea() {
+    DocumentFrame* frame = Frame();
+    // Bounds from a file stay inside the area with the title bar and its buttons in reach,
+    // whatever size of window the file was saved from.
+    auto inArea = [frame](const QRect& bounds) {
+        const QWidget* area = frame ? frame->parentWidget() : nullptr;
+        if (!area || area->width() <= 0 || area->height() <= 0) return bounds;
+        const StoredBounds saved{bounds.left(), bounds.top(), bounds.width(), bounds.height()};
+        const int title = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame);
+        return ReachableTitleBar(saved, area->rect(), title);
+    };
     if (clientSizeFromOldFile_) {
         SetClientSize(clientSizeFromOldFile_->width(), clientSizeFromOldFile_->height());
-        if (DocumentFrame* frame = Frame()) frame->move(0, 0);
+        if (frame) frame->setGeometry(inArea(QRect(QPoint(0, 0), frame->size())));
         return;
     }
     if (!boundsFromFile_) {
         SetClientSize(200, 200);
         return;
     }
-    if (DocumentFrame* frame = Frame()) frame->setGeometry(*boundsFromFile_);
+    if (frame) frame->setGeometry(inArea(*boundsFromFile_));
 }
 
 // --- saving -------------------------------------------------------------------------------
@@ -155,23 +170,33 @@ void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
 }
 
 void TMDIChild::WriteFont(ValueWriter& writer) {
-    FontRecord::Of(WindowFont(), WindowFontColor()).Write(writer);
+    // A height the file gave goes back as it came while the font keeps its size.
+    FontRecord::Of(WindowFont(), WindowFontColor(), fontAsRead_).Write(writer);
 }
 
 QString TMDIChild::WriteVodoFile(const QString& name) {
+    return WriteVodoFileWarning(name).errorText;
+}
+
+SaveOutcome TMDIChild::WriteVodoFileWarning(const QString& name) {
     if (!oldFormat_) formatVersion_ = FormatVersions::Current;
     WindowDocument document(*this);
-    return SaveDiagramFile(name, oldFormat_, formatVersion_, document);
+    FileOperations disk;
+    return SaveDiagramFile(name, oldFormat_, formatVersion_, document, disk);
 }
 
 bool TMDIChild::SaveToFile(const QString& name) {
-    const QString error = WriteVodoFile(name);
-    if (!error.isEmpty()) {
+    const SaveOutcome outcome = WriteVodoFileWarning(name);
+    if (!outcome.errorText.isEmpty()) {
         UpdateCaption();
-        Ask().ShowError(this, error + QLatin1Char('.'));
+        Ask().ShowError(this, outcome.errorText + QLatin1Char('.'));
         return false;
     }
     SetModified(false);
+    // The diagram is saved; that it has no backup is said afterwards.
+    if (!outcome.warningText.isEmpty())
+        Ask().Message(this, QMessageBox::Warning, QStringLiteral("Warnung"), outcome.warningText,
+                      QMessageBox::Ok);
     return true;
 }
 
@@ -222,6 +247,10 @@ void TMDIChild::FileSaveAsItemClick() {
     dialog.FileName = FileName();
     dialog.FilterIndex = 1;
     if (!Ask().SaveDiagramAs(dialog)) return;
+    // The window takes the new name and format only when the file is written: a failed save
+    // leaves the name, the format and the recent files as they were.
+    const bool oldFormatBefore = oldFormat_;
+    const qint16 versionBefore = formatVersion_;
     if (dialog.FilterIndex == 2) {
         oldFormat_ = true;
         formatVersion_ = FormatVersions::NoSettings;
@@ -229,8 +258,13 @@ void TMDIChild::FileSaveAsItemClick() {
         oldFormat_ = false;
         formatVersion_ = FormatVersions::Current;
     }
+    if (!SaveToFile(dialog.FileName)) {
+        oldFormat_ = oldFormatBefore;
+        formatVersion_ = versionBefore;
+        UpdateCaption();
+        return;
+    }
     SetFileName(dialog.FileName);
-    SaveToFile(FileName());
 }
 
 // --- closing ------------------------------------------------------------------------------

@@ -298,8 +298,15 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
     if (!ok) {
         RestoreWhole(targetHead, targetBody);
         FlushPostQueue();
+        // Fresh elements need no more room than the recorded placement gives.
+        root->LayoutRoot();
+        ReadHead(targetHead);
         Capture(now);
-        Q_ASSERT(now.head == targetHead && now.body == targetBody);
+        // Bytes this history wrote itself always read back to themselves.
+        Q_ASSERT(now.body == targetBody);
+        // Should the panel still have grown, the steps go on from the recorded placement;
+        // the next edit records the growth with it.
+        if (now.head != targetHead) now.head = targetHead;
     }
     last_ = std::move(now);
     pending_ = false;

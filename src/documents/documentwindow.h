@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "documents/documenthistory.h"
+#include "fileformat/documentfile.h"
+#include "fileformat/documentrecord.h"
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"
 
@@ -108,6 +110,9 @@ public:
     /// The font of the printed header and footer; every window has its own.
     QFont HeaderFont() const { return headerFont_; }
     void SetHeaderFont(const QFont& font) { headerFont_ = font; }
+    /// The colour the header and footer print in (black at first).
+    ColorValue HeaderFontColor() const { return headerFontColor_; }
+    void SetHeaderFontColor(ColorValue color) { headerFontColor_ = color; }
 
     // --- loading, saving and closing (documentfiling.cpp) ---
     /// Loads a file of either format into this window; called once, at creation.
@@ -127,6 +132,8 @@ public:
     bool SaveToFile(const QString& name);
     /// Writes the file; returns the error text, empty on success.
     QString WriteVodoFile(const QString& name);
+    /// The same, with the warning of a save that made no backup.
+    SaveOutcome WriteVodoFileWarning(const QString& name);
     virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
     virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
@@ -225,6 +232,7 @@ private:
     QPointer<QWidget> toolbarHost_;
     DiagramSettings initialSettings_;
     QFont headerFont_;
+    ColorValue headerFontColor_ = clBlack;
     QString fileName_;
     QString nameToLoad_;
     QString caption_;
@@ -241,6 +249,8 @@ private:
     QRect savedBounds_;
     QFont font_;
     ColorValue fontColor_ = clBlack;
+    /// The font record as the file gave it, so that an unchanged font goes back as read.
+    FontRecord fontAsRead_;
     /// The window bounds a loaded file was saved with.
     std::optional<QRect> boundsFromFile_;
     /// Old files keep no window bounds: the window takes the diagram's size at the top left.

@@ -98,9 +98,10 @@ QString OutputCommands::ExportDocument(TMDIChild& document, const QString& fileN
             return picture.WritePng(fileName, choice.percent, choice.transparent);
         case PictureFormat::Pdf:
             if (choice.onePage) return picture.WritePdfPage(fileName);
-            return picture.WritePdfPages(fileName, choice.pages,
-                                         TextsOfPage(document.FileName(), userName, when),
-                                         document.HeaderFont());
+            return picture.WritePdfPages(
+                fileName, choice.pages,
+                TextsOfPage(document.FileName(), userName, when, document.HeaderFontColor()),
+                document.HeaderFont());
         case PictureFormat::Wmf:
             break;
     }
@@ -169,7 +170,8 @@ QString OutputCommands::PrintOnto(QPrinter& printer, bool fitOnOnePage) {
     if (main_) userName = main_->UserName();
     root->LayoutRoot();
     return PrintDiagram(printer, *root, document_.FileName(), userName, document_.HeaderFont(),
-                        document_.Ask().Now(), ScreenPpi(), fitOnOnePage);
+                        document_.Ask().Now(), ScreenPpi(), fitOnOnePage,
+                        document_.HeaderFontColor());
 }
 
 void OutputCommands::PreviewItemClick() {
@@ -186,7 +188,10 @@ void OutputCommands::PreviewItemClick() {
 
 void OutputCommands::PrinterFontClick() {
     QFont font = document_.HeaderFont();
-    if (document_.Ask().ChooseHeaderFont(&document_, font)) document_.SetHeaderFont(font);
+    ColorValue color = document_.HeaderFontColor();
+    if (!document_.Ask().ChooseHeaderFont(&document_, font, color)) return;
+    document_.SetHeaderFont(font);
+    document_.SetHeaderFontColor(color);
 }
 
 void OutputCommands::PrintSetupItemClick(TMainForm& main) {

@@ -102,7 +102,7 @@ void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& text
     {
         ScaledSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
         surface.SetFont(headerFont);
-        surface.SetTextColor(clBlack);
+        surface.SetTextColor(texts.color);
         surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
         surface.SetBackgroundTransparent(true);
         surface.TextOut(layout.fileName.x(), layout.fileName.y(), texts.fileName);
@@ -173,7 +173,7 @@ void DrawPlanned(QPainter& painter, const PrintPlan& plan, int index, const Page
     {
         ScaledSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
         surface.SetFont(headerFont);
-        surface.SetTextColor(clBlack);
+        surface.SetTextColor(texts.color);
         surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
         surface.SetBackgroundTransparent(true);
         surface.TextOut(layout.fileName.x(), layout.fileName.y(), texts.fileName);
@@ -243,17 +243,20 @@ QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTex
     return QString();
 }
 
-PageTexts TextsOfPage(const QString& fileName, const QString& userName, const QDateTime& when) {
-    return PageTexts{PrintedFileName(fileName), PrintDateText(when), PrintProgramName(), userName};
+PageTexts TextsOfPage(const QString& fileName, const QString& userName, const QDateTime& when,
+                      ColorValue color) {
+    return PageTexts{PrintedFileName(fileName), PrintDateText(when), PrintProgramName(), userName,
+                     color};
 }
 
 QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& fileName,
                      const QString& userName, const QFont& headerFont, const QDateTime& when,
-                     int ppi, bool fitOnOnePage) {
+                     int ppi, bool fitOnOnePage, ColorValue headerColor) {
     printer.setDocName(PrintProgramName());
     printer.setFullPage(false);
-    const QString error = PrintPages(printer, diagram, TextsOfPage(fileName, userName, when),
-                                     headerFont, ppi, fitOnOnePage);
+    const QString error =
+        PrintPages(printer, diagram, TextsOfPage(fileName, userName, when, headerColor), headerFont,
+                   ppi, fitOnOnePage);
     if (printer.printerState() == QPrinter::Aborted) return QString();
     if (!error.isEmpty()) return error;
     if (printer.printerState() == QPrinter::Error) return QStringLiteral("Fehler beim Drucken");

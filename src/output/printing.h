@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "output/diagramrows.h"
+#include "platform/colorvalue.h"
 
 class QPagedPaintDevice;
 class QPainter;
@@ -34,10 +35,11 @@ QString PageNumberText(int page, int pages);
 
 /// The texts of a printed page besides the diagram.
 struct PageTexts {
-    QString fileName;  ///< header, left
-    QString date;      ///< header, right
-    QString program;   ///< footer, left
-    QString userName;  ///< footer, right; nothing is drawn when empty
+    QString fileName;            ///< header, left
+    QString date;                ///< header, right
+    QString program;             ///< footer, left
+    QString userName;            ///< footer, right; nothing is drawn when empty
+    ColorValue color = clBlack;  ///< of all of them: the header font's colour
 };
 
 /// Where the parts of a printed page go. The page's logical unit is a screen pixel; the
@@ -112,20 +114,22 @@ QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTex
 
 /// Draws the page on a painter whose device is the printer (or an image standing in for it),
 /// its origin at the printable area's top left corner: the texts in `headerFont`, sized at
-/// the screen's resolution so that they show at their nominal size, then the diagram through
-/// `DrawTo` at offset (0, 0).
+/// the screen's resolution so that they show at their nominal size, in the texts' colour, then
+/// the diagram through `DrawTo` at offset (0, 0).
 void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
               const QFont& headerFont, int ppi, OT_STGROBJ& diagram);
 
-/// The texts of a printed page of the document `fileName` by `userName` at `when`.
-PageTexts TextsOfPage(const QString& fileName, const QString& userName, const QDateTime& when);
+/// The texts of a printed page of the document `fileName` by `userName` at `when`, printed in
+/// `color`.
+PageTexts TextsOfPage(const QString& fileName, const QString& userName, const QDateTime& when,
+                      ColorValue color = clBlack);
 
 /// Prints the diagram on a printer the user has chosen already, on as many pages as it needs
 /// or shrunk onto one. Returns the error text, empty when the pages went to the printer or
 /// the job was aborted.
 QString PrintDiagram(QPrinter& printer, OT_STGROBJ& diagram, const QString& fileName,
                      const QString& userName, const QFont& headerFont, const QDateTime& when,
-                     int ppi, bool fitOnOnePage = false);
+                     int ppi, bool fitOnOnePage = false, ColorValue headerColor = clBlack);
 
 /// The printer of the whole run: what the printer set-up chooses, printing uses.
 QPrinter& ThePrinter();

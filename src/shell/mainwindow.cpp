@@ -414,9 +414,21 @@ void TMainForm::UpdateWindowList() {
 }
 
 bool TMainForm::event(QEvent* event) {
-    if (event->type() == QEvent::StatusTip) {
-        ShowStatusHint(static_cast<QStatusTipEvent*>(event)->tip());
-        return true;
+    switch (event->type()) {
+        case QEvent::StatusTip:
+            ShowStatusHint(static_cast<QStatusTipEvent*>(event)->tip());
+            return true;
+        case QEvent::Show: {
+            const bool shown = QMainWindow::event(event);
+            ShowToolBoxOnce();
+            return shown;
+        }
+        case QEvent::WindowActivate:
+            // Clicking the main window never buries the tool box under it.
+            if (ToolBox && ToolBox->isVisible()) ToolBox->raise();
+            break;
+        default:
+            break;
     }
     return QMainWindow::event(event);
 }

@@ -218,7 +218,16 @@ private:
     QPointer<HelpWindow> help_;
     QList<QAction*> windowListItems_;
     int clipboardKind_ = 0;
-    bool toolBoxPlaceSaved_ = false;
+    /// The tool box's place as the settings keep it; a coordinate they lack follows the
+    /// default place.
+    std::optional<int> savedToolBoxX_;
+    std::optional<int> savedToolBoxY_;
+    /// The tool box shows once the main window stands on the screen, so that it is the main
+    /// window's tool window from the start and the window system keeps it above.
+    bool showToolBox_ = false;
+    /// The default place, then the saved coordinates, inside the screen.
+    void PlaceToolBox();
+    void ShowToolBoxOnce();
     std::optional<bool> toolBoxShownAtClose_;
     bool menuDirty_ = false;
     bool destroying_ = false;

@@ -4,10 +4,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
+#include <QScreen>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include "documents/documentwindow.h"
 #include "shell/aboutbox.h"
@@ -19,6 +22,7 @@
 #include "shell/username.h"
 #include "widgets/colorsdialog.h"
 #include "widgets/prompter.h"
+#include "widgets/windowplacement.h"
 
 namespace kp {
 
@@ -36,6 +40,17 @@ const QString kPosY = QStringLiteral("POSY");
 const QString kHeight = QStringLiteral("HEIGHT");
 const QString kWidth = QStringLiteral("WIDTH");
 const QString kVisible = QStringLiteral("VISIBLE");
+const QString kMaximized = QStringLiteral("MAXIMIZED");
+
+/// How much of the main window stays on the screen at the least: a grip of its title bar.
+constexpr QSize kTitleBarGrip(100, 30);
+
+/// The areas of the screens that windows may take.
+QList<QRect> AvailableAreas() {
+    QList<QRect> areas;
+    for (const QScreen* screen : QGuiApplication::screens()) areas << screen->availableGeometry();
+    return areas;
+}
 
 // The colour keys in the order they are read and written, with their fields.
 struct ColorKey {
@@ -86,10 +101,18 @@ void TMainForm::ReadSettings() {
         return;
     }
 
-    move(file.ReadInteger(kDesktop, kPosX, 50), y());
-    move(x(), file.ReadInteger(kDesktop, kPosY, 50));
-    resize(width(), file.ReadInteger(kDesktop, kHeight, 400));
-    resize(file.ReadInteger(kDesktop, kWidth, 600), height());
+    // Saved bounds that lie off the screen (another screen, a damaged file) are brought back
+    // so far that the title bar can be grabbed.
+    const StoredBounds saved{
+        file.ReadInteger(kDesktop, kPosX, 50), file.ReadInteger(kDesktop, kPosY, 50),
+        file.ReadInteger(kDesktop, kWidth, 600), file.ReadInteger(kDesktop, kHeight, 400)};
+    const QRect area = AreaOf(saved, AvailableAreas());
+    const QRect placed = area.isEmpty() ? QRect(int(saved.left), int(saved.top), 600, 400)
+                                        : ReachableBounds(saved, area, kTitleBarGrip);
+    move(placed.topLeft());
+    resize(placed.size());
+    if (file.ReadBool(kDesktop, kMaximized, false))
+        setWindowState(windowState() | Qt::WindowMaximized);
 
     for (const ColorKey& c : kColorKeys)
         DefaultColors.*c.field =
@@ -97,17 +120,17 @@ void TMainForm::ReadSettings() {
     DefaultColors.Transparent =
         file.ReadBool(kColors, QStringLiteral("Transparent"), DefaultColors.Transparent);
 
-    // The default place depends on where the window now stands and how big it is.
+    // The default place depends on where the window now stands and how big it is; each
+    // saved coordinate replaces its own.
     if (QLayout* l = layout()) l->activate();
-    PlaceToolBoxAtDefault();
-    const QPoint place = ToolBox->pos();
     const qint32 none = std::numeric_limits<qint32>::min();
     const qint32 savedX = file.ReadInteger(kToolBox, kPosX, none);
     const qint32 savedY = file.ReadInteger(kToolBox, kPosY, none);
-    toolBoxPlaceSaved_ = savedX != none && savedY != none;
-    ToolBox->move(savedX != none ? savedX : place.x(), ToolBox->y());
-    ToolBox->move(ToolBox->x(), savedY != none ? savedY : place.y());
-    if (file.ReadBool(kToolBox, kVisible, true)) ToolBox->show();
+    if (savedX != none) savedToolBoxX_ = savedX;
+    if (savedY != none) savedToolBoxY_ = savedY;
+    PlaceToolBox();
+    showToolBox_ = file.ReadBool(kToolBox, kVisible, true);
+    if (isVisible()) ShowToolBoxOnce();
 
     SetUserName(file.ReadString(kUserInfo, QStringLiteral("Benutzer"), QString()));
     StartUpDlg = file.ReadBool(kUserInfo, QStringLiteral("StartUpDlg"), true);
@@ -122,7 +145,8 @@ bool TMainForm::WriteSettings() {
     bool ok = file.WriteInteger(kDesktop, kPosX, framePos.x()) &&
               file.WriteInteger(kDesktop, kPosY, framePos.y()) &&
               file.WriteInteger(kDesktop, kHeight, normal.height()) &&
-              file.WriteInteger(kDesktop, kWidth, normal.width());
+              file.WriteInteger(kDesktop, kWidth, normal.width()) &&
+              file.WriteBool(kDesktop, kMaximized, isMaximized());
     for (const ColorKey& c : kColorKeys)
         ok = ok && file.WriteInteger(kColors, QString::fromLatin1(c.key), DefaultColors.*c.field);
     ok = ok && file.WriteBool(kColors, QStringLiteral("Transparent"), DefaultColors.Transparent) &&
@@ -131,12 +155,31 @@ bool TMainForm::WriteSettings() {
          file.WriteBool(kToolBox, kVisible, ToolBoxVisibleAtEnd()) &&
          file.WriteString(kUserInfo, QStringLiteral("Benutzer"), UserName()) &&
          file.WriteBool(kUserInfo, QStringLiteral("StartUpDlg"), StartUpDlg) &&
-         History->Save(file, kHistory);
+         History->Save(file, kHistory) && file.Save();
     if (ok) return true;
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),
                     QMessageBox::Ok, this);
     Ask().Run(box);
     return false;
+}
+
+void TMainForm::ShowToolBoxOnce() {
+    if (!showToolBox_) return;
+    showToolBox_ = false;
+    // A tool window of the main window: the window system keeps it above the main window.
+    ToolBox->winId();
+    if (QWindow* box = ToolBox->windowHandle()) box->setTransientParent(windowHandle());
+    ToolBox->show();
+}
+
+void TMainForm::PlaceToolBox() {
+    PlaceToolBoxAtDefault();
+    const StoredBounds saved{savedToolBoxX_.value_or(ToolBox->x()),
+                             savedToolBoxY_.value_or(ToolBox->y()), ToolBox->width(),
+                             ToolBox->height()};
+    const QRect area = AreaOf(saved, AvailableAreas());
+    ToolBox->move(area.isEmpty() ? QPoint(int(saved.left), int(saved.top))
+                                 : ReachableBounds(saved, area).topLeft());
 }
 
 bool TMainForm::ToolBoxVisibleAtEnd() const {
@@ -145,7 +188,7 @@ bool TMainForm::ToolBoxVisibleAtEnd() const {
 
 void TMainForm::FinishStart() {
     // Only now that the window stands on the screen is its client area where it shows.
-    if (!toolBoxPlaceSaved_) PlaceToolBoxAtDefault();
+    if (!savedToolBoxX_ || !savedToolBoxY_) PlaceToolBox();
     if (StartUpDlg) BenutzerItemClick();
     if (History->Count() == 0) ShowAboutBox();
 }

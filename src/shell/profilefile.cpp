@@ -2,8 +2,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
+#include <cstring>
 #include <limits>
 
 #include "platform/codepage1252.h"
@@ -13,6 +14,49 @@ namespace kp {
 namespace {
 
 constexpr int kTextLimit = 255;
+
+enum class Encoding { Utf8, Cp1252 };
+
+/// Whether the bytes are well-formed UTF-8 (ASCII included).
+bool IsUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int follow = 0;
+        quint32 cp = 0;
+        if ((c & 0xE0) == 0xC0) {
+            follow = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            follow = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            follow = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= follow) return false;
+        for (int i = 1; i <= follow; ++i) {
+            if ((p[i] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        // Overlong forms, surrogates and values beyond Unicode are no UTF-8.
+        static constexpr quint32 kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kSmallest[follow] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        p += follow + 1;
+    }
+    return true;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 /// The name of a section header line ("[Desktop]" gives "Desktop"), or a null text for any
 /// other line.
@@ -25,26 +69,6 @@ QString SectionOf(const QString& line) {
     return name.isNull() ? QStringLiteral("") : name;
 }
 
-bool SameName(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-/// The index of the section's header line, or -1.
-qsizetype FindSection(const QStringList& lines, const QString& section) {
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString name = SectionOf(lines.at(i));
-        if (!name.isNull() && SameName(name, section)) return i;
-    }
-    return -1;
-}
-
-/// The index after the last line of the section that starts at `header`.
-qsizetype SectionEnd(const QStringList& lines, qsizetype header) {
-    qsizetype i = header + 1;
-    while (i < lines.size() && SectionOf(lines.at(i)).isNull()) ++i;
-    return i;
-}
-
 /// The key of a "key=value" line, or a null text.
 QString KeyOf(const QString& line) {
     const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -53,30 +77,174 @@ QString KeyOf(const QString& line) {
     return key.isNull() ? QStringLiteral("") : key;
 }
 
-/// The index of the key's line inside the section at `header`, or -1.
-qsizetype FindKey(const QStringList& lines, qsizetype header, const QString& key) {
-    const qsizetype end = SectionEnd(lines, header);
-    for (qsizetype i = header + 1; i < end; ++i) {
-        const QString k = KeyOf(lines.at(i));
-        if (!k.isNull() && SameName(k, key)) return i;
-    }
-    return -1;
-}
-
-/// Files written by this program are UTF-8; a file of an older Windows installation is in
-/// its ANSI code page, which every byte sequence decodes in.
-QString Decode(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) return cp1252::ToUnicode(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    return text;
+QString Folded(const QString& name) {
+    return name.toCaseFolded();
 }
 
 }  // namespace
 
+/// A line of the file: bytes of the file as read, or a text the program wrote in its place.
+struct ProfileLine {
+    qsizetype start = 0;   ///< where its bytes begin in the file as read
+    qsizetype length = 0;  ///< without the line end
+    qsizetype ending = 0;  ///< bytes of its line end: 0 (the file's last line), 1 or 2
+    qsizetype own = -1;    ///< index of the text written in its place, or -1
+};
+
+struct ProfileSection {
+    QString name;                    ///< null for the text before the first section
+    std::vector<ProfileLine> lines;  ///< the header line first, but in the leading text
+    bool erased = false;
+    /// Case-folded key to the index of its first line, made when a key is first looked up.
+    std::unique_ptr<QHash<QString, qsizetype>> keys;
+};
+
+struct ProfileFile::Contents {
+    QByteArray data;    ///< the file as read
+    QByteArray prefix;  ///< a byte order mark in front of the first line
+    Encoding encoding = Encoding::Utf8;
+    bool toUtf8 = false;  ///< a written text needs UTF-8: the whole file becomes UTF-8
+    QByteArray lineEnd = QByteArrayLiteral("\n");
+    bool unreadable = false;
+    bool changed = false;
+    QStringList own;  ///< texts written in place of lines
+    std::vector<ProfileSection> sections;
+    QHash<QString, qsizetype> firstSection;  ///< case-folded name to its first section
+
+    QString Decode(const char* bytes, qsizetype size) const {
+        return encoding == Encoding::Utf8 ? QString::fromUtf8(bytes, size)
+                                          : cp1252::ToUnicode(QByteArrayView(bytes, size));
+    }
+    QString Text(const ProfileLine& line) const {
+        return line.own >= 0 ? own.at(line.own)
+                             : Decode(data.constData() + line.start, line.length);
+    }
+    bool IsBlankLine(const ProfileLine& line) const {
+        if (line.own >= 0) return own.at(line.own).trimmed().isEmpty();
+        for (qsizetype i = 0; i < line.length; ++i) {
+            const char c = data.at(line.start + i);
+            if (!IsBlank(c) && c != '\r' && c != '\v' && c != '\f') return false;
+        }
+        return true;
+    }
+    ProfileLine Own(const QString& text) {
+        ProfileLine line;
+        line.own = own.size();
+        own.append(text);
+        if (encoding == Encoding::Cp1252 && !cp1252::CanEncode(text)) toUtf8 = true;
+        return line;
+    }
+
+    void Parse();
+    /// The first section of the name that is left, or -1.
+    qsizetype FindSection(const QString& name) const {
+        const auto it = firstSection.constFind(Folded(name));
+        return it == firstSection.constEnd() ? -1 : *it;
+    }
+    QHash<QString, qsizetype>& KeysOf(ProfileSection& section) const {
+        if (!section.keys) {
+            section.keys = std::make_unique<QHash<QString, qsizetype>>();
+            for (qsizetype i = 1; i < qsizetype(section.lines.size()); ++i) {
+                const ProfileLine& line = section.lines[size_t(i)];
+                // Only a line with "=" can hold a key: look at the bytes before decoding.
+                if (line.own < 0 &&
+                    !QByteArrayView(data.constData() + line.start, line.length).contains('='))
+                    continue;
+                const QString key = KeyOf(Text(line));
+                if (!key.isNull()) section.keys->insert(Folded(key), i);
+            }
+        }
+        return *section.keys;
+    }
+    QByteArray Encoded(const QString& text) const {
+        return encoding == Encoding::Cp1252 && !toUtf8 ? cp1252::FromUnicode(text) : text.toUtf8();
+    }
+    QByteArray Bytes() const;
+};
+
+void ProfileFile::Contents::Parse() {
+    encoding = IsUtf8(data) ? Encoding::Utf8 : Encoding::Cp1252;
+    qsizetype pos = 0;
+    if (encoding == Encoding::Utf8 && data.startsWith("\xEF\xBB\xBF")) {
+        prefix = data.left(3);
+        pos = 3;
+    }
+    sections.emplace_back();
+    bool endSeen = false;
+    const char* bytes = data.constData();
+    const qsizetype size = data.size();
+    while (pos < size) {
+        const char* nl = static_cast<const char*>(memchr(bytes + pos, '\n', size_t(size - pos)));
+        ProfileLine line;
+        line.start = pos;
+        qsizetype next = size;
+        if (nl) {
+            const qsizetype at = nl - bytes;
+            line.ending = at > pos && bytes[at - 1] == '\r' ? 2 : 1;
+            line.length = at + 1 - line.ending - pos;
+            next = at + 1;
+        } else {
+            line.length = size - pos;
+        }
+        if (!endSeen && line.ending > 0) {
+            lineEnd = data.mid(line.start + line.length, line.ending);
+            endSeen = true;
+        }
+        // A header begins with "[" after blanks: only such a line is decoded here.
+        qsizetype first = 0;
+        while (first < line.length && IsBlank(bytes[pos + first])) ++first;
+        QString name;
+        if (first < line.length && bytes[pos + first] == '[') name = SectionOf(Text(line));
+        if (!name.isNull()) {
+            sections.emplace_back();
+            sections.back().name = name;
+            // The first section of a name counts.
+            if (!firstSection.contains(Folded(name)))
+                firstSection.insert(Folded(name), qsizetype(sections.size()) - 1);
+        }
+        sections.back().lines.push_back(line);
+        pos = next;
+    }
+}
+
+QByteArray ProfileFile::Contents::Bytes() const {
+    const bool recode = encoding == Encoding::Cp1252 && toUtf8;
+    QByteArray out;
+    out.reserve(data.size() + 1024);
+    out += prefix;
+    const ProfileLine* previous = nullptr;
+    auto endPrevious = [&] {
+        // A line followed by another one ends with a line end, even the file's last one.
+        if (previous && previous->own < 0 && previous->ending == 0) out += lineEnd;
+    };
+    for (const ProfileSection& section : sections) {
+        if (section.erased) continue;
+        for (const ProfileLine& line : section.lines) {
+            endPrevious();
+            if (line.own >= 0) {
+                out += Encoded(own.at(line.own));
+                // A line written in place of another keeps that one's line end.
+                if (line.ending > 0)
+                    out += QByteArrayView(data.constData() + line.start + line.length, line.ending);
+                else
+                    out += lineEnd;
+            } else {
+                const QByteArrayView raw(data.constData() + line.start, line.length + line.ending);
+                if (recode)
+                    out += cp1252::ToUnicode(raw).toUtf8();
+                else
+                    out += raw;
+            }
+            previous = &line;
+        }
+    }
+    return out;
+}
+
 ProfileFile::ProfileFile(const QString& directory, const QString& name)
     : directory_(directory), name_(name) {}
+
+ProfileFile::~ProfileFile() = default;
 
 QString ProfileFile::Path() const {
     return QDir(directory_).filePath(name_);
@@ -125,31 +293,23 @@ bool ProfileFile::ParseInteger(const QString& text, qint32& value) {
     return true;
 }
 
-QStringList ProfileFile::ReadLines() const {
-    QFile file(Path());
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QStringList lines = Decode(file.readAll()).split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
-    // The text after the last line break is no line of its own.
-    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-    return lines;
-}
-
-bool ProfileFile::WriteLines(const QStringList& lines) const {
-    if (!QDir().mkpath(directory_)) return false;
-    QSaveFile file(Path());
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        bytes += line.toUtf8();
-        bytes += '\n';
+ProfileFile::Contents& ProfileFile::Loaded() const {
+    if (!contents_) {
+        contents_ = std::make_unique<Contents>();
+        const QFileInfo info(Path());
+        if (info.exists() || info.isSymLink()) {
+            QFile file(Path());
+            if (info.isDir() || !file.open(QIODevice::ReadOnly)) {
+                contents_->unreadable = true;
+            } else {
+                contents_->data = file.readAll();
+                if (file.error() != QFileDevice::NoError) contents_->unreadable = true;
+            }
+        }
+        if (contents_->unreadable) contents_->data.clear();
+        contents_->Parse();
     }
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return *contents_;
 }
 
 qint32 ProfileFile::ReadInteger(const QString& section, const QString& key, qint32 def) const {
@@ -164,12 +324,14 @@ bool ProfileFile::ReadBool(const QString& section, const QString& key, bool def)
 
 QString ProfileFile::ReadString(const QString& section, const QString& key,
                                 const QString& def) const {
-    const QStringList lines = ReadLines();
-    const qsizetype header = FindSection(lines, section);
-    if (header < 0) return def;
-    const qsizetype at = FindKey(lines, header, key);
-    if (at < 0) return def;
-    const QString& line = lines.at(at);
+    Contents& c = Loaded();
+    const qsizetype s = c.FindSection(section);
+    if (s < 0) return def;
+    ProfileSection& sec = c.sections[size_t(s)];
+    const auto& keys = c.KeysOf(sec);
+    const auto it = keys.constFind(Folded(key));
+    if (it == keys.constEnd()) return def;
+    const QString line = c.Text(sec.lines[size_t(*it)]);
     QString value = line.mid(line.indexOf(QLatin1Char('=')) + 1).trimmed();
     if (value.size() > kTextLimit) {
         value.truncate(kTextLimit);
@@ -187,38 +349,76 @@ bool ProfileFile::WriteBool(const QString& section, const QString& key, bool val
 }
 
 bool ProfileFile::WriteString(const QString& section, const QString& key, const QString& value) {
-    // A file that is there but cannot be read is not replaced by one that holds one key.
-    if (QFile::exists(Path()) && !QFile(Path()).open(QIODevice::ReadOnly)) return false;
-    QStringList lines = ReadLines();
+    Contents& c = Loaded();
+    // A file that is there but cannot be read is not replaced by one that holds a few keys.
+    if (c.unreadable) return false;
     QString safe = value;
     safe.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString entry = key + QLatin1Char('=') + safe;
-    const qsizetype header = FindSection(lines, section);
-    if (header < 0) {
-        if (!lines.isEmpty() && !lines.last().trimmed().isEmpty()) lines.append(QString());
-        lines << QLatin1Char('[') + section + QLatin1Char(']') << entry;
-    } else if (const qsizetype at = FindKey(lines, header, key); at >= 0) {
-        lines[at] = entry;
-    } else {
-        // After the section's last key, before the blank lines that part it from the next.
-        qsizetype pos = SectionEnd(lines, header);
-        while (pos - 1 > header && lines.at(pos - 1).trimmed().isEmpty()) --pos;
-        lines.insert(pos, entry);
+    c.changed = true;
+    const qsizetype s = c.FindSection(section);
+    if (s < 0) {
+        // A new section at the end, parted from what goes before by a blank line.
+        for (auto it = c.sections.rbegin(); it != c.sections.rend(); ++it) {
+            if (it->erased || it->lines.empty()) continue;
+            if (!c.IsBlankLine(it->lines.back())) it->lines.push_back(c.Own(QString()));
+            break;
+        }
+        ProfileSection added;
+        added.name = section;
+        added.lines.push_back(c.Own(QLatin1Char('[') + section + QLatin1Char(']')));
+        added.lines.push_back(c.Own(entry));
+        c.sections.push_back(std::move(added));
+        c.firstSection.insert(Folded(section), qsizetype(c.sections.size()) - 1);
+        return true;
     }
-    return WriteLines(lines);
+    ProfileSection& sec = c.sections[size_t(s)];
+    auto& keys = c.KeysOf(sec);
+    const QString folded = Folded(key);
+    if (const auto it = keys.constFind(folded); it != keys.constEnd()) {
+        ProfileLine& line = sec.lines[size_t(*it)];
+        const ProfileLine replaced = c.Own(entry);
+        line.own = replaced.own;
+        return true;
+    }
+    // After the section's last key, before the blank lines that part it from the next.
+    qsizetype pos = qsizetype(sec.lines.size());
+    while (pos - 1 > 0 && c.IsBlankLine(sec.lines[size_t(pos - 1)])) --pos;
+    sec.lines.insert(sec.lines.begin() + pos, c.Own(entry));
+    for (auto it = keys.begin(); it != keys.end(); ++it)
+        if (*it >= pos) ++*it;
+    keys.insert(folded, pos);
+    return true;
 }
 
 bool ProfileFile::EraseSection(const QString& section) {
-    if (QFile::exists(Path()) && !QFile(Path()).open(QIODevice::ReadOnly)) return false;
-    QStringList lines = ReadLines();
-    bool changed = false;
-    for (qsizetype header = FindSection(lines, section); header >= 0;
-         header = FindSection(lines, section)) {
-        lines.remove(header, SectionEnd(lines, header) - header);
-        changed = true;
+    Contents& c = Loaded();
+    if (c.unreadable) return false;
+    const QString folded = Folded(section);
+    if (!c.firstSection.contains(folded)) return true;  // nothing to erase
+    for (ProfileSection& sec : c.sections)
+        if (!sec.name.isNull() && !sec.erased && Folded(sec.name) == folded) sec.erased = true;
+    c.firstSection.remove(folded);
+    c.changed = true;
+    return true;
+}
+
+bool ProfileFile::Save() {
+    Contents& c = Loaded();
+    if (c.unreadable) return false;
+    // Nothing changed: the file stays untouched (and need not exist).
+    if (!c.changed) return true;
+    if (!QDir().mkpath(directory_)) return false;
+    QSaveFile file(Path());
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray bytes = c.Bytes();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
     }
-    // Nothing to erase: the file stays untouched (and need not exist).
-    return !changed || WriteLines(lines);
+    if (!file.commit()) return false;
+    c.changed = false;
+    return true;
 }
 
 }  // namespace kp

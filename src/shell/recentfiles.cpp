@@ -100,7 +100,10 @@ void THistoryList::Rebuild() {
     menu_->addAction(separator);
     items_.append(separator);
     for (int i = 0; i < Count(); ++i) {
-        auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(entries_.at(i)), this);
+        // An "&" of the name is shown, not taken as the item's key.
+        QString name = entries_.at(i);
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(name), this);
         connect(item, &QAction::triggered, this, [this, item] { ItemClick(item); });
         menu_->addAction(item);
         items_.append(item);

@@ -1,6 +1,7 @@
 #include "texts/textmeasure.h"
 
 #include <QHash>
+#include <algorithm>
 #include <memory>
 
 #include "platform/codepage1252.h"
@@ -28,10 +29,9 @@ QFont UnkernedFont(const QFont& font) {
 
 namespace {
 
-int& CachedFontCount() {
-    static int count = 0;
-    return count;
-}
+// How many fonts the two caches below keep now.
+int gCachedTables = 0;
+int gCachedMeasures = 0;
 
 std::shared_ptr<const FontMeasure::Metrics> MetricsFor(const QFont& font) {
     // One table per font. A diagram has few fonts, but every file brings its own, so the cache
@@ -50,14 +50,14 @@ std::shared_ptr<const FontMeasure::Metrics> MetricsFor(const QFont& font) {
     m->tabWidth = 8 * fm.averageCharWidth();
     if (cache.size() >= FontMeasure::MaxCachedFonts) cache.clear();
     cache.insert(key, m);
-    CachedFontCount() = int(cache.size());
+    gCachedTables = int(cache.size());
     return m;
 }
 
 }  // namespace
 
 int FontMeasure::CachedFonts() {
-    return CachedFontCount();
+    return std::max(gCachedTables, gCachedMeasures);
 }
 
 FontMeasure::FontMeasure(const QFont& font)
@@ -67,11 +67,15 @@ std::shared_ptr<const FontMeasure> FontMeasure::Shared(const QFont& font) {
     // Fonts are few (the diagrams' fonts), so the measures stay; each text window holding a
     // measure of its own was a copy of the font per window.
     // They are kept to the end of the run: a font must not outlive the application's font data.
+    // Every opened file may bring fonts of its own, so the cache starts afresh once it is full;
+    // the text windows keep the measures they use.
     static auto* cache = new QHash<QString, std::shared_ptr<const FontMeasure>>;
     const QString key = UnkernedFont(font).key();
     if (auto it = cache->constFind(key); it != cache->constEnd()) return *it;
     auto measure = std::make_shared<const FontMeasure>(font);
+    if (cache->size() >= MaxCachedFonts) cache->clear();
     cache->insert(key, measure);
+    gCachedMeasures = int(cache->size());
     return measure;
 }
 

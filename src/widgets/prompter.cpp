@@ -4,13 +4,14 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 #include "widgets/fontchooser.h"
 #include "widgets/printchoices.h"
@@ -91,11 +92,10 @@ bool QtPrompter::ChooseFont(QWidget* parent, QFont& font, ColorValue& color) {
     return ChooseFontAndColor(parent, font, color);
 }
 
-bool QtPrompter::ChooseHeaderFont(QWidget* parent, QFont& font) {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, parent, QStringLiteral("Schriftart"));
-    if (ok) font = chosen;
-    return ok;
+bool QtPrompter::ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) {
+    // The program's own font dialog, as for the diagram font: with the colour, and an
+    // untouched dialog keeps the font as it was.
+    return ChooseFontAndColor(parent, font, color);
 }
 
 bool QtPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
@@ -115,7 +115,18 @@ void QtPrompter::PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOne
 }
 
 bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
-    QPageSetupDialog dialog(&printer, parent);
+    // The print dialog chooses the printer and, through its properties, the paper and the
+    // printer's options; confirmed here it only keeps the choice and prints nothing.
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Druckerinstallation"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     return dialog.exec() == QDialog::Accepted;
 }
 

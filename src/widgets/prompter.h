@@ -60,8 +60,9 @@ public:
 
     /// The font dialog with the font's colour; true on OK, the choice in `font` and `color`.
     virtual bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
-    /// The font dialog of the printed header and footer; true on OK, the choice in `font`.
-    virtual bool ChooseHeaderFont(QWidget* parent, QFont& font) = 0;
+    /// The font dialog of the printed header and footer, with the colour among its effects;
+    /// true on OK, the choice in `font` and `color`.
+    virtual bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
     /// The colour chooser, preset with `color`; true on OK, the choice in `color`.
     virtual bool ChooseColor(QWidget* parent, ColorValue& color) = 0;
 
@@ -73,7 +74,8 @@ public:
     /// user prints from the preview. The last choice ends in `fitOnOnePage`.
     virtual void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
                               const std::function<void(QPrinter& printer, bool fit)>& paint) = 0;
-    /// The printer set-up; false when cancelled.
+    /// The printer set-up: the choice of the printer and its options, without printing;
+    /// false when cancelled.
     virtual bool SetUpPrinter(QPrinter& printer, QWidget* parent) = 0;
 
     /// Runs one of the program's own dialogs modally; returns its result code.
@@ -98,7 +100,7 @@ public:
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                        int& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
-    bool ChooseHeaderFont(QWidget* parent, QFont& font) override;
+    bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
     bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) override;
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,

@@ -1,9 +1,15 @@
 #include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include "app/programstart.h"
 #include "documents/documentwindow.h"
@@ -81,7 +87,60 @@ private Q_SLOTS:
         OpenCommandLineFiles({missing, folder, renamed, dir.filePath(QStringLiteral("weg")),
                               QStringLiteral("-x"), QStringLiteral("b.STG")},
                              [&](const QString& name) { names << name; });
-        QCOMPARE(names, QStringList({missing, renamed, QStringLiteral("b.STG")}));
+        QCOMPARE(names, QStringList({missing, renamed,
+                                     QDir::current().absoluteFilePath(QStringLiteral("b.STG"))}));
+    }
+
+    // Names relative to the folder the program starts in reach the window absolute and
+    // cleaned, so the same file never stands twice in the recent files.
+    void commandLineNamesBecomeAbsolute() {
+        QTemporaryDir dir;
+        QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/statement.stg"),
+                            dir.filePath(QStringLiteral("Plan.stg"))));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        QStringList names;
+        OpenCommandLineFiles({QStringLiteral("Plan.stg"), QStringLiteral("./sub/../Plan.stg"),
+                              dir.filePath(QStringLiteral("sub/../Plan.stg"))},
+                             [&](const QString& name) { names << name; });
+        const QString absolute = QDir(dir.path()).absoluteFilePath(QStringLiteral("Plan.stg"));
+        QCOMPARE(names, QStringList({absolute, absolute, absolute}));
+
+        TMainForm main;
+        main.show();
+        OpenCommandLineFiles({QStringLiteral("Plan.stg")},
+                             [&](const QString& name) { main.OpenDocument(name); });
+        FlushPostQueue();
+        QVERIFY(QDir::setCurrent(before));
+        TMDIChild* doc = main.ActiveDocument();
+        QVERIFY(doc);
+        QCOMPARE(doc->FileName(), absolute);
+    }
+
+    // Qt's standard dialogs speak German once its translations are installed; the program's
+    // own texts stay as they are.
+    void qtDialogsSpeakGerman() {
+        QVERIFY(InstallQtTranslations(*QCoreApplication::instance()));
+        QDialogButtonBox box(QDialogButtonBox::Open | QDialogButtonBox::Cancel |
+                             QDialogButtonBox::Yes | QDialogButtonBox::No);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+        QCOMPARE(box.button(QDialogButtonBox::Open)->text(), QStringLiteral("Öffnen"));
+        QCOMPARE(box.button(QDialogButtonBox::Yes)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Ja"));
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(files.labelText(QFileDialog::Reject), QStringLiteral("Abbrechen"));
+        QColorDialog colors;
+        colors.setOption(QColorDialog::DontUseNativeDialog);
+        const QList<QLabel*> labels = colors.findChildren<QLabel*>();
+        QVERIFY(std::any_of(labels.begin(), labels.end(), [](const QLabel* l) {
+            return l->text().remove(QLatin1Char('&')) == QStringLiteral("Farbton:");
+        }));
+        for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
     }
 
     void renamedDiagramOpensAsItsDocument() {

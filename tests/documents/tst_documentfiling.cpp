@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "fileformat/documentfile.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
+#include "shell/recentfiles.h"
 #include "support/bytes.h"
 #include "support/mainwindowfixture.h"
 #include "support/oldfilebytes.h"
@@ -365,16 +367,159 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)});
         QCOMPARE(Shown()[0].icon, QMessageBox::Critical);
         QVERIFY(doc->Modified());
-        QCOMPARE(doc->MarkedTitle(), QStringLiteral("* PLAN.STG"));
+        // A failed "Speichern unter" leaves the window untitled.
+        const QString untitled = doc->MarkedTitle();
+        QVERIFY(doc->FileName().isEmpty());
+        QVERIFY(!untitled.contains(QStringLiteral("PLAN.STG")));
 
         // Closing with Yes tries the save again; it fails, so the window stays.
         Ask().asked.clear();
         Ask().buttons = {QMessageBox::Yes, QMessageBox::Ok};
         QVERIFY(!Close(doc));
         QCOMPARE(ShownTexts(),
-                 (QStringList{QStringLiteral("Aenderungen von * PLAN.STG speichern ?"),
+                 (QStringList{QStringLiteral("Aenderungen von %1 speichern ?").arg(untitled),
                               QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)}));
         QCOMPARE(Main().Documents().size(), 1);
+        QVERIFY(doc->FileName().isEmpty());
+    }
+
+    // "Speichern unter" that fails takes neither the new name nor the new format: the caption,
+    // the format and what closing hands to the recent files stay as they were.
+    void failedSaveAsChangesNothing_data() {
+        QTest::addColumn<QString>("before");  // empty: untitled
+        QTest::addColumn<int>("filter");
+        QTest::newRow("untitled, current format") << QString() << 1;
+        QTest::newRow("untitled, earlier format") << QString() << 2;
+        QTest::newRow("titled earlier format, current format") << "V00.STG" << 1;
+        QTest::newRow("titled current format, earlier format") << "V01.STG" << 2;
+    }
+    void failedSaveAsChangesNothing() {
+        QFETCH(QString, before);
+        QFETCH(int, filter);
+        TMDIChild* doc = nullptr;
+        if (before.isEmpty()) {
+            doc = NewDocumentWithStatements({"a"});
+        } else {
+            const QByteArray tag =
+                before.startsWith(QLatin1String("V00")) ? "VODO-V00" : "VODO-V01";
+            QVERIFY(WriteAll(f_->Path(before), DiagramFile(tag, tag == "VODO-V01")));
+            doc = Main().OpenDocument(f_->Path(before));
+            doc->SetModified(true);
+        }
+        const QString name = doc->FileName();
+        const QString title = doc->MarkedTitle();
+        const bool oldFormat = doc->OldFormat();
+        const qint16 version = doc->FormatVersion();
+        QVERIFY(WriteAll(Path("notes.txt"), "x"));
+        const QString nowhere = Path("notes.txt") + QStringLiteral("/NEU.STG");
+        Ask().saveName = nowhere;
+        Ask().saveFilter = filter;
+        doc->Commands().FileSaveAsItem()->trigger();
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral("Kann Datei %1 nicht erstellen.").arg(nowhere)});
+        QCOMPARE(doc->FileName(), name);
+        QCOMPARE(doc->MarkedTitle(), title);
+        QCOMPARE(doc->OldFormat(), oldFormat);
+        QCOMPARE(doc->FormatVersion(), version);
+        QVERIFY(doc->Modified());
+        // Closing without saving hands the old name to the recent files, not the new one.
+        Ask().buttons = {QMessageBox::No};
+        QVERIFY(Close(doc));
+        QVERIFY(!Main().History->Entries().contains(nowhere));
+        if (!name.isEmpty()) QCOMPARE(Main().History->Entry(0), name);
+    }
+
+    // A backup that cannot be made (a folder under its name) does not stop the save, and the
+    // user is told afterwards.
+    void backupThatCannotBeMadeIsReported() {
+        QVERIFY(WriteAll(Path("PLAN.STG"), DiagramFile("VODO-V01", true)));
+        QVERIFY(QDir(f_->dir.path()).mkdir(QStringLiteral("PLAN.BAK")));
+        TMDIChild* doc = Main().OpenDocument(Path("PLAN.STG"));
+        doc->SetModified(true);
+        doc->Commands().FileSaveItem()->trigger();
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral("Kann Sicherungsdatei %1 nicht erstellen. Das "
+                                            "Struktogramm wurde ohne Sicherungsdatei gespeichert.")
+                                 .arg(Path("PLAN.BAK"))});
+        QCOMPARE(Shown()[0].icon, QMessageBox::Warning);
+        QCOMPARE(Shown()[0].title, QStringLiteral("Warnung"));
+        QCOMPARE(Shown()[0].buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QVERIFY(!doc->Modified());
+        QVERIFY(ReadAll(Path("PLAN.STG")).startsWith(Str("VODO-V01")));
+        QVERIFY(QFileInfo(Path("PLAN.BAK")).isDir());
+    }
+
+    // An old file whose multi-way branch holds no case branch opens, saves in the current
+    // format and opens again without a word.
+    void oldMultiWayBranchWithoutBranchesSavesAndReopens_data() {
+        QTest::addColumn<QByteArray>("entries");
+        QTest::addColumn<int>("count");
+        QTest::newRow("count 0") << QByteArray() << 0;
+        QTest::newRow("only the head")
+            << test::OldBytes().Word(1202).TextWindow("Farbe").Word(9).bytes << 1;
+        QTest::newRow("low byte of the count 0") << QByteArray() << 256;
+    }
+    void oldMultiWayBranchWithoutBranchesSavesAndReopens() {
+        QFETCH(QByteArray, entries);
+        QFETCH(int, count);
+        test::OldBytes multi;
+        multi.Word(1008).Zeros(5).Word(count);
+        multi.bytes += entries;
+        multi.Zeros(32);
+        QVERIFY(WriteAll(Path("ALT.STG"), test::OldFile(test::RootRecord("Alt", multi.bytes, 1))));
+        TMDIChild* doc = Main().OpenDocument(Path("ALT.STG"));
+        QVERIFY(ShownTexts().isEmpty());
+        Ask().buttons = {QMessageBox::Yes};
+        doc->Commands().FileSaveItem()->trigger();
+        QCOMPARE(ShownTexts(),
+                 QStringList{QStringLiteral(
+                     "Wollen Sie die alte Datei mit dem neuen Format überschreiben?")});
+        QVERIFY(!doc->Modified());
+        QVERIFY(Close(doc));
+        Ask().asked.clear();
+        TMDIChild* again = Main().OpenDocument(Path("ALT.STG"));
+        QVERIFY2(ShownTexts().isEmpty(), qPrintable(ShownTexts().join(QLatin1Char('|'))));
+        QCOMPARE(again->Root()->Block->Children().size(), 1);
+        QCOMPARE(again->Root()->Block->Children()[0]->ClassName(), QByteArray("OT_STGRCASE"));
+    }
+
+    // A cell height (positive) in the font record is written back as read.
+    void cellFontHeightIsWrittenBackAsRead() {
+        QByteArray file = DiagramFile("VODO-V01", true);
+        file.replace(Str("Arial") + Hex("02F3"), Str("Arial") + Hex("0214"));  // height 20
+        QVERIFY(WriteAll(Path("ZELLE.STG"), file));
+        TMDIChild* doc = Main().OpenDocument(Path("ZELLE.STG"));
+        QVERIFY(ShownTexts().isEmpty());
+        Send(doc, SGM_SAVE, SaveCode::Save);
+        QCOMPARE(ReadAll(Path("ZELLE.STG")).toHex(' '), file.toHex(' '));
+        // A font of another size goes as its character height.
+        QFont bigger = doc->WindowFont();
+        bigger.setPixelSize(bigger.pixelSize() + 4);
+        doc->SetWindowFont(bigger, doc->WindowFontColor());
+        Send(doc, SGM_SAVE, SaveCode::Save);
+        QVERIFY(ReadAll(Path("ZELLE.STG"))
+                    .contains(Str("Arial") + Hex("02") + char(-bigger.pixelSize())));
+    }
+
+    // Window bounds from a file that lie beyond the document area (saved maximised in a big
+    // window, or damaged) keep the title bar and its buttons in the area.
+    void documentBoundsStayInTheArea_data() {
+        QTest::addColumn<QByteArray>("window");
+        QTest::newRow("saved maximised in a big window") << Hex("0200 0200 038007 033804");
+        QTest::newRow("far to the right and below") << Hex("03401F 03401F 03AC01 03F000");
+        QTest::newRow("16-bit extremes") << Hex("03FF7F 03FF7F 03FF7F 03FF7F");
+    }
+    void documentBoundsStayInTheArea() {
+        QFETCH(QByteArray, window);
+        QVERIFY(WriteAll(Path("WEIT.STG"), DiagramFile("VODO-V01", true, window)));
+        TMDIChild* doc = Main().OpenDocument(Path("WEIT.STG"));
+        QVERIFY(ShownTexts().isEmpty());
+        const QRect area = doc->Frame()->parentWidget()->rect();
+        const QRect frame = doc->Frame()->geometry();
+        QVERIFY2(frame.left() >= 0 && frame.right() <= area.right(),
+                 qPrintable(QStringLiteral("%1 %2").arg(frame.left()).arg(frame.right())));
+        QVERIFY(frame.top() >= 0);
+        QVERIFY(frame.top() + 20 <= area.bottom());
     }
 
     void closeQuestion_data() {

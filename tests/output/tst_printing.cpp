@@ -679,6 +679,60 @@ private Q_SLOTS:
         QVERIFY(!first->Modified());
     }
 
+    // The header font dialog gives the colour too; each window keeps its own.
+    void headerFontColourBelongsToItsWindow() {
+        TMDIChild* first = NewDocument();
+        TMDIChild* second = NewDocument();
+        QCOMPARE(first->HeaderFontColor(), clBlack);
+        Ask().headerFont = QFont(QStringLiteral("Arial"), 12);
+        Ask().headerColor = Rgb(255, 0, 0);
+        first->Commands().PrinterFont()->trigger();
+        QCOMPARE(first->HeaderFontColor(), Rgb(255, 0, 0));
+        QCOMPARE(second->HeaderFontColor(), clBlack);
+        // The dialog starts from the window's colour; cancelled, the colour stays.
+        Ask().headerFont.reset();
+        first->Commands().PrinterFont()->trigger();
+        const auto asked = Ask().Asked(QStringLiteral("header font"));
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0].color, clBlack);
+        QCOMPARE(asked[1].color, Rgb(255, 0, 0));
+        QCOMPARE(first->HeaderFontColor(), Rgb(255, 0, 0));
+    }
+
+    // Header and footer print in the header font's colour; the diagram keeps its own.
+    void headerAndFooterPrintInTheirColour() {
+        test::DiagramFixture f;
+        f.root->LayoutRoot();
+        Page page(QSize(1000, 1250), 300);
+        const QFont header(QStringLiteral("Arial"), 10);
+        const QFontMetrics metrics(FontInUnits(header, 96), &page.image);
+        PageTexts texts = SomeTexts();
+        texts.color = Rgb(255, 0, 0);
+        const PageLayout layout =
+            LayoutPage(page.image.size(), 300, 300, 96, QSize(f.root->Width(), f.root->Height()),
+                       texts, [&](const QString& t) {
+                           return QSize(metrics.horizontalAdvance(t), metrics.height());
+                       });
+        {
+            QPainter painter(&page.image);
+            DrawPage(painter, layout, texts, header, 96, *f.root);
+        }
+        auto reds = [&](const QRect& area) {
+            int n = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    const QRgb p = page.image.pixel(x, y);
+                    if (qRed(p) > 200 && qGreen(p) < 90 && qBlue(p) < 90) ++n;
+                }
+            return n;
+        };
+        QVERIFY(reds(QRect(0, 0, 1000, 140)) > 50);
+        QVERIFY(reds(QRect(0, 1100, 1000, 150)) > 50);
+        // The diagram's frame is as black as ever.
+        QCOMPARE(qRed(page.image.pixel(175, 175)), 0);
+        QCOMPARE(reds(QRect(175, 175, 200, 200)), 0);
+    }
+
     void printerSetUpFromTheMainWindowAndTheDocument() {
         TMDIChild* doc = NewDocument();
         QVERIFY(Main().PrintSetupItem->isEnabled());

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -573,8 +574,10 @@ private Q_SLOTS:
         OpenCommandLineFiles({QStringLiteral("a.stg"), QStringLiteral("B.STG"),
                               QStringLiteral("c.stg.old"), QStringLiteral("d.txt")},
                              [&](const QString& name) { opened << name; });
-        QCOMPARE(opened, QStringList({QStringLiteral("a.stg"), QStringLiteral("B.STG"),
-                                      QStringLiteral("c.stg.old")}));
+        const QDir here = QDir::current();
+        QCOMPARE(opened, QStringList({here.absoluteFilePath(QStringLiteral("a.stg")),
+                                      here.absoluteFilePath(QStringLiteral("B.STG")),
+                                      here.absoluteFilePath(QStringLiteral("c.stg.old"))}));
     }
 };
 

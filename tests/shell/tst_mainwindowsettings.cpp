@@ -7,8 +7,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
@@ -121,7 +123,8 @@ private Q_SLOTS:
 
         const QPoint box = Main().ToolBox->pos();
         End();
-        QCOMPARE(Ini(), QStringLiteral("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\n\n"
+        QCOMPARE(Ini(), QStringLiteral("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\n"
+                                       "MAXIMIZED=0\n\n"
                                        "[Colors]\nText=0\nHintergrund=16777215\nTitelrahmen=-16\n"
                                        "Stift=0\nSelStift=16776960\nSelHintergrund=16711935\n"
                                        "Transparent=1\n\n"
@@ -180,6 +183,106 @@ private Q_SLOTS:
             ini.contains("[BenutzerInfo]\nBenutzer=" + QByteArray(40, 'u') + "\nStartUpDlg=0\n"));
         QVERIFY(ini.contains("[Fremd]\nKey=1\n"));
         QVERIFY(ini.endsWith("[History]\nHistory0=/x.stg\n"));
+    }
+
+    // Saved places and sizes off the screen, however large, leave every window with its title
+    // bar on the screen.
+    void savedPlacesOffTheScreenAreBroughtBack_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::newRow("huge width") << QByteArray("[Desktop]\nWIDTH=2147483647\n");
+        QTest::newRow("huge everything") << QByteArray(
+            "[Desktop]\nPOSX=2147483647\nPOSY=2147483647\nWIDTH=2147483647\n"
+            "HEIGHT=2147483647\n[Vodo-ToolBox]\nPOSX=2147483647\nPOSY=2147483647\n");
+        QTest::newRow("far to the left and above") << QByteArray(
+            "[Desktop]\nPOSX=-5000\nPOSY=-5000\n[Vodo-ToolBox]\nPOSX=-900\n"
+            "POSY=-900\n");
+        QTest::newRow("another screen to the right") << QByteArray(
+            "[Desktop]\nPOSX=3000\nPOSY=100\n[Vodo-ToolBox]\nPOSX=3500\n"
+            "POSY=100\n");
+    }
+    void savedPlacesOffTheScreenAreBroughtBack() {
+        QFETCH(QByteArray, ini);
+        WriteIni(ini);
+        Start();
+        Main().FinishStart();
+        const QRect screen = Main().screen()->availableGeometry();
+        const QRect frame = Main().frameGeometry();
+        QVERIFY2(frame.width() <= screen.width() + 50, qPrintable(QString::number(frame.width())));
+        QVERIFY(frame.top() >= screen.top());
+        QVERIFY(frame.top() + 30 <= screen.bottom() + 1);
+        QVERIFY(frame.right() >= screen.left() + 99);
+        QVERIFY(frame.left() <= screen.right() - 99);
+        QVERIFY(screen.contains(Main().ToolBox->frameGeometry()));
+    }
+
+    // The main window remembers being maximised; a file without the key opens as before.
+    void maximisedMainWindowIsRemembered() {
+        Start();
+        Main().showMaximized();
+        QTRY_VERIFY(Main().isMaximized());
+        End();
+        QVERIFY(
+            Ini().contains("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\nMAXIMIZED=1\n"));
+        f_.reset();
+        init();
+        WriteIni("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\nMAXIMIZED=1\n");
+        Start();
+        QVERIFY(Main().isMaximized());
+        // The bounds it goes back to are the saved ones.
+        Main().showNormal();
+        QTRY_COMPARE(Main().size(), QSize(600, 400));
+        f_.reset();
+        init();
+        WriteIni("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\n");
+        Start();
+        QVERIFY(!Main().isMaximized());
+    }
+
+    // A tool box coordinate the file lacks falls back to the default place on its own.
+    void toolBoxCoordinatesFallBackEachOnItsOwn_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("keepsX");
+        QTest::addColumn<bool>("keepsY");
+        QTest::newRow("only POSX") << QByteArray("[Vodo-ToolBox]\nPOSX=120\n") << true << false;
+        QTest::newRow("only POSY") << QByteArray("[Vodo-ToolBox]\nPOSY=140\n") << false << true;
+        QTest::newRow("both") << QByteArray("[Vodo-ToolBox]\nPOSX=120\nPOSY=140\n") << true << true;
+        QTest::newRow("neither") << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\n") << false << false;
+    }
+    void toolBoxCoordinatesFallBackEachOnItsOwn() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, keepsX);
+        QFETCH(bool, keepsY);
+        WriteIni(ini);
+        Start();
+        Main().FinishStart();
+        // The default place: the right edge of the client area, just below the speed bar.
+        const QWidget* client = Main().centralWidget();
+        const QPoint topRight = client->mapToGlobal(QPoint(client->width(), 0));
+        const int defaultX = topRight.x() - Main().ToolBox->width();
+        const int defaultY = topRight.y() + 30;
+        QCOMPARE(Main().ToolBox->x(), keepsX ? 120 : defaultX);
+        QCOMPARE(Main().ToolBox->y(), keepsY ? 140 : defaultY);
+    }
+
+    // The tool box is a tool window of the main window, which the window system keeps above
+    // it: it is made so before it first shows.
+    void toolBoxIsAToolWindowOfTheMainWindow() {
+        WriteIni("[Vodo-ToolBox]\nVISIBLE=1\n");
+        {
+            // Not before the main window: a window system keeps a tool window above its main
+            // window only when that is on the screen first.
+            TMainForm::SettingsDirectory = f_->dir.path();
+            TMainForm early(nullptr, Ask().Handle());
+            QVERIFY(!early.ToolBox->isVisible());
+            early.show();
+            QVERIFY(early.ToolBox->isVisible());
+            QCOMPARE(early.ToolBox->windowHandle()->transientParent(), early.windowHandle());
+        }
+        Start();
+        QVERIFY(Main().ToolBox->isVisible());
+        QVERIFY(Main().ToolBox->windowFlags() & Qt::Tool);
+        QVERIFY(Main().ToolBox->windowHandle());
+        QCOMPARE(Main().ToolBox->windowHandle()->transientParent(), Main().windowHandle());
     }
 
     void hiddenToolBoxStaysHidden() {

@@ -68,6 +68,7 @@ private Q_SLOTS:
         QCOMPARE(list.Entry(0), QStringLiteral("/f11.stg"));
         QCOMPARE(list.Entry(9), QStringLiteral("/f2.stg"));
         QVERIFY(list.Save(ini.file, QStringLiteral("History")));
+        QVERIFY(ini.file.Save());
         QByteArray expected = "[History]\n";
         for (int i = 0; i < 10; ++i)
             expected +=
@@ -85,6 +86,7 @@ private Q_SLOTS:
         list.Load(ini.file, QStringLiteral("History"));
         QCOMPARE(list.Entries(), QStringList({QStringLiteral("/a.stg"), QStringLiteral("/c.stg")}));
         QVERIFY(list.Save(ini.file, QStringLiteral("History")));
+        QVERIFY(ini.file.Save());
         QCOMPARE(
             ini.Contents(),
             QByteArray("[Desktop]\nWIDTH=800\n\n[History]\nHistory0=/a.stg\nHistory1=/c.stg\n"));
@@ -102,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(Captions(m.menu), QStringList({QStringLiteral("&Neu"), QStringLiteral("-"),
                                                 QStringLiteral("&Beenden"), QStringLiteral("-")}));
         QVERIFY(list.Save(ini.file, QStringLiteral("History")));
+        QVERIFY(ini.file.Save());
         QVERIFY(!ini.Contents().contains("History0"));
     }
 
@@ -160,6 +163,20 @@ private Q_SLOTS:
         QCOMPARE(m.menu.actions().at(4)->text(), QStringLiteral("&1 /c.stg"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(chosen.isNull());
+    }
+
+    // An "&" in a name is shown as itself and does not take the item's key letter.
+    void ampersandsInNamesAreShown() {
+        FileMenu m;
+        THistoryList list;
+        list.AddFile(QStringLiteral("/Bauer & Sohn/R&D.stg"));
+        list.Attach(&m.menu);
+        QAction* item = m.menu.actions().at(4);
+        QCOMPARE(item->text(), QStringLiteral("&1 /Bauer && Sohn/R&&D.stg"));
+        QString opened;
+        list.OnOpen = [&](QObject*, const QString& name) { opened = name; };
+        item->trigger();
+        QCOMPARE(opened, QStringLiteral("/Bauer & Sohn/R&D.stg"));
     }
 
     void theItemHandlerReadsTheNumberFromTheCaption_data() {

@@ -36,8 +36,8 @@ public:
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override {
         return to_.ChooseFont(parent, font, color);
     }
-    bool ChooseHeaderFont(QWidget* parent, QFont& font) override {
-        return to_.ChooseHeaderFont(parent, font);
+    bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override {
+        return to_.ChooseHeaderFont(parent, font, color);
     }
     bool ChooseColor(QWidget* parent, ColorValue& color) override {
         return to_.ChooseColor(parent, color);
@@ -146,12 +146,14 @@ bool ScriptedPrompter::ChooseFont(QWidget* parent, QFont& font, ColorValue& colo
     return true;
 }
 
-bool ScriptedPrompter::ChooseHeaderFont(QWidget* parent, QFont& font) {
+bool ScriptedPrompter::ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) {
     Question q = Ask(QStringLiteral("header font"), parent);
     q.font = font;
+    q.color = color;
     asked << q;
     if (!headerFont) return false;
     font = *headerFont;
+    if (headerColor) color = *headerColor;
     return true;
 }
 

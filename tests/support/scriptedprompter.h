@@ -68,6 +68,8 @@ public:
     /// The font dialogs end with OK and these, or are cancelled.
     std::optional<std::pair<QFont, ColorValue>> fontChoice;
     std::optional<QFont> headerFont;
+    /// The colour the header font dialog ends with; without it the colour stays.
+    std::optional<ColorValue> headerColor;
     /// The colour chooser ends with OK and this colour, or is cancelled.
     std::optional<ColorValue> colour;
     /// The print dialog prints into this PDF file; empty cancels. The printer set-up ends
@@ -98,7 +100,7 @@ public:
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                        int& filter) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
-    bool ChooseHeaderFont(QWidget* parent, QFont& font) override;
+    bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
     bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) override;
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,

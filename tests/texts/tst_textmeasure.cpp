@@ -27,6 +27,24 @@ private Q_SLOTS:
         QCOMPARE(kept.Width(text), width);
         QCOMPARE(FontMeasure(arial).Width(text), width);
     }
+
+    // The measures the text windows share are kept the same way.
+    void sharedMeasuresStayFewAndThoseInUseStay() {
+        QFont arial(QStringLiteral("Arial"));
+        arial.setPixelSize(14);
+        const std::shared_ptr<const FontMeasure> kept = FontMeasure::Shared(arial);
+        const QByteArray text = "Bedingung";
+        const int width = kept->Width(text);
+        QCOMPARE(FontMeasure::Shared(arial), kept);
+        for (int i = 1; i <= 3 * FontMeasure::MaxCachedFonts; ++i) {
+            QFont other(QStringLiteral("Arial"));
+            other.setPixelSize(300 + i);
+            QVERIFY(FontMeasure::Shared(other)->Width(text) > width);
+            QVERIFY(FontMeasure::CachedFonts() <= FontMeasure::MaxCachedFonts);
+        }
+        QCOMPARE(kept->Width(text), width);
+        QCOMPARE(FontMeasure::Shared(arial)->Width(text), width);
+    }
 };
 
 QTEST_MAIN(TestTextMeasure)

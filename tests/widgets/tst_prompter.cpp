@@ -1,8 +1,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -47,6 +54,65 @@ class TestPrompter : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The header font is chosen in the program's own font dialog, with its colour; an
+    // untouched font stays exactly as it was.
+    void headerFontDialogIsTheProgramsOwn() {
+        QtPrompter ask;
+        QFont font(QStringLiteral("Arial"), 10);
+        ColorValue color = clBlack;
+        QStringList colours;
+        QTimer::singleShot(0, [&colours] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            for (QComboBox* box : dialog->findChildren<QComboBox*>())
+                if (box->findText(QStringLiteral("Schwarz")) >= 0) {
+                    for (int i = 0; i < box->count(); ++i) colours << box->itemText(i);
+                    box->setCurrentIndex(box->findText(QStringLiteral("Rot")));
+                }
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("OK")) QTest::mouseClick(b, Qt::LeftButton);
+        });
+        QVERIFY(ask.ChooseHeaderFont(nullptr, font, color));
+        QVERIFY(colours.contains(QStringLiteral("Rot")));
+        QCOMPARE(color, Rgb(255, 0, 0));
+        QCOMPARE(font, QFont(QStringLiteral("Arial"), 10));
+        QCOMPARE(font.family(), QStringLiteral("Arial"));
+    }
+
+    // The printer set-up is the choice of a printer and its options: a print dialog that
+    // only keeps the choice, and prints nothing.
+    void printerSetUpChoosesThePrinterWithoutPrinting() {
+        QtPrompter ask;
+        QTemporaryDir dir;
+        QPrinter printer;
+        const QString file = dir.filePath(QStringLiteral("nie.pdf"));
+        printer.setOutputFileName(file);
+        QString title;
+        QString okCaption;
+        bool printerChoice = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog) return;
+            title = dialog->windowTitle();
+            printerChoice = !dialog->findChildren<QComboBox*>().isEmpty();
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!buttons) return;
+            okCaption = buttons->button(QDialogButtonBox::Ok)->text();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        QVERIFY(ask.SetUpPrinter(printer, nullptr));
+        QCOMPARE(title, QStringLiteral("Druckerinstallation"));
+        QCOMPARE(okCaption, QStringLiteral("OK"));
+        QVERIFY(printerChoice);
+        QVERIFY(!QFile::exists(file));
+        // Cancelled, it says so.
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget())
+                QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        QVERIFY(!ask.SetUpPrinter(printer, nullptr));
+    }
+
     void messageBoxSpeaksGerman_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("press");
