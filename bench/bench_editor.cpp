@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -139,6 +140,15 @@ int CountElements(QGraphicsScene* scene) {
 
 QPoint ViewPoint(Session& s, const QGraphicsItem* item, QPoint local) {
     return s.doc->View()->mapFromScene(item->mapToScene(QPointF(local)));
+}
+
+/// A pointer move over `w` to `pos` with `buttons` held. Sent as the window system sends it,
+/// not by moving the real pointer (QTest::mouseMove moves the X server's pointer, whose events
+/// come later and without the buttons the test holds).
+void MoveMouse(QWidget* w, QPoint pos, Qt::MouseButtons buttons = Qt::NoButton) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(pos), QPointF(w->mapToGlobal(pos)), Qt::NoButton,
+                     buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
 }
 
 QWidget* Viewport(Session& s) {
@@ -268,7 +278,7 @@ double MeasurePaste(Session& s) {
     s.doc->Commands().InsertElem()->trigger();
     Settle(s);
     const QPoint at = ViewPoint(s, target, {target->Width() / 2, 2});
-    QTest::mouseMove(Viewport(s), at);
+    MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
     const double ms = Ms(t);
@@ -297,7 +307,7 @@ double EditTextOnce(Session& s, int run) {
     poll.start();
     const QByteArray old = st->TextWindow->GetText();
     // Ctrl+E edits the text under the pointer.
-    QTest::mouseMove(Viewport(s), ViewPoint(s, st, {10, st->Height() / 2}));
+    MoveMouse(Viewport(s), ViewPoint(s, st, {10, st->Height() / 2}));
     QTest::keyClick(s.doc->View(), Qt::Key_E, Qt::ControlModifier);
     Settle(s);
     const double ms = Ms(t);
@@ -318,7 +328,7 @@ double InsertOnce(Session& s) {
     const QPoint at = ViewPoint(s, st, {st->Width() / 2, st->Height() - 2});
     QElapsedTimer t;
     t.start();
-    QTest::mouseMove(Viewport(s), at);
+    MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
     const double ms = Ms(t);
@@ -340,13 +350,13 @@ double DragOnce(Session& s) {
     const int before = handle->Position;
     const QPoint from = ViewPoint(s, handle, {handle->Width() / 2, y});
     const QPoint to = from + QPoint(12, 0);
-    QTest::mouseMove(Viewport(s), from);
+    MoveMouse(Viewport(s), from);
     Settle(s);
     QElapsedTimer t;
     t.start();
     QTest::mousePress(Viewport(s), Qt::LeftButton, {}, from);
     for (int i = 1; i <= 4; ++i) {
-        QTest::mouseMove(Viewport(s), from + QPoint(3 * i, 0));
+        MoveMouse(Viewport(s), from + QPoint(3 * i, 0), Qt::LeftButton);
         Settle(s);
     }
     QTest::mouseRelease(Viewport(s), Qt::LeftButton, {}, to);
@@ -474,6 +484,42 @@ const Action kActions[] = {
     {"undo history, 1,000 text edits", "MB", MeasureHistoryMemory},
 };
 constexpr int kActionCount = int(std::size(kActions));
+
+/// What each figure should stay under, at 2,000 and at 20,000 statements (0: no target), and
+/// why it may miss: the profile's answer, printed beside a missed figure.
+struct Target {
+    const char* action;
+    double at2k;
+    double at20k;
+    const char* why;
+};
+const char* const kWholeLayout =
+    "every change lays out the whole diagram and Qt re-indexes the items that moved; "
+    "layout that redoes only what changed is not built";
+const Target kTargets[] = {
+    {"open: read, layout, first paint", 30, 200,
+     "reading creates two to three graphics items per element and lays everything out once"},
+    {"selection click", 5, 16, "the scene finds the item under the pointer by its index"},
+    {"cut a third", 5, 16, kWholeLayout},
+    {"paste it back", 5, 16, kWholeLayout},
+    {"confirmed text edit", 5, 16, kWholeLayout},
+    {"insert from the tool box", 5, 16, kWholeLayout},
+    {"width-handle drag", 5, 16, kWholeLayout},
+    {"record a text edit for undo", 1, 0, "a step writes the whole diagram's record once"},
+    {"undo, layout, repaint", 20, 200, kWholeLayout},
+    {"redo, layout, repaint", 20, 200, kWholeLayout},
+    {"peak memory per element", 0, 2500,
+     "each element is a graphics object with a text window and often a block"},
+    {"undo history, 1,000 text edits", 0, 50, ""},
+};
+/// The most the biggest size's figure may be over the one before, for 50,000 / 20,000.
+constexpr double kMaxRatio = 2.75;
+
+const Target* TargetOf(const char* action) {
+    for (const Target& t : kTargets)
+        if (std::strcmp(t.action, action) == 0) return &t;
+    return nullptr;
+}
 
 // --- building the files and running -----------------------------------------------------
 
@@ -617,23 +663,62 @@ int main(int argc, char* argv[]) {
             if (!c.failure.isEmpty())
                 std::printf("failed at %s %d: %s\n", ShapeName(c.shape), c.statements,
                             c.failure.constData());
+
+        // Every figure against its target, so a run says exactly which one misses and why.
+        std::printf("\ntargets (2,000 / 20,000 statements; ratio at most %.2f):\n", kMaxRatio);
+        int missed = 0;
+        for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
+            for (int a = 0; a < kActionCount; ++a) {
+                const Target* t = TargetOf(kActions[a].name);
+                for (size_t i = 0; i < per; ++i) {
+                    const Column& c = columns[shapeAt * per + i];
+                    const double limit = !t                      ? 0
+                                         : c.statements == 2000  ? t->at2k
+                                         : c.statements == 20000 ? t->at20k
+                                                                 : 0;
+                    const double v = c.figures[size_t(a)];
+                    if (limit <= 0 || v < 0) continue;
+                    const bool met = v < limit;
+                    if (!met) ++missed;
+                    std::printf("  %-6s %s %d: %.1f %s, target under %.0f: %s%s%s\n",
+                                met ? "met" : "MISSED", ShapeName(c.shape), c.statements, v,
+                                kActions[a].unit, limit, kActions[a].name, met ? "" : " - ",
+                                met ? "" : t->why);
+                }
+                if (per > 1 && t && std::strcmp(kActions[a].unit, "ms") == 0) {
+                    const double last = columns[shapeAt * per + per - 1].figures[size_t(a)];
+                    const double prev = columns[shapeAt * per + per - 2].figures[size_t(a)];
+                    if (last >= 0 && prev > 0 && last / prev > kMaxRatio) {
+                        ++missed;
+                        std::printf(
+                            "  MISSED %s ratio %.2f: %s - grows faster than the diagram: %s\n",
+                            ShapeName(shapes[shapeAt]), last / prev, kActions[a].name, t->why);
+                    }
+                }
+            }
+        }
+        std::printf("%d figure(s) missed their target\n", missed);
     }
     if (extremes) {
         std::printf("\nextremes                                     ms\n");
         struct Extreme {
             const char* name;
             std::function<int(OT_STGRBASE*)> build;
+            double target;
         };
         const Extreme cases[] = {
-            {"499 nested loops: open and show", [](OT_STGRBASE* r) { return BuildDeep(r, 499); }},
+            {"499 nested loops: open and show", [](OT_STGRBASE* r) { return BuildDeep(r, 499); },
+             100},
             {"100,000 case branches: open and show",
-             [](OT_STGRBASE* r) { return BuildWide(r, 100000); }},
+             [](OT_STGRBASE* r) { return BuildWide(r, 100000); }, 1000},
             {"1,000,000 flat statements: open and show",
-             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }},
+             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 10000},
         };
         for (const Extreme& e : cases) {
             const QString file = WriteFile(dir.path(), "extreme", e.build);
-            std::printf("%-44s %9.1f\n", e.name, OpenFileOnce(main, file));
+            const double ms = OpenFileOnce(main, file);
+            std::printf("%-44s %9.1f  %s (target under %.0f)\n", e.name, ms,
+                        ms < e.target ? "met" : "MISSED", e.target);
             std::fflush(stdout);
         }
     }

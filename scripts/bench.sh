@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 kp_install_packages
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-release --target bench_editor
+cmake --build build-release --target bench_editor >&2
 BENCH_HOME=$(mktemp -d)
 trap 'rm -rf "$BENCH_HOME"' EXIT
 export HOME="$BENCH_HOME" XDG_CONFIG_HOME="$BENCH_HOME/.config" XDG_RUNTIME_DIR="$BENCH_HOME/run"
