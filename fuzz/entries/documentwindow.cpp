@@ -8,6 +8,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/prompter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "entries/entrypoints.h"
@@ -15,7 +16,6 @@
 #include "entries/scratchfolder.h"
 #include "platform/paintersurface.h"
 #include "platform/postqueue.h"
-#include "widgets/prompter.h"
 
 namespace kp::fuzz {
 

@@ -10,11 +10,11 @@
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/colorsdialog.h"
+#include "documents/widgets/prompter.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
-#include "widgets/colorsdialog.h"
-#include "widgets/prompter.h"
 
 namespace kp {
 

@@ -11,13 +11,13 @@
 
 #include "app/converter.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/diagramaccessible.h"
+#include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
 #include "fileformat/documentfile.h"
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
-#include "widgets/diagramaccessible.h"
-#include "widgets/glyphs.h"
 
 namespace kp {
 

@@ -12,8 +12,8 @@
 
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
-#include "widgets/glyphs.h"
-#include "widgets/menuaction.h"
+#include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaction.h"
 
 namespace kp {
 

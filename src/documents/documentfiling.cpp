@@ -7,6 +7,9 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/loadingprogress.h"
+#include "documents/widgets/prompter.h"
+#include "documents/widgets/savedialog.h"
+#include "documents/widgets/windowplacement.h"
 #include "elements/diagramroot.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
@@ -14,9 +17,6 @@
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "widgets/prompter.h"
-#include "widgets/savedialog.h"
-#include "widgets/windowplacement.h"
 
 namespace kp {
 

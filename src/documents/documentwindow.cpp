@@ -25,6 +25,13 @@
 #include "documents/documentowner.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/colorsdialog.h"
+#include "documents/widgets/diagramdrag.h"
+#include "documents/widgets/diagramkeyboard.h"
+#include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaction.h"
+#include "documents/widgets/prompter.h"
+#include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "fileformat/documentrecord.h"
@@ -33,13 +40,6 @@
 #include "platform/codepage1252.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
-#include "widgets/colorsdialog.h"
-#include "widgets/diagramdrag.h"
-#include "widgets/diagramkeyboard.h"
-#include "widgets/glyphs.h"
-#include "widgets/menuaction.h"
-#include "widgets/prompter.h"
-#include "widgets/viewzoom.h"
 
 namespace kp {
 

@@ -5,9 +5,9 @@
 #include <QMimeData>
 #include <QSaveFile>
 
+#include "documents/widgets/prompter.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/geometry.h"
-#include "widgets/prompter.h"
 
 namespace kp {
 

@@ -9,6 +9,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/widgets/prompter.h"
 #include "elements/diagramroot.h"
 #include "output/diagrampicture.h"
 #include "output/export.h"
@@ -17,7 +18,6 @@
 #include "platform/paintersurface.h"
 #include "shell/mainwindow.h"
 #include "shell/username.h"
-#include "widgets/prompter.h"
 
 namespace kp {
 

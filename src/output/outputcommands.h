@@ -7,8 +7,8 @@
 #include <QString>
 #include <optional>
 
+#include "documents/widgets/prompter.h"
 #include "output/diagrampicture.h"
-#include "widgets/prompter.h"
 
 class QPrinter;
 

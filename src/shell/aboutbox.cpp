@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "documents/internalclipboard.h"
-#include "widgets/glyphs.h"
+#include "documents/widgets/glyphs.h"
 
 namespace kp {
 

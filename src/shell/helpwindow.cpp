@@ -12,7 +12,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "widgets/glyphs.h"
+#include "documents/widgets/glyphs.h"
 
 namespace kp {
 

@@ -14,6 +14,10 @@
 
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaction.h"
+#include "documents/widgets/prompter.h"
+#include "documents/widgets/viewzoom.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
 #include "shell/helpwindow.h"
@@ -21,10 +25,6 @@
 #include "shell/recentfiles.h"
 #include "shell/toolbox.h"
 #include "shell/username.h"
-#include "widgets/glyphs.h"
-#include "widgets/menuaction.h"
-#include "widgets/prompter.h"
-#include "widgets/viewzoom.h"
 
 namespace kp {
 

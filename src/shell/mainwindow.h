@@ -8,10 +8,10 @@
 #include <optional>
 
 #include "documents/documentowner.h"
+#include "documents/widgets/prompter.h"
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"
 #include "shell/helpwindow.h"
-#include "widgets/prompter.h"
 
 class QAction;
 class QLabel;

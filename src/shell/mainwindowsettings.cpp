@@ -13,6 +13,9 @@
 #include <QWindow>
 
 #include "documents/documentwindow.h"
+#include "documents/widgets/colorsdialog.h"
+#include "documents/widgets/prompter.h"
+#include "documents/widgets/windowplacement.h"
 #include "shell/aboutbox.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
@@ -20,9 +23,6 @@
 #include "shell/toolbox.h"
 #include "shell/userdialog.h"
 #include "shell/username.h"
-#include "widgets/colorsdialog.h"
-#include "widgets/prompter.h"
-#include "widgets/windowplacement.h"
 
 namespace kp {
 

@@ -7,11 +7,11 @@
 #include <QPainter>
 #include <QToolButton>
 
+#include "documents/widgets/menuaction.h"
 #include "platform/colorvalue.h"
 #include "platform/messages.h"
 #include "shell/elementpictures.h"
 #include "shell/insertmode.h"
-#include "widgets/menuaction.h"
 
 namespace kp {
 

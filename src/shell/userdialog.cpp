@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "documents/widgets/prompter.h"
 #include "shell/username.h"
-#include "widgets/prompter.h"
 
 namespace kp {
 

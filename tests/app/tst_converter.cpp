@@ -10,13 +10,13 @@
 #include "app/converter.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/colorsdialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
-#include "widgets/colorsdialog.h"
 
 using namespace kp;
 

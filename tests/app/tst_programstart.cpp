@@ -13,6 +13,7 @@
 
 #include "app/programstart.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
@@ -21,7 +22,6 @@
 #include "support/bytes.h"
 #include "support/mainwindowfixture.h"
 #include "texts/textwindow.h"
-#include "widgets/glyphs.h"
 
 using namespace kp;
 

@@ -12,6 +12,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/widgets/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -25,7 +26,6 @@
 #include "support/standinowner.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
-#include "widgets/savedialog.h"
 
 using namespace kp;
 using kp::test::Hex;

@@ -16,6 +16,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/widgets/savedialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -24,7 +25,6 @@
 #include "support/standinowner.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
-#include "widgets/savedialog.h"
 
 using namespace kp;
 

@@ -13,6 +13,8 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/colorsdialog.h"
+#include "documents/widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -27,8 +29,6 @@
 #include "support/smalldiagram.h"
 #include "texts/editordriver.h"
 #include "texts/textwindow.h"
-#include "widgets/colorsdialog.h"
-#include "widgets/menuaction.h"
 
 using namespace kp;
 

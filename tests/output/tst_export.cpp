@@ -14,6 +14,7 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -30,7 +31,6 @@
 #include "support/testelements.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
-#include "widgets/menuaction.h"
 
 using namespace kp;
 using kp::test::ParseMetafile;

@@ -12,6 +12,7 @@
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/widgets/viewzoom.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -24,7 +25,6 @@
 #include "shell/toolbox.h"
 #include "texts/editordriver.h"
 #include "texts/textwindow.h"
-#include "widgets/viewzoom.h"
 
 using namespace kp;
 using namespace kp::test;

@@ -12,6 +12,7 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -25,7 +26,6 @@
 #include "texts/editordriver.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
-#include "widgets/menuaction.h"
 
 using namespace kp;
 

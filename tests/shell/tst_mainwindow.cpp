@@ -19,6 +19,7 @@
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "documents/loadingprogress.h"
+#include "documents/widgets/menuaction.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -27,7 +28,6 @@
 #include "shell/mainwindow.h"
 #include "shell/recentfiles.h"
 #include "support/mainwindowfixture.h"
-#include "widgets/menuaction.h"
 
 using namespace kp;
 

@@ -15,6 +15,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
+#include "documents/widgets/colorsdialog.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
@@ -26,7 +27,6 @@
 #include "shell/userdialog.h"
 #include "shell/username.h"
 #include "support/mainwindowfixture.h"
-#include "widgets/colorsdialog.h"
 
 using namespace kp;
 

@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QPrinter>
 
-#include "widgets/savedialog.h"
+#include "documents/widgets/savedialog.h"
 
 namespace kp::test {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <utility>
 
-#include "widgets/prompter.h"
+#include "documents/widgets/prompter.h"
 
 namespace kp::test {
 

@@ -1,4 +1,4 @@
-#include "widgets/printchoices.h"
+#include "documents/widgets/printchoices.h"
 
 #include <QAction>
 #include <QCheckBox>

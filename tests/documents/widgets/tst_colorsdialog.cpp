@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "documents/widgets/colorsdialog.h"
 #include "support/scriptedprompter.h"
-#include "widgets/colorsdialog.h"
 
 using namespace kp;
 

@@ -1,4 +1,4 @@
-#include "widgets/diagramdrag.h"
+#include "documents/widgets/diagramdrag.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -7,12 +7,12 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "documents/widgets/diagramkeyboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "elements/elementmover.h"
 #include "elements/elementtree.h"
 #include "elements/widthhandle.h"
-#include "widgets/diagramkeyboard.h"
 
 namespace kp {
 

@@ -1,4 +1,4 @@
-#include "widgets/diagramaccessible.h"
+#include "documents/widgets/diagramaccessible.h"
 
 #include <QGraphicsScene>
 #include <QGraphicsView>

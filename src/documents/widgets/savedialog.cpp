@@ -1,4 +1,4 @@
-#include "widgets/savedialog.h"
+#include "documents/widgets/savedialog.h"
 
 #include <QEvent>
 #include <QFileDialog>

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "widgets/savedialog.h"
+#include "documents/widgets/savedialog.h"
 
 using namespace kp;
 

@@ -3,13 +3,13 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include "documents/widgets/viewzoom.h"
 #include "elements/elementtree.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
 #include "support/recordingsurface.h"
 #include "support/smalldiagram.h"
 #include "support/testelements.h"
-#include "widgets/viewzoom.h"
 
 using namespace kp;
 using namespace kp::test;

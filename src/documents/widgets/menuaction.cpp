@@ -1,4 +1,4 @@
-#include "widgets/menuaction.h"
+#include "documents/widgets/menuaction.h"
 
 #include <QAction>
 #include <QMenu>

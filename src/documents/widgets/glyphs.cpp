@@ -1,10 +1,10 @@
-#include "widgets/glyphs.h"
+#include "documents/widgets/glyphs.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
 
-#include "widgets/menuaction.h"
+#include "documents/widgets/menuaction.h"
 
 namespace kp {
 

@@ -2,12 +2,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "documents/widgets/diagramaccessible.h"
+#include "documents/widgets/diagramkeyboard.h"
+#include "documents/widgets/menuaction.h"
 #include "elements/elementtree.h"
 #include "platform/postqueue.h"
 #include "support/smalldiagram.h"
-#include "widgets/diagramaccessible.h"
-#include "widgets/diagramkeyboard.h"
-#include "widgets/menuaction.h"
 
 using namespace kp;
 using namespace kp::test;

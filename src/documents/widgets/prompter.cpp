@@ -1,4 +1,4 @@
-#include "widgets/prompter.h"
+#include "documents/widgets/prompter.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -13,9 +13,9 @@
 #include <QPrinter>
 #include <QPushButton>
 
-#include "widgets/fontchooser.h"
-#include "widgets/printchoices.h"
-#include "widgets/savedialog.h"
+#include "documents/widgets/fontchooser.h"
+#include "documents/widgets/printchoices.h"
+#include "documents/widgets/savedialog.h"
 
 namespace kp {
 

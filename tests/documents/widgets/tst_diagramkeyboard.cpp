@@ -1,13 +1,13 @@
 #include <QKeyEvent>
 #include <QTest>
 
+#include "documents/widgets/diagramkeyboard.h"
 #include "elements/elementtree.h"
 #include "elements/insertmodes.h"
 #include "platform/postqueue.h"
 #include "support/documentdouble.h"
 #include "support/smalldiagram.h"
 #include "texts/editordriver.h"
-#include "widgets/diagramkeyboard.h"
 
 using namespace kp;
 using namespace kp::test;

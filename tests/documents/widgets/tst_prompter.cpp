@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "widgets/prompter.h"
+#include "documents/widgets/prompter.h"
 
 using namespace kp;
 

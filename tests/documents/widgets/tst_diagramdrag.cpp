@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include "documents/widgets/diagramdrag.h"
 #include "elements/elementtree.h"
 #include "platform/postqueue.h"
 #include "support/documentdouble.h"
 #include "support/smalldiagram.h"
 #include "texts/editordriver.h"
-#include "widgets/diagramdrag.h"
 
 using namespace kp;
 using namespace kp::test;

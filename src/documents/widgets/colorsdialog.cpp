@@ -1,4 +1,4 @@
-#include "widgets/colorsdialog.h"
+#include "documents/widgets/colorsdialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "widgets/menuaction.h"
-#include "widgets/prompter.h"
+#include "documents/widgets/menuaction.h"
+#include "documents/widgets/prompter.h"
 
 namespace kp {
 

@@ -1,4 +1,4 @@
-#include "widgets/diagramkeyboard.h"
+#include "documents/widgets/diagramkeyboard.h"
 
 #include <QAccessible>
 #include <QGraphicsView>

@@ -1,4 +1,4 @@
-#include "widgets/viewzoom.h"
+#include "documents/widgets/viewzoom.h"
 
 #include <QCoreApplication>
 #include <QGraphicsScene>

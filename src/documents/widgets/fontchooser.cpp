@@ -1,4 +1,4 @@
-#include "widgets/fontchooser.h"
+#include "documents/widgets/fontchooser.h"
 
 #include <QCheckBox>
 #include <QComboBox>

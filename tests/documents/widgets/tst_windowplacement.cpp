@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "widgets/windowplacement.h"
+#include "documents/widgets/windowplacement.h"
 
 using namespace kp;
 

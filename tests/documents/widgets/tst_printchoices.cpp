@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "widgets/printchoices.h"
+#include "documents/widgets/printchoices.h"
 
 using namespace kp;
 

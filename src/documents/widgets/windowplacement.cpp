@@ -1,4 +1,4 @@
-#include "widgets/windowplacement.h"
+#include "documents/widgets/windowplacement.h"
 
 #include <algorithm>
 
