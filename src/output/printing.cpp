@@ -94,10 +94,13 @@ PageLayout LayoutPage(QSize printable, int dpiX, int dpiY, int ppi, QSize diagra
     return l;
 }
 
-void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
-              const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
+namespace {
+
+/// The header and the footer of a page; `pageNumber` (none on a single page) goes in the
+/// middle of the footer.
+void DrawHeaderAndFooter(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
+                         const QFont& headerFont, int ppi, const QString& pageNumber) {
     const QSize printable(painter.device()->width(), painter.device()->height());
-    painter.save();
     painter.setTransform(layout.TextMapping());
     {
         ScaledSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
@@ -109,7 +112,20 @@ void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& text
         surface.TextOut(layout.date.x(), layout.date.y(), texts.date);
         surface.TextOut(layout.program.x(), layout.program.y(), texts.program);
         surface.TextOut(layout.userName.x(), layout.userName.y(), texts.userName);
+        if (!pageNumber.isEmpty()) {
+            surface.SetTextAlign(TextAlign::Center | TextAlign::Top);
+            surface.TextOut(layout.pageNumber.x(), layout.pageNumber.y(), pageNumber);
+        }
     }
+}
+
+}  // namespace
+
+void DrawPage(QPainter& painter, const PageLayout& layout, const PageTexts& texts,
+              const QFont& headerFont, int ppi, OT_STGROBJ& diagram) {
+    const QSize printable(painter.device()->width(), painter.device()->height());
+    painter.save();
+    DrawHeaderAndFooter(painter, layout, texts, headerFont, ppi, QString());
     painter.setTransform(layout.DiagramMapping());
     {
         ScaledSurface surface(&painter, VisibleArea(printable, layout.DiagramMapping()), ppi);
@@ -166,26 +182,10 @@ namespace {
 void DrawPlanned(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
                  const QFont& headerFont, int ppi,
                  const std::function<void(DrawSurface& surface, const QRect& part)>& drawPart) {
-    const PageLayout& layout = plan.layout;
-    const QSize printable(painter.device()->width(), painter.device()->height());
     painter.save();
-    painter.setTransform(layout.TextMapping());
-    {
-        ScaledSurface surface(&painter, VisibleArea(printable, layout.TextMapping()), ppi);
-        surface.SetFont(headerFont);
-        surface.SetTextColor(texts.color);
-        surface.SetTextAlign(TextAlign::Left | TextAlign::Top);
-        surface.SetBackgroundTransparent(true);
-        surface.TextOut(layout.fileName.x(), layout.fileName.y(), texts.fileName);
-        surface.TextOut(layout.date.x(), layout.date.y(), texts.date);
-        surface.TextOut(layout.program.x(), layout.program.y(), texts.program);
-        surface.TextOut(layout.userName.x(), layout.userName.y(), texts.userName);
-        if (plan.PageCount() > 1) {
-            surface.SetTextAlign(TextAlign::Center | TextAlign::Top);
-            surface.TextOut(layout.pageNumber.x(), layout.pageNumber.y(),
-                            PageNumberText(index + 1, plan.PageCount()));
-        }
-    }
+    DrawHeaderAndFooter(
+        painter, plan.layout, texts, headerFont, ppi,
+        plan.PageCount() > 1 ? PageNumberText(index + 1, plan.PageCount()) : QString());
     const QTransform mapping = plan.DiagramMapping(index);
     painter.setTransform(mapping);
     const QRect part = plan.parts.value(index);
