@@ -57,7 +57,7 @@ void DiagramView::mousePressEvent(QMouseEvent* event) {
     bool onControl = false;
     const QList<QGraphicsItem*> hit = items(event->position().toPoint());
     for (QGraphicsItem* i : hit)
-        if (dynamic_cast<ControlItem*>(i)) onControl = true;
+        if (ControlItem::Of(i)) onControl = true;
     QGraphicsView::mousePressEvent(event);
     if (!onControl && event->button() == Qt::LeftButton && BackgroundPressed) BackgroundPressed();
 }

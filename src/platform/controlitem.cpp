@@ -103,7 +103,7 @@ void ControlItem::RealignChildren() {
 }
 
 ControlItem* ControlItem::Owner() const {
-    return dynamic_cast<ControlItem*>(parentItem());
+    return Of(parentItem());
 }
 
 QList<ControlItem*> ControlItem::ChildControls() const {
@@ -111,7 +111,7 @@ QList<ControlItem*> ControlItem::ChildControls() const {
     const QList<QGraphicsItem*> items = childItems();
     out.reserve(items.size());
     for (QGraphicsItem* i : items)
-        if (auto* c = dynamic_cast<ControlItem*>(i)) out.append(c);
+        if (ControlItem* c = Of(i)) out.append(c);
     return out;
 }
 

@@ -23,6 +23,15 @@ class ControlItem : public QGraphicsObject, public MessageReceiver {
 public:
     enum class Align { None, Top, Bottom, Client };
 
+    /// The item type of every control, so that a scene's items are told apart without a search
+    /// through the class hierarchy.
+    static constexpr int Type = QGraphicsItem::UserType + 1;
+    int type() const override { return Type; }
+    /// `item` as a control, or null.
+    static ControlItem* Of(QGraphicsItem* item) {
+        return item && item->type() == Type ? static_cast<ControlItem*>(item) : nullptr;
+    }
+
     explicit ControlItem(ControlItem* owner = nullptr);
     ~ControlItem() override;
 

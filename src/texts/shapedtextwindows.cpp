@@ -1,5 +1,7 @@
 #include "texts/shapedtextwindows.h"
 
+#include <limits>
+
 #include "fileformat/oldfilereader.h"
 #include "texts/textmeasure.h"
 
@@ -58,8 +60,33 @@ bool OT_TRIANGLETWIND::HitTest(int x, int y) const {
 
 void OT_TRIANGLETWIND::CalcMinWidth() {
     OT_TEXTWIND::CalcMinWidth();
-    // The height is bounded (ten lines), so this ends.
-    while (3 * qint64(HeightForWidth(MinTextWidth)) > MinTextWidth) MinTextWidth += 10;
+    // The narrowest of the widths MinTextWidth + 10 k at which the window is at least three
+    // times as wide as high. The height is bounded (ten lines), so there is one.
+    const int start = MinTextWidth;
+    const auto wideEnough = [&](qint64 k) {
+        const qint64 w = start + 10 * k;
+        return w >= std::numeric_limits<int>::max() / 2 || 3 * qint64(HeightForWidth(int(w))) <= w;
+    };
+    qint64 k = 0;
+    // A wider triangle has wider lines and so takes at least as much text, and it is allowed
+    // more height: once wide enough, every wider one is. So the first k is found by doubling,
+    // then halving. (A line below the apex has no room at any width, as long as the margins
+    // take some.)
+    if (!BreaksByTable() || SideMargin <= 0) {
+        while (!wideEnough(k)) ++k;
+    } else if (!wideEnough(0)) {
+        qint64 tooNarrow = 0;
+        k = 1;
+        while (!wideEnough(k)) {
+            tooNarrow = k;
+            k *= 2;
+        }
+        while (k - tooNarrow > 1) {
+            const qint64 middle = tooNarrow + (k - tooNarrow) / 2;
+            (wideEnough(middle) ? k : tooNarrow) = middle;
+        }
+    }
+    MinTextWidth = int(std::min<qint64>(start + 10 * k, std::numeric_limits<int>::max() / 2));
 }
 
 void OT_TRIANGLETWIND::RenderText(DrawSurface& surface, QPoint origin) {
@@ -128,7 +155,7 @@ void OT_TRAPEZTWIND::AdjustHeight() {
 void OT_TRAPEZTWIND::SetDrop(int v) {
     ShapePos = v;
     AdjustHeight();
-    CalcMinWidth();
+    MinWidthChanged();
 }
 
 bool OT_TRAPEZTWIND::RestFitsBelow(qsizetype pos, int n, int maxLines, int lineHeight) const {

@@ -4,6 +4,8 @@
 #include <QGraphicsView>
 #include <QPointer>
 #include <QVarLengthArray>
+#include <algorithm>
+#include <limits>
 
 #include "fileformat/oldfilereader.h"
 #include "platform/codepage1252.h"
@@ -23,6 +25,15 @@ bool IsBlank(char c) {
 
 }  // namespace
 
+/// For every position of the content, the width of the text before it (`before`) and where
+/// the line it stands in ends at the latest, at a CR or the end (`stop`). With these a line is
+/// broken by a binary search instead of a walk over its characters, which the layout of a
+/// shaped window repeats for every height and width it tries.
+struct OT_TEXTWIND::LineTable {
+    QVarLengthArray<int, 64> before;
+    QVarLengthArray<int, 64> stop;
+};
+
 OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
     // The element's drawing shows through; the window paints only its text (and, while it is
     // being edited, the highlight through its brush).
@@ -38,8 +49,7 @@ OT_TEXTWIND::~OT_TEXTWIND() = default;
 void OT_TEXTWIND::SetMeasure(std::shared_ptr<const TextMeasure> measure) {
     measure_ = std::move(measure);
     fontMeasure_.reset();
-    CachedWidth = -1;
-    CalcMinWidth();
+    ContentOrMeasureChanged();
 }
 
 const TextMeasure& OT_TEXTWIND::Measure() const {
@@ -57,9 +67,8 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     const qsizetype zero = t.indexOf('\0');
     if (zero >= 0) t.truncate(zero);
     Content = t;
-    CachedWidth = -1;
+    ContentOrMeasureChanged();
     AdjustHeight();
-    CalcMinWidth();
     if (ControlItem* o = Owner()) o->Invalidate();
     Invalidate();
 }
@@ -84,37 +93,85 @@ void OT_TEXTWIND::SkipBlanks(qsizetype& pos) const {
     if (text[pos] == '\n') ++pos;
 }
 
+void OT_TEXTWIND::ContentOrMeasureChanged() {
+    CachedWidth = -1;
+    lines_.reset();
+    MinWidthChanged();
+}
+
+const OT_TEXTWIND::LineTable* OT_TEXTWIND::Lines() const {
+    if (lines_) return lines_.get();
+    const TextMeasure& measure = Measure();
+    // Tabs move to stops counted from the line's start, and a measure that is not additive
+    // must see whole lines: both keep the walk.
+    if (!measure.Additive() || Content.contains('\t')) return nullptr;
+    auto table = std::make_unique<LineTable>();
+    const qsizetype n = Content.size();
+    table->before.resize(n + 1);
+    table->stop.resize(n + 1);
+    table->before[0] = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const int w = measure.Width(QByteArrayView(Content.constData() + i, 1));
+        // A search needs widths that never shrink.
+        if (w < 0 || table->before[i] > std::numeric_limits<int>::max() - w) return nullptr;
+        table->before[i + 1] = table->before[i] + w;
+    }
+    table->stop[n] = int(n);
+    for (qsizetype i = n - 1; i >= 0; --i)
+        table->stop[i] = Content[i] == '\r' ? int(i) : table->stop[i + 1];
+    lines_ = std::move(table);
+    return lines_.get();
+}
+
 int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
     const char* text = Content.constData();
     const int usable = available - 2 * SideMargin;
-    const TextMeasure& measure = Measure();
-    // An additive measure follows the width of the growing line character by character, as
-    // TabbedWidth counts it; any other measures the whole line at every character.
-    const bool additive = measure.Additive();
-    const int tab = std::max(measure.TabWidth(), 1);
-    int width = 0;
     qsizetype pos = start;
-    qsizetype end = start;
-    while (true) {
-        const char c = text[pos];
-        if (c == '\0' || c == '\r') {
-            end = pos;
+    if (const LineTable* lines = Lines(); lines && start <= Content.size()) {
+        // The first character whose right edge passes the usable width, if one before the
+        // line's stop does.
+        const qsizetype stop = lines->stop[start];
+        const qint64 limit = qint64(lines->before[start]) + usable;
+        const int* first = lines->before.constData() + start + 1;
+        const int* last = lines->before.constData() + stop + 1;
+        const int* beyond = std::upper_bound(first, last, limit, [](qint64 v, int w) {
+            return v < qint64(w);
+        });
+        if (beyond == last) return int(stop - start);
+        pos = beyond - lines->before.constData() - 1;  // the character at pos does not fit
+    } else {
+        const TextMeasure& measure = Measure();
+        // An additive measure follows the width of the growing line character by character,
+        // as TabbedWidth counts it; any other measures the whole line at every character.
+        const bool additive = measure.Additive();
+        const int tab = std::max(measure.TabWidth(), 1);
+        int width = 0;
+        while (true) {
+            const char c = text[pos];
+            if (c == '\0' || c == '\r') return int(pos - start);
+            ++pos;
+            if (additive)
+                width = c == '\t' ? (width / tab + 1) * tab
+                                  : width + measure.Width(QByteArrayView(&c, 1));
+            else
+                width = measure.TabbedWidth(QByteArrayView(text + start, pos - start));
+            if (width <= usable) continue;
+            --pos;  // the character at pos does not fit
             break;
         }
-        ++pos;
-        if (additive)
-            width =
-                c == '\t' ? (width / tab + 1) * tab : width + measure.Width(QByteArrayView(&c, 1));
-        else
-            width = measure.TabbedWidth(QByteArrayView(text + start, pos - start));
-        if (width <= usable) continue;
-        --pos;  // the character at pos does not fit
-        qsizetype q = pos;
-        while (q > start && !IsBlank(text[q])) --q;
-        end = IsBlank(text[q]) ? q : pos;
-        break;
     }
+    qsizetype q = pos;
+    while (q > start && !IsBlank(text[q])) --q;
+    const qsizetype end = IsBlank(text[q]) ? q : pos;
     return int(end - start);
+}
+
+int OT_TEXTWIND::GetMinWidth() {
+    if (minWidthStale_) {
+        minWidthStale_ = false;
+        CalcMinWidth();
+    }
+    return MinTextWidth;
 }
 
 void OT_TEXTWIND::CalcMinWidth() {
@@ -146,7 +203,10 @@ int OT_TEXTWIND::HeightForWidth(int width) {
             int count;
         };
         QVarLengthArray<Break, 32> known;
+        // Broken by the table, a line costs less than looking it up.
+        const bool byTable = Lines() != nullptr;
         const auto breakLine = [&](qsizetype pos, int available) {
+            if (byTable) return BreakLine(pos, available);
             for (const Break& b : known)
                 if (b.pos == pos && b.available == available) return b.count;
             const int count = BreakLine(pos, available);
@@ -258,8 +318,7 @@ void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
     // A change of the colour alone leaves every measure as it was.
     if (oldFont == Font()) return;
     fontMeasure_.reset();
-    CalcMinWidth();
-    CachedWidth = -1;
+    ContentOrMeasureChanged();
 }
 
 void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPoint> placeAt) {
@@ -293,8 +352,7 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
         SetColor(oldColor);
     CanvasBrush().color = Color();
     CanvasBrush().style = BrushStyle::Clear;
-    CalcMinWidth();
-    CachedWidth = -1;
+    ContentOrMeasureChanged();
     Invalidate();
     if (ControlItem* o = Owner()) o->Invalidate();
 }

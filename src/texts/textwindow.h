@@ -32,10 +32,19 @@ public:
     void SetMargins(int v);
 
     // --- measuring, with the window's own font metrics ---
-    int GetMinWidth() const { return MinTextWidth; }
+    /// The narrowest the window may become; measured when first asked after the text, the
+    /// font or the shape changed.
+    int GetMinWidth();
     virtual int HeightForWidth(int width);
     virtual void AdjustHeight();
+    /// Measures MinTextWidth now.
     virtual void CalcMinWidth();
+    /// The next GetMinWidth measures again.
+    void MinWidthChanged() { minWidthStale_ = true; }
+    /// Whether lines are broken by a table of widths (an additive measure, no tab): a line then
+    /// takes at least as much text when it is wider or starts later, which lets a shape search
+    /// its width instead of stepping through it.
+    bool BreaksByTable() const { return Lines() != nullptr; }
     virtual bool HitTest(int x, int y) const;
     /// Draws all lines onto `surface`, shifted by `origin`, in the surface's current font,
     /// text colour and alignment (the caller selected them).
@@ -101,7 +110,14 @@ protected:
     QByteArray Content;  ///< empty means none
 
 private:
+    /// Where each line ends when the content is measured additively and holds no tab.
+    struct LineTable;
+    const LineTable* Lines() const;
+    void ContentOrMeasureChanged();
+
     std::shared_ptr<const TextMeasure> measure_;
+    mutable std::unique_ptr<const LineTable> lines_;
+    bool minWidthStale_ = false;
     std::optional<ColorValue> canvasFontColor_;
     mutable std::shared_ptr<const TextMeasure> fontMeasure_;
 };

@@ -3,7 +3,9 @@
 #include <QGraphicsView>
 #include <QImage>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QTest>
+#include <functional>
 
 #include "support/recordingsurface.h"
 #include "texts/editordriver.h"
@@ -35,8 +37,37 @@ public:
     using Base::Paint;
 };
 using Triangle = Open<OT_TRIANGLETWIND>;
+/// Makes a text window of one shape.
+using Window = std::function<std::unique_ptr<OT_TEXTWIND>()>;
 using CaseHead = Open<OT_CASETWIND>;
 using Trapezium = Open<OT_TRAPEZTWIND>;
+
+
+/// The same widths as another measure, taken a whole text at a time: a window measuring
+/// through it breaks its lines by walking over them, never by the table of widths.
+class WholeTextMeasure final : public TextMeasure {
+public:
+    explicit WholeTextMeasure(std::shared_ptr<const TextMeasure> inner)
+        : inner_(std::move(inner)) {}
+    int Width(QByteArrayView text) const override { return inner_->Width(text); }
+    int LineHeight() const override { return inner_->LineHeight(); }
+    int TabWidth() const override { return inner_->TabWidth(); }
+
+private:
+    std::shared_ptr<const TextMeasure> inner_;
+};
+
+/// Texts as users and damaged files write them: words of every length, runs of blanks, line
+/// ends with blanks after them, control characters, words longer than any line.
+QByteArray RandomText(QRandomGenerator& random) {
+    static const QByteArray pieces[] = {"a",  "Wenn", "x < y", "Zustandsuebergangsbedingung",
+                                        " ",  "  ",   "\r\n",  "\r\n  ",
+                                        "\x01", "\xc4pfel", "i", "WWWWWWWW"};
+    QByteArray text;
+    const int count = random.bounded(1, 40);
+    for (int i = 0; i < count; ++i) text += pieces[random.bounded(int(std::size(pieces)))];
+    return text.left(255);
+}
 
 /// A control that writes down the messages it gets, as "number wParam x,y".
 class RecordingOwner : public ControlItem {
@@ -69,6 +100,9 @@ bool ColumnHas(const QImage& image, int x, int fromY, int toY, QColor colour) {
 
 }  // namespace
 
+Q_DECLARE_METATYPE(Window)
+Q_DECLARE_METATYPE(std::shared_ptr<const kp::TextMeasure>)
+
 class TestShapedTextWindows : public QObject {
     Q_OBJECT
 
@@ -82,6 +116,8 @@ private Q_SLOTS:
     void triangleMinimalWidth_data();
     void triangleMinimalWidth();
     void triangleFillsOnlyItsShapeWhileEditing();
+    void linesBreakAsWalkingOverThemDoes_data();
+    void linesBreakAsWalkingOverThemDoes();
     void caseHeadDrawsTheDiagonal();
     void caseHeadDiagonalInTheWindowsPen();
     void trapeziumTopMargin_data();
@@ -228,6 +264,62 @@ void TestShapedTextWindows::triangleMinimalWidth() {
     QCOMPARE((w - plain.GetMinWidth()) % 10, 0);
     QVERIFY(3 * tw.HeightForWidth(w) <= w);
     if (w > plain.GetMinWidth()) QVERIFY(3 * tw.HeightForWidth(w - 10) > w - 10);
+}
+
+void TestShapedTextWindows::linesBreakAsWalkingOverThemDoes_data() {
+    QTest::addColumn<Window>("make");
+    QTest::addColumn<std::shared_ptr<const TextMeasure>>("measure");
+    const Window plain = [] { return std::make_unique<Open<OT_TEXTWIND>>(); };
+    const Window triangle = [] { return std::make_unique<Triangle>(); };
+    const Window caseHead = [] { return std::make_unique<CaseHead>(); };
+    const Window trapezium = [] {
+        auto w = std::make_unique<Trapezium>();
+        w->SetDrop(30);
+        return w;
+    };
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(13);
+    const std::shared_ptr<const TextMeasure> real = FontMeasure::Shared(font);
+    const std::shared_ptr<const TextMeasure> tall = std::make_shared<FixedMeasure>(1, 40);
+    for (const auto& [name, make] : {std::pair{"plain", plain}, std::pair{"triangle", triangle},
+                                     std::pair{"case head", caseHead},
+                                     std::pair{"trapezium", trapezium}}) {
+        QTest::addRow("%s, 6 x 16", name) << make << Fixed();
+        QTest::addRow("%s, DejaVu Sans 13", name) << make << real;
+        QTest::addRow("%s, narrow characters, tall lines", name) << make << tall;
+    }
+}
+
+void TestShapedTextWindows::linesBreakAsWalkingOverThemDoes() {
+    QFETCH(Window, make);
+    QFETCH(std::shared_ptr<const TextMeasure>, measure);
+    QRandomGenerator random(20261222);
+    for (int round = 0; round < 60; ++round) {
+        const QByteArray text = RandomText(random);
+        const auto byTable = make();
+        byTable->SetMeasure(measure);
+        byTable->SetText(text);
+        const auto walking = make();
+        walking->SetMeasure(std::make_shared<WholeTextMeasure>(measure));
+        walking->SetText(text);
+        const QByteArray shown = text.toPercentEncoding();
+        QVERIFY2(byTable->BreaksByTable() && !walking->BreaksByTable(), shown.constData());
+        // The triangles search their narrowest width; the walking one steps through it.
+        QVERIFY2(byTable->GetMinWidth() == walking->GetMinWidth(), shown.constData());
+        for (int width = 0; width <= 420; width += 19) {
+            QVERIFY2(byTable->HeightForWidth(width) == walking->HeightForWidth(width),
+                     qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(shown)).arg(width)));
+            byTable->SetWidth(width);
+            walking->SetWidth(width);
+            byTable->AdjustHeight();
+            walking->AdjustHeight();
+            RecordingSurface drawnByTable{kTextWindows};
+            RecordingSurface drawnWalking{kTextWindows};
+            byTable->RenderText(drawnByTable, QPoint(0, 0));
+            walking->RenderText(drawnWalking, QPoint(0, 0));
+            QCOMPARE(drawnByTable.Printed(), drawnWalking.Printed());
+        }
+    }
 }
 
 void TestShapedTextWindows::triangleFillsOnlyItsShapeWhileEditing() {

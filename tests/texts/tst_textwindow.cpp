@@ -311,8 +311,8 @@ void TestTextWindow::fontColourOnlyKeepsMeasures() {
     larger.setPixelSize(24);
     owner.SetFont(larger, Rgb(255, 0, 0));
     QCOMPARE(tw->CachedWidth, -1);
-    QVERIFY(tw->MinTextWidth > minWidth);
-    QVERIFY(tw->MinTextWidth != 1234);
+    QVERIFY(tw->GetMinWidth() > minWidth);
+    QVERIFY(tw->GetMinWidth() != 1234);
     QCOMPARE(tw->LineHeight(), FontMeasure(larger).LineHeight());
 }
 
