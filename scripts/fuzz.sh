@@ -48,7 +48,9 @@ KP_FUZZ_HOME=$(mktemp -d)
 trap 'rm -rf "$KP_FUZZ_HOME"' EXIT
 export HOME="$KP_FUZZ_HOME" XDG_CONFIG_HOME="$KP_FUZZ_HOME/.config" XDG_RUNTIME_DIR="$KP_FUZZ_HOME/run"
 mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+# Without the allocation's call stack in every block the fuzzers run a fifth faster; a fault's
+# input replayed by the same program without this option shows where its memory came from.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=0
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

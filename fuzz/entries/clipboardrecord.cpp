@@ -19,8 +19,12 @@ namespace kp::fuzz {
 
 namespace {
 
+/// Delivers what the event loop would between two user actions: the elements' posted
+/// messages, deletions, and the clipboard scene's own queued work (without which the scene's
+/// list of items waiting to be polished grows with every paste).
 void Settle() {
     FlushPostQueue();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

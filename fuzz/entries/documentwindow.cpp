@@ -70,8 +70,11 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// Delivers what the event loop would between two user actions: the elements' posted
+/// messages, Qt's own queued work and the deletions.
 void Settle() {
     FlushPostQueue();
+    QCoreApplication::sendPostedEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -65,7 +65,7 @@ void OT_TRIANGLETWIND::CalcMinWidth() {
     const int start = MinTextWidth;
     const auto wideEnough = [&](qint64 k) {
         const qint64 w = start + 10 * k;
-        return w >= std::numeric_limits<int>::max() / 2 || 3 * qint64(HeightForWidth(int(w))) <= w;
+        return w >= std::numeric_limits<int>::max() / 2 || FitsInHeight(int(w), int(w / 3));
     };
     qint64 k = 0;
     // A wider triangle has wider lines and so takes at least as much text, and it is allowed

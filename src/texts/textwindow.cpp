@@ -192,40 +192,49 @@ void OT_TEXTWIND::CalcMinWidth() {
 int OT_TEXTWIND::HeightForWidth(int width) {
     if (width == CachedWidth) return CachedHeight;
     CachedWidth = width;
+    CachedHeight = LaidOutHeight(width, std::numeric_limits<int>::max());
+    return CachedHeight;
+}
+
+bool OT_TEXTWIND::FitsInHeight(int width, int height) {
+    if (width == CachedWidth) return CachedHeight <= height;
+    return LaidOutHeight(width, height) <= height;
+}
+
+int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
+    if (Content.isEmpty()) return 20;
+    const int lh = LineHeight();
+    // Every step lays the lines out again from the start, mostly at the widths of the step
+    // before: a line already broken at its place and width is not broken again.
+    struct Break {
+        qsizetype pos;
+        int available;
+        int count;
+    };
+    QVarLengthArray<Break, 32> known;
+    // Broken by the table, a line costs less than looking it up.
+    const bool byTable = Lines() != nullptr;
+    const auto breakLine = [&](qsizetype pos, int available) {
+        if (byTable) return BreakLine(pos, available);
+        for (const Break& b : known)
+            if (b.pos == pos && b.available == available) return b.count;
+        const int count = BreakLine(pos, available);
+        known.append(Break{pos, available, count});
+        return count;
+    };
+    // Half-line steps let a shape whose line widths depend on the height grow by half a line;
+    // ten lines at most are laid out. The steps only grow, so beyond the limit none is tried.
     int h = 20;
-    if (!Content.isEmpty()) {
-        const int lh = LineHeight();
-        // Every step lays the lines out again from the start, mostly at the widths of the step
-        // before: a line already broken at its place and width is not broken again.
-        struct Break {
-            qsizetype pos;
-            int available;
-            int count;
-        };
-        QVarLengthArray<Break, 32> known;
-        // Broken by the table, a line costs less than looking it up.
-        const bool byTable = Lines() != nullptr;
-        const auto breakLine = [&](qsizetype pos, int available) {
-            if (byTable) return BreakLine(pos, available);
-            for (const Break& b : known)
-                if (b.pos == pos && b.available == available) return b.count;
-            const int count = BreakLine(pos, available);
-            known.append(Break{pos, available, count});
-            return count;
-        };
-        // Half-line steps let a shape whose line widths depend on the height grow by half
-        // a line; ten lines at most are laid out.
-        for (int i = 1; i <= 21; ++i) {
-            h = (i * lh) / 2 + TopMargin + BottomMargin;
-            qsizetype pos = 0;
-            for (int n = 1; n <= i / 2; ++n) {
-                pos += breakLine(pos, LineWidth(width, h, lh, n));
-                SkipBlanks(pos);
-            }
-            if (AtEnd(pos)) break;
+    for (int i = 1; i <= 21; ++i) {
+        h = (i * lh) / 2 + TopMargin + BottomMargin;
+        if (h > limit) break;
+        qsizetype pos = 0;
+        for (int n = 1; n <= i / 2; ++n) {
+            pos += breakLine(pos, LineWidth(width, h, lh, n));
+            SkipBlanks(pos);
         }
+        if (AtEnd(pos)) break;
     }
-    CachedHeight = h;
     return h;
 }
 

@@ -36,6 +36,8 @@ public:
     /// font or the shape changed.
     int GetMinWidth();
     virtual int HeightForWidth(int width);
+    /// Whether HeightForWidth(width) <= height, found without laying out the taller steps.
+    bool FitsInHeight(int width, int height);
     virtual void AdjustHeight();
     /// Measures MinTextWidth now.
     virtual void CalcMinWidth();
@@ -114,6 +116,9 @@ private:
     struct LineTable;
     const LineTable* Lines() const;
     void ContentOrMeasureChanged();
+    /// The height the text takes at `width`; once the heights tried pass `limit`, the first
+    /// of them above it.
+    int LaidOutHeight(int width, int limit) const;
 
     std::shared_ptr<const TextMeasure> measure_;
     mutable std::unique_ptr<const LineTable> lines_;

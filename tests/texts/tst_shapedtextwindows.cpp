@@ -307,6 +307,12 @@ void TestShapedTextWindows::linesBreakAsWalkingOverThemDoes() {
         // The triangles search their narrowest width; the walking one steps through it.
         QVERIFY2(byTable->GetMinWidth() == walking->GetMinWidth(), shown.constData());
         for (int width = 0; width <= 420; width += 19) {
+            // Asked before the height is known, whether it fits stops at the limit.
+            bool fits[4];
+            const int limits[4] = {0, 33, 90, 250};
+            for (int i = 0; i < 4; ++i) fits[i] = byTable->FitsInHeight(width, limits[i]);
+            for (int i = 0; i < 4; ++i)
+                QCOMPARE(fits[i], walking->HeightForWidth(width) <= limits[i]);
             QVERIFY2(byTable->HeightForWidth(width) == walking->HeightForWidth(width),
                      qPrintable(QStringLiteral("%1 at %2").arg(QLatin1String(shown)).arg(width)));
             byTable->SetWidth(width);
