@@ -72,7 +72,7 @@ void OT_TRIANGLETWIND::CalcMinWidth() {
     // more height: once wide enough, every wider one is. So the first k is found by doubling,
     // then halving. (A line below the apex has no room at any width, as long as the margins
     // take some.)
-    if (!BreaksByTable() || SideMargin <= 0) {
+    if (!MeasuresAdditively() || SideMargin <= 0) {
         while (!wideEnough(k)) ++k;
     } else if (!wideEnough(0)) {
         qint64 tooNarrow = 0;

@@ -6,6 +6,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "fileformat/oldfilereader.h"
 #include "platform/codepage1252.h"
@@ -30,8 +31,8 @@ bool IsBlank(char c) {
 /// broken by a binary search instead of a walk over its characters, which the layout of a
 /// shaped window repeats for every height and width it tries.
 struct OT_TEXTWIND::LineTable {
-    QVarLengthArray<int, 64> before;
-    QVarLengthArray<int, 64> stop;
+    std::vector<int> before;
+    std::vector<int> stop;
 };
 
 OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
@@ -99,12 +100,15 @@ void OT_TEXTWIND::ContentOrMeasureChanged() {
     MinWidthChanged();
 }
 
-const OT_TEXTWIND::LineTable* OT_TEXTWIND::Lines() const {
-    if (lines_) return lines_.get();
-    const TextMeasure& measure = Measure();
+bool OT_TEXTWIND::MeasuresAdditively() const {
+    return Measure().Additive() && !Content.contains('\t');
+}
+
+const OT_TEXTWIND::LineTable* OT_TEXTWIND::MakeLines() const {
     // Tabs move to stops counted from the line's start, and a measure that is not additive
     // must see whole lines: both keep the walk.
-    if (!measure.Additive() || Content.contains('\t')) return nullptr;
+    if (!MeasuresAdditively()) return nullptr;
+    const TextMeasure& measure = Measure();
     auto table = std::make_unique<LineTable>();
     const qsizetype n = Content.size();
     table->before.resize(n + 1);
@@ -132,13 +136,13 @@ int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
         // line's stop does.
         const qsizetype stop = lines->stop[start];
         const qint64 limit = qint64(lines->before[start]) + usable;
-        const int* first = lines->before.constData() + start + 1;
-        const int* last = lines->before.constData() + stop + 1;
+        const int* first = lines->before.data() + start + 1;
+        const int* last = lines->before.data() + stop + 1;
         const int* beyond = std::upper_bound(first, last, limit, [](qint64 v, int w) {
             return v < qint64(w);
         });
         if (beyond == last) return int(stop - start);
-        pos = beyond - lines->before.constData() - 1;  // the character at pos does not fit
+        pos = beyond - lines->before.data() - 1;  // the character at pos does not fit
     } else {
         const TextMeasure& measure = Measure();
         // An additive measure follows the width of the growing line character by character,

@@ -43,9 +43,13 @@ public:
     virtual void CalcMinWidth();
     /// The next GetMinWidth measures again.
     void MinWidthChanged() { minWidthStale_ = true; }
-    /// Whether lines are broken by a table of widths (an additive measure, no tab): a line then
-    /// takes at least as much text when it is wider or starts later, which lets a shape search
-    /// its width instead of stepping through it.
+    /// Whether the text is measured character by character and holds no tab: a line then takes
+    /// at least as much text when it is wider or starts later, which lets a shape search its
+    /// width instead of stepping through it.
+    bool MeasuresAdditively() const;
+    /// Texts from this length on, measured additively, break their lines by a table of widths;
+    /// shorter ones walk over their lines, which costs less than making the table.
+    static constexpr qsizetype kTableFrom = 32;
     bool BreaksByTable() const { return Lines() != nullptr; }
     virtual bool HitTest(int x, int y) const;
     /// Draws all lines onto `surface`, shifted by `origin`, in the surface's current font,
@@ -114,7 +118,11 @@ protected:
 private:
     /// Where each line ends when the content is measured additively and holds no tab.
     struct LineTable;
-    const LineTable* Lines() const;
+    const LineTable* Lines() const {
+        if (lines_ || Content.size() < kTableFrom) return lines_.get();
+        return MakeLines();
+    }
+    const LineTable* MakeLines() const;
     void ContentOrMeasureChanged();
     /// The height the text takes at `width`; once the heights tried pass `limit`, the first
     /// of them above it.

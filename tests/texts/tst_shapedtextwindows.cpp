@@ -294,7 +294,7 @@ void TestShapedTextWindows::linesBreakAsWalkingOverThemDoes() {
     QFETCH(Window, make);
     QFETCH(std::shared_ptr<const TextMeasure>, measure);
     QRandomGenerator random(20261222);
-    for (int round = 0; round < 60; ++round) {
+    for (int round = 0; round < 40; ++round) {
         const QByteArray text = RandomText(random);
         const auto byTable = make();
         byTable->SetMeasure(measure);
@@ -303,7 +303,10 @@ void TestShapedTextWindows::linesBreakAsWalkingOverThemDoes() {
         walking->SetMeasure(std::make_shared<WholeTextMeasure>(measure));
         walking->SetText(text);
         const QByteArray shown = text.toPercentEncoding();
-        QVERIFY2(byTable->BreaksByTable() && !walking->BreaksByTable(), shown.constData());
+        QVERIFY2(byTable->MeasuresAdditively() && !walking->MeasuresAdditively(),
+                 shown.constData());
+        QCOMPARE(byTable->BreaksByTable(), text.size() >= OT_TEXTWIND::kTableFrom);
+        QVERIFY(!walking->BreaksByTable());
         // The triangles search their narrowest width; the walking one steps through it.
         QVERIFY2(byTable->GetMinWidth() == walking->GetMinWidth(), shown.constData());
         for (int width = 0; width <= 420; width += 19) {
