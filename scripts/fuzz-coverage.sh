@@ -8,27 +8,17 @@
 # seeds and fuzz/regressions/TARGET.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/setup.sh
-kp_install_packages
-kp_install_fuzz_packages
-
-targets="diagramfile documentwindow clipboardrecord settingsfile"
+source scripts/fuzz-setup.sh
 target=${1:-}
-if [[ " $targets " != *" $target "* ]] || [ -z "$target" ]; then
-    echo "Aufruf: scripts/fuzz-coverage.sh ZIEL [ORDNER ...]; ZIEL: ${targets// /, }" >&2
-    exit 2
-fi
+kp_fuzz_check_target fuzz-coverage.sh "[ORDNER ...]" "$target"
 shift
 
 cmake -S . -B build-fuzzcov -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DKP_FUZZ=ON -DKP_FUZZ_COVERAGE=ON >/dev/null
 cmake --build build-fuzzcov --target "fuzz_$target" fuzz_seeds
 
-export QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype
-KP_FUZZ_HOME=$(mktemp -d)
-trap 'rm -rf "$KP_FUZZ_HOME"' EXIT
-export HOME="$KP_FUZZ_HOME" XDG_CONFIG_HOME="$KP_FUZZ_HOME/.config" XDG_RUNTIME_DIR="$KP_FUZZ_HOME/run"
-mkdir -p "$XDG_RUNTIME_DIR" "$KP_FUZZ_HOME/none"; chmod 700 "$XDG_RUNTIME_DIR"
+kp_fuzz_home
+mkdir -p "$KP_FUZZ_HOME/none"
 
 folders=("$@")
 if [ ${#folders[@]} -eq 0 ]; then

@@ -11,16 +11,9 @@
 # fuzz/regressions/TARGET, which ./test replays.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/setup.sh
-kp_install_packages
-kp_install_fuzz_packages
-
-targets="diagramfile documentwindow clipboardrecord settingsfile"
+source scripts/fuzz-setup.sh
 target=${1:-}
-if [[ " $targets " != *" $target "* ]] || [ -z "$target" ]; then
-    echo "Aufruf: scripts/fuzz.sh ZIEL [libFuzzer-Optionen ...]; ZIEL: ${targets// /, }" >&2
-    exit 2
-fi
+kp_fuzz_check_target fuzz.sh "[libFuzzer-Optionen ...]" "$target"
 shift
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -42,12 +35,7 @@ corpus=build-fuzz/corpus/$target
 findings=build-fuzz/findings/$target
 mkdir -p "$corpus" "$findings" "fuzz/regressions/$target"
 
-# As the tests run: no display, a home of its own.
-export QT_QPA_PLATFORM=offscreen QT_QPA_FONTDIR=/usr/share/fonts/truetype
-KP_FUZZ_HOME=$(mktemp -d)
-trap 'rm -rf "$KP_FUZZ_HOME"' EXIT
-export HOME="$KP_FUZZ_HOME" XDG_CONFIG_HOME="$KP_FUZZ_HOME/.config" XDG_RUNTIME_DIR="$KP_FUZZ_HOME/run"
-mkdir -p "$XDG_RUNTIME_DIR"; chmod 700 "$XDG_RUNTIME_DIR"
+kp_fuzz_home
 # Without the allocation's call stack in every block the fuzzers run a fifth faster; a fault's
 # input replayed by the same program without this option shows where its memory came from.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:malloc_context_size=0

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "support/recordingsurface.h"
+#include "support/wholetextmeasure.h"
 #include "texts/editordriver.h"
 #include "texts/shapedtextwindows.h"
 #include "texts/textmeasure.h"
@@ -15,6 +16,7 @@
 using namespace kp;
 using kp::test::EditorDriver;
 using kp::test::RecordingSurface;
+using kp::test::WholeTextMeasure;
 constexpr auto kTextWindows = RecordingSurface::Detail::TextWindows;
 
 namespace {
@@ -42,20 +44,6 @@ using Window = std::function<std::unique_ptr<OT_TEXTWIND>()>;
 using CaseHead = Open<OT_CASETWIND>;
 using Trapezium = Open<OT_TRAPEZTWIND>;
 
-
-/// The same widths as another measure, taken a whole text at a time: a window measuring
-/// through it breaks its lines by walking over them, never by the table of widths.
-class WholeTextMeasure final : public TextMeasure {
-public:
-    explicit WholeTextMeasure(std::shared_ptr<const TextMeasure> inner)
-        : inner_(std::move(inner)) {}
-    int Width(QByteArrayView text) const override { return inner_->Width(text); }
-    int LineHeight() const override { return inner_->LineHeight(); }
-    int TabWidth() const override { return inner_->TabWidth(); }
-
-private:
-    std::shared_ptr<const TextMeasure> inner_;
-};
 
 /// Texts as users and damaged files write them: words of every length, runs of blanks, line
 /// ends with blanks after them, control characters, words longer than any line.

@@ -4,6 +4,7 @@
 #include "elements/block.h"
 #include "platform/postqueue.h"
 #include "support/recordingsurface.h"
+#include "support/wholetextmeasure.h"
 #include "support/testsupport.h"
 #include "texts/editordriver.h"
 #include "texts/textmeasure.h"
@@ -12,6 +13,7 @@
 using namespace kp;
 using kp::test::EditorDriver;
 using kp::test::RecordingSurface;
+using kp::test::WholeTextMeasure;
 constexpr auto kTextWindows = RecordingSurface::Detail::TextWindows;
 
 namespace {
@@ -20,20 +22,6 @@ namespace {
 std::shared_ptr<const TextMeasure> Fixed() {
     return std::make_shared<FixedMeasure>(6, 16);
 }
-
-/// The same widths as another measure, measured a whole text at a time: the lines it breaks
-/// are those the character-by-character measuring must break.
-class WholeTextMeasure final : public TextMeasure {
-public:
-    explicit WholeTextMeasure(std::shared_ptr<const TextMeasure> inner)
-        : inner_(std::move(inner)) {}
-    int Width(QByteArrayView text) const override { return inner_->Width(text); }
-    int LineHeight() const override { return inner_->LineHeight(); }
-    int TabWidth() const override { return inner_->TabWidth(); }
-
-private:
-    std::shared_ptr<const TextMeasure> inner_;
-};
 
 /// A control that writes down the messages it gets, as "number wParam x,y".
 class RecordingOwner : public ControlItem {
