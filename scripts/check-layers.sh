@@ -6,14 +6,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(platform fileformat texts elements documents shell output app)
+layers=(core language codegen codeimport platform fileformat texts elements documents shell output app)
+core_layers=(core language codegen codeimport)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
 # Parts that depend on no widget: the file format, text measuring, metafile records, the
 # profile file and the code page.
 pure_files=(src/fileformat/* src/texts/textmeasure.* src/output/metafilewriter.*
-            src/shell/profilefile.* src/platform/codepage1252.* src/platform/colorvalue.*)
+            src/shell/profilefile.* src/platform/colorvalue.*)
 widget_headers='Q(Widget|Dialog|MainWindow|Mdi|GraphicsItem|GraphicsObject|GraphicsScene|GraphicsView|Application|Label|PushButton|ToolButton|Menu|Action|Printer)\b|QtWidgets'
 
 status=0
@@ -36,6 +37,19 @@ for f in "${pure_files[@]}"; do
         echo "$f: a window-free part includes a widget header"
         status=1
     fi
+done
+
+# The core layers link Qt Core alone: every Qt header they include must be one of Qt Core's.
+qtcore=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)/QtCore
+for layer in "${core_layers[@]}"; do
+    [ -d "src/$layer" ] || continue
+    while IFS= read -r line; do
+        file=${line%%:*}
+        header=$(sed -E 's/.*#include <(Q[A-Za-z]*|Qt[A-Za-z]*\/[A-Za-z]+)>.*/\1/' <<<"$line")
+        [ -e "$qtcore/$header" ] || [ -e "$qtcore/../$header" ] && continue
+        echo "$file: the core layer $layer includes <$header>, which is not part of Qt Core"
+        status=1
+    done < <(grep -rnE '^#include <Q' "src/$layer" --include='*.h' --include='*.cpp')
 done
 
 [ $status -eq 0 ] && echo "Layers: every include runs downward."

@@ -37,7 +37,7 @@
 #include "fileformat/documentrecord.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 

@@ -16,7 +16,7 @@
 #include "elements/twowaybranch.h"
 #include "fileformat/formatversions.h"
 #include "fileformat/valuereader.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "texts/textwindow.h"
 
 namespace kp {

@@ -7,7 +7,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "texts/textwindow.h"
 
 namespace kp {

@@ -7,7 +7,7 @@
 
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "fileformat/documentrecord.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

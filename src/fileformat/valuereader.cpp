@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

@@ -6,7 +6,7 @@
 
 #include "fileformat/geometry.h"
 #include "output/outputunits.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

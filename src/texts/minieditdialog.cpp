@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QTextBlock>
 
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

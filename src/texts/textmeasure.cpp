@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fileformat/oldfilereader.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "platform/messages.h"
 #include "texts/minieditdialog.h"
 #include "texts/textmeasure.h"

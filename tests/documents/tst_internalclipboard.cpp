@@ -11,7 +11,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "fileformat/valuewriter.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
 #include "support/testelements.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "output/metafilewriter.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp::test {
 

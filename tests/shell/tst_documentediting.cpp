@@ -19,7 +19,7 @@
 #include "elements/elementtree.h"
 #include "elements/loops.h"
 #include "elements/twowaybranch.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"

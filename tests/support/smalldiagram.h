@@ -7,7 +7,7 @@
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/twowaybranch.h"
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
 

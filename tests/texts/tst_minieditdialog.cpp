@@ -8,7 +8,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 #include "texts/editordriver.h"
 #include "texts/minieditdialog.h"
 

@@ -1,4 +1,4 @@
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 namespace kp::cp1252 {
 

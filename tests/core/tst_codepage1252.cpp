@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "platform/codepage1252.h"
+#include "core/codepage1252.h"
 
 using namespace kp;
 
@@ -42,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCodePage1252)
+QTEST_GUILESS_MAIN(TestCodePage1252)
 #include "tst_codepage1252.moc"
