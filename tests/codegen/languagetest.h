@@ -31,7 +31,7 @@ inline std::vector<samples::Sample> SkeletonSamples() {
               Case("x", Branch("2", Block(S("Ausgabe \"zwei\""))), Branch("sonst", Block())),
               Sub("umrühren(Löffel)"), S("Ausgabe \"fertig\" + "))));
     out.push_back(Sample{QStringLiteral("Geruest"), std::move(d), QString(),
-                         QString::fromUtf8("an\ngießen\n4\nzwei\n"), false});
+                         QString::fromUtf8("an\ngießen\n4\nzwei\n"), false, false});
     return out;
 }
 
@@ -39,6 +39,7 @@ inline void CheckLanguage(CodeLanguage l) {
     std::vector<Program> programs;
     for (const samples::Sample& s : samples::Samples()) {
         if (s.arrays && (l == CodeLanguage::C || l == CodeLanguage::Pascal)) continue;
+        if (s.seventeenDigits && l == CodeLanguage::Pascal) continue;
         codegen::CodeRequest request;
         request.language = l;
         request.programName = s.name;

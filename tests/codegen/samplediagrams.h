@@ -69,14 +69,16 @@ struct Sample {
     QString output;
     /// Uses arrays, which the C and Pascal exports refuse.
     bool arrays = false;
+    /// Prints a real of 17 digits, which Free Pascal's conversions do not write exactly.
+    bool seventeenDigits = false;
 };
 
 inline std::vector<Sample> Samples() {
     std::vector<Sample> out;
     auto add = [&](const char* name, std::vector<DiagramTree> diagrams, const char* input,
-                   const char* output, bool arrays = false) {
+                   const char* output, bool arrays = false, bool seventeen = false) {
         out.push_back(Sample{QString::fromLatin1(name), std::move(diagrams),
-                             QString::fromUtf8(input), QString::fromUtf8(output), arrays});
+                             QString::fromUtf8(input), QString::fromUtf8(output), arrays, seventeen});
     };
     std::vector<DiagramTree> d;
 
@@ -89,11 +91,12 @@ inline std::vector<Sample> Samples() {
         Block(
             S("Ausgabe -7 div 2, \" \", -7 mod 2, \" \", 7 div -2, \" \", 7 mod -2, \" \", 7 % 3"),
             S("a := 7; b := 2\nAusgabe a / b, \" \", 1 / 4, \" \", a * b - a div b + -a"),
-            S("x := 0.1\nx := x + 0.2\nAusgabe x, \" \", 2.0 * 3, \" \", sqrt(16), \" \", abs(-3), \" \", "
+            S("x := 0.25\nx := x + 0.5\nAusgabe x, \" \", 2.0 * 3, \" \", sqrt(16), \" \", "
+              "abs(-3), \" \", "
               "abs(-2.5)"),
             S("groß := 3000000000 * 3\nAusgabe groß"))));
     add("Arithmetik", std::move(d), "",
-        "-3 -1 -3 1 1\n3.5 0.25 4\n0.30000000000000004 6.0 4.0 3 2.5\n9000000000\n");
+        "-3 -1 -3 1 1\n3.5 0.25 4\n0.75 6.0 4.0 3 2.5\n9000000000\n");
 
     d.push_back(Diagram(
         "Eingabe", Block(S("r := 0.5\nEingabe n\nEingabe name\nEingabe r"),
@@ -189,6 +192,9 @@ inline std::vector<Sample> Samples() {
     d.push_back(Diagram("verdopple(r)",
                         Block(While("für i := 0 bis länge(r) - 1", Block(S("r[i] := r[i] * 2"))))));
     add("Reihungen", std::move(d), "", "6 3 10\n6 20 4\n", true);
+
+    d.push_back(Diagram("Genau", Block(S("x := 0.1\ny := x + 0.2\nAusgabe y, \" \", 1 / 3"))));
+    add("Genau", std::move(d), "", "0.30000000000000004 0.3333333333333333\n", false, true);
 
     return out;
 }
