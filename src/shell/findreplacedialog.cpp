@@ -158,7 +158,9 @@ void FindReplaceDialog::FindNextClick() {
         return;
     }
     ShowFound(hit->document, hit->element, hit->match);
-    Tell(hit->wrapped ? kWrapped : QString());
+    // The dialog keeps the keyboard, so it says what was found: a screen reader hears it.
+    const QString found = ElementTree::SpokenName(hit->element);
+    Tell(hit->wrapped ? kWrapped + QStringLiteral(" – ") + found : found);
 }
 
 void FindReplaceDialog::ReplaceClick() {
