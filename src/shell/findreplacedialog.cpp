@@ -147,10 +147,16 @@ void FindReplaceDialog::ShowFound(TMDIChild* document, OT_STGROBJ* element,
     found_ = element;
 }
 
+bool FindReplaceDialog::AnyDocument() {
+    if (main_.ActiveDocument()) return true;
+    Tell(QStringLiteral("Kein Struktogramm geöffnet"));
+    return false;
+}
+
 void FindReplaceDialog::FindNextClick() {
     TMDIChild* active = main_.ActiveDocument();
     const TextMatcher matcher = Matcher();
-    if (!active || matcher.MatchesNothing()) return;
+    if (!AnyDocument() || matcher.MatchesNothing()) return;
     const std::optional<DiagramSearch::Hit> hit =
         DiagramSearch::FindNext(Scope(), active, ElementTree::Current(active->Root()), matcher);
     if (!hit) {
@@ -166,7 +172,7 @@ void FindReplaceDialog::FindNextClick() {
 void FindReplaceDialog::ReplaceClick() {
     TMDIChild* active = main_.ActiveDocument();
     const TextMatcher matcher = Matcher();
-    if (!active || matcher.MatchesNothing()) return;
+    if (!AnyDocument() || matcher.MatchesNothing()) return;
     OT_STGROBJ* current = ElementTree::Current(active->Root());
     if (!current || !current->TextWindow || !matcher.Find(current->TextWindow->GetText())) {
         // Nothing to replace here: the first press finds.
@@ -196,7 +202,7 @@ void FindReplaceDialog::ReplaceClick() {
 
 void FindReplaceDialog::ReplaceAllClick() {
     const TextMatcher matcher = Matcher();
-    if (matcher.MatchesNothing()) return;
+    if (!AnyDocument() || matcher.MatchesNothing()) return;
     ForgetFound();
     const ReplaceCount count = DiagramSearch::ReplaceAll(Scope(), matcher, ReplaceField->text());
     Tell(count.FoundNothing() ? NotFound() : count.Message());

@@ -62,6 +62,8 @@ private:
     void ShowFound(TMDIChild* document, OT_STGROBJ* element, const TextMatch& match);
     void ForgetFound();
     void Tell(const QString& message);
+    /// Whether a document is open; if not, says so.
+    bool AnyDocument();
     QString NotFound() const;
     void EnableButtons();
 

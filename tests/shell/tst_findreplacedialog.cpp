@@ -280,6 +280,14 @@ private Q_SLOTS:
         OpenDialog(doc);
         QCOMPARE(Dialog(), dlg);
         QCOMPARE(dlg->SearchField->selectedText(), QStringLiteral("a"));
+        // With the last diagram closed there is nothing to search in.
+        doc->Frame()->close();
+        FlushPostQueue();
+        QVERIFY(Main().Documents().isEmpty());
+        QApplication::setActiveWindow(dlg);
+        dlg->SearchField->setFocus();
+        Key(Qt::Key_F3);
+        QCOMPARE(Message(), QStringLiteral("Kein Struktogramm geöffnet"));
         // "Schließen" closes it as well.
         for (int i = 0; i < 12 && QApplication::focusWidget() != dlg->CloseBtn; ++i)
             Key(Qt::Key_Tab);
