@@ -524,6 +524,41 @@ private Q_SLOTS:
         QCOMPARE(Texts(doc), QStringLiteral("Procedure|k := 1|min := k|j := 2|i := i + j"));
     }
 
+    void replaceGoesOnIntoTheNextDocument() {
+        TMDIChild* one = Open(QStringLiteral("S'x := 1'"));
+        TMDIChild* two = Open(QStringLiteral("S'x := 2' S'y'"));
+        OpenDialog(two);
+        Search(QStringLiteral("x"), QStringLiteral("a"));
+        ReplaceBy(QStringLiteral("%1 Zeichen").arg(QString(250, u'z')));
+        // The first press finds; the second cannot replace (the text would be too long)
+        // and goes on into the next document, round the end.
+        Press(Dialog()->ReplaceBtn, Qt::Key_E);
+        QCOMPARE(Main().ActiveDocument(), two);
+        QCOMPARE(Selected(), QStringLiteral("x := 2"));
+        Press(Dialog()->ReplaceBtn, Qt::Key_E);
+        QCOMPARE(Message(), QStringLiteral("0 Stellen in 0 Elementen ersetzt, 1 Stelle "
+                                           "übersprungen (Text länger als 255 Bytes); ") +
+                                kWrapped);
+        QCOMPARE(Main().ActiveDocument(), one);
+        QCOMPARE(Selected(), QStringLiteral("x := 1"));
+        QCOMPARE(two->History().Stack()->count(), 0);
+        // A short replacement: replaced in the first document, and on into the second.
+        ReplaceBy(QStringLiteral("w"));
+        Press(Dialog()->ReplaceBtn, Qt::Key_E);
+        QCOMPARE(Texts(one), QStringLiteral("Procedure|w := 1"));
+        QCOMPARE(Main().ActiveDocument(), two);
+        QCOMPARE(Selected(), QStringLiteral("x := 2"));
+        QCOMPARE(Message(), QStringLiteral("1 Stelle in 1 Element ersetzt"));
+        Press(Dialog()->ReplaceBtn, Qt::Key_E);
+        QCOMPARE(Texts(two), QStringLiteral("Procedure|w := 2|y"));
+        QCOMPARE(Selected(), QStringLiteral("w := 2"));
+        QCOMPARE(Message(),
+                 QStringLiteral("1 Stelle in 1 Element ersetzt; keine weitere Stelle gefunden"));
+        QCOMPARE(one->History().Stack()->count(), 1);
+        QCOMPARE(two->History().Stack()->count(), 1);
+        QCOMPARE(two->History().Stack()->undoText(), QStringLiteral("Ersetzen"));
+    }
+
     void replaceAll_data() {
         QTest::addColumn<QString>("diagram");
         QTest::addColumn<QString>("pattern");
