@@ -32,12 +32,6 @@ QLineEdit* Field(QWidget* parent, const QString& name) {
     return field;
 }
 
-QPushButton* Button(QWidget* parent, const QString& caption) {
-    auto* button = new QPushButton(caption, parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 }  // namespace
 
 FindReplaceDialog::FindReplaceDialog(TMainForm& main) : QDialog(&main), main_(main) {
@@ -55,12 +49,12 @@ FindReplaceDialog::FindReplaceDialog(TMainForm& main) : QDialog(&main), main_(ma
     WholeWordsBox = new QCheckBox(QStringLiteral("Nur ganze &Wörter"), this);
     AllDocumentsBox = new QCheckBox(QStringLiteral("In &allen offenen Struktogrammen"), this);
 
-    FindNextBtn = Button(this, QStringLiteral("&Weitersuchen"));
-    // Return in a field searches on.
+    FindNextBtn = new QPushButton(QStringLiteral("&Weitersuchen"), this);
+    // Return in a field or a box searches on; on a button it presses that button.
     FindNextBtn->setDefault(true);
-    ReplaceBtn = Button(this, QStringLiteral("&Ersetzen"));
-    ReplaceAllBtn = Button(this, QStringLiteral("&Alle ersetzen"));
-    CloseBtn = Button(this, QStringLiteral("Schließen"));
+    ReplaceBtn = new QPushButton(QStringLiteral("&Ersetzen"), this);
+    ReplaceAllBtn = new QPushButton(QStringLiteral("&Alle ersetzen"), this);
+    CloseBtn = new QPushButton(QStringLiteral("Schließen"), this);
 
     MessageLabel = new QLabel(this);
     MessageLabel->setObjectName(QStringLiteral("MessageLabel"));

@@ -392,6 +392,22 @@ private Q_SLOTS:
         Key(Qt::Key_Return);
         QCOMPARE(Selected(), QStringLiteral("a3"));
         QVERIFY(Dialog()->isVisible());
+        // Return on a box searches on too; on another button it presses that one.
+        Tick(Dialog()->MatchCaseBox, Qt::Key_G);
+        Key(Qt::Key_Return);
+        QCOMPARE(Selected(), QStringLiteral("a1"));
+        Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Dialog()->WholeWordsBox);
+        for (int i = 0; i < 8 && QApplication::focusWidget() != Dialog()->CloseBtn; ++i)
+            Key(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Dialog()->CloseBtn);
+        Key(Qt::Key_Return);
+        QVERIFY(!Dialog()->isVisible());
+        OpenDialog(doc);
+        QCOMPARE(Selected(), QStringLiteral("a1"));
+        Press(Dialog()->FindNextBtn, Qt::Key_W);
+        QCOMPARE(Selected(), QStringLiteral("a2"));
+        Press(Dialog()->FindNextBtn, Qt::Key_W);
         Press(Dialog()->FindNextBtn, Qt::Key_W);
         QCOMPARE(Selected(), QStringLiteral("a1"));
         QCOMPARE(Message(), kWrapped + QStringLiteral(" – Anweisung: a1"));
