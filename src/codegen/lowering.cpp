@@ -312,6 +312,14 @@ private:
                     break;
             }
         }
+        // A counting loop's bounds and an index are numbers.
+        if (s->kind == NodeKind::WhileLoop && s->loop.kind == LoopHeader::Kind::Counting)
+            for (const Expr* bound : {s->loop.from.get(), s->loop.to.get()})
+                if (bound->kind == ExprKind::Name) numericUse_.insert(Key(Current(), bound->text));
+        ForEachExprOf(*s, [&](const Expr& e) {
+            if (e.kind == ExprKind::Index && e.operands[1]->kind == ExprKind::Name)
+                numericUse_.insert(Key(Current(), e.operands[1]->text));
+        });
         if (n.kind == NodeKind::WhileLoop && s->loop.kind == LoopHeader::Kind::Counting) {
             ValueType t =
                 Join(p_.TypeOf(Current(), *s->loop.from), p_.TypeOf(Current(), *s->loop.to))
