@@ -484,12 +484,38 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
     qint64 from = 0;
     for (const RecordMap::Record& r : last_.map.records)
         if (r.start <= p && p < r.end) from = r.start;
-    const ValueSpan was = ValueAt(last_.body, from, p);
-    const ValueSpan is = ValueAt(now.body, from, p);
-    const bool withinOne = p + body.before.size() <= was.end && p + body.after.size() <= is.end;
-    if (withinOne && was.tag == 0x06 && is.tag == 0x06) return QStringLiteral("Text ändern");
-    if (withinOne && was.tag >= 0x02 && was.tag <= 0x05) return QStringLiteral("Breite ändern");
-    // The same records, changed across several values: elements changed places.
+    // Both states value by value over the change: one text that differs (and perhaps the
+    // numbers its new size moved) is a text edit; numbers alone are widths; anything else
+    // (other records, several texts) means elements changed places.
+    const qint64 endWas = p + body.before.size();
+    const qint64 endIs = p + body.after.size();
+    qint64 a = from;
+    qint64 b = from;
+    int texts = 0;
+    bool numbers = false;
+    while ((a < endWas || b < endIs) && a < last_.body.size() && b < now.body.size()) {
+        const ValueSpan was = ValueAt(last_.body, a, a);
+        const ValueSpan is = ValueAt(now.body, b, b);
+        if (was.tag != is.tag) return QStringLiteral("Verschieben");
+        const QByteArrayView x(last_.body.constData() + was.start, was.end - was.start);
+        const QByteArrayView y(now.body.constData() + is.start, is.end - is.start);
+        if (x != y) {
+            if (was.tag != 0x06) {
+                numbers = true;
+            } else {
+                const QByteArrayView nameWas = x.sliced(std::min<qsizetype>(2, x.size()));
+                const QByteArrayView nameIs = y.sliced(std::min<qsizetype>(2, y.size()));
+                if (nameWas == kBlockEnd || nameIs == kBlockEnd ||
+                    IsElementClassRegistered(nameWas) || IsElementClassRegistered(nameIs))
+                    return QStringLiteral("Verschieben");
+                ++texts;
+            }
+        }
+        a = was.end;
+        b = is.end;
+    }
+    if (texts == 1) return QStringLiteral("Text ändern");
+    if (texts == 0 && numbers) return QStringLiteral("Breite ändern");
     return QStringLiteral("Verschieben");
 }
 

@@ -42,6 +42,7 @@ enum class Edit {
     CutAndAdd,
     PasteThree,
     TextEdit,
+    BranchTextEdit,
     WidthHandleDrag,
     FrameDrag,
     Font,
@@ -182,11 +183,18 @@ class TestDocumentWindowHistory : public QObject {
                 QTest::keyClick(doc->View(), Qt::Key_V, Qt::ControlModifier);
                 ClickAt(doc, no, middleOfNo);
                 break;
-            case Edit::TextEdit: {
-                OT_STGRELEM* first = Child(top, 0);
-                QTest::mouseMove(doc->View()->viewport(), At(doc, first, {20, 8}));
-                test::EditorDriver driver([](TMiniEditDlg* dlg) {
-                    test::TypeText(dlg->Textfeld, QStringLiteral(" + 1"));
+            case Edit::TextEdit:
+            case Edit::BranchTextEdit: {
+                // A statement's text, or one on a side of the two-way branch.
+                OT_STGRELEM* first =
+                    edit == Edit::TextEdit ? Child(top, 0) : Child(Branch(doc)->LeftBranch, 0);
+                QTest::mouseMove(doc->View()->viewport(), At(doc, first, {first->Width() / 2, 6}));
+                // Inside the branch a longer text makes its side wider.
+                const QString typed = edit == Edit::TextEdit
+                                          ? QStringLiteral(" + 1")
+                                          : QStringLiteral(" + Zwischensumme_aller_Werte");
+                test::EditorDriver driver([typed](TMiniEditDlg* dlg) {
+                    test::TypeText(dlg->Textfeld, typed);
                     QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
                 });
                 QTest::keyClick(doc->View(), Qt::Key_E, Qt::ControlModifier);
@@ -304,6 +312,8 @@ private Q_SLOTS:
             << Edit::PasteThree << Way::Menu << QStringLiteral("Einfügen");
         QTest::newRow("text in the mini editor")
             << Edit::TextEdit << Way::Keys << QStringLiteral("Text ändern");
+        QTest::newRow("text inside a two-way branch")
+            << Edit::BranchTextEdit << Way::Menu << QStringLiteral("Text ändern");
         QTest::newRow("width-handle drag")
             << Edit::WidthHandleDrag << Way::Buttons << QStringLiteral("Breite ändern");
         QTest::newRow("frame drag")
