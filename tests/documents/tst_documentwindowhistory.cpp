@@ -433,6 +433,82 @@ private Q_SLOTS:
         QVERIFY(two->Commands().RedoItem()->isEnabled());
     }
 
+    void aMoveIntoAnotherDocumentIsOneStepOfBoth_data() {
+        QTest::addColumn<bool>("undoInTheSource");
+        QTest::newRow("undone in the target") << false;
+        QTest::newRow("undone in the source") << true;
+    }
+    void aMoveIntoAnotherDocumentIsOneStepOfBoth() {
+        QFETCH(bool, undoInTheSource);
+        const QString file = SmallFile();
+        Main().resize(1100, 700);
+        TMDIChild* from = Open(file);
+        TMDIChild* to = Open(file);
+        // Side by side, the source active.
+        from->Frame()->setGeometry(0, 0, 500, 440);
+        to->Frame()->setGeometry(520, 0, 500, 440);
+        Main().Area()->setActiveSubWindow(from->Frame());
+        FlushPostQueue();
+        QCoreApplication::processEvents();
+        const QByteArray fromBefore = Written(from);
+        const QByteArray toBefore = Written(to);
+
+        // The first statement is dragged with the mouse onto the empty side of the other
+        // document's branch.
+        OT_STGRELEM* moved = Child(from->Root()->Block, 0);
+        ClickAt(from, moved, {20, 8});
+        QWidget* source = from->View()->viewport();
+        QWidget* target = to->View()->viewport();
+        const QPoint start = At(from, moved, {20, 8});
+        OT_STGRGRP* no = Branch(to)->RightBranch;
+        const QPoint end = target->mapToGlobal(At(to, no, {no->Width() / 2, no->Height() / 2}));
+        QTest::mousePress(source, Qt::LeftButton, {}, start);
+        QTest::mouseMove(source, start + QPoint(QApplication::startDragDistance() + 2, 0));
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint g =
+                source->mapToGlobal(start) + (end - source->mapToGlobal(start)) * i / 4;
+            QWidget* over = i < 4 ? source : target;
+            QTest::mouseMove(over, over->mapFromGlobal(g));
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(end));
+        FlushPostQueue();
+        QCOMPARE(Child(Branch(to)->RightBranch, 0)->TextWindow->GetText(),
+                 QByteArrayLiteral("n := 10"));
+        QCOMPARE(from->Root()->Block->Children().size(), 2);
+        const QByteArray fromAfter = Written(from);
+        const QByteArray toAfter = Written(to);
+
+        // The window that took the drop is the active one; both name the one step alike.
+        QCOMPARE(Main().Area()->activeSubWindow(), to->Frame());
+        for (TMDIChild* doc : {from, to}) {
+            QCOMPARE(doc->History().Stack()->count(), 1);
+            QCOMPARE(ItemCaption(doc->Commands().UndoItem()),
+                     QStringLiteral("&Rückgängig: Verschieben"));
+        }
+
+        // Undone in either window, both halves go back: the element is neither lost nor
+        // doubled.
+        TMDIChild* undoing = undoInTheSource ? from : to;
+        Main().Area()->setActiveSubWindow(undoing->Frame());
+        Undo(undoing, Way::Keys);
+        QCOMPARE(Written(from), fromBefore);
+        QCOMPARE(Written(to), toBefore);
+        QVERIFY(!Marked(from));
+        QVERIFY(!Marked(to));
+        QVERIFY(from->Commands().RedoItem()->isEnabled());
+        QVERIFY(to->Commands().RedoItem()->isEnabled());
+
+        // Redone in the other window, both halves come again.
+        TMDIChild* redoing = undoInTheSource ? to : from;
+        Main().Area()->setActiveSubWindow(redoing->Frame());
+        Redo(redoing, Way::Menu);
+        QCOMPARE(Written(from), fromAfter);
+        QCOMPARE(Written(to), toAfter);
+        Undo(redoing, Way::Buttons);
+        QCOMPARE(Written(from), fromBefore);
+        QCOMPARE(Written(to), toBefore);
+    }
+
     void aSaveIsTheNewCleanState() {
         TMDIChild* doc = Open(SmallFile());
         Do(doc, Edit::Delete);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "documents/documenthistory.h"
 #include "documents/widgets/diagramkeyboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
@@ -291,16 +292,32 @@ void DiagramDrag::Drop(QPoint global, Qt::KeyboardModifiers mods) {
     OT_STGRELEM* element = s->element;
     if (!element) return;
     QGraphicsView* targetView = ViewAt(global);
+    // The window of the diagram that took the drop is the one to go on in (to undo there).
+    auto activate = [targetView] {
+        if (!targetView) return;
+        targetView->activateWindow();
+        targetView->setFocus(Qt::MouseFocusReason);
+    };
     if (place && (mods & Qt::ControlModifier)) {
         if (OT_STGRELEM* copy = ElementMover::Copy(element, *place)) {
             if (s->sourceRoot && s->sourceRoot != copy->Root) s->sourceRoot->DeselectAll();
             DiagramKeyboard::SelectAndShow(copy->Root, copy, targetView);
+            activate();
             return;
         }
     } else if (place && ElementMover::CanMove(element, *place)) {
         if (s->sourceRoot) s->sourceRoot->DeselectAll();
-        if (ElementMover::Move(element, *place)) {
+        bool moved = false;
+        if (s->sourceRoot && place->container && place->container->Root != s->sourceRoot) {
+            // Out of one document into another: one step of both, undone together.
+            const DocumentHistory::JointAction joint(QStringLiteral("Verschieben"));
+            moved = ElementMover::Move(element, *place);
+        } else {
+            moved = ElementMover::Move(element, *place);
+        }
+        if (moved) {
             DiagramKeyboard::SelectAndShow(element->Root, element, targetView);
+            activate();
             return;
         }
     }
