@@ -7,11 +7,13 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "core/codepage1252.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/widgets/diagramdrag.h"
 #include "documents/widgets/viewzoom.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
@@ -19,7 +21,6 @@
 #include "elements/elementtree.h"
 #include "elements/loops.h"
 #include "elements/twowaybranch.h"
-#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
@@ -167,6 +168,56 @@ private Q_SLOTS:
             QTest::keyClicks(doc->View(), QStringLiteral("x"));
         QVERIFY(driver.Opened());
         QCOMPARE(shown, ctrlE ? QStringLiteral("zwei") : QStringLiteral("x"));
+    }
+
+    void aDoubleClickEditsASelectedElement_data() {
+        QTest::addColumn<bool>("selectedBefore");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("not selected") << false << 100;
+        QTest::newRow("selected by a click") << true << 100;
+        QTest::newRow("selected, zoomed out") << true << 50;
+    }
+    void aDoubleClickEditsASelectedElement() {
+        QFETCH(bool, selectedBefore);
+        QFETCH(int, percent);
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->Frame()->resize(600, 500);
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        Key(Qt::Key_Insert);
+        OT_STGRELEM* second = doc->Root()->Block->First()->Next;
+        second->TextWindow->SetText(QByteArrayLiteral("zwei"));
+        doc->Zoom().SetPercent(percent, QPoint(0, 0));
+        LayoutRootsOf(doc->Scene());
+        doc->Root()->DeselectAll();
+        FlushPostQueue();
+        QWidget* viewport = doc->View()->viewport();
+        const QPoint over =
+            doc->View()->mapFromScene(second->TextWindow->mapToScene(QPointF(10, 6)));
+        QTest::mouseMove(viewport, over);
+        if (selectedBefore) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, over);
+            FlushPostQueue();
+            QCOMPARE(second->State, ElementState::Selected);
+            // Later than a double click's interval.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            dlg->reject();
+        });
+        // Through the window, as the window system delivers it: press, release, press, release,
+        // and the second press reported as a double click.
+        QWindow* window = Main().windowHandle();
+        const QPoint inWindow = window->mapFromGlobal(viewport->mapToGlobal(over));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+        FlushPostQueue();
+        QVERIFY(driver.Opened());
+        QCOMPARE(shown, QStringLiteral("zwei"));
+        // The text window's double click leaves the selected state.
+        QCOMPARE(second->State, ElementState::Normal);
+        QVERIFY(!DiagramDrag::Dragging());
     }
 
     void everyButtonHasAnAccessibleName() {

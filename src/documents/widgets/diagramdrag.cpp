@@ -163,10 +163,11 @@ bool DiagramDrag::Press(QMouseEvent* e) {
     // A press on a selected element would deselect it (with Ctrl too): held back until it is
     // clear whether it is a click or the start of a drag.
     const bool held = SelectedTop(element) != nullptr;
-    if (held)
-        session->heldPress = std::make_unique<QMouseEvent>(
-            e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
-            e->buttons(), e->modifiers(), e->pointingDevice());
+    if (held) {
+        // A copy of the press as it came, its time included: a press made anew would stand
+        // for a press at time 0 and make the next press no double click.
+        session->heldPress.reset(e->clone());
+    }
     TheSession() = std::move(session);
     return held;
 }
