@@ -14,6 +14,7 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/widgets/diagramdrag.h"
+#include "documents/widgets/menuaction.h"
 #include "documents/widgets/viewzoom.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
@@ -218,6 +219,59 @@ private Q_SLOTS:
         // The text window's double click leaves the selected state.
         QCOMPARE(second->State, ElementState::Normal);
         QVERIFY(!DiagramDrag::Dragging());
+    }
+
+    void moveItemsOfTheEditMenu() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        for (int i = 0; i < 3; ++i) Key(Qt::Key_Insert);
+        OT_STGRGRP* top = doc->Root()->Block;
+        const QList<OT_STGRELEM*> made = top->Children();
+        for (int i = 0; i < 3; ++i) made[i]->TextWindow->SetText(QByteArray(1, char('a' + i)));
+        LayoutRootsOf(doc->Scene());
+        QAction* up = doc->Commands().MoveUpItem();
+        QAction* down = doc->Commands().MoveDownItem();
+        QCOMPARE(ItemCaption(up), QStringLiteral("Nach &oben verschieben"));
+        QCOMPARE(ItemCaption(down), QStringLiteral("Nach &unten verschieben"));
+        QCOMPARE(up->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up));
+        QCOMPARE(down->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down));
+        QVERIFY(doc->Commands().Bearbeiten1()->actions().contains(up));
+        auto order = [top] {
+            QString s;
+            for (OT_STGRELEM* e = top->First(); e; e = e->Next)
+                s += cp1252::ToUnicode(e->TextWindow->GetText());
+            return s;
+        };
+        // The first one selected with the mouse: it can go down, not up.
+        const QPoint first =
+            doc->View()->mapFromScene(made[0]->mapToScene(QPointF(made[0]->Width() - 4, 3)));
+        QTest::mouseClick(doc->View()->viewport(), Qt::LeftButton, {}, first);
+        FlushPostQueue();
+        QCOMPARE(made[0]->State, ElementState::Selected);
+        // Chosen from the menu by its access keys.
+        Key(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(!up->isEnabled());
+        QVERIFY(down->isEnabled());
+        Key(Qt::Key_U);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(order(), QStringLiteral("bac"));
+        down->trigger();
+        FlushPostQueue();
+        QCOMPARE(order(), QStringLiteral("bca"));
+        // At the end of its block it goes no further down.
+        Key(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(up->isEnabled());
+        QVERIFY(!down->isEnabled());
+        Key(Qt::Key_O);
+        QCOMPARE(order(), QStringLiteral("bac"));
+        // Without a selection neither can move.
+        doc->Root()->DeselectAll();
+        FlushPostQueue();
+        doc->Commands().EnableMoveItems();
+        QVERIFY(!up->isEnabled());
+        QVERIFY(!down->isEnabled());
     }
 
     void everyButtonHasAnAccessibleName() {
