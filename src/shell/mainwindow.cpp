@@ -273,6 +273,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     connect(
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
+    connect(&doc->Zoom(), &ViewZoom::Changed, this, [this] { EnableZoomItems(); });
     area_->AddDocument(doc);
     doc->PlaceInArea();
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
@@ -341,11 +342,20 @@ void TMainForm::UpdateMenuItems() {
     for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem,
                        ZoomInItem, ZoomOutItem, ZoomResetItem})
         a->setEnabled(any);
+    EnableZoomItems();
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);
     if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
+}
+
+void TMainForm::EnableZoomItems() {
+    // At its limits the zoom goes no further that way.
+    if (TMDIChild* active = ActiveDocument()) {
+        ZoomInItem->setEnabled(active->Zoom().Percent() < ViewZoom::kMaxPercent);
+        ZoomOutItem->setEnabled(active->Zoom().Percent() > ViewZoom::kMinPercent);
+    }
 }
 
 void TMainForm::FinishMenuUpdate() {

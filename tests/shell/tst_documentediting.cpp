@@ -23,6 +23,7 @@
 #include "elements/loops.h"
 #include "elements/twowaybranch.h"
 #include "platform/postqueue.h"
+#include "shell/documentarea.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
 #include "texts/editordriver.h"
@@ -131,6 +132,32 @@ private Q_SLOTS:
         Key(Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(second->Zoom().Percent(), 75);
         QCOMPARE(doc->Zoom().Percent(), 100);
+    }
+
+    void zoomItemsStopAtTheLimits() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        for (int i = 0; i < 10; ++i) Key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 25);
+        QVERIFY(!Main().ZoomOutItem->isEnabled());
+        QVERIFY(Main().ZoomInItem->isEnabled());
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(Main().ZoomOutItem->isEnabled());
+        for (int i = 0; i < 12; ++i) Key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 400);
+        QVERIFY(!Main().ZoomInItem->isEnabled());
+        QVERIFY(Main().ZoomOutItem->isEnabled());
+        // Each document by its own zoom: another one at 100 % can go both ways.
+        TMDIChild* second = Main().OpenDocument(QString());
+        second->View()->setFocus();
+        FlushPostQueue();
+        QVERIFY(Main().ZoomInItem->isEnabled());
+        QVERIFY(Main().ZoomOutItem->isEnabled());
+        Main().Area()->setActiveSubWindow(doc->Frame());
+        FlushPostQueue();
+        QVERIFY(!Main().ZoomInItem->isEnabled());
+        // The reset is always there.
+        QVERIFY(Main().ZoomResetItem->isEnabled());
     }
 
     void typeOverAndCtrlEAtEveryZoom_data() {
