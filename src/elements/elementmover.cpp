@@ -223,6 +223,13 @@ OT_STGRELEM* ElementMover::InsertAt(const QList<OT_STGRELEM*>& elements, const I
     return elements.first();
 }
 
+bool ElementMover::CanMoveWithinChain(OT_STGRELEM* e, int delta) {
+    OT_STGRELEM* container = e ? ContainerOf(e) : nullptr;
+    if (!container || delta == 0) return false;
+    if (delta > 0) return e->Next != nullptr;
+    return HeadOf(container) != e;
+}
+
 bool ElementMover::MoveWithinChain(OT_STGRELEM* e, int delta) {
     OT_STGRELEM* container = e ? ContainerOf(e) : nullptr;
     if (!container || delta == 0) return false;
