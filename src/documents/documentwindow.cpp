@@ -188,6 +188,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     // that size, and PlaceInArea makes it exact once the frame is shown.
     frame->resize(QSize(200, 200) + FrameChrome(frame));
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
+    WatchFileOnDisk();
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
     if (fileName.isEmpty())
@@ -646,6 +647,7 @@ void TMDIChild::WndProc(Message& m) {
 }
 
 void TMDIChild::Activated() {
+    OfferReloadSoon();
     if (!toolbarHost_) return;
     QWidget* bar = commands_->SymbolLeiste();
     if (QLayout* l = toolbarHost_->layout())
