@@ -1,6 +1,7 @@
 // The file side of the document window: loading, the document and font records, saving with
 // the backup, and the question before closing.
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -193,6 +194,29 @@ SaveOutcome TMDIChild::WriteVodoFileWarning(const QString& name) {
     WindowDocument document(*this);
     FileOperations disk;
     return SaveDiagramFile(name, oldFormat_, formatVersion_, document, disk);
+}
+
+QByteArray TMDIChild::DiagramBytes() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    WindowDocument document(*this);
+    WriteDiagramTo(buffer, false, FormatVersions::Current, document);
+    return bytes;
+}
+
+void TMDIChild::LoadRecoveredCopy(const QString& copy, const QString& fileName) {
+    const QString untitled = caption_;
+    LoadVodo(copy);
+    // The copy stands in for the file: saving goes to the file, in the current format.
+    fileName_.clear();
+    caption_ = untitled;
+    if (!fileName.isEmpty()) SetFileName(fileName);
+    diskStamp_ = FileStamp::Of(fileName);
+    offeredStamp_ = FileStamp();
+    SetFileFormat(false, FormatVersions::Current);
+    history_->Reset();
+    SetModified(true);
 }
 
 bool TMDIChild::SaveToFile(const QString& name) {

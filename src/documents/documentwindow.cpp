@@ -20,6 +20,7 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/codepage1252.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
@@ -37,7 +38,6 @@
 #include "fileformat/documentrecord.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
-#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 
@@ -204,8 +204,10 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
         // The flag and the caption only: the selection is no part of the history,
         // and a step recorded after a keyboard edit keeps that edit's selection.
+        const bool changed = modified_ == clean;
         modified_ = !clean;
         UpdateCaption();
+        if (changed) Q_EMIT ModifiedChanged(modified_);
     });
 }
 
@@ -261,12 +263,15 @@ void TMDIChild::SetModified(bool value) {
     else
         history_->MarkSaved();
     ShowModified(value);
+    if (value) Q_EMIT Edited();
 }
 
 void TMDIChild::ShowModified(bool value) {
+    const bool changed = modified_ != value;
     modified_ = value;
     if (root_) root_->DeselectAll();
     UpdateCaption();
+    if (changed) Q_EMIT ModifiedChanged(value);
 }
 
 // --- the history's view of the document --------------------------------------------------

@@ -146,6 +146,11 @@ public:
     void OfferReload();
     /// Reads the document's file anew in place of the diagram, with an empty history.
     void Reload();
+    /// The document as a save in the current format writes it (its own format unchanged).
+    QByteArray DiagramBytes();
+    /// Reads the recovery copy `copy` in place of the file `fileName` (empty: an untitled
+    /// document): the document carries that name and its changes are unsaved.
+    void LoadRecoveredCopy(const QString& copy, const QString& fileName);
     virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
     virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldDocument(OT_OLDFREADER& reader);
@@ -201,6 +206,12 @@ public:
     /// Called by the frame when this window becomes active or stops being active.
     void Activated();
     void Deactivated();
+
+Q_SIGNALS:
+    /// The document was edited (every change that makes it modified).
+    void Edited();
+    /// The modified flag changed: after an edit, a save, or an undo back to the saved state.
+    void ModifiedChanged(bool modified);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
