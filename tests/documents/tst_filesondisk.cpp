@@ -2,7 +2,9 @@
 // read-only file.
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
@@ -182,6 +184,30 @@ private Q_SLOTS:
         ComeBackTo(doc, other);
         QCOMPARE(Ask().MessageTexts(), QStringList());
         QCOMPARE(Texts(doc), QStringList{QStringLiteral("geaendert")});
+    }
+
+    void theSameFileTwiceShowsTheWindowThatHasIt_data() {
+        QTest::addColumn<QString>("again");  // how the file is named the second time
+        QTest::newRow("the same name") << "PLAN.stg";
+        QTest::newRow("a roundabout path") << "unter/../PLAN.stg";
+        QTest::newRow("a link to it") << "VERWEIS.stg";
+        QTest::newRow("a second name of it") << "ZWEITNAME.stg";
+    }
+    void theSameFileTwiceShowsTheWindowThatHasIt() {
+        QFETCH(QString, again);
+        const QString name = Path("PLAN.stg");
+        QVERIFY(WriteAll(name, FileWith("a")));
+        QVERIFY(QDir(f_->dir.path()).mkdir(QStringLiteral("unter")));
+        QVERIFY(QFile::link(name, Path("VERWEIS.stg")));
+        QVERIFY(::link(QFile::encodeName(name).constData(),
+                       QFile::encodeName(Path("ZWEITNAME.stg")).constData()) == 0);
+        TMDIChild* doc = Main().OpenDocument(name);
+        TMDIChild* other = Main().OpenDocument(Path("ANDERS.stg"));
+        QCOMPARE(Main().ActiveDocument(), other);
+        QCOMPARE(Main().OpenDocument(f_->dir.filePath(again)), doc);
+        QCOMPARE(Main().Documents().size(), 2);
+        QCOMPARE(Main().ActiveDocument(), doc);
+        QCOMPARE(doc->FileName(), name);
     }
 
     void readOnlyFileAsksBeforeItIsReplaced_data() {
