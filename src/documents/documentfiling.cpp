@@ -18,6 +18,7 @@
 #include "documents/widgets/windowplacement.h"
 #include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "fileformat/fileoperations.h"
@@ -220,6 +221,14 @@ void TMDIChild::LoadRecoveredCopy(const QString& copy, const QString& fileName) 
 }
 
 bool TMDIChild::SaveToFile(const QString& name) {
+    // A file that could not be read back is not written.
+    if (NestingLimit::LevelsInside(root_) > NestingLimit::MaxLevels()) {
+        Ask().Message(this, QMessageBox::Warning, QStringLiteral("Warnung"),
+                      QStringLiteral("%1 Das Struktogramm wurde nicht gespeichert.")
+                          .arg(NestingLimit::TooDeepText()),
+                      QMessageBox::Ok);
+        return false;
+    }
     if (!MayWriteOver(name)) return false;
     const SaveOutcome outcome = WriteVodoFileWarning(name);
     if (!outcome.errorText.isEmpty()) {

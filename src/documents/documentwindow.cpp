@@ -35,6 +35,7 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/documentrecord.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
@@ -617,6 +618,10 @@ void TMDIChild::WndProc(Message& m) {
                     break;
                 case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();
+                    break;
+                case NotifyDoc::TooDeep:
+                    Ask().Message(this, QMessageBox::Warning, QStringLiteral("Warnung"),
+                                  NestingLimit::TooDeepText(), QMessageBox::Ok);
                     break;
                 case NotifyDoc::RelayToMain:
                     Post(OwnerReceiver(), SGM_NOTIFYMAIN, quint16(m.Int() & 0xFFFF), 0);
