@@ -3,6 +3,7 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
 #include "fileformat/valuewriter.h"
@@ -132,8 +133,14 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
                 break;
             }
     }
+    ElementClipboard* clipboard = TheClipboard();
+    // Nothing goes deeper than a file can hold: the insertion is refused as a whole.
+    if (place && clipboard && !NestingLimit::Fits(this, clipboard->Pending())) {
+        NestingLimit::Refused(this);
+        Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+        place = nullptr;
+    }
     if (place) {
-        ElementClipboard* clipboard = TheClipboard();
         while (clipboard) {
             OT_STGRELEM* e = clipboard->TakeElement(this);
             if (!e) break;

@@ -3,6 +3,7 @@
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementclipboard.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/geometry.h"
 #include "fileformat/oldfilereader.h"
 #include "fileformat/valuereader.h"
@@ -169,7 +170,13 @@ void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
 
 void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
     const QList<OT_STGRTAG*> branches = Branches();
-    const qsizetype at = reference ? branches.indexOf(reference) : -1;
+    qsizetype at = reference ? branches.indexOf(reference) : -1;
+    // Nothing goes deeper than a file can hold: the insertion is refused as a whole.
+    if (at >= 0 && TheClipboard() && !NestingLimit::Fits(this, TheClipboard()->Pending())) {
+        NestingLimit::Refused(this);
+        Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+        at = -1;
+    }
     if (at >= 0 && where == InsertWhere::Before)
         InsertBranches(at == 0 ? nullptr : branches[at - 1]);
     else if (at >= 0 && where == InsertWhere::After)

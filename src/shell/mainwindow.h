@@ -44,6 +44,8 @@ public:
     /// Creates a document window for the file (empty: a new diagram); none when the user
     /// cancelled reading the file.
     TMDIChild* OpenDocument(const QString& fileName);
+    /// The window that shows the file `fileName` (under this or another of its names); none.
+    TMDIChild* DocumentShowing(const QString& fileName) const;
     void FileNewItemClick();
     void FileOpenItemClick();
     void BeendenClick();
