@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "fileformat/oldfilereader.h"
 #include "core/codepage1252.h"
+#include "fileformat/oldfilereader.h"
 #include "platform/messages.h"
 #include "texts/minieditdialog.h"
 #include "texts/textmeasure.h"
@@ -98,6 +98,7 @@ void OT_TEXTWIND::ContentOrMeasureChanged() {
     CachedWidth = -1;
     lines_.reset();
     MinWidthChanged();
+    if (ControlItem* o = Owner()) o->ChildMeasureChanged();
 }
 
 bool OT_TEXTWIND::MeasuresAdditively() const {
@@ -138,9 +139,8 @@ int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
         const qint64 limit = qint64(lines->before[start]) + usable;
         const int* first = lines->before.data() + start + 1;
         const int* last = lines->before.data() + stop + 1;
-        const int* beyond = std::upper_bound(first, last, limit, [](qint64 v, int w) {
-            return v < qint64(w);
-        });
+        const int* beyond =
+            std::upper_bound(first, last, limit, [](qint64 v, int w) { return v < qint64(w); });
         if (beyond == last) return int(stop - start);
         pos = beyond - lines->before.data() - 1;  // the character at pos does not fit
     } else {
