@@ -47,12 +47,14 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e) {
     if (HeadOf(container) == e) {
         SetHead(container, e->Next);
         e->Next = nullptr;
+        container->LayoutChanged();
         return true;
     }
     for (OT_STGRELEM* p = HeadOf(container); p; p = p->Next)
         if (p->Next == e) {
             p->Next = e->Next;
             e->Next = nullptr;
+            container->LayoutChanged();
             return true;
         }
     return false;
