@@ -339,8 +339,17 @@ private:
     }
 
     /// A condition; a prose one in a skeleton is the stub's call.
+    /// Whether a condition is written as code: in a skeleton only a true condition (`Milch?`
+    /// reads as a name that never gets a value, and a number is no condition).
+    bool IsCondition(const DiagramNode& n, const Expr* e) const {
+        if (!e || !p_.IsCode(n)) return false;
+        if (!r_.skeleton) return true;
+        const ValueType t = TypeOf(*e);
+        return t.base == BaseType::Boolean && !t.array;
+    }
+
     QString Condition(const DiagramNode& n, const Expr* e) {
-        if (!e || !p_.IsCode(n)) {
+        if (!IsCondition(n, e)) {
             helpers_.stub = true;
             return QStringLiteral("bedingung()");
         }
@@ -632,7 +641,7 @@ private:
 
     void Repeat(const DiagramNode& n, const ElementSyntax& s) {
         SkeletonComment(n);
-        const bool code = p_.IsCode(n);
+        const bool code = IsCondition(n, s.repeat.condition.get());
         // A prose test in a skeleton ends the loop after one round, so the program ends.
         const bool endsWhenTrue = code ? s.repeat.endsWhenTrue : false;
         const QString c = Condition(n, code ? s.repeat.condition.get() : nullptr);
@@ -1008,7 +1017,15 @@ private:
                     for (const auto& b : n->branches) code = code && p_.IsCode(*b);
                     if (code) CollectReads(*p_.Of(*n), read);
                 } else if (p_.IsCode(*n)) {
-                    CollectReads(*p_.Of(*n), read);
+                    // A condition the skeleton writes as the stub reads nothing.
+                    const auto s = p_.Of(*n);
+                    const Expr* condition =
+                        n->kind == NodeKind::TwoWayBranch         ? s->condition.get()
+                        : n->kind == NodeKind::RepeatLoop         ? s->repeat.condition.get()
+                        : s->loop.kind == LoopHeader::Kind::While ? s->loop.condition.get()
+                                                                  : nullptr;
+                    const bool stub = condition && !IsCondition(*n, condition);
+                    if (!stub) CollectReads(*s, read);
                 }
                 for (const NodeList* b : n->Blocks()) walk(*b);
                 for (const auto& b : n->branches) walk(b->body);

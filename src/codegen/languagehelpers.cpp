@@ -482,7 +482,6 @@ QString PythonFile(const AssembleParts& p) {
     const UsedHelpers& h = p.helpers;
     QString out;
     out += QStringLiteral("import sys\n");
-    if (h.real) out += QStringLiteral("import decimal\n");
     if (p.routines.contains(QStringLiteral("math.sqrt")) ||
         p.main.contains(QStringLiteral("math.sqrt")))
         out += QStringLiteral("import math\n");
@@ -504,11 +503,8 @@ QString PythonFile(const AssembleParts& p) {
         out +=
             U("\n"
               "def real_text(x):\n"
-              "    \"\"\"Eine Kommazahl kürzest, ohne Exponent, mit .0 wenn ganz.\"\"\"\n"
-              "    s = repr(float(x))\n"
-              "    if \"e\" in s:\n"
-              "        s = format(decimal.Decimal(s), \"f\")\n"
-              "    return s if \".\" in s or not s[-1].isdigit() else s + \".0\"\n"
+              "    \"\"\"Eine Kommazahl kürzest; ab 1e16 und unter 1e-4 mit Exponent.\"\"\"\n"
+              "    return repr(float(x))\n"
               "\n");
     if (h.text)
         out +=
@@ -561,9 +557,14 @@ QString JavaScriptFile(const AssembleParts& p) {
     QString out = QStringLiteral("\"use strict\";\n\n");
     if (h.real)
         out +=
-            U("// Eine Kommazahl kürzest, mit .0 wenn ganz.\n"
+            U("// Eine Kommazahl kürzest, mit .0 wenn ganz; ab 1e16 und unter 1e-4 mit Exponent.\n"
               "function real_text(x) {\n"
-              "    if (Number.isInteger(x) && Math.abs(x) < 1e21) return x.toFixed(1);\n"
+              "    if (!Number.isFinite(x)) return Number.isNaN(x) ? \"nan\" : x > 0 ? \"inf\" : "
+              "\"-inf\";\n"
+              "    if (x !== 0 && (Math.abs(x) < 1e-4 || Math.abs(x) >= 1e16))\n"
+              "        return x.toExponential().replace(/e([+-])(\\d)$/, \"e$10$2\");\n"
+              "    if (Number.isInteger(x)) return (Object.is(x, -0) ? \"-\" : \"\") + "
+              "x.toFixed(1);\n"
               "    return String(x);\n"
               "}\n\n");
     if (h.text)
@@ -643,12 +644,22 @@ QString JavaFile(const AssembleParts& p) {
               "}\n\n");
     if (h.real)
         helpers +=
-            U("// Eine Kommazahl kürzest, ohne Exponent, mit .0 wenn ganz.\n"
+            U("// Eine Kommazahl kürzest, mit .0 wenn ganz; ab 1e16 und unter 1e-4 mit Exponent.\n"
               "static String real_text(double x) {\n"
-              "    if (Double.isNaN(x) || Double.isInfinite(x)) return Double.toString(x);\n"
-              "    String s = new "
-              "BigDecimal(Double.toString(x)).stripTrailingZeros().toPlainString();\n"
-              "    return s.contains(\".\") ? s : s + \".0\";\n"
+              "    if (Double.isNaN(x)) return \"nan\";\n"
+              "    if (Double.isInfinite(x)) return x > 0 ? \"inf\" : \"-inf\";\n"
+              "    if (x == 0) return 1 / x < 0 ? \"-0.0\" : \"0.0\";\n"
+              "    BigDecimal d = new BigDecimal(Double.toString(x)).stripTrailingZeros();\n"
+              "    if (Math.abs(x) >= 1e-4 && Math.abs(x) < 1e16) {\n"
+              "        String s = d.toPlainString();\n"
+              "        return s.contains(\".\") ? s : s + \".0\";\n"
+              "    }\n"
+              "    String digits = d.unscaledValue().abs().toString();\n"
+              "    int exponent = digits.length() - 1 - d.scale();\n"
+              "    String mantissa = digits.length() > 1 ? digits.charAt(0) + \".\" + "
+              "digits.substring(1) : digits;\n"
+              "    return (x < 0 ? \"-\" : \"\") + mantissa + (exponent < 0 ? \"e-\" : \"e+\")\n"
+              "            + (Math.abs(exponent) < 10 ? \"0\" : \"\") + Math.abs(exponent);\n"
               "}\n\n");
     if (h.text)
         helpers +=
@@ -698,8 +709,8 @@ QString CSharpFile(const AssembleParts& p) {
         helpers +=
             U("// Eine Kommazahl kürzest, ohne Exponent, mit .0 wenn ganz.\n"
               "static string real_text(double x) {\n"
-              "    if (double.IsNaN(x) || double.IsInfinity(x)) return "
-              "x.ToString(CultureInfo.InvariantCulture);\n"
+              "    if (double.IsNaN(x)) return \"nan\";\n"
+              "    if (double.IsInfinity(x)) return x > 0 ? \"inf\" : \"-inf\";\n"
               "    string s = \"\";\n"
               "    for (int digits = 1; digits <= 17; digits++) {\n"
               "        s = x.ToString(\"E\" + (digits - 1), CultureInfo.InvariantCulture);\n"
@@ -711,6 +722,12 @@ QString CSharpFile(const AssembleParts& p) {
               "    int exponent = int.Parse(s.Substring(e + 1), CultureInfo.InvariantCulture);\n"
               "    string mantissa = s.Substring(0, e).Replace(\".\", \"\").TrimEnd('0');\n"
               "    if (mantissa.Length == 0) mantissa = \"0\";\n"
+              "    if (x != 0 && (Math.Abs(x) < 1e-4 || Math.Abs(x) >= 1e16)) {\n"
+              "        string m = mantissa.Length > 1 ? mantissa.Substring(0, 1) + \".\" + "
+              "mantissa.Substring(1) : mantissa;\n"
+              "        return (negative ? \"-\" : \"\") + m + (exponent < 0 ? \"e-\" : \"e+\")\n"
+              "            + Math.Abs(exponent).ToString(\"00\", CultureInfo.InvariantCulture);\n"
+              "    }\n"
               "    int point = exponent + 1;\n"
               "    if (point <= 0)\n"
               "        s = \"0.\" + new string('0', -point) + mantissa;\n"
@@ -796,12 +813,16 @@ QString CFile(const AssembleParts& p, bool cpp) {
               "        snprintf(buffer, sizeof buffer, \"%.*g\", digits, x);\n"
               "        if (strtod(buffer, NULL) == x) break;\n"
               "    }\n"
-              "    snprintf(buffer, sizeof buffer, \"%.*g\", digits, x);\n"
-              "    if (isfinite(x) && strchr(buffer, 'e')) {\n"
-              "        int decimals = digits - 1 - (int) floor(log10(fabs(x)));\n"
+              "    if (!isfinite(x)) {\n"
+              "        snprintf(buffer, sizeof buffer, \"%s\", isnan(x) ? \"nan\" : x > 0 ? "
+              "\"inf\" : \"-inf\");\n"
+              "    } else if (x != 0 && (fabs(x) < 1e-4 || fabs(x) >= 1e16)) {\n"
+              "        snprintf(buffer, sizeof buffer, \"%.*e\", digits - 1, x);\n"
+              "    } else {\n"
+              "        int decimals = x == 0 ? 1 : digits - 1 - (int) floor(log10(fabs(x)));\n"
               "        snprintf(buffer, sizeof buffer, \"%.*f\", decimals > 0 ? decimals : 0, x);\n"
+              "        if (!strchr(buffer, '.')) strcat(buffer, \".0\");\n"
               "    }\n"
-              "    if (isfinite(x) && !strchr(buffer, '.')) strcat(buffer, \".0\");\n"
               "    return ") +
             (cpp ? QStringLiteral("buffer") : QStringLiteral("text_join(buffer, \"\")")) +
             QStringLiteral(";\n}\n\n");
@@ -810,6 +831,9 @@ QString CFile(const AssembleParts& p, bool cpp) {
                         QStringLiteral("std::strtod(buffer, nullptr)"));
             out.replace(QStringLiteral("snprintf("), QStringLiteral("std::snprintf("));
             out.replace(QStringLiteral("isfinite("), QStringLiteral("std::isfinite("));
+            out.replace(QStringLiteral("isnan("), QStringLiteral("std::isnan("));
+            out.replace(QStringLiteral("fabs(x) <"), QStringLiteral("std::fabs(x) <"));
+            out.replace(QStringLiteral("fabs(x) >="), QStringLiteral("std::fabs(x) >="));
             out.replace(QStringLiteral("(int) floor(log10(fabs(x)))"),
                         QStringLiteral("static_cast<int>(std::floor(std::log10(std::fabs(x))))"));
             out.replace(QStringLiteral("strchr("), QStringLiteral("std::strchr("));
@@ -927,6 +951,23 @@ QString PascalFile(const AssembleParts& p) {
               "    mantissa := StringReplace(Copy(s, 1, e - 1), '.', '', []);\n"
               "    while (Length(mantissa) > 1) and (mantissa[Length(mantissa)] = '0') do\n"
               "        Delete(mantissa, Length(mantissa), 1);\n"
+              "    if (Abs(x) < 1e-4) or (Abs(x) >= 1e16) then\n"
+              "    begin\n"
+              "        if Length(mantissa) > 1 then\n"
+              "            s := mantissa[1] + '.' + Copy(mantissa, 2, Length(mantissa))\n"
+              "        else\n"
+              "            s := mantissa;\n"
+              "        if exponent < 0 then\n"
+              "            s := s + 'e-'\n"
+              "        else\n"
+              "            s := s + 'e+';\n"
+              "        if Abs(exponent) < 10 then\n"
+              "            s := s + '0';\n"
+              "        s := s + IntToStr(Abs(exponent));\n"
+              "        if negative then\n"
+              "            s := '-' + s;\n"
+              "        Exit(s);\n"
+              "    end;\n"
               "    point := exponent + 1;\n"
               "    if point <= 0 then\n"
               "        s := '0.' + StringOfChar('0', -point) + mantissa\n"
@@ -998,7 +1039,27 @@ QString PascalFile(const AssembleParts& p) {
 
 }  // namespace
 
+namespace {
+
+/// At most one empty line between two parts (two in Python, as its style has it).
+QString Tidy(L l, QString code) {
+    const QString gap = l == L::Python ? QStringLiteral("\n\n\n\n") : QStringLiteral("\n\n\n");
+    const QString limit = l == L::Python ? QStringLiteral("\n\n\n") : QStringLiteral("\n\n");
+    while (code.contains(gap)) code.replace(gap, limit);
+    return code;
+}
+
+QString Files(L l, const AssembleParts& p);
+
+}  // namespace
+
 QString Assemble(L l, const AssembleParts& p) {
+    return Tidy(l, Files(l, p));
+}
+
+namespace {
+
+QString Files(L l, const AssembleParts& p) {
     const QString title = p.title.simplified();
     QString head = CommentLine(l, title) + QLatin1Char('\n') +
                    CommentLine(l, U("Aus dem Struktogramm „") + title + U("“ erzeugt") +
@@ -1024,6 +1085,8 @@ QString Assemble(L l, const AssembleParts& p) {
     }
     return QString();
 }
+
+}  // namespace
 
 std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
     std::vector<Finding> out;
