@@ -3,6 +3,7 @@
 
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
+#include "language/checker.h"
 
 namespace kp::codegen {
 
@@ -1101,6 +1102,17 @@ private:
     UsedHelpers helpers_;
 };
 
+/// The check of the main diagram and of every routine it reaches, as a run finds them.
+std::vector<Finding> CheckFindings(const std::vector<const DiagramTree*>& diagrams) {
+    lang::RoutineLibrary library;
+    for (const DiagramTree* d : diagrams) library.Add(std::make_shared<DiagramTree>(d->Clone()));
+    std::vector<Finding> out;
+    for (const auto& routine : library.Routines())
+        for (const lang::Finding& f : lang::Checker::Check(library, *routine))
+            out.push_back(Finding{routine->tree->Title(), QString(), f.Text()});
+    return out;
+}
+
 }  // namespace
 
 CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
@@ -1113,6 +1125,11 @@ CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
                           ? StruktexWriter::Fragment(*diagrams.front(), request.texSizes)
                           : StruktexWriter::Document(*diagrams.front(), request.texSizes);
         return result;
+    }
+    if (!request.skeleton) {
+        // Strict: the check's findings, in its own words, refuse the program.
+        result.findings = CheckFindings(diagrams);
+        if (!result.findings.empty()) return result;
     }
     const LoweredProgram program = LoweredProgram::Lower(diagrams, request.skeleton);
     result.findings = program.findings;
