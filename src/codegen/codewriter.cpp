@@ -61,6 +61,8 @@ public:
 
     QString Run() {
         names_ = Names(l_);
+        for (const auto& routine : p_.routines)
+            for (const ValueType& t : routine.types) helpers_.arrays = helpers_.arrays || t.array;
         for (const auto& routine : p_.routines) routineNames_ << routine.name;
         QString body;
         std::swap(out_, body);
@@ -618,12 +620,16 @@ private:
                 case L::CSharp:
                     Line(QStringLiteral("foreach (%1 item in %2) {").arg(TypeName({ct.base}), c));
                     break;
+                case L::Pascal:
+                    Line(QStringLiteral("for %1 in %2 do").arg(v, c));
+                    break;
                 default:
                     Line(QStringLiteral("for (%1 item : %2) {").arg(TypeName({ct.base}), c));
                     break;
             }
             Open();
-            if (l_ != L::Python && l_ != L::JavaScript) Line(QStringLiteral("%1 = item;").arg(v));
+            if (l_ != L::Python && l_ != L::JavaScript && l_ != L::Pascal)
+                Line(QStringLiteral("%1 = item;").arg(v));
             Block(n.body);
             Close();
             return;
@@ -932,7 +938,9 @@ private:
         std::function<void(const NodeList&)> walk = [&](const NodeList& list) {
             for (const auto& n : list) {
                 const auto s = p_.Of(*n);
-                if (p_.IsCode(*n) && IsCountingLoop(*s)) counters.insert(s->loop.variable);
+                if (p_.IsCode(*n) && n->kind == NodeKind::WhileLoop &&
+                    s->loop.kind != LoopHeader::Kind::While)
+                    counters.insert(s->loop.variable);
                 for (const NodeList* b : n->Blocks()) walk(*b);
                 for (const auto& b : n->branches) walk(b->body);
             }
@@ -941,7 +949,8 @@ private:
         for (const QString& v : r.locals) {
             if (r.parameters.contains(v)) continue;
             const ValueType t = r.types.value(v);
-            if (counters.contains(v)) {
+            // A dynamic array starts empty on its own.
+            if (counters.contains(v) || (l_ == L::Pascal && t.array)) {
                 out << VarName(v) + QStringLiteral(": ") + TypeName(t) + QLatin1Char(';');
                 continue;
             }

@@ -179,10 +179,11 @@ QString TypeName(L l, ValueType t) {
                                                  : QStringLiteral("long long");
             return t.array ? QStringLiteral("std::vector<") + base + QLatin1Char('>') : base;
         case L::Pascal:
-            return t.base == BaseType::Real      ? QStringLiteral("Double")
+            base = t.base == BaseType::Real      ? QStringLiteral("Double")
                    : t.base == BaseType::Boolean ? QStringLiteral("Boolean")
                    : t.base == BaseType::Text    ? QStringLiteral("AnsiString")
                                                  : QStringLiteral("Int64");
+            return t.array ? QLatin1Char('T') + base + QStringLiteral("Array") : base;
         default:
             return QString();
     }
@@ -254,6 +255,8 @@ QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
                    QLatin1Char('}');
         case L::Cpp:
             return TypeName(l, t) + QLatin1Char('{') + list + QLatin1Char('}');
+        case L::Pascal:
+            return TypeName(l, t) + QStringLiteral(".Create(") + list + QLatin1Char(')');
         default:
             return list;
     }
@@ -915,8 +918,15 @@ QString PascalFile(const AssembleParts& p) {
     QString out =
         QStringLiteral("program ") + p.programName +
         QStringLiteral(
-            ";\n\n{$mode objfpc}{$H+}\n// Kommazahlen rechnen wie im Struktogramm in double, auch "
-            "als Konstanten.\n{$MINFPCONSTPREC 64}\n\nuses\n    SysUtils;\n\n");
+            ";\n\n{$mode objfpc}{$H+}\n// Konstanten mit Komma in double, wie das Struktogramm "
+            "sie liest.\n{$MINFPCONSTPREC 64}\n\nuses\n    SysUtils;\n\n");
+    if (h.arrays)
+        out +=
+            U("type\n"
+              "    TInt64Array = array of Int64;\n"
+              "    TDoubleArray = array of Double;\n"
+              "    TBooleanArray = array of Boolean;\n"
+              "    TAnsiStringArray = array of AnsiString;\n\n");
     out +=
         U("procedure SetUp;\n"
           "begin\n"
@@ -1094,7 +1104,7 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
     for (const auto& r : program.routines) {
         const auto check = [&](const QString& name, ValueType t) {
             if (!t.array) return;
-            if (l == L::C || l == L::Pascal)
+            if (l == L::C)
                 out.push_back(Finding{
                     QStringLiteral("Titel"), r.diagram->Title(),
                     U("%1 ist eine Reihung: Reihungen kann der Export nach %2 nicht schreiben")

@@ -4,7 +4,7 @@
 program Unterprogramme;
 
 {$mode objfpc}{$H+}
-// Kommazahlen rechnen wie im Struktogramm in double, auch als Konstanten.
+// Konstanten mit Komma in double, wie das Struktogramm sie liest.
 {$MINFPCONSTPREC 64}
 
 uses
