@@ -124,6 +124,16 @@ private:
 
     QString ToText(ValueType t, const QString& s, bool compound) {
         const QString a = compound ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+        if (t.array) {
+            helpers_.text = true;
+            if (l_ == L::JavaScript) {
+                helpers_.real = helpers_.real || t.base == BaseType::Real;
+                return QStringLiteral("array_text(") + s +
+                       (t.base == BaseType::Real ? QStringLiteral(", true)")
+                                                 : QStringLiteral(", false)"));
+            }
+            return QStringLiteral("array_text(") + s + QLatin1Char(')');
+        }
         switch (t.base) {
             case BaseType::Real:
                 helpers_.real = true;
@@ -135,10 +145,6 @@ private:
                 return s;
             default:
                 break;
-        }
-        if (t.array) {
-            helpers_.text = true;
-            return QStringLiteral("array_text(") + s + QLatin1Char(')');
         }
         switch (l_) {
             case L::Python:

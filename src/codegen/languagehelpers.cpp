@@ -517,8 +517,16 @@ QString PythonFile(const AssembleParts& p) {
               "\n"
               "\n"
               "def array_text(a):\n"
-              "    return \"{\" + \", \".join(bool_text(v) if isinstance(v, bool) else str(v) for "
-              "v in a) + \"}\"\n"
+              "    \"\"\"Eine Reihung wie {1, 2, 3}, Texte in Anführungszeichen.\"\"\"\n"
+              "    def item(v):\n"
+              "        if isinstance(v, bool):\n"
+              "            return bool_text(v)\n"
+              "        if isinstance(v, str):\n"
+              "            return '\"' + v + '\"'\n"
+              "        if isinstance(v, list):\n"
+              "            return array_text(v)\n"
+              "        return repr(v)\n"
+              "    return \"{\" + \", \".join(item(v) for v in a) + \"}\"\n"
               "\n");
     if (h.input)
         out +=
@@ -575,9 +583,14 @@ QString JavaScriptFile(const AssembleParts& p) {
             U("function bool_text(b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
               "}\n\n"
-              "function array_text(a) {\n"
-              "    return \"{\" + a.map((v) => (typeof v === \"boolean\" ? bool_text(v) : "
-              "String(v))).join(\", \") + \"}\";\n"
+              "// Eine Reihung wie {1, 2, 3}, Texte in Anführungszeichen.\n"
+              "function array_text(a, real) {\n"
+              "    const item = (v) =>\n"
+              "        typeof v === \"boolean\" ? bool_text(v)\n"
+              "        : typeof v === \"string\" ? '\"' + v + '\"'\n"
+              "        : Array.isArray(v) ? array_text(v, real)\n"
+              "        : real ? real_text(v) : String(v);\n"
+              "    return \"{\" + a.map(item).join(\", \") + \"}\";\n"
               "}\n\n");
     if (h.input)
         out += U(
@@ -1112,6 +1125,26 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
         };
         for (auto it = r.types.begin(); it != r.types.end(); ++it) check(it.key(), it.value());
         if (r.returnsValue) check(r.name, r.result);
+        // A whole array printed: only Python and JavaScript write it as the interpreter does.
+        std::function<void(const NodeList&)> walk = [&](const NodeList& list) {
+            for (const auto& n : list) {
+                for (const auto& reading : program.Readings(*n)) {
+                    if (reading->error) continue;
+                    for (const lang::Statement& st : reading->statements)
+                        if (st.kind == lang::StatementKind::Output)
+                            for (const auto& v : st.values)
+                                if (program.TypeOf(r, *v).array)
+                                    out.push_back(Finding{
+                                        r.diagram->Title(), n->Text(),
+                                        U("Eine ganze Reihung auszugeben kann der Export nach %1 "
+                                          "nicht schreiben")
+                                            .arg(DisplayName(l))});
+                }
+                for (const NodeList* b : n->Blocks()) walk(*b);
+                for (const auto& b : n->branches) walk(b->body);
+            }
+        };
+        walk(r.diagram->block);
     }
     return out;
 }

@@ -71,6 +71,8 @@ struct Sample {
     bool arrays = false;
     /// Prints a real of 17 digits, which Free Pascal's conversions do not write exactly.
     bool seventeenDigits = false;
+    /// Prints whole arrays, which only the Python and JavaScript exports write.
+    bool printsArrays = false;
 };
 
 inline std::vector<Sample> Samples() {
@@ -202,6 +204,13 @@ inline std::vector<Sample> Samples() {
                         Block(S("g := 1.5 * 10000000000000000\nk := 1 / 40000\nAusgabe g, \" \", "
                                 "k, \" \", 1000000000000000.0, \" \", 0.0001, \" \", -g * 1000"))));
     add("Exponent", std::move(d), "", "1.5e+16 2.5e-05 1000000000000000.0 0.0001 -1.5e+19\n");
+
+    d.push_back(Diagram(
+        "ReihungAusgeben",
+        Block(S(
+            "a := {1, 2}\nt := {\"x\", \"y\"}\nr := {2.5, 4.0}\nAusgabe a, \" \", t, \" \", r"))));
+    add("ReihungAusgeben", std::move(d), "", "{1, 2} {\"x\", \"y\"} {2.5, 4.0}\n", true);
+    out.back().printsArrays = true;
 
     return out;
 }
