@@ -2,10 +2,10 @@
 
 #include <QBuffer>
 
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 
 namespace kp::fuzz {

@@ -4,8 +4,8 @@
 #include <QFont>
 #include <memory>
 
+#include "core/documentfile.h"
 #include "elements/roothost.h"
-#include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "platform/controlitem.h"
 #include "platform/diagramsettings.h"

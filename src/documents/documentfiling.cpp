@@ -3,6 +3,10 @@
 
 #include <QStyle>
 
+#include "core/documentfile.h"
+#include "core/fileoperations.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
@@ -11,12 +15,8 @@
 #include "documents/widgets/savedialog.h"
 #include "documents/widgets/windowplacement.h"
 #include "elements/diagramroot.h"
-#include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
-#include "fileformat/fileoperations.h"
 #include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 
 namespace kp {
 

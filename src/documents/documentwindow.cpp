@@ -20,6 +20,9 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/codepage1252.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
@@ -35,9 +38,6 @@
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
-#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 

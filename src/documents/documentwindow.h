@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "core/documentfile.h"
 #include "documents/documenthistory.h"
-#include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
 #include "platform/diagramsettings.h"
 #include "platform/messages.h"

@@ -5,9 +5,9 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "core/codepage1252.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 
 namespace kp {
 

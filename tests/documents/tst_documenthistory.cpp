@@ -4,6 +4,9 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/documentfile.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/documenthistory.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -11,10 +14,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"

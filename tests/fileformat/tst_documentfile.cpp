@@ -14,16 +14,16 @@
 #include <csignal>
 #include <functional>
 
+#include "core/documentfile.h"
+#include "core/fileoperations.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/documentfile.h"
 #include "fileformat/documentrecord.h"
-#include "fileformat/fileoperations.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "support/bytes.h"
 #include "support/oldfilebytes.h"
 #include "support/testelements.h"

@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/loops.h"
@@ -9,8 +11,6 @@
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
 #include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"

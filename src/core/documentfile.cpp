@@ -1,4 +1,4 @@
-#include "fileformat/documentfile.h"
+#include "core/documentfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <cstdlib>
 
-#include "fileformat/fileoperations.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "core/fileoperations.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 
 namespace kp {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "fileformat/formatversions.h"
+#include "core/formatversions.h"
 
 namespace kp {
 
