@@ -14,6 +14,7 @@
 
 #include "bigdiagram.h"
 #include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "documents/hostpanel.h"
@@ -22,7 +23,6 @@
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
-#include "fileformat/documentrecord.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 

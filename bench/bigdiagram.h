@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "core/formatversions.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
@@ -16,7 +17,6 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/documentrecord.h"
 #include "texts/textwindow.h"
 
 namespace kp::bench {

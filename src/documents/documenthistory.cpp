@@ -5,12 +5,12 @@
 #include <algorithm>
 
 #include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
-#include "fileformat/documentrecord.h"
 #include "platform/postqueue.h"
 
 namespace kp {

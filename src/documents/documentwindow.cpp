@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/codepage1252.h"
+#include "core/documentrecord.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "documents/diagramview.h"
@@ -37,7 +38,7 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "fileformat/documentrecord.h"
+#include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 
@@ -282,7 +283,7 @@ void TMDIChild::ReadHead(ValueReader& reader) {
     FontRecord record;
     record.Read(reader);
     QFont font = font_;
-    record.ApplyTo(font);
+    ApplyFontRecord(record, font);
     SetWindowFont(font, record.color);
     if (root_->Settings.Text != record.color) {
         DiagramSettings settings = root_->Settings;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/oldfilereader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
@@ -12,7 +13,6 @@
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {

@@ -3,11 +3,11 @@
 #include <cmath>
 
 #include "core/geometry.h"
+#include "core/oldfilereader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {

@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/oldfilereader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
@@ -10,7 +11,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
+#include "fileformat/diagramfont.h"
 #include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"
