@@ -24,7 +24,7 @@ namespace kp {
 namespace {
 
 /// The window as loading and saving see a document.
-class WindowDocument final : public DiagramDocument {
+class WindowDocument final : public FiledDocument {
 public:
     explicit WindowDocument(TMDIChild& window) : window_(window) {}
     void ReadDocument(ValueReader& reader, qint16 formatVersion) override {

@@ -7,6 +7,7 @@
 
 #include "core/codepage1252.h"
 #include "core/oldfilereader.h"
+#include "core/oldformatreader.h"
 
 namespace kp {
 
@@ -84,26 +85,19 @@ void ApplyFontRecord(const FontRecord& record, QFont& font) {
     font.setStrikeOut((record.style & FontRecord::StrikeOut) != 0);
 }
 
-QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {
+QFont OldFontOf(const OldFontRecord& record, const QFont& base) {
     QFont font = base;
-    const qint16 height = reader.ReadSignedWord();
-    reader.Skip(6);
-    const quint16 weight = reader.ReadWord();
-    font.setBold(weight > 600);
-    font.setItalic(reader.ReadByte() != 0);
-    font.setUnderline(reader.ReadByte() != 0);
-    font.setStrikeOut(reader.ReadByte() != 0);
-    reader.Skip(5);
-    QByteArray face;
-    for (int i = 0; i < 32; ++i) {
-        const quint8 c = reader.ReadByte();
-        if (c == 0 || reader.PastEnd()) break;
-        face.append(char(c));
-    }
-    face.truncate(31);
-    if (!face.isEmpty()) font.setFamily(cp1252::ToUnicode(face));
-    if (const int px = PixelSizeForFontHeight(height, font); px > 0) font.setPixelSize(px);
+    font.setBold(record.weight > 600);
+    font.setItalic(record.italic);
+    font.setUnderline(record.underline);
+    font.setStrikeOut(record.strikeOut);
+    if (!record.face.isEmpty()) font.setFamily(cp1252::ToUnicode(record.face));
+    if (const int px = PixelSizeForFontHeight(record.height, font); px > 0) font.setPixelSize(px);
     return font;
+}
+
+QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {
+    return OldFontOf(OldFormatReader::ReadFont(reader), base);
 }
 
 }  // namespace kp

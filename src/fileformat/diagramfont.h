@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "core/diagramdocument.h"
 #include "core/documentrecord.h"
 
 namespace kp {
@@ -22,6 +23,8 @@ qint32 FontHeightOf(const QFont& font);
 /// is measured against the font's ascent and descent. 0 when the height leaves the size alone.
 int PixelSizeForFontHeight(qint32 height, const QFont& font);
 
+/// `base` with the style, name and size of an old file's font.
+QFont OldFontOf(const OldFontRecord& record, const QFont& base);
 /// The diagram font of an old file (a logical font description).
 QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base);
 

@@ -85,7 +85,7 @@ QStringList Listing(const QString& dir) {
 }
 
 /// A document as loading and saving see it: the document record and a diagram.
-class TestDocument : public DiagramDocument {
+class TestDocument : public FiledDocument {
 public:
     test::DiagramFixture f;
     DocumentRecord record;
