@@ -62,7 +62,12 @@ void SetUpApplication() {
 int RunProgram(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (RunMode::Wanted(arguments) || Converter::Wanted(arguments)) {
+    if (RunMode::Wanted(arguments)) {
+        // A run reads its files as data: no window, no display, no window system at all.
+        QCoreApplication app(argc, argv);
+        return RunMode::Main(QCoreApplication::arguments().mid(1));
+    }
+    if (Converter::Wanted(arguments)) {
         // The converter needs no display: without a platform named, it takes the one that has
         // none.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -78,7 +83,6 @@ int RunProgram(int argc, char* argv[]) {
         TSTGRCLIPBOARD clipboard;
         QTextStream out(stdout);
         QTextStream errors(stderr);
-        if (RunMode::Wanted(arguments)) return RunMode::Main(QApplication::arguments().mid(1));
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
     QApplication app(argc, argv);
