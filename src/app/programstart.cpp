@@ -18,6 +18,7 @@
 #include "elements/classregistry.h"
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
+#include "shell/rundebugger.h"
 #include "shell/toolbox.h"
 
 namespace kp {
@@ -98,6 +99,7 @@ int RunProgram(int argc, char* argv[]) {
     TMainForm::SettingsDirectory = TMainForm::UserSettingsDirectory();
     TMainForm mainWindow;
     OutputCommands::AttachTo(mainWindow);
+    RunDebugger::AttachTo(mainWindow);
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();
