@@ -28,6 +28,10 @@
 #include "elements/diagramroot.h"
 #include "elements/elementnodes.h"
 #include "elements/elementtree.h"
+#include "elements/loops.h"
+#include "elements/multiwaybranch.h"
+#include "elements/twowaybranch.h"
+#include "texts/textwindow.h"
 #include "language/checker.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
@@ -306,9 +310,16 @@ void RunDebugger::Mark(TMDIChild* document, OT_STGROBJ* element) {
     if (document != window_.ActiveDocument() && document->Frame())
         window_.Area()->setActiveSubWindow(document->Frame());
     QGraphicsScene* scene = document->View()->scene();
+    // A loop or branch runs its test: its text is marked, not the blocks it holds.
+    const bool holdsBlocks = dynamic_cast<OT_STGRLOOP*>(element) ||
+                             dynamic_cast<OT_STGRIF*>(element) ||
+                             dynamic_cast<OT_STGRCASE*>(element);
+    const QRectF area = holdsBlocks && element->TextWindow
+                            ? element->TextWindow->sceneBoundingRect()
+                            : element->sceneBoundingRect();
     // A colour of its own, not the selection's: an orange frame over a light yellow.
-    auto mark = std::make_unique<RunMark>(element->sceneBoundingRect(), QColor(230, 120, 0),
-                                          QColor(255, 220, 0, 70), kMarkZ);
+    auto mark = std::make_unique<RunMark>(area, QColor(230, 120, 0), QColor(255, 220, 0, 70),
+                                          kMarkZ);
     scene->addItem(mark.get());
     mark_ = std::move(mark);
     marked_ = element;
