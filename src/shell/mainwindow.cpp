@@ -405,6 +405,7 @@ void TMainForm::RebuildMenuBar() {
                  commands.Optionen1(),
                  Window1,
                  Hilfe};
+        if (Ausfuehren) menus.insert(menus.indexOf(VoDoElement) + 1, Ausfuehren);
     } else {
         menus = {Datei1};
         if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
