@@ -167,10 +167,10 @@ void TMainForm::BuildMenus() {
     Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
     Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
                            QStringLiteral("Vorgabe Schriftart wählen"));
-    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basisfarben ..."));
+    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basis&farben ..."));
     Optionen1->addSeparator();
-    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("History-Einträge löschen"));
-    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("Benutzer ..."), {},
+    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("&History-Einträge löschen"));
+    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("&Benutzer ..."), {},
                                QStringLiteral("Benutzername eingeben"));
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 

@@ -359,6 +359,49 @@ private Q_SLOTS:
         QTRY_VERIFY(Main().Documents().isEmpty());
     }
 
+    void desktopShortcutsWorkBesideTheOwnOnes() {
+        // Where no key of the program's own uses them; the menu shows them only for items
+        // without a key of their own.
+        QCOMPARE(ItemShortcutText(Main().FileNewItem), QStringLiteral("Strg+N"));
+        QCOMPARE(ItemShortcutText(Main().FileOpenItem), QStringLiteral("F3"));
+        QCOMPARE(ItemShortcutText(Main().Beenden), QStringLiteral("Alt+F4"));
+        QTest::keyClick(&Main(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Main().Documents().size(), 1);
+        TMDIChild* doc = Main().Documents().first();
+        QCOMPARE(ItemShortcutText(doc->Commands().PrintItem()), QStringLiteral("Strg+P"));
+        QCOMPARE(ItemShortcutText(doc->Commands().FileSaveItem()), QStringLiteral("F2"));
+        QTest::keyClick(doc->View(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(OpenDialogs(), 1);
+        QTest::keyClick(doc->View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ask().Asked(QStringLiteral("save")).size(), 1);
+        QSignalSpy print(doc->Commands().PrintItem(), &QAction::triggered);
+        QTest::keyClick(doc->View(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(print.size(), 1);
+        QTest::keyClick(doc->View(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!Main().isVisible());
+    }
+
+    void optionItemsHaveAccessKeys() {
+        QCOMPARE(ItemCaptions(Main().Optionen1),
+                 (QStringList{QStringLiteral("&Schrift ..."), QStringLiteral("Basis&farben ..."),
+                              QStringLiteral("-"), QStringLiteral("&History-Einträge löschen"),
+                              QStringLiteral("&Benutzer ...")}));
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QCOMPARE(ItemCaption(doc->Commands().Basisfarbe()), QStringLiteral("Basis&farbe ..."));
+        // Within these menus no access key stands twice.
+        for (QMenu* menu : {Main().Optionen1, doc->Commands().Optionen1()}) {
+            QSet<QChar> keys;
+            for (QAction* a : menu->actions()) {
+                const QString caption = ItemCaption(a).replace(QStringLiteral("&&"), QString());
+                const qsizetype at = caption.indexOf(QLatin1Char('&'));
+                if (at < 0 || at + 1 >= caption.size()) continue;
+                const QChar key = caption.at(at + 1).toLower();
+                QVERIFY2(!keys.contains(key), qPrintable(menu->title() + QLatin1Char(' ') + key));
+                keys.insert(key);
+            }
+        }
+    }
+
     void openDialogAnswerOpensTheDocument() {
         Ask().openName = QStringLiteral("/tmp/nowhere/x.stg");
         Ask().button = QMessageBox::Ok;
