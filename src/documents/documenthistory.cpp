@@ -372,6 +372,8 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
         ok = RestorePart(targetBody, body.at, body.at + current, target - current);
     }
     if (ok && !head.IsEmpty()) ok = ReadHead(targetHead);
+    // Records read anew, fonts and placements given again: every kept size may be wrong.
+    root->LayoutChangedEverywhere();
     // Whatever the rebuilt elements post belongs to the restoring.
     FlushPostQueue();
     State now;

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/codepage1252.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -16,7 +17,6 @@
 #include "elements/twowaybranch.h"
 #include "fileformat/formatversions.h"
 #include "fileformat/valuereader.h"
-#include "core/codepage1252.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -135,6 +135,12 @@ OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
     e->Next = nullptr;  // the taker links it into its own chain
     NotifyClipboardKind();
     return e;
+}
+
+QList<OT_STGRELEM*> TSTGRCLIPBOARD::Pending() const {
+    QList<OT_STGRELEM*> out;
+    for (OT_STGRELEM* e = SourceBlock()->First(); e; e = e->Next) out << e;
+    return out;
 }
 
 OT_STGRELEM* TSTGRCLIPBOARD::TakeElement(ControlItem* newOwner) {

@@ -418,7 +418,10 @@ private Q_SLOTS:
         TMDIChild* one = Open(file);
         Do(one, Edit::Delete);
         const QByteArray oneAfter = Written(one);
-        TMDIChild* two = Open(file);
+        // The same diagram in a second file: one file opens in one window only.
+        const QString copy = file + QStringLiteral(".zwei.stg");
+        QVERIFY(QFile::copy(file, copy));
+        TMDIChild* two = Open(copy);
         const QByteArray twoBefore = Written(two);
         QVERIFY(!two->Commands().UndoItem()->isEnabled());
         Do(two, Edit::MinimalSize);

@@ -37,6 +37,8 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Ic
         {QMessageBox::No, QStringLiteral("&Nein")},
         {QMessageBox::Cancel, QStringLiteral("Abbrechen")},
         {QMessageBox::Ok, QStringLiteral("OK")},
+        {QMessageBox::RestoreDefaults, QStringLiteral("&Wiederherstellen")},
+        {QMessageBox::Discard, QStringLiteral("&Verwerfen")},
     };
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(caption);
