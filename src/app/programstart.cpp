@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "app/germanlocale.h"
 #include "app/runmode.h"
 #include "app/sessionend.h"
 #include "documents/internalclipboard.h"
@@ -84,6 +85,7 @@ int RunProgram(int argc, char* argv[]) {
         if (RunMode::Wanted(arguments)) return RunMode::Main(QApplication::arguments().mid(1));
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
+    UseGermanLocale();
     QApplication app(argc, argv);
     SetUpApplication();
     InstallQtTranslations(app);
