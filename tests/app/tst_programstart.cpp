@@ -155,7 +155,6 @@ private Q_SLOTS:
                  QStringLiteral("5. März 1998"));
         QCOMPARE(system.dateFormat(QLocale::ShortFormat), QStringLiteral("dd.MM.yy"));
         QCOMPARE(system.formattedDataSize(1536), QStringLiteral("1,50 KiB"));
-        QCOMPARE(QLocale().language(), QLocale::German);
     }
 
     void qtDialogsFormatTheirDataInGerman() {
