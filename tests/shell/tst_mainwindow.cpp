@@ -2,6 +2,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -603,6 +604,18 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&Main());
         QTest::keyClick(&Main(), Qt::Key_F1);
         QCOMPARE(Main().Help()->CurrentTopic(), 1);
+    }
+
+    void helpTopicListShowsEveryTitleWhole() {
+        Main().HelpInhalt->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Main().Help()));
+        auto* list = Main().Help()->findChild<QListWidget*>();
+        QVERIFY(list);
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const int needed = list->fontMetrics().horizontalAdvance(item->text());
+            QVERIFY2(list->viewport()->width() >= needed, qPrintable(item->text()));
+        }
     }
 
     void closingTheMainWindowClosesEveryDocument() {
