@@ -124,7 +124,8 @@ bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
     // printer's options; confirmed here it only keeps the choice and prints nothing.
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Druckerinstallation"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // The same printers as printing offers, the PDF file among them.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);

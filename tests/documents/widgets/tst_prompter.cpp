@@ -114,6 +114,31 @@ private Q_SLOTS:
         QVERIFY(!ask.SetUpPrinter(printer, nullptr));
     }
 
+    void printerSetUpListsThePrintersPrintingOffers() {
+        // The printers each dialog offers, by the entries of its printer list.
+        auto offered = [](QStringList& into) {
+            QTimer::singleShot(0, [&into] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                if (printers)
+                    for (int i = 0; i < printers->count(); ++i) into << printers->itemText(i);
+                dialog->reject();
+            });
+        };
+        QtPrompter ask;
+        QPrinter printer;
+        QStringList printing;
+        offered(printing);
+        bool fit = false;
+        ask.Print(printer, nullptr, fit, 1);
+        QStringList setUp;
+        offered(setUp);
+        ask.SetUpPrinter(printer, nullptr);
+        QVERIFY(!printing.isEmpty());
+        QCOMPARE(setUp, printing);
+    }
+
     void messageBoxSpeaksGerman_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("press");
