@@ -17,6 +17,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaccessibility.h"
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
@@ -409,6 +410,8 @@ void TMainForm::RebuildMenuBar() {
         if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
         menus << Ansicht1 << Optionen1 << Window1 << Hilfe;
     }
+    // Items that several menus show belong to the ones in the bar now.
+    for (QMenu* m : menus) ClaimMenuItemsForAssistiveTechnology(m);
     if (menus == MenuBarMenus()) return;
     QMenuBar* bar = menuBar();
     bar->clear();

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -604,6 +605,49 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&Main());
         QTest::keyClick(&Main(), Qt::Key_F1);
         QCOMPARE(Main().Help()->CurrentTopic(), 1);
+    }
+
+    void fileMenuShowsEveryItemToAssistiveTechnology() {
+        // The names of the file menu's items as assistive technology walks them: each child
+        // must name the menu as its parent.
+        auto walk = [this](QStringList& names) {
+            QMenu* file = Main().MenuBarMenus().first();
+            QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+            QVERIFY(menu);
+            QCOMPARE(menu->childCount(), int(file->actions().size()));
+            for (int i = 0; i < menu->childCount(); ++i) {
+                QAccessibleInterface* item = menu->child(i);
+                QVERIFY(item);
+                QVERIFY(item->parent());
+                QCOMPARE(item->parent()->object(), file);
+                names << item->text(QAccessible::Name);
+            }
+        };
+        auto holdsTheSharedItems = [](const QStringList& names) {
+            for (const char* shared : {"Neu", "Öffnen...", "Druckerinstallation...", "Beenden"})
+                if (!std::any_of(names.begin(), names.end(), [shared](const QString& n) {
+                        return n.startsWith(QString::fromUtf8(shared));
+                    }))
+                    return false;
+            return true;
+        };
+        QStringList names;
+        walk(names);
+        QVERIFY2(holdsTheSharedItems(names), qPrintable(names.join(QLatin1Char('|'))));
+        for (int round = 0; round < 2; ++round) {
+            TMDIChild* doc = Main().OpenDocument(QString());
+            FlushPostQueue();
+            names.clear();
+            walk(names);
+            QVERIFY2(holdsTheSharedItems(names), qPrintable(names.join(QLatin1Char('|'))));
+            doc->Frame()->close();
+            QTRY_VERIFY(Main().Documents().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            FlushPostQueue();
+            names.clear();
+            walk(names);
+            QVERIFY2(holdsTheSharedItems(names), qPrintable(names.join(QLatin1Char('|'))));
+        }
     }
 
     void helpTopicListShowsEveryTitleWhole() {
