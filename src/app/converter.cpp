@@ -79,10 +79,24 @@ QString StoredUserName() {
 }  // namespace
 
 bool Converter::Wanted(const QStringList& arguments) {
-    for (const QString& a : arguments)
-        if (a == kExport || a == kExportDir || a == kHelp || a == QStringLiteral("-h") ||
-            a.startsWith(kExport + QLatin1Char('=')) || a.startsWith(kExportDir + QLatin1Char('=')))
+    // Qt's own options, which the editor takes (with one dash or two).
+    static const QStringList qtOptions{
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("display"),         QStringLiteral("geometry"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),    QStringLiteral("reverse"),
+        QStringLiteral("session"),         QStringLiteral("style"),
+        QStringLiteral("stylesheet"),      QStringLiteral("widgetcount")};
+    for (const QString& a : arguments) {
+        if (a == QStringLiteral("-h")) return true;
+        // Any other option with two dashes is the converter's (or a wrong one, which it
+        // reports without needing a display).
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        if (name.startsWith(QStringLiteral("--")) && name.size() > 2 &&
+            !qtOptions.contains(name.mid(2)))
             return true;
+    }
     return false;
 }
 

@@ -34,7 +34,8 @@ public:
     static constexpr int UsageError = 2;
 
     /// Whether the arguments (without the program's name) ask for the converter rather than
-    /// the editor.
+    /// the editor: any option with two dashes but Qt's own, so that a wrong one is told as a
+    /// wrong command line without a display.
     static bool Wanted(const QStringList& arguments);
     /// Reads the arguments (without the program's name); none, with `error` set, when they do
     /// not make a run.

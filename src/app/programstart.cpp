@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "app/germanlocale.h"
 #include "app/runmode.h"
 #include "app/sessionend.h"
 #include "core/documentfile.h"
@@ -89,6 +90,7 @@ int RunProgram(int argc, char* argv[]) {
         QTextStream errors(stderr);
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
+    UseGermanLocale();
     QApplication app(argc, argv);
     SetUpApplication();
     InstallQtTranslations(app);
