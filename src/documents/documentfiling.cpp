@@ -98,16 +98,20 @@ void TMDIChild::LoadVodo(const QString& fileName) {
 void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion) {
     RecordRect bounds;
     bounds.Read(reader);
-    boundsFromFile_ = QRect(std::max(0, bounds.left), std::max(0, bounds.top),
-                            std::max(0, bounds.width), std::max(0, bounds.height));
+    // A window without a size is no place to show the diagram: it is placed as a new one.
+    if (bounds.width > 0 && bounds.height > 0)
+        boundsFromFile_ =
+            QRect(std::max(0, bounds.left), std::max(0, bounds.top), bounds.width, bounds.height);
     ReadFont(reader);
     RecordRect placement;
     placement.Read(reader);
     // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
     panel_->SetBounds(std::max(0, placement.left), std::max(0, placement.top), panel_->Width(),
                       panel_->Height());
-    panel_->SetInnerWidth(std::max(0, placement.width));
-    panel_->SetInnerHeight(std::max(0, placement.height));
+    // A panel without a size keeps the one a new diagram has: the diagram's widths are held
+    // within the panel as they are read, and must not shrink to nothing.
+    if (placement.width > 0) panel_->SetInnerWidth(placement.width);
+    if (placement.height > 0) panel_->SetInnerHeight(placement.height);
     view_->SyncScrollArea();
     initialSettings_.Text = WindowFontColor();
     root_->ApplySettings(initialSettings_);
