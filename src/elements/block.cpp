@@ -34,6 +34,7 @@ void OT_STGRGRP::AppendChild(OT_STGRELEM* e) {
     last->Next = e;
     e->Next = nullptr;
     lastAppended_ = e;
+    LayoutChanged();
 }
 
 OT_STGRELEM* OT_STGRGRP::LinkBefore(OT_STGRELEM* child) {
@@ -57,14 +58,14 @@ void OT_STGRGRP::Arrange() {
     }
 }
 
-int OT_STGRGRP::MinWidth() {
+int OT_STGRGRP::ComputeMinWidth() {
     unsigned widest = 20;
     for (OT_STGRELEM* c = Next; c; c = c->Next)
         widest = std::max(widest, unsigned(quint16(c->MinWidth())));
     return int(widest);
 }
 
-int OT_STGRGRP::MinHeight(int width) {
+int OT_STGRGRP::ComputeMinHeight(int width) {
     int sum = -1;
     for (OT_STGRELEM* c = Next; c; c = c->Next) sum += c->MinHeight(width) + 1;
     return std::max(sum, 20);
@@ -163,6 +164,7 @@ void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     lastPredecessor_ = q != this ? q : nullptr;
     q->Next = child->Next;
     child->Next = nullptr;
+    LayoutChanged();
     if (code == RemoveCode::Cut) {
         if (ElementClipboard* clipboard = TheClipboard())
             clipboard->AddElement(child);
@@ -189,6 +191,7 @@ void OT_STGRGRP::RelayoutOnce() {
 
 void OT_STGRGRP::Clear() {
     Next = nullptr;
+    LayoutChanged();
     const QList<OT_STGROBJ*> children = ChildElements();
     for (OT_STGROBJ* c : children) delete c;
 }

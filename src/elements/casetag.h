@@ -31,7 +31,7 @@ public:
     void ReadOldData(OT_OLDFREADER& reader) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
-    int MinWidth() override;
+    int ComputeMinWidth() override;
 
     void WndProc(Message& m) override;
 

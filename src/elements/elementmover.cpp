@@ -47,12 +47,14 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e) {
     if (HeadOf(container) == e) {
         SetHead(container, e->Next);
         e->Next = nullptr;
+        container->LayoutChanged();
         return true;
     }
     for (OT_STGRELEM* p = HeadOf(container); p; p = p->Next)
         if (p->Next == e) {
             p->Next = e->Next;
             e->Next = nullptr;
+            container->LayoutChanged();
             return true;
         }
     return false;
@@ -234,6 +236,13 @@ OT_STGRELEM* ElementMover::InsertAt(const QList<OT_STGRELEM*>& elements, const I
     Perform(place.container, SGM_NOTIFYDOC, 1, 0);
     if (OT_STGRBASE* root = place.container->Root) root->ReselectAfterChange = elements.first();
     return elements.first();
+}
+
+bool ElementMover::CanMoveWithinChain(OT_STGRELEM* e, int delta) {
+    OT_STGRELEM* container = e ? ContainerOf(e) : nullptr;
+    if (!container || delta == 0) return false;
+    if (delta > 0) return e->Next != nullptr;
+    return HeadOf(container) != e;
 }
 
 bool ElementMover::MoveWithinChain(OT_STGRELEM* e, int delta) {

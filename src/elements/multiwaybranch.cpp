@@ -74,18 +74,23 @@ void OT_STGRCASE::Arrange() {
     for (OT_STGRTAG* b : Branches()) {
         const int bw = b->Next ? RoundHalfEven(qint64(b->MinWidth()) * w, total) : w - x;
         const int top = DiagonalY(x + 1);
-        b->Drop = DiagonalY(x + bw) - top;
+        const int drop = DiagonalY(x + bw) - top;
+        // A branch of the same size under another part of the slope arranges its label anew.
+        if (b->Drop != drop) {
+            b->Drop = drop;
+            b->ArrangeAgain();
+        }
         b->Outline = outline;
         b->SetElementBounds(x, top, bw, h - top);
         x += bw + 1;
     }
 }
 
-int OT_STGRCASE::MinWidth() {
+int OT_STGRCASE::ComputeMinWidth() {
     return std::max(TextWindow->GetMinWidth(), SumOfMinWidths());
 }
 
-int OT_STGRCASE::MinHeight(int a) {
+int OT_STGRCASE::ComputeMinHeight(int a) {
     const int b = TextWindow->HeightForWidth(a);
     const int total = SumOfMinWidths();
     // An enclosing element may ask at a width of -1 (a two-way branch at width 0); the diagonal

@@ -284,6 +284,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
         Qt::QueuedConnection);
     connect(doc->Commands().FindReplaceItem(), &QAction::triggered, this,
             [this] { FindReplaceClick(); });
+    connect(&doc->Zoom(), &ViewZoom::Changed, this, [this] { EnableZoomItems(); });
     area_->AddDocument(doc);
     doc->PlaceInArea();
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
@@ -367,11 +368,20 @@ void TMainForm::UpdateMenuItems() {
     for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem,
                        ZoomInItem, ZoomOutItem, ZoomResetItem})
         a->setEnabled(any);
+    EnableZoomItems();
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);
     if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
+}
+
+void TMainForm::EnableZoomItems() {
+    // At its limits the zoom goes no further that way.
+    if (TMDIChild* active = ActiveDocument()) {
+        ZoomInItem->setEnabled(active->Zoom().Percent() < ViewZoom::kMaxPercent);
+        ZoomOutItem->setEnabled(active->Zoom().Percent() > ViewZoom::kMinPercent);
+    }
 }
 
 void TMainForm::FinishMenuUpdate() {

@@ -60,6 +60,9 @@ public:
 
     // --- menus and hints ---
     void UpdateMenuItems();
+    /// "Ver&größern" and "Ver&kleinern" are enabled while the active document's zoom can go
+    /// that way.
+    void EnableZoomItems();
     bool MenuUpdating = false;
     /// The menus the menu bar shows now, left to right.
     QList<QMenu*> MenuBarMenus() const;

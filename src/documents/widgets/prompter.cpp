@@ -107,8 +107,8 @@ bool QtPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) {
-    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage);
+bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) {
+    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage, pageCount);
 }
 
 void QtPrompter::PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
