@@ -14,6 +14,7 @@
 #include "documents/documentwindow.h"
 #include "documents/widgets/colorsdialog.h"
 #include "documents/widgets/prompter.h"
+#include "fileformat/filestamp.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
@@ -288,6 +289,9 @@ int Converter::Run(const Request& request, QTextStream& errors) {
         if (written.contains(key))
             message = QStringLiteral("Nicht umgewandelt: %1 ist schon das Bild von %2.")
                           .arg(output, written.value(key));
+        else if (IsReadOnlyFile(output))
+            // The editor asks first; the converter asks nobody, so the answer is no.
+            message = QStringLiteral("Die Datei %1 ist schreibgeschützt.").arg(output);
         else
             message = Convert(input, output, request.choice);
         if (message.isEmpty()) {
