@@ -444,9 +444,12 @@ private Q_SLOTS:
     void aMoveIntoAnotherDocumentIsOneStepOfBoth() {
         QFETCH(bool, undoInTheSource);
         const QString file = SmallFile();
+        // Two files of the same content: a file already shown is not opened twice.
+        const QString copy = fixture_->Path("klein2.stg");
+        QVERIFY(QFile::copy(file, copy));
         Main().resize(1100, 700);
         TMDIChild* from = Open(file);
-        TMDIChild* to = Open(file);
+        TMDIChild* to = Open(copy);
         // Side by side, the source active.
         from->Frame()->setGeometry(0, 0, 500, 440);
         to->Frame()->setGeometry(520, 0, 500, 440);
