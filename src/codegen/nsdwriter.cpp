@@ -188,16 +188,17 @@ private:
     void Case(const DiagramNode& n) {
         QStringList lines{
             Phrase({k_.preCase, NsdWriter::Expression(OneLine(n.Text())), k_.postCase})};
-        std::vector<const DiagramNode*> order;
+        // The branch taken when no other matches: the last one labelled so (one before it
+        // with such a label is an ordinary branch, as the file's reading makes it).
         const DiagramNode* otherwise = nullptr;
+        for (auto b = n.branches.rbegin(); b != n.branches.rend() && !otherwise; ++b)
+            if (kDefaultLabels.contains(OneLine((*b)->Text()), Qt::CaseInsensitive))
+                otherwise = b->get();
+        std::vector<const DiagramNode*> order;
         for (const auto& b : n.branches) {
-            const QString label = OneLine(b->Text());
-            if (!otherwise && kDefaultLabels.contains(label, Qt::CaseInsensitive)) {
-                otherwise = b.get();
-                continue;
-            }
+            if (b.get() == otherwise) continue;
             order.push_back(b.get());
-            lines << NsdWriter::Expression(label);
+            lines << NsdWriter::Expression(OneLine(b->Text()));
         }
         // The file's last branch is always the one taken when no other matches.
         lines << (otherwise ? QStringLiteral("default") : QStringLiteral("%"));
