@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "codegen/nsdwriter.h"
+#include "core/formatversions.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
@@ -22,8 +24,6 @@
 #include "elements/twowaybranch.h"
 #include "entries/barediagram.h"
 #include "entries/entrypoints.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
