@@ -119,8 +119,9 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
         } else if (a == kFormat) {
             const auto v = next(a);
             if (!v) return std::nullopt;
+            r.diagramFormat = DiagramConversion::FormatOfValue(*v);
             format = FormatOfName(QStringLiteral("x.") + *v);
-            if (!format) {
+            if (!format && !r.diagramFormat) {
                 error =
                     QStringLiteral("Unbekanntes Format \"%1\" (pdf, svg, png oder wmf)").arg(*v);
                 return std::nullopt;
@@ -163,12 +164,22 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
             return std::nullopt;
         }
         const std::optional<PictureFormat> named = FormatOfName(r.output);
-        if (!format) format = named;
-        if (!format) {
+        if (!format && !r.diagramFormat)
+            r.diagramFormat = DiagramConversion::FormatOfName(r.output);
+        if (!format && !r.diagramFormat) format = named;
+        if (!format && !r.diagramFormat) {
             error = QStringLiteral("Das Format von %1 ist unbekannt (.pdf, .svg, .png oder .wmf)")
                         .arg(r.output);
             return std::nullopt;
         }
+    }
+    if (r.diagramFormat) {
+        // A diagram file has no picture options.
+        if (scaleGiven) error = QStringLiteral("--scale gilt nur für PNG");
+        if (r.choice.transparent) error = QStringLiteral("--transparent gilt nur für PNG");
+        if (r.choice.onePage) error = QStringLiteral("--one-page gilt nur für PDF");
+        if (!error.isEmpty()) return std::nullopt;
+        return r;
     }
     if (!format) {
         error = QStringLiteral("--export-dir braucht --format pdf, svg, png oder wmf");
@@ -215,16 +226,24 @@ QString Converter::HelpText() {
         "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
         "  --help                zeigt diese Hilfe\n"
         "\n"
+        "Mit der Endung .nsd schreibt --export das Struktogramm als NSD-Datei (das XML-Format\n"
+        "anderer Struktogramm-Editoren), mit .stg als Kastenplaner-Datei; so werden NSD-Dateien\n"
+        "umgewandelt (--format stg oder nsd für --export-dir). Was dabei angepasst wird\n"
+        "(Sprünge, parallele Zweige, Kommentare, ...), steht als Warnung auf der Fehlerausgabe.\n"
+        "\n"
         "Beispiele:\n"
         "  kastenplaner --export sortieren.pdf sortieren.stg\n"
-        "  kastenplaner --export-dir bilder --format svg *.stg\n");
+        "  kastenplaner --export-dir bilder --format svg *.stg\n"
+        "  kastenplaner --export sortieren.nsd sortieren.stg\n"
+        "  kastenplaner --export-dir plaene --format stg *.nsd\n");
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
     if (!request.output.isEmpty()) return request.output;
     return QDir(request.directory)
         .filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') +
-                  ExtensionOf(request.choice.format));
+                  (request.diagramFormat ? DiagramConversion::ExtensionOf(*request.diagramFormat)
+                                         : ExtensionOf(request.choice.format)));
 }
 
 QString Converter::Convert(const QString& input, const QString& output,
@@ -258,7 +277,13 @@ int Converter::Run(const Request& request, QTextStream& errors) {
     // The folder is made when it is not there; if that fails, each file says so.
     if (!request.directory.isEmpty()) QDir().mkpath(request.directory);
     for (const QString& input : request.inputs) {
-        const QString message = Convert(input, OutputFor(request, input), request.choice);
+        QStringList warnings;
+        const QString message = request.diagramFormat
+                                    ? DiagramConversion::Convert(input, OutputFor(request, input),
+                                                                 *request.diagramFormat, warnings)
+                                    : Convert(input, OutputFor(request, input), request.choice);
+        for (const QString& w : warnings)
+            errors << input << QStringLiteral(": Warnung: ") << w << Qt::endl;
         if (message.isEmpty()) continue;
         errors << input << QStringLiteral(": ") << message << Qt::endl;
         code = FileFailed;
