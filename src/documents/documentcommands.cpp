@@ -191,6 +191,10 @@ void DocumentCommands::BuildEditMenu() {
     minSize_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Minimale Grösse"),
                            QKeySequence(Qt::ALT | Qt::Key_F5),
                            QStringLiteral("Struktogramm auf minimale Grösse bringen"));
+    bearbeiten1_->addSeparator();
+    findReplace_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Suchen und Ersetzen..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_F),
+                               QStringLiteral("Texte der Struktogramme suchen und ersetzen"));
     SetItemShortcut(cutAdd_, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_X));
     SetItemShortcut(copyAdd_, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C));
 

@@ -92,6 +92,8 @@ public:
     QAction* CopyAdd() const { return copyAdd_; }
     QAction* NeuZeichnen() const { return neuZeichnen_; }
     QAction* MinSize() const { return minSize_; }
+    /// "&Suchen und Ersetzen...": carried out by the main window, which connects to it.
+    QAction* FindReplaceItem() const { return findReplace_; }
 
     // --- "&Optionen" ---
     QMenu* Optionen1() const { return optionen1_; }
@@ -154,6 +156,7 @@ private:
     QAction* copyAdd_ = nullptr;
     QAction* neuZeichnen_ = nullptr;
     QAction* minSize_ = nullptr;
+    QAction* findReplace_ = nullptr;
 
     QMenu* optionen1_ = nullptr;
     QAction* schrift1_ = nullptr;

@@ -20,6 +20,7 @@
 #include "documents/widgets/viewzoom.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
+#include "shell/findreplacedialog.h"
 #include "shell/helpwindow.h"
 #include "shell/insertmode.h"
 #include "shell/recentfiles.h"
@@ -273,6 +274,8 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     connect(
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
+    connect(doc->Commands().FindReplaceItem(), &QAction::triggered, this,
+            [this] { FindReplaceClick(); });
     area_->AddDocument(doc);
     doc->PlaceInArea();
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
@@ -512,6 +515,15 @@ void TMainForm::HelpSuchenClick() {
 void TMainForm::HelpTopic(int context) {
     if (!help_) help_ = new HelpWindow(this);
     help_->ShowTopic(context);
+}
+
+void TMainForm::FindReplaceClick() {
+    if (!findReplace_) findReplace_ = new FindReplaceDialog(*this);
+    findReplace_->Open();
+}
+
+FindReplaceDialog* TMainForm::FindReplace() const {
+    return findReplace_;
 }
 
 // --- messages -------------------------------------------------------------------------------

@@ -21,6 +21,7 @@ class QToolButton;
 namespace kp {
 
 class DocumentArea;
+class FindReplaceDialog;
 class ProgramFileItems;
 class TAboutBox;
 class THistoryList;
@@ -120,6 +121,10 @@ public:
     void HelpInhaltClick();
     void HelpSuchenClick();
     void HelpTopic(int context);
+    /// "&Suchen und Ersetzen..." of every document's "&Bearbeiten": shows the dialog (made at
+    /// the first use, kept while this window lives).
+    void FindReplaceClick();
+    FindReplaceDialog* FindReplace() const;
     HelpWindow* Help() const { return help_; }
 
     // --- the speed bar and the status bar ---
@@ -216,6 +221,7 @@ private:
     std::unique_ptr<ProgramFileItems> fileItems_;
     DocumentArea* area_ = nullptr;
     QPointer<HelpWindow> help_;
+    QPointer<FindReplaceDialog> findReplace_;
     QList<QAction*> windowListItems_;
     int clipboardKind_ = 0;
     /// The tool box's place as the settings keep it; a coordinate they lack follows the

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "core/codepage1252.h"
 
@@ -78,6 +79,14 @@ void MiniEditField::SetBytes(const QByteArray& bytes) {
         }
     }
     setPlainText(shown);
+}
+
+int MiniEditField::FieldPosition(QByteArrayView bytes, qsizetype offset) {
+    offset = std::clamp<qsizetype>(offset, 0, bytes.size());
+    int position = 0;
+    for (qsizetype i = 0; i < offset; ++i, ++position)
+        if (bytes[i] == '\r' && i + 1 < offset && bytes[i + 1] == '\n') ++i;
+    return position;
 }
 
 QByteArray MiniEditField::Bytes() const {
@@ -359,7 +368,7 @@ void TMiniEditDlg::showEvent(QShowEvent* e) {
 }
 
 bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed,
-                    std::optional<QPoint> placeAt) {
+                    std::optional<QPoint> placeAt, std::optional<TextMatch> part) {
     TMiniEditDlg dlg;
     if (font) {
         // Every property is the element's: none may come from the dialog's bold form font.
@@ -378,6 +387,12 @@ bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, b
         c.setPosition(std::min(2, c.document()->characterCount() - 1));
         dlg.Textfeld->setTextCursor(c);
         dlg.Textfeld->document()->setModified(true);
+    } else if (part) {
+        QTextCursor c = dlg.Textfeld->textCursor();
+        c.setPosition(MiniEditField::FieldPosition(text, part->start));
+        c.setPosition(MiniEditField::FieldPosition(text, part->start + part->length),
+                      QTextCursor::KeepAnchor);
+        dlg.Textfeld->setTextCursor(c);
     } else {
         dlg.SelectAll();
     }

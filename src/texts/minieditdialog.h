@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <optional>
 
+#include "core/textmatcher.h"
 #include "platform/colorvalue.h"
 
 class QFrame;
@@ -20,9 +21,11 @@ namespace kp {
 /// confirmed a changed text; `text` then holds it (empty for no text). Otherwise `text` stays.
 /// `typed`: the edit was started by typing `text` (one character), so the caret stands behind
 /// it and OK takes it over even without further changes. `placeAt` (screen coordinates)
-/// stands in for the pointer when the edit was started from the keyboard.
+/// stands in for the pointer when the edit was started from the keyboard. `part` (bytes of
+/// `text`) is selected instead of the whole text when the edit was not typed.
 bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed,
-                    std::optional<QPoint> placeAt = std::nullopt);
+                    std::optional<QPoint> placeAt = std::nullopt,
+                    std::optional<TextMatch> part = std::nullopt);
 
 /// The text field of the mini editor. Return is left to the dialog (its default button),
 /// Ctrl+Return starts a new line, Tab is typed into the text.
@@ -50,6 +53,9 @@ public:
     void SetBytes(const QByteArray& bytes);
     /// The field's text as code page 1252 bytes, line breaks as CR LF.
     QByteArray Bytes() const;
+    /// Where byte `offset` of `bytes` stands in the field once SetBytes showed them (a CR LF
+    /// is one line break there).
+    static int FieldPosition(QByteArrayView bytes, qsizetype offset);
 
     /// Bytes the field's text (in the field's own form) takes when stored.
     static int StoredLength(const QString& fieldText);
