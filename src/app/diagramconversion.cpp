@@ -1,11 +1,8 @@
 #include "app/diagramconversion.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include "codegen/nsdwriter.h"
-#include "codeimport/nsdreader.h"
+#include "codeimport/nsdfile.h"
 #include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/fileoperations.h"
@@ -27,23 +24,11 @@ QString DiagramConversion::ExtensionOf(DiagramFormat format) {
 }
 
 bool DiagramConversion::IsNsdFile(const QString& fileName) {
-    if (FormatOfName(fileName) == DiagramFormat::Nsd) return true;
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) return false;
-    // A diagram file of ours begins with a tag byte or the old format's first word, never with
-    // a blank or "<"; an XML file may begin with a byte order mark and blanks.
-    QByteArray head = file.read(64);
-    if (head.startsWith("\xEF\xBB\xBF")) head = head.mid(3);
-    return head.trimmed().startsWith('<');
+    return NsdFile::IsNsd(fileName);
 }
 
 DiagramDocument DiagramConversion::DocumentOf(DiagramTree tree) {
-    DiagramDocument document;
-    document.tree = std::move(tree);
-    document.record.window = RecordRect{0, 0, 600, 400};
-    document.recordValues = DiagramDocument::RecordValueCount;
-    document.settingsRead = true;
-    return document;
+    return NsdFile::DocumentOf(std::move(tree));
 }
 
 QString DiagramConversion::Read(const QString& fileName, DiagramDocument& document,
@@ -52,11 +37,8 @@ QString DiagramConversion::Read(const QString& fileName, DiagramDocument& docume
         const LoadOutcome outcome = DiagramCodec::ReadFile(fileName, document);
         return outcome.Message();
     }
-    QFile file(fileName);
-    if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return CannotOpenText(fileName) + QLatin1Char('.');
     QString error;
-    std::optional<NsdImport> read = NsdReader::Read(file.readAll(), error);
+    std::optional<NsdImport> read = NsdFile::Read(fileName, error);
     if (!read) return error;
     warnings = read->warnings;
     document = DocumentOf(std::move(read->tree));
@@ -72,12 +54,7 @@ QString DiagramConversion::Write(DiagramDocument document, const QString& fileNa
         const SaveOutcome saved = DiagramCodec::SaveFile(fileName, document, disk);
         return saved.errorText.isEmpty() ? QString() : saved.errorText + QLatin1Char('.');
     }
-    QSaveFile file(fileName);
-    const QByteArray bytes = NsdWriter::Write(document.tree);
-    if (!file.open(QIODevice::WriteOnly)) return CannotCreateText(fileName) + QLatin1Char('.');
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return WriteErrorText().trimmed() + QLatin1Char('.');
-    return QString();
+    return NsdFile::Write(document.tree, fileName);
 }
 
 QString DiagramConversion::Convert(const QString& input, const QString& output,

@@ -11,6 +11,7 @@
 
 #include "app/converter.h"
 #include "app/runmode.h"
+#include "codeimport/nsdfile.h"
 #include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
@@ -37,7 +38,8 @@ void OpenCommandLineFiles(const QStringList& arguments,
                           const std::function<void(const QString&)>& openDocument) {
     const QString marker = (QLatin1Char('.') + QString::fromLatin1(kDiagramExtension)).toUpper();
     for (const QString& argument : arguments)
-        if (argument.toUpper().contains(marker) || HoldsDiagram(argument))
+        if (argument.toUpper().contains(marker) || NsdFile::HasNsdName(argument) ||
+            HoldsDiagram(argument))
             openDocument(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/converter.h"
+#include "codeimport/nsdfile.h"
 #include "documents/documentwindow.h"
 #include "elements/elementnodes.h"
 #include "language/interpreter.h"
@@ -39,6 +40,15 @@ std::shared_ptr<const DiagramTree> LoadDiagramTree(const QString& file, QString&
     if (!QFileInfo(file).isFile()) {
         error = QStringLiteral("Die Datei gibt es nicht.");
         return nullptr;
+    }
+    if (NsdFile::IsNsd(file)) {
+        // What the reading changed is said before the program's output.
+        std::optional<NsdImport> read = NsdFile::Read(file, error);
+        if (!read) return nullptr;
+        QTextStream warnings(stderr);
+        for (const QString& w : read->warnings)
+            warnings << file << QStringLiteral(": Warnung: ") << w << Qt::endl;
+        return std::make_shared<DiagramTree>(std::move(read->tree));
     }
     std::shared_ptr<DiagramTree> tree;
     const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {

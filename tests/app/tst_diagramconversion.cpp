@@ -1,5 +1,7 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -68,6 +70,7 @@ private Q_SLOTS:
     void nsdFilesConvertIntoAFolderWithTheirWarnings();
     void unreadableFilesFailWithTheirMessage();
     void nsdIsKnownByItsContentToo();
+    void runModeRunsAnNsdFile();
 };
 
 void TestDiagramConversion::commandLineNamesTheDiagramFormat_data() {
@@ -201,6 +204,32 @@ void TestDiagramConversion::nsdIsKnownByItsContentToo() {
     QVERIFY(!DiagramConversion::IsNsdFile(
         QFINDTESTDATA(QStringLiteral("../fileformat/golden/anweisung-v01.stg"))));
     QVERIFY(DiagramConversion::IsNsdFile(Path(QStringLiteral("fehlt.NSD"))));
+}
+
+void TestDiagramConversion::runModeRunsAnNsdFile() {
+    const QString plan = Path(QStringLiteral("summe.nsd"));
+    QVERIFY(WriteAll(plan,
+                     "<root text=\"&#34;summe&#34;\"><children>\n"
+                     "<instruction text=\"&#34;INPUT n&#34;,&#34;s &lt;- 0&#34;\"/>\n"
+                     "<for text=\"&#34;for i &lt;- n to 1 by -1&#34;\"><qFor>"
+                     "<instruction text=\"&#34;s &lt;- s + i&#34;\"/></qFor></for>\n"
+                     "<instruction text=\"&#34;OUTPUT &#34;&#34;Summe: &#34;&#34;, s&#34;\" "
+                     "comment=\"&#34;am Ende&#34;\"/>\n"
+                     "</children></root>\n"));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(env);
+    p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kastenplaner"),
+            {QStringLiteral("--run"), plan});
+    p.write("4\n");
+    p.closeWriteChannel();
+    QVERIFY(p.waitForFinished(120000));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()), QStringLiteral("Summe: 10\n"));
+    QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+             plan + QStringLiteral(": Warnung: Zeile 4: Kommentare werden nicht übernommen\n"));
+    QCOMPARE(p.exitCode(), 0);
 }
 
 QTEST_MAIN(TestDiagramConversion)
