@@ -1,8 +1,13 @@
 // Times what opening an .nsd file costs: the reader on files of 2,000 and 20,000 elements (and
-// the writer beside it), each figure the best of a few runs. Run it by hand:
-//   ./build-release/bench_nsd [elements ...]
-#include <QCoreApplication>
+// the writer beside it), and opening the file in the main window as a user does (reading,
+// building the elements, laying out, the first paint), each figure the best of a few runs.
+// Run it by hand (offscreen or on an X server):
+//   QT_QPA_PLATFORM=offscreen ./build-release/bench_nsd [elements ...]
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +15,12 @@
 
 #include "codegen/nsdwriter.h"
 #include "codeimport/nsdreader.h"
+#include "documents/diagramview.h"
+#include "documents/documentwindow.h"
+#include "documents/internalclipboard.h"
+#include "elements/classregistry.h"
+#include "platform/postqueue.h"
+#include "shell/mainwindow.h"
 
 using namespace kp;
 
@@ -54,16 +65,43 @@ double BestMs(int times, Run run) {
     return best;
 }
 
+/// Opens the file in the main window until its first paint; returns the milliseconds, or -1.
+double OpenInWindow(TMainForm& main, const QString& file) {
+    QElapsedTimer t;
+    t.start();
+    TMDIChild* doc = main.OpenDocument(file);
+    if (!doc) return -1;
+    FlushPostQueue();
+    QApplication::processEvents();
+    doc->View()->viewport()->repaint();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    doc->SetModified(false);
+    doc->Frame()->close();
+    FlushPostQueue();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ms;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    RegisterStandardElements();
+    TSTGRCLIPBOARD clipboard;
+    TMainForm main;
+    main.resize(1280, 1024);
+    main.show();
+    QApplication::setActiveWindow(&main);
+    if (!QTest::qWaitForWindowExposed(&main))
+        std::fprintf(stderr, "the main window is not shown\n");
+    QTemporaryDir dir;
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i)
         if (std::atoi(argv[i]) > 0) sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty()) sizes = {2000, 20000};
 
-    std::printf("%-36s %10s %10s %10s\n", ".nsd file", "KB", "read ms", "write ms");
+    std::printf("%-24s %8s %9s %9s %12s\n", ".nsd file", "KB", "read ms", "write ms", "open ms");
     for (int n : sizes) {
         DiagramTree tree;
         Fill(tree.block, n, 0);
@@ -76,11 +114,24 @@ int main(int argc, char* argv[]) {
             std::printf("%d elements: %s\n", n, qPrintable(error));
             return 1;
         }
-        std::printf("%-36s %10.0f %10.1f %10.1f\n",
-                    qPrintable(QStringLiteral("%1 elements").arg(n)), double(file.size()) / 1024,
-                    readMs, writeMs);
+        const QString path = dir.filePath(QStringLiteral("plan.nsd"));
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size()) return 1;
+        out.close();
+        double openMs = -1;
+        for (int i = 0; i < 3; ++i) {
+            const double ms = OpenInWindow(main, path);
+            if (ms >= 0 && (openMs < 0 || ms < openMs)) openMs = ms;
+        }
+        std::printf(
+            "%-24s %8.0f %9.1f %9.1f %12.1f%s\n", qPrintable(QStringLiteral("%1 elements").arg(n)),
+            double(file.size()) / 1024, readMs, writeMs, openMs,
+            n == 20000
+                ? (openMs >= 0 && openMs < 1000 ? "  met (under 1000)" : "  MISSED (under 1000)")
+                : "");
     }
-    std::printf("target: a 20,000-element file read in well under a second (the window's "
-                "opening adds building and laying out its items)\n");
+    std::printf(
+        "open: the file opened in the main window until its first paint; target: a "
+        "20,000-element file in under a second\n");
     return 0;
 }
