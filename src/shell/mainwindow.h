@@ -229,6 +229,8 @@ private:
     QPointer<FindReplaceDialog> findReplace_;
     QList<QAction*> windowListItems_;
     int clipboardKind_ = 0;
+    bool clipboardKindShown_ = false;
+    bool menusAfterClipboardPosted_ = false;
     /// The tool box's place as the settings keep it; a coordinate they lack follows the
     /// default place.
     std::optional<int> savedToolBoxX_;
