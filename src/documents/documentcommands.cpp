@@ -144,6 +144,8 @@ void DocumentCommands::BuildFileMenu() {
                              QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren"));
     exportPng_ = AddMenuItem(datei1_, QStringLiteral("Export to PN&G..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren"));
+    exportNsd_ = AddMenuItem(datei1_, QStringLiteral("Export als &NSD..."), {},
+                             QStringLiteral("Aktuelles Struktogramm als .NSD-Datei exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),
                               QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
@@ -162,6 +164,8 @@ void DocumentCommands::BuildFileMenu() {
     connect(fileSave_, &QAction::triggered, &document_, [this] { document_.FileSaveItemClick(); });
     connect(fileSaveAs_, &QAction::triggered, &document_,
             [this] { document_.FileSaveAsItemClick(); });
+    connect(exportNsd_, &QAction::triggered, &document_,
+            [this] { document_.FileExportNsdItemClick(); });
 }
 
 void DocumentCommands::BuildEditMenu() {

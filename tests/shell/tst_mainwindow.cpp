@@ -302,6 +302,7 @@ private Q_SLOTS:
                                                    QStringLiteral("Export to &PDF..."),
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
+                                                   QStringLiteral("Export als &NSD..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
