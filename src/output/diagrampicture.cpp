@@ -46,8 +46,9 @@ void DiagramPicture::Draw(QPainter& painter) const {
 
 QImage DiagramPicture::Image(int percent, bool transparent) const {
     percent = std::clamp(percent, 1, 1000);
-    const QSize size(std::max(1, int(qint64(diagram_.Width()) * percent / 100)),
-                     std::max(1, int(qint64(diagram_.Height()) * percent / 100)));
+    // Rounded up, so that the last row and column of the diagram keep their pixels.
+    const QSize size(std::max(1, int((qint64(diagram_.Width()) * percent + 99) / 100)),
+                     std::max(1, int((qint64(diagram_.Height()) * percent + 99) / 100)));
     QImage image(size, transparent ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     const int dpm = qRound(ppi_ * percent / 100.0 / 0.0254);
     image.setDotsPerMeterX(dpm);
@@ -78,8 +79,8 @@ QByteArray DiagramPicture::Svg() const {
 }
 
 QString DiagramPicture::WritePng(const QString& fileName, int percent, bool transparent) const {
-    const qint64 width = qint64(diagram_.Width()) * percent / 100;
-    const qint64 height = qint64(diagram_.Height()) * percent / 100;
+    const qint64 width = (qint64(diagram_.Width()) * percent + 99) / 100;
+    const qint64 height = (qint64(diagram_.Height()) * percent + 99) / 100;
     if (std::max(width, height) > PngWriter::SideLimit) return PngTooLargeText();
     const QImage image = Image(percent, transparent);
     if (image.isNull()) return PngTooLargeText();

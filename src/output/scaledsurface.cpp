@@ -59,7 +59,8 @@ void ScaledSurface::Segment(QPoint from, QPoint to) {
     const QPoint last = LineEndShort(from, to);
     const QColor color = ResolveColor(pen.color);
     const bool dotted = pen.style == PenStyle::Dotted;
-    if (pen.width <= 1 && (from.x() == last.x() || from.y() == last.y())) {
+    const bool hairline = UnitsSmallerThanPixels(*painter_);
+    if (pen.width <= 1 && (from.x() == last.x() || from.y() == last.y()) && !hairline) {
         const bool horizontal = from.y() == last.y();
         const int n =
             horizontal ? std::abs(last.x() - from.x()) + 1 : std::abs(last.y() - from.y()) + 1;
@@ -80,8 +81,9 @@ void ScaledSurface::Segment(QPoint from, QPoint to) {
     }
     // A slanted line through the centres of its first and last cells, one unit wide.
     QPen qpen(color);
-    qpen.setWidthF(std::max(1, pen.width));
-    qpen.setCosmetic(false);
+    // Smaller than the device's pixels, a line of one unit is one device pixel wide.
+    qpen.setWidthF(hairline && pen.width <= 1 ? 0 : std::max(1, pen.width));
+    qpen.setCosmetic(hairline && pen.width <= 1);
     qpen.setCapStyle(Qt::SquareCap);
     if (dotted) qpen.setDashPattern({1.0, 1.0});
     painter_->setPen(qpen);

@@ -13,7 +13,8 @@ namespace kp {
 /// them to its device. Fonts are sized in those units (a font given in points would be sized
 /// at the device's resolution and then scaled once more), and lines are drawn as cells of one
 /// unit, so that every line keeps the weight one screen pixel has however far the picture
-/// scales it; the screen's hairlines would shrink to single device pixels.
+/// scales it up; the screen's hairlines would shrink to single device pixels. Scaled down, a
+/// line is one device pixel wide, so that none falls between the pixels.
 class ScaledSurface final : public DrawSurface {
 public:
     /// `visible` is the area ClipBox reports, in diagram units; `ppi` the screen's pixels per

@@ -17,6 +17,13 @@ QPoint LineEndShort(QPoint from, QPoint to) {
                   from.y() + int((qint64(dy) * n + (dy >= 0 ? steps / 2 : -(steps / 2))) / steps));
 }
 
+bool UnitsSmallerThanPixels(const QPainter& painter) {
+    const QTransform t = painter.deviceTransform();
+    const QLineF across = t.map(QLineF(0, 0, 1, 0));
+    const QLineF down = t.map(QLineF(0, 0, 0, 1));
+    return across.length() < 0.999 || down.length() < 0.999;
+}
+
 PainterSurface::PainterSurface(QPainter* painter, const QRect& visible)
     : painter_(painter), visible_(visible), font_(painter->font()) {
     painter_->save();
@@ -58,7 +65,8 @@ void PainterSurface::DrawSegment(QPoint from, QPoint to) {
     if (from == to || pen_.style == PenStyle::None) return;
     const QPoint last = LineEndShort(from, to);
     const QColor color = ResolveColor(pen_.color);
-    if (pen_.width <= 1 && (from.x() == last.x() || from.y() == last.y())) {
+    if (pen_.width <= 1 && (from.x() == last.x() || from.y() == last.y()) &&
+        !UnitsSmallerThanPixels(*painter_)) {
         // Thin straight lines cell by cell: exact whatever the painter's line rules are.
         const QRect span(QPoint(std::min(from.x(), last.x()), std::min(from.y(), last.y())),
                          QPoint(std::max(from.x(), last.x()), std::max(from.y(), last.y())));

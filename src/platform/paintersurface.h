@@ -7,6 +7,11 @@
 
 namespace kp {
 
+/// Whether one unit of the painter's coordinates covers less than a device pixel, across or
+/// down: lines drawn as cells of one unit would then fall between the pixels, so they are drawn
+/// with a cosmetic pen, one device pixel wide, instead.
+bool UnitsSmallerThanPixels(const QPainter& painter);
+
 /// The drawing surface on a QPainter: the screen, and the printer page.
 /// The painter's state is saved on construction and restored on destruction.
 class PainterSurface final : public DrawSurface {

@@ -184,6 +184,41 @@ private Q_SLOTS:
             QCOMPARE(empty, QColor(Qt::white));
     }
 
+    void smallPicturesKeepEveryLine_data() {
+        QTest::addColumn<int>("percent");
+        for (const int percent : {75, 67, 50, 33, 25}) QTest::addRow("%d %%", percent) << percent;
+    }
+    void smallPicturesKeepEveryLine() {
+        QFETCH(int, percent);
+        test::DiagramFixture f;
+        LinesElement lines(f.root);
+        const QImage image = DiagramPicture(lines, Tools(), 96).Image(percent, false);
+        auto red = [&image](int x, int y) {
+            const QColor c = image.pixelColor(x, y);
+            return c.red() > 200 && c.green() < 60;
+        };
+        // Red pixels on the device rows (or columns) around where a diagram line lies.
+        auto across = [&](int y, int x0, int x1) {
+            int n = 0;
+            const int row = y * percent / 100;
+            for (int r = std::max(0, row - 1); r <= std::min(image.height() - 1, row + 1); ++r)
+                for (int x = x0 * percent / 100; x < x1 * percent / 100; ++x) n += red(x, r);
+            return n;
+        };
+        auto down = [&](int x, int y0, int y1) {
+            int n = 0;
+            const int column = x * percent / 100;
+            for (int c = std::max(0, column - 1); c <= std::min(image.width() - 1, column + 1); ++c)
+                for (int y = y0 * percent / 100; y < y1 * percent / 100; ++y) n += red(c, y);
+            return n;
+        };
+        QVERIFY(across(0, 2, 38) >= 36 * percent / 100);  // horizontal line
+        QVERIFY(down(45, 2, 38) >= 36 * percent / 100);   // vertical line
+        QVERIFY(down(59, 1, 9) >= 8 * percent / 100);     // the rectangle's right edge
+        QVERIFY(across(9, 51, 59) >= 8 * percent / 100);  // and its bottom
+        QVERIFY(across(40, 0, 10) >= 1);                  // the dotted line
+    }
+
     void pngShowsTheDiagramAsTheScreenDoes() {
         // At 100 % the picture is the screen's, pixel for pixel: the same surface drawing,
         // the same colours, the same fonts.

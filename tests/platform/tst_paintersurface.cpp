@@ -71,6 +71,41 @@ private Q_SLOTS:
         QCOMPARE(c.BlackCount(), 2 * 10 + 2 * 3);
     }
 
+    void everyLineStaysVisibleWhenScaledDown_data() {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("kind");
+        for (const double scale : {0.75, 2.0 / 3.0, 0.5, 1.0 / 3.0, 0.25})
+            for (const char* kind : {"across", "down", "dotted", "rectangle"})
+                QTest::addRow("%d %% %s", qRound(scale * 100), kind)
+                    << scale << QString::fromLatin1(kind);
+    }
+    void everyLineStaysVisibleWhenScaledDown() {
+        QFETCH(double, scale);
+        QFETCH(QString, kind);
+        // Each line alone, at every place of the diagram's grid: none may vanish between the
+        // device's pixels.
+        for (int at = 0; at < 12; ++at) {
+            Canvas c;
+            {
+                QPainter p(&c.image);
+                p.scale(scale, scale);
+                PainterSurface s(&p, QRect(0, 0, 160, 120));
+                if (kind == QLatin1String("across")) {
+                    s.Line(4, at + 2, 60, at + 2);
+                } else if (kind == QLatin1String("down")) {
+                    s.Line(at + 2, 4, at + 2, 60);
+                } else if (kind == QLatin1String("dotted")) {
+                    s.SetPen(Pen{PenStyle::Dotted, clBlack, 1});
+                    s.Line(4, at + 2, 60, at + 2);
+                } else {
+                    s.SetBrush(Brush{BrushStyle::Clear, clWhite});
+                    s.Rectangle(at + 2, at + 2, at + 30, at + 30);
+                }
+            }
+            QVERIFY2(c.BlackCount() >= int(20 * scale), qPrintable(QString::number(at)));
+        }
+    }
+
     void invertingTwiceRestores() {
         Canvas c;
         {

@@ -242,13 +242,18 @@ void DiagramDrag::EndTracking() {
 void DiagramDrag::Track(QPoint global, Qt::KeyboardModifiers mods) {
     Session* s = TheSession().get();
     if (!s || !s->dragging) return;
-    QApplication::changeOverrideCursor((mods & Qt::ControlModifier) ? Qt::DragCopyCursor
-                                                                    : Qt::DragMoveCursor);
     QGraphicsView* view = ViewAt(global);
     OT_STGRBASE* root = view ? RootOfScene(view->scene()) : nullptr;
+    // Over no diagram (the window's background, a bar, another window) nothing can be dropped.
+    QApplication::changeOverrideCursor(!root                          ? Qt::ForbiddenCursor
+                                       : (mods & Qt::ControlModifier) ? Qt::DragCopyCursor
+                                                                      : Qt::DragMoveCursor);
+    if (!root) {
+        EndTracking();
+        return;
+    }
     if (root != s->trackedRoot) {
         EndTracking();
-        if (!root) return;
         s->trackedRoot = root;
         // The diagram tracks the pointer as in an insert mode, without giving up the
         // selection of the dragged element.

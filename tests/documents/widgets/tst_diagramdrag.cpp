@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCursor>
 #include <QTest>
 
 #include "documents/widgets/diagramdrag.h"
@@ -201,6 +202,38 @@ private Q_SLOTS:
         QVERIFY(!DiagramDrag::Dragging());
         QCOMPARE(g.root->InsertMode, quint8(0));
         QCOMPARE(g.r->State, ElementState::Normal);
+    }
+
+    void outsideEveryDiagramNothingCanBeDropped() {
+        DragDiagram g;
+        QTest::mouseClick(g.view->viewport(), Qt::LeftButton, {},
+                          g.At(g.a, QStringLiteral("grip")));
+        Drag(g.view.get(), g.At(g.a, QStringLiteral("grip")), g.view.get(),
+             g.At(g.r, QStringLiteral("top")), {}, false);
+        QCOMPARE(g.r->State, ElementState::InsertBefore);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
+        // Out over the window's grey background and beyond it: no view is under the pointer.
+        const QPoint outside = QPoint(g.view->viewport()->width() + 300, -200);
+        QTest::mouseMove(g.view->viewport(), outside);
+        QTest::mouseMove(g.view->viewport(), outside + QPoint(40, 10));
+        QVERIFY(DiagramDrag::Dragging());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::ForbiddenCursor);
+        QCOMPARE(g.r->State, ElementState::Normal);
+        QCOMPARE(g.root->InsertMode, quint8(0));
+        // Back over the diagram the markers come again; out again, and the release there
+        // changes nothing.
+        QTest::mouseMove(g.view->viewport(), g.At(g.r, QStringLiteral("top")));
+        QCOMPARE(g.r->State, ElementState::InsertBefore);
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::DragMoveCursor);
+        QTest::mouseMove(g.view->viewport(), outside);
+        QTest::mouseRelease(g.view->viewport(), Qt::LeftButton, {}, outside);
+        FlushPostQueue();
+        QVERIFY(!DiagramDrag::Dragging());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(Layout(g), kStart);
+        QCOMPARE(g.document.changes, 0);
+        QCOMPARE(ElementTree::Current(g.root), g.a);
+        QCOMPARE(g.root->InsertMode, quint8(0));
     }
 
     void aClickOnASelectedElementStaysAClick() {
