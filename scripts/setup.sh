@@ -61,6 +61,8 @@ kp_install_fuzz_packages() {
 # (A Node.js from elsewhere may bring its own npm, which Debian's npm package would conflict with.)
 KP_PACKAGES+=(nodejs)
 command -v npm >/dev/null || KP_PACKAGES+=(npm)
+# The code import's tests build and run the teaching programs in their own languages.
+KP_PACKAGES+=(python3 default-jdk-headless gcc g++ mono-mcs mono-runtime)
 
 kp_fetch_parsers() {
     local dir

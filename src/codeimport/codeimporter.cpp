@@ -173,7 +173,8 @@ DiagramTree Importer::Diagram(const QString& title, const std::vector<SyntaxNode
     return tree;
 }
 
-void Importer::Run(const QString& mainName) {
+void Importer::Run(const QString& wantedMainName) {
+    QString mainName = wantedMainName;
     const std::unique_ptr<TSParser, ParserDeleter> parser(ts_parser_new());
     ts_parser_set_language(parser.get(), GrammarOf(mTable.language));
     const std::unique_ptr<TSTree, TreeDeleter> tree(ts_parser_parse_string(
@@ -215,6 +216,14 @@ void Importer::Run(const QString& mainName) {
                 {s.Line(), 0,
                  QStringLiteral("»%1« außerhalb einer Routine wurde weggelassen")
                      .arg(s.Text().simplified().left(60))});
+        }
+    }
+    // A routine is found by its name (and as a file of that name): the main diagram must not
+    // take it, as in fib.py, whose main code calls fib.
+    for (const Routine& r : mRoutines) {
+        if (r.node != mMainRoutine && r.name.compare(mainName, Qt::CaseInsensitive) == 0) {
+            mainName += QStringLiteral("_haupt");
+            break;
         }
     }
     std::vector<SyntaxNode> mainCode;
