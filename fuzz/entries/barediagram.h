@@ -4,11 +4,11 @@
 #include <QFont>
 #include <memory>
 
+#include "core/diagramsettings.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "elements/roothost.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
 #include "platform/controlitem.h"
-#include "platform/diagramsettings.h"
 
 namespace kp {
 

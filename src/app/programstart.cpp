@@ -10,11 +10,11 @@
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
 #include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
-#include "fileformat/documentfile.h"
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"

@@ -3,6 +3,12 @@
 
 #include <QStyle>
 
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/fileoperations.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
@@ -11,19 +17,14 @@
 #include "documents/widgets/savedialog.h"
 #include "documents/widgets/windowplacement.h"
 #include "elements/diagramroot.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/fileoperations.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "fileformat/diagramfont.h"
 
 namespace kp {
 
 namespace {
 
 /// The window as loading and saving see a document.
-class WindowDocument final : public DiagramDocument {
+class WindowDocument final : public FiledDocument {
 public:
     explicit WindowDocument(TMDIChild& window) : window_(window) {}
     void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
@@ -112,11 +113,11 @@ void TMDIChild::ReadOldDocument(OT_OLDFREADER& reader) {
 
 void TMDIChild::ReadFont(ValueReader& reader) {
     // Fields not reached before a reader error keep the font's present values.
-    FontRecord record = FontRecord::Of(WindowFont(), WindowFontColor());
+    FontRecord record = FontRecordOf(WindowFont(), WindowFontColor());
     record.name.clear();
     auto apply = [&] {
         QFont font = WindowFont();
-        record.ApplyTo(font);
+        ApplyFontRecord(record, font);
         SetWindowFont(font, record.color);
         fontAsRead_ = record;
     };
@@ -171,7 +172,7 @@ void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
 
 void TMDIChild::WriteFont(ValueWriter& writer) {
     // A height the file gave goes back as it came while the font keeps its size.
-    FontRecord::Of(WindowFont(), WindowFontColor(), fontAsRead_).Write(writer);
+    FontRecordOf(WindowFont(), WindowFontColor(), fontAsRead_).Write(writer);
 }
 
 QString TMDIChild::WriteVodoFile(const QString& name) {
@@ -216,7 +217,8 @@ void TMDIChild::FileSaveItemClick() {
                 oldFormat_ = false;
                 break;
             case QMessageBox::No:
-                // Kept in its earlier format, unless that is the old one, which is never written.
+                // Kept in its earlier format, unless that is the old one, which is never
+                // written.
                 if (formatVersion_ < 0) {
                     Ask().Message(
                         this, QMessageBox::Information, QStringLiteral("Information"),

@@ -20,6 +20,10 @@
 #include <QUndoStack>
 #include <QVBoxLayout>
 
+#include "core/codepage1252.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
@@ -34,10 +38,7 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
-#include "core/codepage1252.h"
+#include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 
@@ -282,7 +283,7 @@ void TMDIChild::ReadHead(ValueReader& reader) {
     FontRecord record;
     record.Read(reader);
     QFont font = font_;
-    record.ApplyTo(font);
+    ApplyFontRecord(record, font);
     SetWindowFont(font, record.color);
     if (root_->Settings.Text != record.color) {
         DiagramSettings settings = root_->Settings;

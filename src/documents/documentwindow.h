@@ -7,10 +7,10 @@
 #include <memory>
 #include <optional>
 
+#include "core/diagramsettings.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "documents/documenthistory.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "platform/diagramsettings.h"
 #include "platform/messages.h"
 
 class QGraphicsScene;

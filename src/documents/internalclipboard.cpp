@@ -4,6 +4,9 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "core/codepage1252.h"
+#include "core/formatversions.h"
+#include "core/valuereader.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -14,9 +17,6 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuereader.h"
-#include "core/codepage1252.h"
 #include "texts/textwindow.h"
 
 namespace kp {

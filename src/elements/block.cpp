@@ -1,11 +1,11 @@
 #include "elements/block.h"
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 
 namespace kp {

@@ -1,11 +1,11 @@
 #include "elements/casetag.h"
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/elementclipboard.h"
 #include "elements/multiwaybranch.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <functional>
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/loops.h"
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 namespace kp {

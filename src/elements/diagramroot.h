@@ -3,8 +3,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include "core/diagramsettings.h"
 #include "elements/element.h"
-#include "platform/diagramsettings.h"
 
 namespace kp {
 

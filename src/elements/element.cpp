@@ -4,11 +4,11 @@
 #include <QGraphicsItem>
 #include <QPainter>
 
+#include "core/formatversions.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 

@@ -1,11 +1,11 @@
 #include "elements/loops.h"
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 namespace kp {

@@ -1,12 +1,12 @@
 #include "elements/multiwaybranch.h"
 
+#include "core/geometry.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementclipboard.h"
-#include "fileformat/geometry.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
+#include "core/geometry.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
-#include "fileformat/geometry.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {

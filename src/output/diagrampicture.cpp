@@ -7,8 +7,8 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include "core/documentfile.h"
 #include "elements/element.h"
-#include "fileformat/documentfile.h"
 #include "output/pngwriter.h"
 #include "output/printing.h"
 #include "output/scaledsurface.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/diagramsettings.h"
 #include "documents/documentowner.h"
 #include "documents/widgets/prompter.h"
-#include "platform/diagramsettings.h"
 #include "platform/messages.h"
 #include "shell/helpwindow.h"
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <vector>
 
-#include "fileformat/oldfilereader.h"
 #include "core/codepage1252.h"
+#include "core/oldfilereader.h"
 #include "platform/messages.h"
 #include "texts/minieditdialog.h"
 #include "texts/textmeasure.h"

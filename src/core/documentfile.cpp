@@ -1,4 +1,4 @@
-#include "fileformat/documentfile.h"
+#include "core/documentfile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -6,9 +6,9 @@
 #include <QRandomGenerator>
 #include <cstdlib>
 
-#include "fileformat/fileoperations.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "core/fileoperations.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 
 namespace kp {
 
@@ -67,7 +67,7 @@ QString BackupFileName(const QString& fileName) {
     return stem + QStringLiteral(".BAK");
 }
 
-bool DiagramDocument::ReadOldDocument(QIODevice&) {
+bool FiledDocument::ReadOldDocument(QIODevice&) {
     return false;
 }
 
@@ -101,7 +101,7 @@ QString LoadOutcome::Message() const {
     return QString();
 }
 
-LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document) {
+LoadOutcome LoadDiagramFrom(QIODevice& file, FiledDocument& document) {
     LoadOutcome out;
     try {
         switch (RecognizeDiagramFile(file)) {
@@ -167,7 +167,7 @@ private:
 
 }  // namespace
 
-LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
+LoadOutcome LoadDiagramFile(const QString& fileName, FiledDocument& document,
                             const LoadProgress& progress) {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -184,7 +184,7 @@ LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
 }
 
 bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
-                    DiagramDocument& document) {
+                    FiledDocument& document) {
     ValueWriter writer(&device);
     const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
     writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
@@ -252,13 +252,13 @@ QString BackupFailedText(const QString& backupName) {
 }
 
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
-                        DiagramDocument& document) {
+                        FiledDocument& document) {
     FileOperations disk;
     return SaveDiagramFile(fileName, earlierFormat, formatVersion, document, disk).errorText;
 }
 
 SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
-                            DiagramDocument& document, FileOperations& ops) {
+                            FiledDocument& document, FileOperations& ops) {
     SaveOutcome out;
     // A link stays a link: the file it points to is the one replaced and backed up.
     const QFileInfo info(fileName);
