@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTextStream>
 
+#include "app/codeexport.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
@@ -217,7 +218,8 @@ QString Converter::HelpText() {
         "\n"
         "Beispiele:\n"
         "  kastenplaner --export sortieren.pdf sortieren.stg\n"
-        "  kastenplaner --export-dir bilder --format svg *.stg\n");
+        "  kastenplaner --export-dir bilder --format svg *.stg\n") +
+           CodeExport::HelpText();
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -267,6 +269,8 @@ int Converter::Run(const Request& request, QTextStream& errors) {
 }
 
 int Converter::Main(const QStringList& arguments, QTextStream& out, QTextStream& errors) {
+    // Diagrams from program code (.stg out of a source) have a command line of their own.
+    if (CodeExport::Wanted(arguments)) return CodeExport::Main(arguments, errors);
     QString error;
     const std::optional<Request> request = Parse(arguments, error);
     if (!request) {
