@@ -471,11 +471,15 @@ std::vector<TextPart> ExpressionReader::TextParts(const SyntaxNode& node, int de
     bool any = false;
     for (const SyntaxNode& c : node.Children()) {
         const QByteArray type = c.Type();
-        if (type.contains("interpolation") || type.contains("substitution")) {
+        if (type == "interpolation" || type == "template_substitution") {
             SyntaxNode inner = c.Field("expression");
             if (!inner) {
-                const auto named = c.NamedChildren();
-                if (!named.empty()) inner = named[0];
+                for (const SyntaxNode& n : c.NamedChildren()) {
+                    if (!n.Type().startsWith("interpolation_")) {
+                        inner = n;
+                        break;
+                    }
+                }
             }
             parts.push_back({true, QString(), Read(inner, depth + 1)});
             any = true;

@@ -163,6 +163,7 @@ LanguageTable CSharp() {
     t.expressions.insert("prefix_unary_expression", E::Unary);
     t.expressions.insert("postfix_unary_expression", E::Update);
     t.expressions.insert("argument", E::Wrapper);
+    t.expressions.insert("interpolated_string_expression", E::String);
     t.expressions.insert("predefined_type", E::Name);
     return t;
 }

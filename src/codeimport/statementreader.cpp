@@ -259,12 +259,12 @@ bool StatementReader::Input(const SyntaxNode& value, const QString& target, cons
 void StatementReader::Assign(const SyntaxNode& target, const SyntaxNode& op,
                              const SyntaxNode& value, const SyntaxNode& at, NodeList& out) {
     const QString opText = op ? op.Text() : QStringLiteral("=");
-    const Expression t = mExpressions.Read(target);
-    if (target.Is("pattern_list") || target.Is("tuple_pattern") || t.verbatim) {
+    if (target.Is("pattern_list") || target.Is("tuple_pattern") || target.Is("tuple")) {
         Verbatim(out, at,
                  QStringLiteral("Diese Zuweisung hat keine Entsprechung; als Text übernommen"));
         return;
     }
+    const Expression t = mExpressions.Read(target);
     if (opText == u"=") {
         if (Input(value, t.text, at, out)) {
             if (target.Is("identifier")) RecordType(t.text, {}, Expression{});
@@ -877,7 +877,15 @@ void StatementReader::PythonFor(const SyntaxNode& statement, NodeList& out, int 
         return;
     }
     const QString var = left.Text();
-    if (right.Is("call") && ExpressionReader::CalleeOf(right) == u"range" && !Assigns(body, var)) {
+    const bool range = right.Is("call") && ExpressionReader::CalleeOf(right) == u"range";
+    if (range && Assigns(body, var)) {
+        Verbatim(out, statement,
+                 QStringLiteral(
+                     "Die Zählvariable »%1« wird in der Schleife verändert; als Text übernommen")
+                     .arg(var));
+        return;
+    }
+    if (range) {
         const auto args = ExpressionReader::ArgumentsOf(right);
         qint64 step = 1;
         bool ok = true;

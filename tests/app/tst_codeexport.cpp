@@ -129,13 +129,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("toFolder");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("syntax error") << QStringLiteral("kaputt.py") << QByteArray("x = 1\nwhile x <\n    x = 2\n")
-                                      << false << 1 << QStringLiteral("kaputt.py: Zeile 2, Spalte");
+        QTest::newRow("syntax error")
+            << QStringLiteral("kaputt.py") << QByteArray("x = 1\nwhile x <\n    x = 2\n") << false
+            << 1 << QStringLiteral("kaputt.py: Zeile 2, Spalte");
         QTest::newRow("two routines into one file")
-            << QStringLiteral("zwei.js") << QByteArray("function a() { return 1; }\nfunction b() { return 2; }\n")
-            << false << 1 << QStringLiteral("enthält 2 Diagramme");
-        QTest::newRow("unknown language") << QStringLiteral("text.txt") << QByteArray("x") << true << 2
-                                          << QStringLiteral("unbekannte Sprache");
+            << QStringLiteral("zwei.js")
+            << QByteArray("function a() { return 1; }\nfunction b() { return 2; }\n") << false << 1
+            << QStringLiteral("enthält 2 Diagramme");
+        QTest::newRow("unknown language") << QStringLiteral("text.txt") << QByteArray("x") << true
+                                          << 2 << QStringLiteral("unbekannte Sprache");
         QTest::newRow("warning with its line")
             << QStringLiteral("w.py") << QByteArray("x = 1\nx = lambda y: y\n") << false << 0
             << QStringLiteral("w.py: Zeile 2: ");
@@ -150,18 +152,22 @@ private Q_SLOTS:
         const QString path = dir.filePath(name);
         WriteText(path, source.constData());
         const QString out = dir.filePath(QStringLiteral("out.stg"));
-        const Ran ran = toFolder ? Export({QStringLiteral("--export-dir"), dir.filePath(QStringLiteral("d")),
-                                           QStringLiteral("--format=stg"), path})
-                                 : Export({QStringLiteral("--export"), out, path});
+        const Ran ran =
+            toFolder ? Export({QStringLiteral("--export-dir"), dir.filePath(QStringLiteral("d")),
+                               QStringLiteral("--format=stg"), path})
+                     : Export({QStringLiteral("--export"), out, path});
         QVERIFY2(ran.errors.contains(message), qPrintable(ran.errors));
         QCOMPARE(ran.code, code);
         QCOMPARE(QFile::exists(out), code == 0);
     }
 
     void helpNamesTheCodeImport() {
-        QVERIFY(Converter::HelpText().contains(QStringLiteral("--export-dir ORDNER --format stg QUELLE")));
-        QVERIFY(CodeExport::Wanted({QStringLiteral("--export"), QStringLiteral("a.STG"), QStringLiteral("a.py")}));
-        QVERIFY(!CodeExport::Wanted({QStringLiteral("--export"), QStringLiteral("a.pdf"), QStringLiteral("a.stg")}));
+        QVERIFY(Converter::HelpText().contains(
+            QStringLiteral("--export-dir ORDNER --format stg QUELLE")));
+        QVERIFY(CodeExport::Wanted(
+            {QStringLiteral("--export"), QStringLiteral("a.STG"), QStringLiteral("a.py")}));
+        QVERIFY(!CodeExport::Wanted(
+            {QStringLiteral("--export"), QStringLiteral("a.pdf"), QStringLiteral("a.stg")}));
     }
 };
 
