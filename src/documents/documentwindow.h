@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/diagramdocument.h"
 #include "core/diagramsettings.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
@@ -134,11 +135,14 @@ public:
     QString WriteVodoFile(const QString& name);
     /// The same, with the warning of a save that made no backup.
     SaveOutcome WriteVodoFileWarning(const QString& name);
-    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
-    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
-    virtual void ReadOldDocument(OT_OLDFREADER& reader);
-    virtual void WriteFont(ValueWriter& writer);
-    virtual void ReadFont(ValueReader& reader);
+    /// Gives the window and its diagram what `document` holds, as far as it was read: the
+    /// window's bounds, the font, the panel's placement, the diagram and its colours. The
+    /// diagram's elements are built once, after the whole file was read.
+    void ApplyDocument(const DiagramDocument& document);
+    /// The window and its diagram as a document, as a save writes it.
+    DiagramDocument ToDocument();
+    /// The font record (the undo history's head holds it too).
+    void WriteFont(ValueWriter& writer);
     bool IsClosing() const { return closing_; }
 
     // --- the diagram font (the window's font) ---
@@ -201,6 +205,8 @@ private:
     void Restored() override;
     /// The flag and the caption, without telling the history.
     void ShowModified(bool value);
+    /// ApplyDocument for a document of the old format.
+    void ApplyOldDocument(const DiagramDocument& document);
 
     void KeyDown(QKeyEvent* event);
     void ScrollBy(int dx, int dy);

@@ -115,6 +115,16 @@ void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion) {
     Body->ReadData(reader, formatVersion);
 }
 
+void OT_STGRTAG::FromNode(const DiagramNode& node) {
+    OT_STGRELEM::FromNode(node);
+    Body->FromNodes(node.body);
+}
+
+void OT_STGRTAG::ToNode(DiagramNode& node) {
+    OT_STGRELEM::ToNode(node);
+    Body->ToNodes(node.body);
+}
+
 void OT_STGRTAG::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);

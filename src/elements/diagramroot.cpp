@@ -265,6 +265,20 @@ void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
     }
 }
 
+void OT_STGRBASE::FromTree(const DiagramTree& tree) {
+    if (TextWindow) TextWindow->SetText(tree.title);
+    FrameWidth = qint16(tree.frameWidth);
+    Block->FromNodes(tree.block);
+}
+
+DiagramTree OT_STGRBASE::ToTree() {
+    DiagramTree tree;
+    tree.title = TextWindow ? TextWindow->GetText() : QByteArray();
+    tree.frameWidth = FrameWidth;
+    Block->ToNodes(tree.block);
+    return tree;
+}
+
 void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Block);

@@ -194,6 +194,14 @@ void OT_STGROBJ::ReadData(ValueReader& reader, qint16) {
 
 void OT_STGROBJ::ReadOldData(OT_OLDFREADER&) {}
 
+void OT_STGROBJ::FromNode(const DiagramNode& node) {
+    if (TextWindow) TextWindow->SetText(node.text);
+}
+
+void OT_STGROBJ::ToNode(DiagramNode& node) {
+    node.text = TextWindow ? TextWindow->GetText() : QByteArray();
+}
+
 void OT_STGROBJ::DrawTo(DrawSurface& surface, QPoint origin) {
     OffsetToParent(origin);
     DrawShape(surface, origin);

@@ -79,6 +79,18 @@ void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
     Body->ReadData(reader, formatVersion);
 }
 
+void OT_STGRLOOP::FromNode(const DiagramNode& node) {
+    OT_STGRRTXT::FromNode(node);
+    BarWidth = std::max<int>(qint16(node.barWidth), kMinBarWidth);
+    Body->FromNodes(node.body);
+}
+
+void OT_STGRLOOP::ToNode(DiagramNode& node) {
+    OT_STGRRTXT::ToNode(node);
+    node.barWidth = BarWidth;
+    Body->ToNodes(node.body);
+}
+
 void OT_STGRLOOP::HoldBarWidth(int width) {
     BarWidth = std::max(std::min(BarWidth, width), kMinBarWidth);
 }

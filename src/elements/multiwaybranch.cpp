@@ -247,6 +247,27 @@ void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion) {
     reader.GetListEnd();
 }
 
+void OT_STGRCASE::FromNode(const DiagramNode& node) {
+    OT_STGRELEM::FromNode(node);
+    DeleteBranches();
+    for (const auto& branch : node.branches) {
+        OT_STGRTAG* b = NewBranch(40);
+        AppendBranch(b);
+        b->FromNode(*branch);
+    }
+    if (!FirstBranch) AppendBranch(NewBranch(40));
+}
+
+void OT_STGRCASE::ToNode(DiagramNode& node) {
+    OT_STGRELEM::ToNode(node);
+    if (!FirstBranch) AppendBranch(NewBranch(Width()));
+    node.branches.clear();
+    for (OT_STGRTAG* b : Branches()) {
+        node.branches.push_back(std::make_unique<DiagramNode>(NodeKind::CaseBranch));
+        b->ToNode(*node.branches.back());
+    }
+}
+
 void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(5);

@@ -153,6 +153,20 @@ void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
     RightBranch->ReadData(reader, formatVersion);
 }
 
+void OT_STGRIF::FromNode(const DiagramNode& node) {
+    OT_STGRTTXT::FromNode(node);
+    SplitRatio = HeldSplitRatio(node.splitRatio);
+    LeftBranch->FromNodes(node.yes);
+    RightBranch->FromNodes(node.no);
+}
+
+void OT_STGRIF::ToNode(DiagramNode& node) {
+    OT_STGRTTXT::ToNode(node);
+    node.splitRatio = SplitRatio;
+    LeftBranch->ToNodes(node.yes);
+    RightBranch->ToNodes(node.no);
+}
+
 void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(7);
