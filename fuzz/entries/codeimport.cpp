@@ -27,7 +27,8 @@ QString CheckCodeImport(const QByteArray& input) {
     const std::vector<SourceLanguage>& languages = SourceLanguages();
     const SourceLanguage language = languages[size_t(quint8(input[0])) % languages.size()];
     const ImportResult result = ImportCode(input.mid(1), language, QStringLiteral("main"));
-    if (result.error && !result.diagrams.empty()) return QStringLiteral("diagrams beside a syntax error");
+    if (result.error && !result.diagrams.empty())
+        return QStringLiteral("diagrams beside a syntax error");
     for (const ImportedDiagram& d : result.diagrams) {
         if (d.diagram.title.size() > DiagramNode::MaxTextBytes)
             return QStringLiteral("a title of %1 bytes").arg(d.diagram.title.size());
