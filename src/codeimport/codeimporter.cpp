@@ -97,7 +97,6 @@ private:
     ImportResult& mResult;
     std::vector<Routine> mRoutines;
     std::vector<SyntaxNode> mMainCode;
-    const Routine* mMain = nullptr;
     SyntaxNode mMainRoutine;
 };
 
@@ -158,8 +157,6 @@ DiagramTree Importer::Diagram(const QString& title, const std::vector<SyntaxNode
             if (value.empty() || (isMain && value[0].Text() == u"0")) body.pop_back();
         }
     }
-    bool titleReplaced = false;
-    Q_UNUSED(titleReplaced);
     for (const SyntaxNode& s : body) {
         // Top-level code of C-family files outside any routine (globals, prototypes).
         if (!routine && (s.Is("declaration") || s.Is("function_declaration")) &&

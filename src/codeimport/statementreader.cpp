@@ -426,7 +426,21 @@ bool StatementReader::Output(const SyntaxNode& call, NodeList& out) {
         QStringList texts;
         for (size_t i = 0; i < values.size(); ++i) {
             if (i > 0 && !separator.isEmpty()) texts << ExpressionReader::Quote(separator);
-            texts << mExpressions.Read(values[i]).text;
+            // A text with holes (f"{n}! = {f}") is a list of values to the output.
+            const auto parts = mExpressions.IsText(values[i]) ? mExpressions.TextParts(values[i])
+                                                              : std::vector<TextPart>();
+            const bool holes = std::any_of(parts.begin(), parts.end(),
+                                           [](const TextPart& p) { return p.isExpression; });
+            if (!holes) {
+                texts << mExpressions.Read(values[i]).text;
+                continue;
+            }
+            for (const TextPart& p : parts) {
+                if (p.isExpression)
+                    texts << p.expression.text;
+                else if (!p.literal.isEmpty())
+                    texts << ExpressionReader::Quote(QString(p.literal).remove(u'\n'));
+            }
         }
         return texts;
     };

@@ -160,7 +160,7 @@ void TestCodeImporter::mapsConstructs_data() {
                "class P { static void Main() {\n Console.WriteLine(\"{0} + {1}\", a, b);\n "
                "Console.Write(a);\n"
                " Console.WriteLine($\"Summe {s}\");\n} }\n")
-        << Lines({"# main", "A Ausgabe a, \" + \", b", "A Ausgabe a", "A Ausgabe \"Summe \" + s"})
+        << Lines({"# main", "A Ausgabe a, \" + \", b", "A Ausgabe a", "A Ausgabe \"Summe \", s"})
         << QList<int>{3};
     QTest::newRow("javascript equality, for-in, declarations")
         << L::JavaScript
