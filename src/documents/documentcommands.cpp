@@ -25,12 +25,15 @@ ProgramFileItems::ProgramFileItems(QObject* owner)
                             QStringLiteral("Neues Struktogramm eröffnen"))),
       fileOpen_(MakeMenuItem(owner, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
                              QStringLiteral("Struktogramm laden"))),
+      importCode_(MakeMenuItem(owner, QStringLiteral("&Import aus Programmcode..."), {},
+                               QStringLiteral("Struktogramme aus einem Programm erzeugen"))),
       printSetup_(MakeMenuItem(owner, QStringLiteral("Drucker&installation..."))),
       exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {}
 
 void ProgramFileItems::AddHead(QMenu* menu) const {
     menu->addAction(fileNew_);
     menu->addAction(fileOpen_);
+    menu->addAction(importCode_);
 }
 
 void ProgramFileItems::AddTail(QMenu* menu) const {

@@ -25,6 +25,7 @@ public:
 
     QAction* FileNewItem() const { return fileNew_; }
     QAction* FileOpenItem() const { return fileOpen_; }
+    QAction* ImportCodeItem() const { return importCode_; }
     QAction* PrintSetupItem() const { return printSetup_; }
     QAction* Beenden() const { return exit_; }
 
@@ -38,6 +39,7 @@ public:
 private:
     QAction* fileNew_ = nullptr;
     QAction* fileOpen_ = nullptr;
+    QAction* importCode_ = nullptr;
     QAction* printSetup_ = nullptr;
     QAction* exit_ = nullptr;
 };

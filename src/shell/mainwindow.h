@@ -44,6 +44,8 @@ public:
     /// cancelled reading the file.
     TMDIChild* OpenDocument(const QString& fileName);
     void FileNewItemClick();
+    /// "&Import aus Programmcode...": one unsaved document per routine and the main code.
+    void ImportCodeClick();
     void FileOpenItemClick();
     void BeendenClick();
     void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});

@@ -285,6 +285,7 @@ private Q_SLOTS:
         QTest::newRow("no document") << false
                                      << QStringList{QStringLiteral("&Neu"),
                                                     QStringLiteral("&Öffnen..."),
+                                                    QStringLiteral("&Import aus Programmcode..."),
                                                     sep,
                                                     QStringLiteral("Drucker&installation..."),
                                                     sep,
@@ -292,6 +293,7 @@ private Q_SLOTS:
         QTest::newRow("a document") << true
                                     << QStringList{QStringLiteral("&Neu"),
                                                    QStringLiteral("&Öffnen..."),
+                                                   QStringLiteral("&Import aus Programmcode..."),
                                                    QStringLiteral("S&chließen"),
                                                    QStringLiteral("&Speichern"),
                                                    QStringLiteral("Speichern &unter..."),

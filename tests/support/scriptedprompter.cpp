@@ -29,6 +29,7 @@ public:
         return to_.Message(parent, icon, title, text, buttons);
     }
     QString OpenDiagramName(QWidget* parent) override { return to_.OpenDiagramName(parent); }
+    QString OpenSourceName(QWidget* parent) override { return to_.OpenSourceName(parent); }
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override { return to_.SaveDiagramAs(dialog); }
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override {
         return to_.SaveMetafileAs(parent, fileName);
@@ -109,6 +110,11 @@ QMessageBox::StandardButton ScriptedPrompter::Message(QWidget* parent, QMessageB
 QString ScriptedPrompter::OpenDiagramName(QWidget* parent) {
     asked << Ask(QStringLiteral("open"), parent);
     return openName;
+}
+
+QString ScriptedPrompter::OpenSourceName(QWidget* parent) {
+    asked << Ask(QStringLiteral("open source"), parent);
+    return openSourceName;
 }
 
 bool ScriptedPrompter::SaveDiagramAs(OT_SAVEDLG& dialog) {

@@ -56,6 +56,16 @@ QString QtPrompter::OpenDiagramName(QWidget* parent) {
     return dialog.selectedFiles().first();
 }
 
+QString QtPrompter::OpenSourceName(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Import aus Programmcode"));
+    dialog.setNameFilters({QStringLiteral("Programme (*.py *.java *.c *.cpp *.cc *.cxx *.cs *.js)"),
+                           QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 bool QtPrompter::SaveDiagramAs(OT_SAVEDLG& dialog) {
     return dialog.Execute();
 }
