@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "codeimport/codeimporter.h"
+#include "codeimport/diagramwidth.h"
 #include "core/diagramcodec.h"
 
 namespace kp {
@@ -92,6 +93,8 @@ QString WriteDiagram(const QString& fileName, const DiagramTree& tree) {
     document.tree = tree.Clone();
     // A window a user would open: placed in the document area, large enough to work in.
     document.record.window = {20, 20, 640, 480};
+    // The diagram as wide as its texts want (the height follows from the layout).
+    document.record.panel = {0, 0, SuggestedWidth(tree), 0};
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || !DiagramCodec::Write(file, document) || !file.commit())
         return QStringLiteral("Kann %1 nicht schreiben").arg(QDir::toNativeSeparators(fileName));

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include "codeimport/codeimporter.h"
+#include "codeimport/diagramwidth.h"
 #include "documents/documentwindow.h"
+#include "documents/hostpanel.h"
 #include "elements/diagramroot.h"
 #include "shell/mainwindow.h"
 
@@ -52,6 +54,7 @@ void TMainForm::ImportCodeClick() {
         TMDIChild* doc = OpenDocument(QString());
         if (!doc) continue;
         doc->Root()->FromTree(d.diagram);
+        doc->Panel()->SetInnerWidth(SuggestedWidth(d.diagram));
         // Named as the command line names the files, beside the source; not saved yet.
         doc->SetFileName(info.dir().filePath(d.name + QStringLiteral(".stg")));
         doc->SetModified(true);

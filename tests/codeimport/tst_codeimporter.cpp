@@ -2,6 +2,7 @@
 
 #include "codeimport/codeimporter.h"
 #include "codeimport/diagramoutline.h"
+#include "codeimport/diagramwidth.h"
 
 using namespace kp;
 
@@ -45,6 +46,7 @@ private Q_SLOTS:
     void textsFitTheFile();
     void deepNestingStaysText();
     void routinesAndMainCode();
+    void widthFitsTheTexts();
 };
 
 void TestCodeImporter::mapsConstructs_data() {
@@ -271,6 +273,22 @@ void TestCodeImporter::routinesAndMainCode() {
         ImportCode("def main():\n    print(1)\n\nif __name__ == \"__main__\":\n    main()\n",
                    L::Python, QStringLiteral("prog"));
     QCOMPARE(Outlines(py), Lines({"# prog", "U main()", "# main()", "A Ausgabe 1"}));
+}
+
+void TestCodeImporter::widthFitsTheTexts() {
+    auto width = [](const QByteArray& source) {
+        return SuggestedWidth(
+            ImportCode(source, L::Python, QStringLiteral("m")).diagrams.front().diagram);
+    };
+    QCOMPARE(width("x = 1\n"), int(SuggestedWidthLimits::Least));
+    QCOMPARE(width("x = " + QByteArray(400, '1') + "\n"), int(SuggestedWidthLimits::Most));
+    // A long line inside a loop: the text and the loop's bar beside it.
+    const int inLoop = width("while x:\n    y = " + QByteArray(60, '2') + "\n");
+    QVERIFY2(inLoop > 65 * 7 && inLoop < SuggestedWidthLimits::Most,
+             qPrintable(QString::number(inLoop)));
+    // Two columns of a branch share the width: each gets room for its text.
+    const int branched = width("if x:\n    y = " + QByteArray(40, '3') + "\nelse:\n    y = 0\n");
+    QVERIFY2(branched > 2 * 45 * 7, qPrintable(QString::number(branched)));
 }
 
 QTEST_GUILESS_MAIN(TestCodeImporter)
