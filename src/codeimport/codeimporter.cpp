@@ -207,8 +207,9 @@ void Importer::Run(const QString& wantedMainName) {
             if (s.Is("declaration") && s.Field("declarator").Is("function_declarator")) continue;
             if (s.Is("using_declaration") || s.Is("using_directive") || s.Is("global_statement"))
                 continue;
-            if (s.Is("expression_statement") || s.Is("local_declaration_statement"))
-                continue;  // C# top level: below
+            // C#'s top-level statements are its main code (below).
+            if (mTable.language == SourceLanguage::CSharp && mTable.statements.contains(s.Type()))
+                continue;
             mResult.warnings.push_back(
                 {s.Line(), 0,
                  QStringLiteral("»%1« außerhalb einer Routine wurde weggelassen")

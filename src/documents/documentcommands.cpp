@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "documents/codepaste.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
@@ -179,6 +180,9 @@ void DocumentCommands::BuildEditMenu() {
     insertElem_ =
         AddMenuItem(bearbeiten1_, QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
                     QStringLiteral("Elemente aus Internem-Clipboard einfügen"));
+    pasteCode_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("Code ein&fügen"), {},
+                    QStringLiteral("Programmcode aus der Zwischenablage als Elemente einfügen"));
     deleteElem_ = AddMenuItem(bearbeiten1_, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete),
                               QStringLiteral("Markierte Elemente löschen"));
     // The form's own shortcuts; the window gives these two their real ones below.
@@ -201,6 +205,7 @@ void DocumentCommands::BuildEditMenu() {
     connect(cutElem_, &QAction::triggered, d, [d] { d->CutElemClick(); });
     connect(copyElem_, &QAction::triggered, d, [d] { d->CopyElemClick(); });
     connect(insertElem_, &QAction::triggered, d, [d] { d->InsertElemClick(); });
+    connect(pasteCode_, &QAction::triggered, d, [d] { CodePaste::Run(*d); });
     connect(deleteElem_, &QAction::triggered, d, [d] { d->DeleteElemClick(); });
     connect(cutAdd_, &QAction::triggered, d, [d] { d->CutAddClick(); });
     connect(copyAdd_, &QAction::triggered, d, [d] { d->CopyAddClick(); });

@@ -89,6 +89,7 @@ public:
     QAction* CutElem() const { return cutElem_; }
     QAction* CopyElem() const { return copyElem_; }
     QAction* InsertElem() const { return insertElem_; }
+    QAction* PasteCodeItem() const { return pasteCode_; }
     QAction* DeleteElem() const { return deleteElem_; }
     QAction* CutAdd() const { return cutAdd_; }
     QAction* CopyAdd() const { return copyAdd_; }
@@ -151,6 +152,7 @@ private:
     QAction* cutElem_ = nullptr;
     QAction* copyElem_ = nullptr;
     QAction* insertElem_ = nullptr;
+    QAction* pasteCode_ = nullptr;
     QAction* deleteElem_ = nullptr;
     QAction* cutAdd_ = nullptr;
     QAction* copyAdd_ = nullptr;

@@ -52,6 +52,14 @@ public:
         (void)parent;
         return QString();
     }
+    /// "Code einfügen": the language of the code, one of `names`; true with `index` set when
+    /// the user chose one (and false from a prompter that cannot ask).
+    virtual bool ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) {
+        (void)parent;
+        (void)names;
+        (void)index;
+        return false;
+    }
     /// The save dialog of "Speichern &unter...", preset by `dialog`; true when the user
     /// confirmed a name, which `dialog` then holds with the filter picked.
     virtual bool SaveDiagramAs(OT_SAVEDLG& dialog) = 0;
@@ -102,6 +110,7 @@ public:
                                         QMessageBox::StandardButtons buttons) override;
     QString OpenDiagramName(QWidget* parent) override;
     QString OpenSourceName(QWidget* parent) override;
+    bool ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) override;
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
