@@ -4,10 +4,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeData>
 #include <QTextStream>
 
 #include "app/codeexport.h"
+#include "app/runmode.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
@@ -43,7 +45,7 @@ public:
             if (buttons & b) return b;
         return QMessageBox::NoButton;
     }
-    bool Print(QPrinter&, QWidget*, bool&) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&, int) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,
                       const std::function<void(QPrinter&, bool)>&) override {}
     bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
@@ -193,32 +195,39 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
 
 QString Converter::HelpText() {
     return QStringLiteral(
-        "Aufruf: kastenplaner [DATEI.stg ...]\n"
-        "        kastenplaner --export AUSGABE.pdf|svg|png|wmf [OPTIONEN] DATEI.stg\n"
-        "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
-        "DATEI.stg ...\n"
-        "\n"
-        "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
-        "\n"
-        "Mit --export oder --export-dir wandelt er Struktogramme ohne Fenster in Bilder um\n"
-        "(ohne Bildschirm: die Qt-Plattform \"offscreen\" wird gewählt, wenn keine gesetzt "
-        "ist).\n"
-        "Er schreibt nichts, wenn alles gelingt; für jede Datei, die misslingt, meldet er\n"
-        "den Fehler auf der Fehlerausgabe, macht mit den übrigen weiter und endet mit\n"
-        "Exit-Code 1 (2 bei falschen Optionen).\n"
-        "\n"
-        "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
-        "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in ORDNER\n"
-        "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
-        "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
-        "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
-        "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
-        "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
-        "  --help                zeigt diese Hilfe\n"
-        "\n"
-        "Beispiele:\n"
-        "  kastenplaner --export sortieren.pdf sortieren.stg\n"
-        "  kastenplaner --export-dir bilder --format svg *.stg\n") +
+               "Aufruf: kastenplaner [DATEI.stg ...]\n"
+               "        kastenplaner --export AUSGABE.pdf|svg|png|wmf [OPTIONEN] DATEI.stg\n"
+               "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
+               "DATEI.stg ...\n"
+               "        kastenplaner --run HAUPT.stg [UNTERPROGRAMM.stg ...] [--max-steps N]\n"
+               "\n"
+               "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
+               "\n"
+               "Mit --export oder --export-dir wandelt er Struktogramme ohne Fenster in Bilder um\n"
+               "(ohne Bildschirm: die Qt-Plattform \"offscreen\" wird gewählt, wenn keine gesetzt "
+               "ist).\n"
+               "Er schreibt nichts, wenn alles gelingt; für jede Datei, die misslingt, meldet er\n"
+               "den Fehler auf der Fehlerausgabe, macht mit den übrigen weiter und endet mit\n"
+               "Exit-Code 1 (2 bei falschen Optionen).\n"
+               "\n"
+               "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
+               "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in "
+               "ORDNER\n"
+               "                        (von Struktogrammen gleichen Namens nur das erste)\n"
+               "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
+               "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
+               "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
+               "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
+               "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
+               "  --help                zeigt diese Hilfe\n"
+               "\n") +
+           RunMode::HelpText() +
+           QStringLiteral(
+               "\n"
+               "Beispiele:\n"
+               "  kastenplaner --export sortieren.pdf sortieren.stg\n"
+               "  kastenplaner --export-dir bilder --format svg *.stg\n"
+               "  kastenplaner --run summe.stg < zahlen.txt\n") +
            CodeExport::HelpText();
 }
 
@@ -231,6 +240,14 @@ QString Converter::OutputFor(const Request& request, const QString& input) {
 
 QString Converter::Convert(const QString& input, const QString& output,
                            const ExportChoice& choice) {
+    return WithDocument(input, [&](TMDIChild& document) {
+        return OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
+                                              QDateTime::currentDateTime());
+    });
+}
+
+QString Converter::WithDocument(const QString& input,
+                                const std::function<QString(TMDIChild&)>& use) {
     // The file is read as opening it does, by a document window that is never shown; what
     // it would tell the user becomes the file's message.
     QStringList said;
@@ -239,9 +256,7 @@ QString Converter::Convert(const QString& input, const QString& output,
         ConverterOwner owner;
         {
             TMDIChild document(&owner, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
-            if (owner.prompter.said.isEmpty())
-                error = OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
-                                                       QDateTime::currentDateTime());
+            if (owner.prompter.said.isEmpty()) error = use(document);
             document.SetModified(false);
             // What the document posted is handled while it is there.
             FlushPostQueue();
@@ -259,9 +274,21 @@ int Converter::Run(const Request& request, QTextStream& errors) {
     int code = Success;
     // The folder is made when it is not there; if that fails, each file says so.
     if (!request.directory.isEmpty()) QDir().mkpath(request.directory);
+    // Two inputs of the same base name would write one picture: the second is refused.
+    QHash<QString, QString> written;
     for (const QString& input : request.inputs) {
-        const QString message = Convert(input, OutputFor(request, input), request.choice);
-        if (message.isEmpty()) continue;
+        const QString output = OutputFor(request, input);
+        const QString key = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
+        QString message;
+        if (written.contains(key))
+            message = QStringLiteral("Nicht umgewandelt: %1 ist schon das Bild von %2.")
+                          .arg(output, written.value(key));
+        else
+            message = Convert(input, output, request.choice);
+        if (message.isEmpty()) {
+            written.insert(key, input);
+            continue;
+        }
         errors << input << QStringLiteral(": ") << message << Qt::endl;
         code = FileFailed;
     }

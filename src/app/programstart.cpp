@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
 #include <QTextStream>
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "app/runmode.h"
+#include "app/sessionend.h"
 #include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
@@ -17,6 +20,7 @@
 #include "elements/classregistry.h"
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
+#include "shell/recoverykeeper.h"
 #include "shell/toolbox.h"
 
 namespace kp {
@@ -61,7 +65,7 @@ void SetUpApplication() {
 int RunProgram(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (Converter::Wanted(arguments)) {
+    if (RunMode::Wanted(arguments) || Converter::Wanted(arguments)) {
         // The converter needs no display: without a platform named, it takes the one that has
         // none.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -77,6 +81,7 @@ int RunProgram(int argc, char* argv[]) {
         TSTGRCLIPBOARD clipboard;
         QTextStream out(stdout);
         QTextStream errors(stderr);
+        if (RunMode::Wanted(arguments)) return RunMode::Main(QApplication::arguments().mid(1));
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
     QApplication app(argc, argv);
@@ -95,6 +100,18 @@ int RunProgram(int argc, char* argv[]) {
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();
+    // Changes that a former run could not save are offered back; this run's are kept safe.
+    RecoveryKeeper recovery(mainWindow, RecoveryKeeper::FolderIn(TMainForm::SettingsDirectory));
+    recovery.OfferRestore();
+    SessionEnd sessionEnd(mainWindow, recovery);
+    sessionEnd.CatchSignals();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionEnd,
+                     [&sessionEnd](QSessionManager& manager) {
+                         const bool mayAsk = manager.allowsInteraction();
+                         const bool mayEnd = sessionEnd.CommitData(mayAsk);
+                         if (mayAsk) manager.release();
+                         if (!mayEnd) manager.cancel();
+                     });
     OpenCommandLineFiles(QApplication::arguments().mid(1),
                          [&mainWindow](const QString& name) { mainWindow.OpenDocument(name); });
     return app.exec();

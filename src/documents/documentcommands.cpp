@@ -11,8 +11,10 @@
 #include <QUndoStack>
 
 #include "documents/codepaste.h"
+#include "documents/diagramview.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/diagramkeyboard.h"
 #include "documents/widgets/glyphs.h"
 #include "documents/widgets/menuaction.h"
 
@@ -193,11 +195,22 @@ void DocumentCommands::BuildEditMenu() {
         bearbeiten1_, QStringLiteral("Copy && Add"), QKeySequence(Qt::ALT | Qt::Key_C),
         QStringLiteral("Markierte Elemente kopieren und in internem Clipboard anfügen"));
     bearbeiten1_->addSeparator();
+    moveUp_ = AddMenuItem(bearbeiten1_, QStringLiteral("Nach &oben verschieben"),
+                          QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up),
+                          QStringLiteral("Markiertes Element im Block nach oben verschieben"));
+    moveDown_ = AddMenuItem(bearbeiten1_, QStringLiteral("Nach &unten verschieben"),
+                            QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down),
+                            QStringLiteral("Markiertes Element im Block nach unten verschieben"));
+    bearbeiten1_->addSeparator();
     neuZeichnen_ =
         AddMenuItem(bearbeiten1_, QStringLiteral("Neu &Zeichnen"), QKeySequence(Qt::Key_F5));
     minSize_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Minimale Grösse"),
                            QKeySequence(Qt::ALT | Qt::Key_F5),
                            QStringLiteral("Struktogramm auf minimale Grösse bringen"));
+    bearbeiten1_->addSeparator();
+    findReplace_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Suchen und Ersetzen..."),
+                               QKeySequence(Qt::CTRL | Qt::Key_F),
+                               QStringLiteral("Texte der Struktogramme suchen und ersetzen"));
     SetItemShortcut(cutAdd_, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_X));
     SetItemShortcut(copyAdd_, QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::Key_C));
 
@@ -211,6 +224,17 @@ void DocumentCommands::BuildEditMenu() {
     connect(copyAdd_, &QAction::triggered, d, [d] { d->CopyAddClick(); });
     connect(neuZeichnen_, &QAction::triggered, d, [d] { d->NeuZeichnenClick(); });
     connect(minSize_, &QAction::triggered, d, [d] { d->MinSizeClick(); });
+    connect(moveUp_, &QAction::triggered, d,
+            [d] { DiagramKeyboard::MoveSelected(d->Root(), -1, d->View()); });
+    connect(moveDown_, &QAction::triggered, d,
+            [d] { DiagramKeyboard::MoveSelected(d->Root(), 1, d->View()); });
+    connect(bearbeiten1_, &QMenu::aboutToShow, this, &DocumentCommands::EnableMoveItems);
+    EnableMoveItems();
+}
+
+void DocumentCommands::EnableMoveItems() {
+    moveUp_->setEnabled(DiagramKeyboard::CanMoveSelected(document_.Root(), -1));
+    moveDown_->setEnabled(DiagramKeyboard::CanMoveSelected(document_.Root(), 1));
 }
 
 void DocumentCommands::BuildOptionsMenu() {
@@ -277,6 +301,7 @@ void DocumentCommands::EnableEditCommands(bool cutAndCopy, bool remove, bool pas
     deleteElem_->setEnabled(remove);
     insertElem_->setEnabled(paste);
     pasteBtn_->setEnabled(paste);
+    EnableMoveItems();
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -38,6 +38,10 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
@@ -189,6 +193,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     // that size, and PlaceInArea makes it exact once the frame is shown.
     frame->resize(QSize(200, 200) + FrameChrome(frame));
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
+    WatchFileOnDisk();
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
     if (fileName.isEmpty())
@@ -204,8 +209,10 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
         // The flag and the caption only: the selection is no part of the history,
         // and a step recorded after a keyboard edit keeps that edit's selection.
+        const bool changed = modified_ == clean;
         modified_ = !clean;
         UpdateCaption();
+        if (changed) Q_EMIT ModifiedChanged(modified_);
     });
 }
 
@@ -261,12 +268,15 @@ void TMDIChild::SetModified(bool value) {
     else
         history_->MarkSaved();
     ShowModified(value);
+    if (value) Q_EMIT Edited();
 }
 
 void TMDIChild::ShowModified(bool value) {
+    const bool changed = modified_ != value;
     modified_ = value;
     if (root_) root_->DeselectAll();
     UpdateCaption();
+    if (changed) Q_EMIT ModifiedChanged(value);
 }
 
 // --- the history's view of the document --------------------------------------------------
@@ -613,6 +623,10 @@ void TMDIChild::WndProc(Message& m) {
                 case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();
                     break;
+                case NotifyDoc::TooDeep:
+                    Ask().Message(this, QMessageBox::Warning, QStringLiteral("Warnung"),
+                                  NestingLimit::TooDeepText(), QMessageBox::Ok);
+                    break;
                 case NotifyDoc::RelayToMain:
                     Post(OwnerReceiver(), SGM_NOTIFYMAIN, quint16(m.Int() & 0xFFFF), 0);
                     break;
@@ -647,6 +661,7 @@ void TMDIChild::WndProc(Message& m) {
 }
 
 void TMDIChild::Activated() {
+    OfferReloadSoon();
     if (!toolbarHost_) return;
     QWidget* bar = commands_->SymbolLeiste();
     if (QLayout* l = toolbarHost_->layout())

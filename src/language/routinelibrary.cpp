@@ -42,4 +42,56 @@ const RoutineLibrary::Routine* RoutineLibrary::Find(const QString& name, const Q
     return nullptr;
 }
 
+namespace {
+
+void CallsIn(const Expr& e, QStringList& names) {
+    if (e.kind == ExprKind::Call && e.builtin == Builtin::None && !names.contains(e.text))
+        names << e.text;
+    for (const ExprPtr& o : e.operands) CallsIn(*o, names);
+}
+
+void CallsIn(const ElementSyntax& s, QStringList& names) {
+    auto in = [&](const ExprPtr& e) {
+        if (e) CallsIn(*e, names);
+    };
+    for (const Statement& st : s.statements) {
+        in(st.target);
+        in(st.value);
+        for (const ExprPtr& v : st.values) in(v);
+    }
+    in(s.loop.condition);
+    in(s.loop.from);
+    in(s.loop.to);
+    in(s.loop.collection);
+    in(s.repeat.condition);
+    in(s.condition);
+}
+
+void CallsIn(const NodeList& list, SyntaxCache& syntax, QStringList& names) {
+    for (const auto& node : list) {
+        CallsIn(*syntax.Of(*node), names);
+        for (const NodeList* block : node->Blocks()) CallsIn(*block, syntax, names);
+        for (const auto& branch : node->branches) CallsIn(branch->body, syntax, names);
+    }
+}
+
+}  // namespace
+
+QStringList RoutineLibrary::CalledNames(const DiagramTree& tree) {
+    QStringList names;
+    CallsIn(tree.block, syntax_, names);
+    return names;
+}
+
+void RoutineLibrary::LoadCalled() {
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        const Routine* r = routines_[i].get();
+        const QString file = r->fileName;
+        for (const QString& name : CalledNames(*r->tree)) {
+            QString error;
+            Find(name, file, error);
+        }
+    }
+}
+
 }  // namespace kp::lang

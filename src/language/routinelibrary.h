@@ -42,6 +42,14 @@ public:
     /// (German) when there is none.
     const Routine* Find(const QString& name, const QString& callerFile, QString& error);
 
+    /// Finds, and so loads, every routine the diagrams added call, and those they call, so
+    /// that a run finds them without reading a file (the window reads files on its own
+    /// thread only). Calls that find nothing are left for the run to report.
+    void LoadCalled();
+
+    /// The names of the routines a diagram calls, in the order of the diagram, each once.
+    QStringList CalledNames(const DiagramTree& tree);
+
     SyntaxCache& Syntax() { return syntax_; }
 
 private:

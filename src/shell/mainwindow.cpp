@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -18,8 +20,10 @@
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
+#include "fileformat/filestamp.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
+#include "shell/findreplacedialog.h"
 #include "shell/helpwindow.h"
 #include "shell/insertmode.h"
 #include "shell/recentfiles.h"
@@ -262,6 +266,11 @@ void TMainForm::BuildHelpMenu() {
 // --- documents ------------------------------------------------------------------------------
 
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
+    // A file that a window shows already is not opened twice: that window comes to the front.
+    if (TMDIChild* showing = DocumentShowing(fileName)) {
+        area_->setActiveSubWindow(showing->Frame());
+        return showing;
+    }
     auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
                               DefaultColors, DefaultFont, DefaultColors.Text);
     if (doc->LoadCancelled()) {
@@ -274,6 +283,9 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     connect(
         doc->Frame(), &QObject::destroyed, this, [this] { UpdateMenuItems(); },
         Qt::QueuedConnection);
+    connect(doc->Commands().FindReplaceItem(), &QAction::triggered, this,
+            [this] { FindReplaceClick(); });
+    connect(&doc->Zoom(), &ViewZoom::Changed, this, [this] { EnableZoomItems(); });
     area_->AddDocument(doc);
     doc->PlaceInArea();
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
@@ -281,6 +293,21 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     UpdateMenuItems();
     Q_EMIT DocumentOpened(doc);
     return doc;
+}
+
+TMDIChild* TMainForm::DocumentShowing(const QString& fileName) const {
+    if (fileName.isEmpty()) return nullptr;
+    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const FileStamp file = FileStamp::Of(fileName);
+    for (TMDIChild* doc : Documents()) {
+        if (doc->FileName().isEmpty() || doc->IsClosing()) continue;
+        if (QDir::cleanPath(QFileInfo(doc->FileName()).absoluteFilePath()) == path) return doc;
+        // Another name of the same file: a link, or a second name of it.
+        const FileStamp other = FileStamp::Of(doc->FileName());
+        if (file.exists && other.exists && file.device == other.device && file.inode == other.inode)
+            return doc;
+    }
+    return nullptr;
 }
 
 void TMainForm::SetPrompter(std::unique_ptr<Prompter> prompter) {
@@ -342,11 +369,20 @@ void TMainForm::UpdateMenuItems() {
     for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem,
                        ZoomInItem, ZoomOutItem, ZoomResetItem})
         a->setEnabled(any);
+    EnableZoomItems();
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);
     if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
+}
+
+void TMainForm::EnableZoomItems() {
+    // At its limits the zoom goes no further that way.
+    if (TMDIChild* active = ActiveDocument()) {
+        ZoomInItem->setEnabled(active->Zoom().Percent() < ViewZoom::kMaxPercent);
+        ZoomOutItem->setEnabled(active->Zoom().Percent() > ViewZoom::kMinPercent);
+    }
 }
 
 void TMainForm::FinishMenuUpdate() {
@@ -513,6 +549,15 @@ void TMainForm::HelpSuchenClick() {
 void TMainForm::HelpTopic(int context) {
     if (!help_) help_ = new HelpWindow(this);
     help_->ShowTopic(context);
+}
+
+void TMainForm::FindReplaceClick() {
+    if (!findReplace_) findReplace_ = new FindReplaceDialog(*this);
+    findReplace_->Open();
+}
+
+FindReplaceDialog* TMainForm::FindReplace() const {
+    return findReplace_;
 }
 
 // --- messages -------------------------------------------------------------------------------

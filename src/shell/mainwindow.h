@@ -21,6 +21,7 @@ class QToolButton;
 namespace kp {
 
 class DocumentArea;
+class FindReplaceDialog;
 class ProgramFileItems;
 class TAboutBox;
 class THistoryList;
@@ -43,6 +44,8 @@ public:
     /// Creates a document window for the file (empty: a new diagram); none when the user
     /// cancelled reading the file.
     TMDIChild* OpenDocument(const QString& fileName);
+    /// The window that shows the file `fileName` (under this or another of its names); none.
+    TMDIChild* DocumentShowing(const QString& fileName) const;
     void FileNewItemClick();
     /// "&Import aus Programmcode...": one unsaved document per routine and the main code.
     void ImportCodeClick();
@@ -59,6 +62,9 @@ public:
 
     // --- menus and hints ---
     void UpdateMenuItems();
+    /// "Ver&größern" and "Ver&kleinern" are enabled while the active document's zoom can go
+    /// that way.
+    void EnableZoomItems();
     bool MenuUpdating = false;
     /// The menus the menu bar shows now, left to right.
     QList<QMenu*> MenuBarMenus() const;
@@ -122,6 +128,10 @@ public:
     void HelpInhaltClick();
     void HelpSuchenClick();
     void HelpTopic(int context);
+    /// "&Suchen und Ersetzen..." of every document's "&Bearbeiten": shows the dialog (made at
+    /// the first use, kept while this window lives).
+    void FindReplaceClick();
+    FindReplaceDialog* FindReplace() const;
     HelpWindow* Help() const { return help_; }
 
     // --- the speed bar and the status bar ---
@@ -218,6 +228,7 @@ private:
     std::unique_ptr<ProgramFileItems> fileItems_;
     DocumentArea* area_ = nullptr;
     QPointer<HelpWindow> help_;
+    QPointer<FindReplaceDialog> findReplace_;
     QList<QAction*> windowListItems_;
     int clipboardKind_ = 0;
     /// The tool box's place as the settings keep it; a coordinate they lack follows the

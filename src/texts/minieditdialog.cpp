@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QTextBlock>
+#include <algorithm>
 
 #include "core/codepage1252.h"
 
@@ -53,6 +54,8 @@ QString MiniEditField::AsciiFormOf(char32_t ucs4) {
             return QStringLiteral(">=");
         case 0x2260:  // not equal to
             return QStringLiteral("<>");
+        case 0x2212:  // minus sign
+            return QStringLiteral("-");
         default:
             return QString();
     }
@@ -78,6 +81,14 @@ void MiniEditField::SetBytes(const QByteArray& bytes) {
         }
     }
     setPlainText(shown);
+}
+
+int MiniEditField::FieldPosition(QByteArrayView bytes, qsizetype offset) {
+    offset = std::clamp<qsizetype>(offset, 0, bytes.size());
+    int position = 0;
+    for (qsizetype i = 0; i < offset; ++i, ++position)
+        if (bytes[i] == '\r' && i + 1 < offset && bytes[i + 1] == '\n') ++i;
+    return position;
 }
 
 QByteArray MiniEditField::Bytes() const {
@@ -110,7 +121,8 @@ int MiniEditField::Room() const {
     return kMaxBytes - (used - replaced);
 }
 
-QString MiniEditField::Admissible(const QString& text, QString* hint) const {
+QString MiniEditField::Admissible(const QString& text, QString* hint, QString* refusedSoFar,
+                                  bool* fullSoFar) const {
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(u'\r', u'\n');
@@ -144,38 +156,48 @@ QString MiniEditField::Admissible(const QString& text, QString* hint) const {
         room -= cost;
         out += piece;
     }
-    if (hint) {
-        QStringList parts;
-        if (!refused.isEmpty())
-            parts << Quoted(refused) + (refused.toUcs4().size() > 1
-                                            ? QStringLiteral(" können nicht gespeichert werden")
-                                            : QStringLiteral(" kann nicht gespeichert werden"));
-        if (full) parts << QStringLiteral("Text voll: höchstens %1 Bytes").arg(kMaxBytes);
-        *hint = parts.join(QStringLiteral("; "));
+    if (hint) *hint = HintText(refused, full);
+    if (refusedSoFar) {
+        for (qsizetype i = 0; i < refused.size(); ++i) {
+            // Whole characters: a pair of surrogates stays together.
+            const qsizetype n = refused.at(i).isHighSurrogate() && i + 1 < refused.size() ? 2 : 1;
+            const QString piece = refused.mid(i, n);
+            if (!refusedSoFar->contains(piece)) *refusedSoFar += piece;
+            i += n - 1;
+        }
     }
+    if (fullSoFar && full) *fullSoFar = true;
     return out;
 }
 
+QString MiniEditField::HintText(const QString& refused, bool full) {
+    QStringList parts;
+    if (!refused.isEmpty())
+        parts << Quoted(refused) + (refused.toUcs4().size() > 1
+                                        ? QStringLiteral(" können nicht gespeichert werden")
+                                        : QStringLiteral(" kann nicht gespeichert werden"));
+    if (full) parts << QStringLiteral("Text voll: höchstens %1 Bytes").arg(kMaxBytes);
+    return parts.join(QStringLiteral("; "));
+}
+
 void MiniEditField::InsertAdmissible(const QString& text) {
-    QString hint;
-    const QString taken = Admissible(text, &hint);
+    const QString taken = Admissible(text, nullptr, &refused_, &full_);
     if (!taken.isEmpty()) {
         QTextCursor c = textCursor();
         c.insertText(taken);
         setTextCursor(c);
     }
-    if (!hint.isEmpty()) SetHint(hint);
+    ShowHint();
 }
 
-void MiniEditField::SetHint(const QString& hint) {
+void MiniEditField::ShowHint() {
+    const QString hint = HintText(refused_, full_);
     if (hint == hint_) return;
     hint_ = hint;
     Q_EMIT HintChanged(hint_);
 }
 
 void MiniEditField::keyPressEvent(QKeyEvent* e) {
-    // A hint tells of the last input only.
-    SetHint(QString());
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (e->modifiers() & Qt::ControlModifier) {
             InsertAdmissible(QStringLiteral("\n"));
@@ -198,25 +220,22 @@ void MiniEditField::keyPressEvent(QKeyEvent* e) {
 }
 
 void MiniEditField::insertFromMimeData(const QMimeData* source) {
-    SetHint(QString());
     if (!source || !source->hasText()) return;
     InsertAdmissible(source->text());
 }
 
 void MiniEditField::inputMethodEvent(QInputMethodEvent* e) {
     const QString commit = e->commitString();
-    if (!commit.isEmpty()) SetHint(QString());
     if (commit.isEmpty()) {
         QPlainTextEdit::inputMethodEvent(e);
         return;
     }
-    QString hint;
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(Admissible(commit, &hint), e->replacementStart(),
+    filtered.setCommitString(Admissible(commit, nullptr, &refused_, &full_), e->replacementStart(),
                              e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&filtered);
     e->setAccepted(filtered.isAccepted());
-    if (!hint.isEmpty()) SetHint(hint);
+    ShowHint();
 }
 
 // --- TMiniEditDlg ---
@@ -359,7 +378,7 @@ void TMiniEditDlg::showEvent(QShowEvent* e) {
 }
 
 bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, bool typed,
-                    std::optional<QPoint> placeAt) {
+                    std::optional<QPoint> placeAt, std::optional<TextMatch> part) {
     TMiniEditDlg dlg;
     if (font) {
         // Every property is the element's: none may come from the dialog's bold form font.
@@ -378,6 +397,12 @@ bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, b
         c.setPosition(std::min(2, c.document()->characterCount() - 1));
         dlg.Textfeld->setTextCursor(c);
         dlg.Textfeld->document()->setModified(true);
+    } else if (part) {
+        QTextCursor c = dlg.Textfeld->textCursor();
+        c.setPosition(MiniEditField::FieldPosition(text, part->start));
+        c.setPosition(MiniEditField::FieldPosition(text, part->start + part->length),
+                      QTextCursor::KeepAnchor);
+        dlg.Textfeld->setTextCursor(c);
     } else {
         dlg.SelectAll();
     }

@@ -68,6 +68,7 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     const qsizetype zero = t.indexOf('\0');
     if (zero >= 0) t.truncate(zero);
     Content = t;
+    editorPart_.reset();
     ContentOrMeasureChanged();
     AdjustHeight();
     if (ControlItem* o = Owner()) o->Invalidate();
@@ -98,6 +99,7 @@ void OT_TEXTWIND::ContentOrMeasureChanged() {
     CachedWidth = -1;
     lines_.reset();
     MinWidthChanged();
+    if (ControlItem* o = Owner()) o->ChildMeasureChanged();
 }
 
 bool OT_TEXTWIND::MeasuresAdditively() const {
@@ -138,9 +140,8 @@ int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
         const qint64 limit = qint64(lines->before[start]) + usable;
         const int* first = lines->before.data() + start + 1;
         const int* last = lines->before.data() + stop + 1;
-        const int* beyond = std::upper_bound(first, last, limit, [](qint64 v, int w) {
-            return v < qint64(w);
-        });
+        const int* beyond =
+            std::upper_bound(first, last, limit, [](qint64 v, int w) { return v < qint64(w); });
         if (beyond == last) return int(stop - start);
         pos = beyond - lines->before.data() - 1;  // the character at pos does not fit
     } else {
@@ -350,7 +351,12 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
     // The editor runs its own event loop; queued messages may free this window meanwhile.
     const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    const bool changed = EditTextDialog(&font, fontColor, edited, typed, placeAt);
+    std::optional<TextMatch> part;
+    if (!typed && text == Content && editorPart_ &&
+        editorPart_->start + editorPart_->length <= Content.size())
+        part = editorPart_;
+    editorPart_.reset();
+    const bool changed = EditTextDialog(&font, fontColor, edited, typed, placeAt, part);
     if (!self) return;
     if (changed) {
         Content = edited.left(kMaxTextBytes);

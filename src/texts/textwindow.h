@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "core/textmatcher.h"
 #include "platform/controlitem.h"
 
 namespace kp {
@@ -69,6 +70,11 @@ public:
     /// content and notifies the element with SGM_NOTIFYDOC(1). `placeAt` (screen coordinates)
     /// stands in for the pointer in placing the editor.
     void EditText(const QByteArray& text, bool typed, std::optional<QPoint> placeAt = std::nullopt);
+    /// The part of the text (bytes) that the next edit not started by typing shows selected, in
+    /// place of the whole text; none: the whole text. A change of the text forgets it, and so
+    /// does the edit that showed it.
+    void ShowPartInEditor(std::optional<TextMatch> part) { editorPart_ = part; }
+    std::optional<TextMatch> PartInEditor() const { return editorPart_; }
     /// Opens the mini editor on the present text, placed over this window as the first view of
     /// its scene shows it (an edit started from the keyboard, with the pointer anywhere).
     void EditAtWindow();
@@ -132,6 +138,7 @@ private:
     mutable std::unique_ptr<const LineTable> lines_;
     bool minWidthStale_ = false;
     std::optional<ColorValue> canvasFontColor_;
+    std::optional<TextMatch> editorPart_;
     mutable std::shared_ptr<const TextMeasure> fontMeasure_;
 };
 

@@ -4,8 +4,8 @@
 #include "elements/block.h"
 #include "platform/postqueue.h"
 #include "support/recordingsurface.h"
-#include "support/wholetextmeasure.h"
 #include "support/testsupport.h"
+#include "support/wholetextmeasure.h"
 #include "texts/editordriver.h"
 #include "texts/textmeasure.h"
 #include "texts/textwindow.h"
@@ -55,7 +55,7 @@ public:
         TextWindow->SetText(QByteArrayLiteral("Anweisung"));
     }
     QByteArray ClassName() const override { return QByteArrayLiteral("TESTELEM"); }
-    int MinHeight(int width) override { return TextWindow->HeightForWidth(width); }
+    int ComputeMinHeight(int width) override { return TextWindow->HeightForWidth(width); }
 };
 
 /// A diagram holding one text element, shown in a view, with the document window recorded.
@@ -96,6 +96,8 @@ private Q_SLOTS:
     void pointerEventsGoToElement();
     void editByDoubleClick();
     void editByCtrlE();
+    void editShowsTheMarkedPart_data();
+    void editShowsTheMarkedPart();
     void editByTypedCharacter_data();
     void editByTypedCharacter();
     void otherCharactersStartNothing_data();
@@ -389,6 +391,59 @@ void TestTextWindow::editByCtrlE() {
     QCOMPARE(fx.text->GetText(), QByteArray("Anweisung 2"));
     FlushPostQueue();
     QCOMPARE(fx.document.NotifyCount(1), 1);
+}
+
+void TestTextWindow::editShowsTheMarkedPart_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("then");  // "": Ctrl+E at once; "set": a new text first
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("at");
+    QTest::newRow("one line") << QByteArray("Anweisung") << 2 << 3 << ""
+                              << "wei" << 2;
+    QTest::newRow("behind a line break") << QByteArray("eins\r\nzwei") << 6 << 4 << ""
+                                         << "zwei" << 5;
+    QTest::newRow("behind two line breaks") << QByteArray("a\r\nb\r\nc") << 6 << 1 << ""
+                                            << "c" << 4;
+    QTest::newRow("a lone CR is one character") << QByteArray("a\rb\r\nc") << 5 << 1 << ""
+                                                << "c" << 4;
+    QTest::newRow("a new text forgets it") << QByteArray("Anweisung") << 2 << 3 << "set"
+                                           << "Anweisung" << 0;
+    QTest::newRow("beyond the text: the whole text") << QByteArray("Anweisung") << 7 << 5 << ""
+                                                     << "Anweisung" << 0;
+}
+
+void TestTextWindow::editShowsTheMarkedPart() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    QFETCH(QString, then);
+    QFETCH(QString, selected);
+    QFETCH(int, at);
+    ElementFixture fx;
+    fx.text->SetText(text);
+    fx.text->ShowPartInEditor(TextMatch{start, length});
+    if (then == QLatin1String("set")) fx.text->SetText(text);
+    QString shown;
+    int shownAt = -1;
+    auto look = [&](TMiniEditDlg* dlg) {
+        const QTextCursor c = dlg->Textfeld->textCursor();
+        shown = c.selectedText();
+        shownAt = c.selectionStart();
+        dlg->reject();
+    };
+    EditorDriver driver(look);
+    fx.text->OfferCharacter(OT_TEXTWIND::kEditCommand, fx.Inside(), false);
+    QVERIFY(driver.Opened());
+    QCOMPARE(shown, selected);
+    QCOMPARE(shownAt, at);
+    // Shown once: the next edit selects the whole text.
+    EditorDriver again(look);
+    fx.text->OfferCharacter(OT_TEXTWIND::kEditCommand, fx.Inside(), false);
+    QVERIFY(again.Opened());
+    QCOMPARE(shownAt, 0);
+    QCOMPARE(shown.size(), text.size() - text.count("\r\n"));
 }
 
 void TestTextWindow::editByTypedCharacter_data() {
