@@ -6,8 +6,8 @@
 
 #include "app/codeexport.h"
 #include "app/converter.h"
+#include "app/runmode.h"
 #include "core/diagramcodec.h"
-#include "language/interpreter.h"
 
 using namespace kp;
 
@@ -29,32 +29,21 @@ std::shared_ptr<const DiagramTree> ReadDiagram(const QString& path, QString& err
     return std::make_shared<const DiagramTree>(document.tree.Clone());
 }
 
-class Host final : public lang::RunHost {
-public:
-    explicit Host(QStringList lines) : mLines(std::move(lines)) {}
-    std::optional<QString> ReadLine(const QString&) override {
-        if (mLines.isEmpty()) return std::nullopt;
-        return mLines.takeFirst();
-    }
-    void Write(const QString& text) override { output += text; }
-    QString output;
-
-private:
-    QStringList mLines;
-};
-
-/// Runs a written main diagram; the routines it calls are found as files beside it.
+/// Runs a written main diagram as `kastenplaner --run` does; the routines it calls are found
+/// as files beside it.
 QString RunFile(const QString& path, const QString& input) {
-    lang::RoutineLibrary library(ReadDiagram);
-    QString error;
-    const auto tree = ReadDiagram(path, error);
-    if (!tree) return error;
-    const auto& main = library.Add(tree, path);
-    Host host(input.split(u'\n'));
-    lang::Interpreter interpreter(library, host);
-    lang::RunOutcome outcome;
-    lang::Interpreter::RunWithDeepStack([&] { outcome = interpreter.Run(main); });
-    return outcome.Ended() ? host.output : host.output + outcome.Report();
+    RunMode::Request request;
+    request.files = QStringList{path};
+    QString in = input + u'\n';
+    QString out;
+    QString errors;
+    QTextStream inStream(&in);
+    QTextStream outStream(&out);
+    QTextStream errorStream(&errors);
+    const int code = RunMode::Run(request, inStream, outStream, errorStream, ReadDiagram);
+    outStream.flush();
+    errorStream.flush();
+    return code == RunMode::Success ? out : out + errors;
 }
 
 struct Ran {
