@@ -885,7 +885,7 @@ void StatementReader::PythonFor(const SyntaxNode& statement, NodeList& out, int 
     const SyntaxNode left = statement.Field("left");
     const SyntaxNode right = statement.Field("right");
     const SyntaxNode body = statement.Field("body");
-    if (!left.Is("identifier")) {
+    if (!left.Is("identifier") || statement.Field("alternative")) {
         Verbatim(out, statement,
                  QStringLiteral("Diese Schleife hat keine Entsprechung; als Text übernommen"));
         return;

@@ -19,6 +19,26 @@ namespace kp::test {
 /// compiler or interpreter; both must print the same for the same input.
 class TeachingPrograms {
 public:
+    TeachingPrograms(SourceLanguage language, const char* folder, const char* extension)
+        : mLanguage(language),
+          mFolder(QString::fromLatin1(folder)),
+          mExtension(QString::fromLatin1(extension)) {}
+
+    /// The rows of this language's test.
+    void AddRows() const { AddRows(mFolder, mExtension); }
+
+    /// One row: the source built and run, the imported diagrams run, the outputs compared.
+    void Check() {
+        QFETCH(QString, file);
+        QFETCH(QString, input);
+        const QString expected = RunSource(mLanguage, file, input);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(!expected.isEmpty());
+        const QString actual = RunImported(mLanguage, file, input);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(actual, expected);
+    }
+
     /// The rows every language shares: program (the file's base name in lower case), input.
     static void AddRows(const QString& folder, const QString& extension) {
         QTest::addColumn<QString>("file");
@@ -152,30 +172,11 @@ private:
         return {};
     }
 
+    SourceLanguage mLanguage;
+    QString mFolder;
+    QString mExtension;
     QTemporaryDir mDir;
     QHash<QString, QStringList> mBuilt;
 };
 
 }  // namespace kp::test
-
-/// One test class per language, so that CTest runs the languages side by side.
-#define KP_TEACHING_PROGRAMS_TEST(Class, language, folder, extension)                              \
-    class Class : public QObject {                                                                 \
-        Q_OBJECT                                                                                   \
-        kp::test::TeachingPrograms mPrograms;                                                      \
-    private Q_SLOTS:                                                                               \
-        void diagramsRunLikeTheSource_data() {                                                     \
-            kp::test::TeachingPrograms::AddRows(QStringLiteral(folder),                            \
-                                                QStringLiteral(extension));                        \
-        }                                                                                          \
-        void diagramsRunLikeTheSource() {                                                          \
-            QFETCH(QString, file);                                                                 \
-            QFETCH(QString, input);                                                                \
-            const QString expected = mPrograms.RunSource(language, file, input);                   \
-            if (QTest::currentTestFailed()) return;                                                \
-            QVERIFY(!expected.isEmpty());                                                          \
-            const QString actual = kp::test::TeachingPrograms::RunImported(language, file, input); \
-            if (QTest::currentTestFailed()) return;                                                \
-            QCOMPARE(actual, expected);                                                            \
-        }                                                                                          \
-    };

@@ -75,6 +75,9 @@ void TestCodeImporter::mapsConstructs_data() {
     QTest::newRow("python range variable set in the body is a for-each")
         << L::Python << QByteArray("for i in range(3):\n    i = 5\n")
         << Lines({"# main", "A for i in range(3):\\ni = 5"}) << QList<int>{1};
+    QTest::newRow("python for with else")
+        << L::Python << QByteArray("for x in a:\n    f(x)\nelse:\n    g()\n")
+        << Lines({"# main", "A for x in a:\\nf(x)\\nelse:\\ng()"}) << QList<int>{1};
     QTest::newRow("python while True without a final break")
         << L::Python << QByteArray("while True:\n    if x > 3:\n        break\n    x = x + 1\n")
         << Lines({"# main", "W solange wahr", "  I x > 3", "  J", "    A break", "  N",

@@ -1,6 +1,14 @@
 #include "codeimport/teachingprograms.h"
 
-KP_TEACHING_PROGRAMS_TEST(TestProgramsCpp, kp::SourceLanguage::Cpp, "cpp", "cpp")
+/// The teaching programs in Cpp: the imported diagrams print what the programs print.
+class TestProgramsCpp : public QObject {
+    Q_OBJECT
+    kp::test::TeachingPrograms mPrograms{kp::SourceLanguage::Cpp, "cpp", "cpp"};
+
+private Q_SLOTS:
+    void diagramsRunLikeTheSource_data() { mPrograms.AddRows(); }
+    void diagramsRunLikeTheSource() { mPrograms.Check(); }
+};
 
 QTEST_GUILESS_MAIN(TestProgramsCpp)
 #include "tst_programs_cpp.moc"

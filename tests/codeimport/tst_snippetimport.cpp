@@ -71,7 +71,8 @@ private Q_SLOTS:
         QFETCH(QString, outline);
         const SnippetResult r = ImportSnippet(code, language);
         QVERIFY(!r.error);
-        QVERIFY2(r.warnings.empty(), qPrintable(r.warnings.empty() ? QString() : r.warnings.front().ToString()));
+        QVERIFY2(r.warnings.empty(),
+                 qPrintable(r.warnings.empty() ? QString() : r.warnings.front().ToString()));
         QStringList lines;
         test::OutlineInto(r.nodes, 0, lines);
         QCOMPARE(lines.join(u'\n'), outline);
