@@ -1,201 +1,218 @@
 #include "app/codeexport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
-#include "codeimport/codeimporter.h"
-#include "codeimport/diagramwidth.h"
-#include "core/diagramcodec.h"
+#include "app/converter.h"
+#include "codegen/codegenerator.h"
+#include "codegen/languagehelpers.h"
+#include "documents/documentwindow.h"
+#include "elements/elementnodes.h"
+#include "language/checker.h"
+#include "language/routinelibrary.h"
 
 namespace kp {
 
+using codegen::CodeLanguage;
+
 namespace {
 
-constexpr int kFailed = 1;
-constexpr int kUsage = 2;
+const QString kExport = QStringLiteral("--export");
+const QString kExportDir = QStringLiteral("--export-dir");
+const QString kFormat = QStringLiteral("--format");
+const QString kSkeleton = QStringLiteral("--skeleton");
+const QString kTexFragment = QStringLiteral("--tex-fragment");
 
-struct Request {
-    QString output;
-    QString directory;
-    QString format;
-    QStringList sources;
-};
-
-bool ParseArguments(const QStringList& arguments, Request& r, QString& error) {
+/// "--option value" or "--option=value".
+std::optional<QString> ValueOf(const QStringList& arguments, const QString& option) {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
-        QString a = arguments[i];
-        QString value;
-        bool hasValue = false;
-        if (a.startsWith(QStringLiteral("--")) && a.contains(u'=')) {
-            value = a.section(u'=', 1);
-            a = a.section(u'=', 0, 0);
-            hasValue = true;
-        }
-        auto next = [&]() -> bool {
-            if (hasValue) return true;
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 erwartet einen Wert").arg(a);
-                return false;
-            }
-            value = arguments[++i];
-            return true;
-        };
-        if (a == u"--export") {
-            if (!next()) return false;
-            r.output = value;
-        } else if (a == u"--export-dir") {
-            if (!next()) return false;
-            r.directory = value;
-        } else if (a == u"--format") {
-            if (!next()) return false;
-            r.format = value.toLower();
-        } else if (a.startsWith(u'-') && a.size() > 1) {
-            error = QStringLiteral("Unbekannte Option %1").arg(a);
-            return false;
-        } else {
-            r.sources << a;
-        }
+        if (arguments[i] == option && i + 1 < arguments.size()) return arguments[i + 1];
+        if (arguments[i].startsWith(option + QLatin1Char('=')))
+            return arguments[i].mid(option.size() + 1);
     }
-    if (r.output.isEmpty() == r.directory.isEmpty()) {
-        error = QStringLiteral(
-            "Entweder --export DATEI.stg oder --export-dir ORDNER --format stg angeben");
-        return false;
-    }
-    if (!r.directory.isEmpty() && r.format != u"stg") {
-        error = QStringLiteral("--export-dir braucht --format stg");
-        return false;
-    }
-    if (r.sources.isEmpty()) {
-        error = QStringLiteral("Keine Quelldatei angegeben");
-        return false;
-    }
-    if (!r.output.isEmpty() && r.sources.size() > 1) {
-        error = QStringLiteral("--export schreibt eine Datei; für mehrere --export-dir angeben");
-        return false;
-    }
-    for (const QString& s : r.sources) {
-        SourceLanguage language;
-        if (!LanguageForFile(s, &language)) {
-            error =
-                QStringLiteral("%1: unbekannte Sprache (Endungen: .py, .java, .c, .cpp, .cs, .js)")
-                    .arg(s);
-            return false;
-        }
-    }
-    return true;
+    return std::nullopt;
 }
 
-QString WriteDiagram(const QString& fileName, const DiagramTree& tree) {
-    DiagramDocument document;
-    document.tree = tree.Clone();
-    // A window a user would open: placed in the document area, large enough to work in.
-    document.record.window = {20, 20, 640, 480};
-    // The diagram as wide as its texts want (the height follows from the layout).
-    document.record.panel = {0, 0, SuggestedWidth(tree), 0};
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !DiagramCodec::Write(file, document) || !file.commit())
-        return QStringLiteral("Kann %1 nicht schreiben").arg(QDir::toNativeSeparators(fileName));
+std::shared_ptr<const DiagramTree> LoadTree(const QString& file, QString& error) {
+    if (!QFileInfo(file).isFile()) {
+        error = QStringLiteral("Die Datei gibt es nicht.");
+        return nullptr;
+    }
+    std::shared_ptr<DiagramTree> tree;
+    const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {
+        tree = std::make_shared<DiagramTree>(ElementNodes::Tree(*document.Root()));
+        return QString();
+    });
+    if (!message.isEmpty()) {
+        error = message;
+        return nullptr;
+    }
+    return tree;
+}
+
+/// Exports `main` with the other inputs as its routines; the message, empty on success.
+QString ExportOne(const CodeExport::Request& request, const QString& main, const QString& output) {
+    lang::RoutineLibrary library(LoadTree);
+    QStringList files{main};
+    for (const QString& f : request.inputs)
+        if (f != main) files << f;
+    for (const QString& file : files) {
+        QString why;
+        auto tree = LoadTree(file, why);
+        if (!tree) return file + QStringLiteral(": ") + why;
+        library.Add(std::move(tree), file);
+    }
+    library.LoadCalled();
+    std::vector<const DiagramTree*> diagrams;
+    for (const auto& r : library.Routines()) diagrams.push_back(r->tree.get());
+    // The check of every diagram the program reaches: its findings refuse the export.
+    if (!request.skeleton && request.language != CodeLanguage::Latex) {
+        QStringList findings;
+        for (const auto& r : library.Routines())
+            for (const lang::Finding& f : lang::Checker::Check(library, *r))
+                findings << QFileInfo(r->fileName).fileName() + QStringLiteral(", ") + f.Text();
+        if (!findings.isEmpty())
+            return QStringLiteral("Nicht exportiert, die Prüfung meldet:\n  ") +
+                   findings.join(QStringLiteral("\n  "));
+    }
+    codegen::CodeRequest code;
+    code.language = request.language;
+    code.skeleton = request.skeleton;
+    code.texFragment = request.texFragment;
+    code.programName = codegen::ProgramName(request.language, QFileInfo(output).completeBaseName());
+    const codegen::CodeResult result = codegen::GenerateCode(diagrams, code);
+    if (!result.ok) {
+        QStringList findings;
+        for (const auto& f : result.findings) findings << f.Describe();
+        return QStringLiteral("Nicht exportiert:\n  ") + findings.join(QStringLiteral("\n  "));
+    }
+    QSaveFile file(output);
+    if (!file.open(QIODevice::WriteOnly) || file.write(result.code.toUtf8()) < 0 || !file.commit())
+        return QStringLiteral("%1 lässt sich nicht schreiben: %2").arg(output, file.errorString());
     return QString();
 }
 
 }  // namespace
 
 bool CodeExport::Wanted(const QStringList& arguments) {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const QString next = i + 1 < arguments.size() ? arguments[i + 1] : QString();
-        if ((a == u"--export" && next.endsWith(QStringLiteral(".stg"), Qt::CaseInsensitive)) ||
-            (a.startsWith(QStringLiteral("--export=")) &&
-             a.endsWith(QStringLiteral(".stg"), Qt::CaseInsensitive)) ||
-            (a == u"--format" && next.compare(QStringLiteral("stg"), Qt::CaseInsensitive) == 0) ||
-            a.compare(QStringLiteral("--format=stg"), Qt::CaseInsensitive) == 0)
-            return true;
-    }
+    if (const auto out = ValueOf(arguments, kExport))
+        return codegen::LanguageOfFile(*out).has_value();
+    if (ValueOf(arguments, kExportDir))
+        if (const auto format = ValueOf(arguments, kFormat))
+            return codegen::LanguageOfFormat(*format).has_value();
     return false;
 }
 
-int CodeExport::Main(const QStringList& arguments, QTextStream& errors) {
-    Request request;
-    QString error;
-    if (!ParseArguments(arguments, request, error)) {
-        errors << QStringLiteral("kastenplaner: ") << error << Qt::endl
-               << QStringLiteral("Mehr mit: kastenplaner --help") << Qt::endl;
-        return kUsage;
-    }
-    if (!request.directory.isEmpty()) QDir().mkpath(request.directory);
-    int code = 0;
-    for (const QString& source : request.sources) {
-        SourceLanguage language;
-        LanguageForFile(source, &language);
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            errors << source << QStringLiteral(": kann die Datei nicht öffnen") << Qt::endl;
-            code = kFailed;
-            continue;
+std::optional<CodeExport::Request> CodeExport::Parse(const QStringList& arguments, QString& error) {
+    Request r;
+    std::optional<CodeLanguage> format;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString a = arguments[i];
+        QString value;
+        bool hasValue = false;
+        if (a.startsWith(QStringLiteral("--")) && a.contains(QLatin1Char('='))) {
+            value = a.section(QLatin1Char('='), 1);
+            a = a.section(QLatin1Char('='), 0, 0);
+            hasValue = true;
         }
-        const QString mainName = QFileInfo(source).completeBaseName();
-        const ImportResult result = ImportCode(file.readAll(), language, mainName);
-        if (result.error) {
-            errors << source << QStringLiteral(": ") << result.error->ToString() << Qt::endl;
-            code = kFailed;
-            continue;
-        }
-        for (const ImportMessage& w : result.warnings)
-            errors << source << QStringLiteral(": ") << w.ToString() << Qt::endl;
-        if (result.diagrams.empty()) {
-            errors << source << QStringLiteral(": enthält weder Hauptprogramm noch Routine")
-                   << Qt::endl;
-            code = kFailed;
-            continue;
-        }
-        if (!request.output.isEmpty()) {
-            if (result.diagrams.size() > 1) {
-                errors << source
-                       << QStringLiteral(
-                              ": enthält %1 Diagramme; --export-dir ORDNER --format stg schreibt "
-                              "je Routine eine Datei")
-                              .arg(result.diagrams.size())
-                       << Qt::endl;
-                code = kFailed;
-                continue;
+        auto next = [&]() -> std::optional<QString> {
+            if (hasValue) return value;
+            if (i + 1 >= arguments.size()) {
+                error = QStringLiteral("%1 erwartet einen Wert").arg(a);
+                return std::nullopt;
             }
-            const QString message = WriteDiagram(request.output, result.diagrams.front().diagram);
-            if (!message.isEmpty()) {
-                errors << source << QStringLiteral(": ") << message << Qt::endl;
-                code = kFailed;
+            return arguments[++i];
+        };
+        if (a == kExport || a == kExportDir || a == kFormat) {
+            const auto v = next();
+            if (!v) return std::nullopt;
+            if (a == kExport) r.output = *v;
+            if (a == kExportDir) r.directory = *v;
+            if (a == kFormat) {
+                format = codegen::LanguageOfFormat(*v);
+                if (!format) {
+                    error = QStringLiteral("Unbekanntes Format \"%1\"").arg(*v);
+                    return std::nullopt;
+                }
             }
-            continue;
-        }
-        for (const ImportedDiagram& d : result.diagrams) {
-            const QString message = WriteDiagram(
-                QDir(request.directory).filePath(d.name + QStringLiteral(".stg")), d.diagram);
-            if (!message.isEmpty()) {
-                errors << source << QStringLiteral(": ") << message << Qt::endl;
-                code = kFailed;
-            }
+        } else if (a == kSkeleton && !hasValue) {
+            r.skeleton = true;
+        } else if (a == kTexFragment && !hasValue) {
+            r.texFragment = true;
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            error = QStringLiteral("Unbekannte Option %1").arg(arguments[i]);
+            return std::nullopt;
+        } else {
+            r.inputs << arguments[i];
         }
     }
-    return code;
+    if (r.output.isEmpty() == r.directory.isEmpty()) {
+        error = QStringLiteral("Entweder --export DATEI oder --export-dir ORDNER angeben");
+        return std::nullopt;
+    }
+    if (r.inputs.isEmpty()) {
+        error = QStringLiteral("Keine Struktogramm-Datei angegeben");
+        return std::nullopt;
+    }
+    if (!r.output.isEmpty() && !format) format = codegen::LanguageOfFile(r.output);
+    if (!format) {
+        error = QStringLiteral("--export-dir braucht --format");
+        return std::nullopt;
+    }
+    r.language = *format;
+    if (r.texFragment && r.language != CodeLanguage::Latex) {
+        error = QStringLiteral("--tex-fragment gilt nur für LaTeX");
+        return std::nullopt;
+    }
+    return r;
 }
 
 QString CodeExport::HelpText() {
     return QStringLiteral(
+        "Mit --export PROGRAMM.py|java|c|cpp|cs|pas|js schreibt er das Struktogramm als Programm,\n"
+        "mit --export PLAN.tex als LaTeX-Dokument (Paket struktex). Die erste Datei ist das\n"
+        "Hauptprogramm, die übrigen (und <name>.stg neben ihm) sind Unterprogramme, wie bei "
+        "--run.\n"
+        "Ein Struktogramm, bei dem die Prüfung etwas meldet, wird nicht exportiert.\n"
         "\n"
-        "Diagramme aus Programmcode (Python, Java, C, C++, C#, JavaScript; die Endung\n"
-        "der Quelldatei wählt die Sprache):\n"
-        "  kastenplaner --export AUSGABE.stg QUELLE\n"
-        "                        eine Quelle mit einer Routine oder nur Hauptprogramm\n"
-        "  kastenplaner --export-dir ORDNER --format stg QUELLE ...\n"
-        "                        je Routine ein Diagramm <Routine>.stg, das Hauptprogramm\n"
-        "                        nach der Quelle benannt (summe.py: summe.stg)\n"
-        "  Was keine Entsprechung hat, steht als Text im Diagramm und wird mit seiner Zeile\n"
-        "  auf der Fehlerausgabe gemeldet; ein Syntaxfehler schreibt keine Datei (Exit-Code 1).\n"
-        "\n"
-        "Beispiel:\n"
-        "  kastenplaner --export-dir diagramme --format stg summe.py\n");
+        "  --export-dir ORDNER --format F   je Struktogramm ein Programm in ORDNER; F ist python,\n"
+        "                        java, c, cpp, csharp, pascal, javascript oder latex\n"
+        "  --skeleton            nur Gerüst: jeder Text als Kommentar an seiner Stelle, Prosa\n"
+        "                        tut nichts, Bedingungen in Worten sind falsch\n"
+        "  --tex-fragment        LaTeX nur die Umgebung struktogramm, für \\input\n");
+}
+
+int CodeExport::Run(const Request& request, QTextStream& errors) {
+    if (!request.directory.isEmpty()) QDir().mkpath(request.directory);
+    int code = Converter::Success;
+    const QStringList mains =
+        request.output.isEmpty() ? request.inputs : QStringList{request.inputs.front()};
+    for (const QString& main : mains) {
+        const QString output =
+            request.output.isEmpty()
+                ? QDir(request.directory)
+                      .filePath(QFileInfo(main).completeBaseName() + QLatin1Char('.') +
+                                codegen::Extension(request.language))
+                : request.output;
+        const QString message = ExportOne(request, main, output);
+        if (message.isEmpty()) continue;
+        errors << main << QStringLiteral(": ") << message << Qt::endl;
+        code = Converter::FileFailed;
+    }
+    return code;
+}
+
+int CodeExport::Main(const QStringList& arguments, QTextStream& errors) {
+    QString error;
+    const std::optional<Request> request = Parse(arguments, error);
+    if (!request) {
+        errors << QStringLiteral("kastenplaner: ") << error << Qt::endl
+               << QStringLiteral("Mehr mit: kastenplaner --help") << Qt::endl;
+        return Converter::UsageError;
+    }
+    return Run(*request, errors);
 }
 
 }  // namespace kp

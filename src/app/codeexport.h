@@ -1,28 +1,42 @@
 #pragma once
 
 #include <QStringList>
+#include <optional>
+
+#include "codegen/codelanguage.h"
 
 class QTextStream;
 
 namespace kp {
 
-/// The command line of the code import: programs read into diagram files.
+/// The command line's code export: turns a diagram, with the routines its calls find (as
+/// `--run` finds them), into a program in one of the code languages or into LaTeX.
 ///
-///   kastenplaner --export OUT.stg SRC          (a source with one routine or only main code)
-///   kastenplaner --export-dir DIR --format stg SRC ...   (one file per routine, the main
-///                                              diagram named after the source)
+///   kastenplaner --export OUT.py|java|c|cpp|cs|pas|js|tex MAIN.stg [ROUTINE.stg ...]
+///   kastenplaner --export-dir DIR --format python|... MAIN.stg ...
 ///
-/// The extension of SRC picks the language. Warnings go to the error stream with the file and
-/// line; a syntax error writes no file and ends with exit code 1.
+/// Strict unless `--skeleton`: a diagram with check findings is refused with the check's
+/// messages, and no file is written.
 class CodeExport {
 public:
-    /// Whether the arguments ask for diagrams from code (.stg as the output of --export, or
-    /// --format stg).
+    struct Request {
+        QStringList inputs;
+        QString output;
+        QString directory;
+        codegen::CodeLanguage language = codegen::CodeLanguage::Python;
+        bool skeleton = false;
+        bool texFragment = false;
+    };
+
+    /// Whether the arguments ask for code rather than a picture: `--export` with a code
+    /// file's name, or `--format` naming a code language.
     static bool Wanted(const QStringList& arguments);
-    /// Runs it; returns the exit code (0, 1 when a source failed, 2 for a wrong command line).
-    static int Main(const QStringList& arguments, QTextStream& errors);
-    /// The lines of --help.
+    static std::optional<Request> Parse(const QStringList& arguments, QString& error);
+    /// The lines --help gives for the code export.
     static QString HelpText();
+    /// Exports; messages go to `errors`. Returns the converter's exit code.
+    static int Run(const Request& request, QTextStream& errors);
+    static int Main(const QStringList& arguments, QTextStream& errors);
 };
 
 }  // namespace kp

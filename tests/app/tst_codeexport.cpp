@@ -1,162 +1,215 @@
-#include <QDir>
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextStream>
 
-#include "app/codeexport.h"
 #include "app/converter.h"
-#include "app/runmode.h"
-#include "core/diagramcodec.h"
+#include "documents/documentwindow.h"
+#include "documents/internalclipboard.h"
+#include "documents/widgets/colorsdialog.h"
+#include "elements/block.h"
+#include "elements/classregistry.h"
+#include "elements/diagramroot.h"
+#include "elements/loops.h"
+#include "elements/twowaybranch.h"
+#include "language/diagrambuilder.h"
+#include "platform/postqueue.h"
+#include "texts/textwindow.h"
 
 using namespace kp;
+using namespace kp::build;
 
 namespace {
 
-void WriteText(const QString& path, const char* text) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-std::shared_ptr<const DiagramTree> ReadDiagram(const QString& path, QString& error) {
-    DiagramDocument document;
-    const LoadOutcome outcome = DiagramCodec::ReadFile(path, document);
-    if (outcome.status != LoadOutcome::Status::Loaded) {
-        error = QStringLiteral("cannot read ") + path;
-        return nullptr;
-    }
-    return std::make_shared<const DiagramTree>(document.tree.Clone());
-}
-
-/// Runs a written main diagram as `kastenplaner --run` does; the routines it calls are found
-/// as files beside it.
-QString RunFile(const QString& path, const QString& input) {
-    RunMode::Request request;
-    request.files = QStringList{path};
-    QString in = input + u'\n';
-    QString out;
-    QString errors;
-    QTextStream inStream(&in);
-    QTextStream outStream(&out);
-    QTextStream errorStream(&errors);
-    const int code = RunMode::Run(request, inStream, outStream, errorStream, ReadDiagram);
-    outStream.flush();
-    errorStream.flush();
-    return code == RunMode::Success ? out : out + errors;
+QString Q(const char* text) {
+    return QString::fromUtf8(text);
 }
 
 struct Ran {
-    int code;
-    QString errors;
+    int code = -1;
+    QString out;
+    QString err;
 };
 
-Ran Export(const QStringList& arguments) {
-    QString errors;
-    QTextStream stream(&errors);
-    QString out;
-    QTextStream outStream(&out);
-    Ran ran{Converter::Main(arguments, outStream, stream), QString()};
-    stream.flush();
-    ran.errors = errors;
-    return ran;
+const char* ClassOf(NodeKind kind) {
+    switch (kind) {
+        case NodeKind::Statement:
+            return "OT_STGRSEQ";
+        case NodeKind::Subroutine:
+            return "OT_STGRSUB";
+        case NodeKind::WhileLoop:
+            return "OT_STGRWHILE";
+        case NodeKind::RepeatLoop:
+            return "OT_STGRREPEAT";
+        case NodeKind::TwoWayBranch:
+            return "OT_STGRIF";
+        default:
+            return nullptr;
+    }
+}
+
+/// The nodes as elements of a window's diagram (statements, loops and two-way branches).
+void AddElements(OT_STGRGRP* block, const NodeList& nodes) {
+    for (const auto& n : nodes) {
+        OT_STGRELEM* e = CreateElementByName(ClassOf(n->kind), block, 0, 0, 100, 20);
+        e->TextWindow->SetText(n->text);
+        block->AppendChild(e);
+        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e)) AddElements(loop->Body, n->body);
+        if (auto* branch = dynamic_cast<OT_STGRIF*>(e)) {
+            AddElements(branch->LeftBranch, n->yes);
+            AddElements(branch->RightBranch, n->no);
+        }
+    }
 }
 
 }  // namespace
 
-/// The command line of the code import: which files it writes, that they run, and what it
-/// says when it cannot.
+/// The command line's code export, run as the program itself with files the editor saved:
+/// what it writes runs and prints what --run prints; findings refuse, --skeleton does not.
 class TestCodeExport : public QObject {
     Q_OBJECT
 
+    QTemporaryDir dir_;
+    std::unique_ptr<TSTGRCLIPBOARD> clipboard_;
+
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    /// Saves a diagram as the editor saves it.
+    QString Save(const QString& name, const std::shared_ptr<const DiagramTree>& tree) {
+        TMDIChild document(nullptr, QString(), 1, nullptr, TColorsDlg::BuiltInDefaults());
+        document.Root()->TextWindow->SetText(tree->title);
+        AddElements(document.Root()->Block, tree->block);
+        document.Root()->LayoutRoot();
+        const QString path = Path(name);
+        if (!document.WriteVodoFile(path).isEmpty()) return QString();
+        document.SetModified(false);
+        FlushPostQueue();
+        return path;
+    }
+
+    /// Runs the program itself, with no platform named and no display.
+    Ran Run(const QStringList& arguments, const QByteArray& input = {}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(QCoreApplication::applicationDirPath() + QStringLiteral("/kastenplaner"),
+                arguments);
+        p.write(input);
+        p.closeWriteChannel();
+        Ran r;
+        if (!p.waitForFinished(120000)) return r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
 private Q_SLOTS:
-    void exportDirWritesOneDiagramPerRoutine() {
-        QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("fib.py"));
-        WriteText(source,
-                  "def fib(n):\n"
-                  "    if n < 2:\n"
-                  "        return n\n"
-                  "    return fib(n - 1) + fib(n - 2)\n"
-                  "\n"
-                  "n = int(input())\n"
-                  "print(\"fib\", n, \"=\", fib(n))\n");
-        const QString out = dir.filePath(QStringLiteral("diagramme"));
-        const Ran ran = Export({QStringLiteral("--export-dir"), out, QStringLiteral("--format"),
-                                QStringLiteral("stg"), source});
-        QCOMPARE(ran.errors, QString());
-        QCOMPARE(ran.code, 0);
-        // The main diagram gives way to the routine fib, which callers find as fib.stg.
-        QCOMPARE(QDir(out).entryList(QDir::Files, QDir::Name),
-                 (QStringList{QStringLiteral("fib.stg"), QStringLiteral("fib_haupt.stg")}));
-        QCOMPARE(RunFile(QDir(out).filePath(QStringLiteral("fib_haupt.stg")), QStringLiteral("10")),
-                 QStringLiteral("fib 10 = 55\n"));
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        RegisterStandardElements();
+        clipboard_ = std::make_unique<TSTGRCLIPBOARD>();
+        QVERIFY(!Save(QStringLiteral("haupt.stg"),
+                      Diagram("haupt", Block(S("Eingabe n"),
+                                             While("für i := 1 bis n",
+                                                   Block(S("Ausgabe quadrat(i), \" \", i / 2"))))))
+                     .isEmpty());
+        QVERIFY(
+            !Save(QStringLiteral("quadrat.stg"), Diagram("quadrat(x)", Block(S("zurück x * x"))))
+                 .isEmpty());
+        QVERIFY(!Save(QStringLiteral("prosa.stg"),
+                      Diagram("prosa", Block(S("Kaffee kochen"), S("Ausgabe 1"))))
+                     .isEmpty());
+    }
+    void cleanupTestCase() { clipboard_.reset(); }
+
+    void exportedProgramPrintsWhatRunPrints() {
+        const Ran run = Run({Q("--run"), Q("haupt.stg")}, "3\n");
+        QCOMPARE(run.code, 0);
+        QCOMPARE(run.out, Q("1 0.5\n4 1.0\n9 1.5\n"));
+        // quadrat.stg is found beside the main program, as --run finds it.
+        const Ran exported = Run({Q("--export"), Q("haupt.py"), Q("haupt.stg")});
+        QCOMPARE(exported.err, QString());
+        QCOMPARE(exported.code, 0);
+        QProcess python;
+        python.setWorkingDirectory(dir_.path());
+        python.start(Q("python3"), {Q("-W"), Q("error"), Q("haupt.py")});
+        python.write("3\n");
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), run.out);
     }
 
-    void exportWritesTheOneDiagram() {
-        QTemporaryDir dir;
-        const QString source = dir.filePath(QStringLiteral("summe.c"));
-        WriteText(source,
-                  "#include <stdio.h>\n"
-                  "int main(void) {\n"
-                  "    int n, s = 0;\n"
-                  "    scanf(\"%d\", &n);\n"
-                  "    for (int i = 1; i <= n; i++) s += i;\n"
-                  "    printf(\"Summe: %d\\n\", s);\n"
-                  "    return 0;\n"
-                  "}\n");
-        const QString out = dir.filePath(QStringLiteral("summe.stg"));
-        const Ran ran = Export({QStringLiteral("--export"), out, source});
-        QCOMPARE(ran.errors, QString());
-        QCOMPARE(ran.code, 0);
-        QCOMPARE(RunFile(out, QStringLiteral("4")), QStringLiteral("Summe: 10\n"));
+    void findingsRefuseAndWriteNothing() {
+        const Ran r = Run({Q("--export"), Q("prosa.c"), Q("prosa.stg")});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(Q("Kaffee kochen")), qPrintable(r.err));
+        QVERIFY(r.err.contains(Q("Anweisung 1")));
+        QVERIFY(!QFile::exists(Path(Q("prosa.c"))));
     }
 
-    void failuresAreReported_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("source");
-        QTest::addColumn<bool>("toFolder");
-        QTest::addColumn<int>("code");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("syntax error")
-            << QStringLiteral("kaputt.py") << QByteArray("x = 1\nwhile x <\n    x = 2\n") << false
-            << 1 << QStringLiteral("kaputt.py: Zeile 2, Spalte");
-        QTest::newRow("two routines into one file")
-            << QStringLiteral("zwei.js")
-            << QByteArray("function a() { return 1; }\nfunction b() { return 2; }\n") << false << 1
-            << QStringLiteral("enthält 2 Diagramme");
-        QTest::newRow("unknown language") << QStringLiteral("text.txt") << QByteArray("x") << true
-                                          << 2 << QStringLiteral("unbekannte Sprache");
-        QTest::newRow("warning with its line")
-            << QStringLiteral("w.py") << QByteArray("x = 1\nx = lambda y: y\n") << false << 0
-            << QStringLiteral("w.py: Zeile 2: ");
-    }
-    void failuresAreReported() {
-        QFETCH(QString, name);
-        QFETCH(QByteArray, source);
-        QFETCH(bool, toFolder);
-        QFETCH(int, code);
-        QFETCH(QString, message);
-        QTemporaryDir dir;
-        const QString path = dir.filePath(name);
-        WriteText(path, source.constData());
-        const QString out = dir.filePath(QStringLiteral("out.stg"));
-        const Ran ran =
-            toFolder ? Export({QStringLiteral("--export-dir"), dir.filePath(QStringLiteral("d")),
-                               QStringLiteral("--format=stg"), path})
-                     : Export({QStringLiteral("--export"), out, path});
-        QVERIFY2(ran.errors.contains(message), qPrintable(ran.errors));
-        QCOMPARE(ran.code, code);
-        QCOMPARE(QFile::exists(out), code == 0);
+    void skeletonIsWrittenDespiteFindings() {
+        const Ran r = Run({Q("--skeleton"), Q("--export"), Q("prosa.js"), Q("prosa.stg")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QFile f(Path(Q("prosa.js")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString code = QString::fromUtf8(f.readAll());
+        QVERIFY(code.contains(Q("// Kaffee kochen")));
+        QVERIFY(code.contains(Q("console.log(String(1))")));
     }
 
-    void helpNamesTheCodeImport() {
-        QVERIFY(Converter::HelpText().contains(
-            QStringLiteral("--export-dir ORDNER --format stg QUELLE")));
-        QVERIFY(CodeExport::Wanted(
-            {QStringLiteral("--export"), QStringLiteral("a.STG"), QStringLiteral("a.py")}));
-        QVERIFY(!CodeExport::Wanted(
-            {QStringLiteral("--export"), QStringLiteral("a.pdf"), QStringLiteral("a.stg")}));
+    void exportDirWritesOneFilePerDiagram() {
+        const Ran r = Run({Q("--export-dir"), Q("aus"), Q("--format"), Q("java"), Q("haupt.stg"),
+                           Q("quadrat.stg")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY(QFile::exists(Path(Q("aus/haupt.java"))));
+        QVERIFY(QFile::exists(Path(Q("aus/quadrat.java"))));
+        QFile f(Path(Q("aus/haupt.java")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("public class haupt {"));
+    }
+
+    void latexWholeDocumentOrFragment() {
+        QCOMPARE(Run({Q("--export"), Q("plan.tex"), Q("haupt.stg")}).code, 0);
+        QCOMPARE(Run({Q("--export"), Q("teil.tex"), Q("--tex-fragment"), Q("prosa.stg")}).code, 0);
+        QFile whole(Path(Q("plan.tex")));
+        QFile part(Path(Q("teil.tex")));
+        QVERIFY(whole.open(QIODevice::ReadOnly) && part.open(QIODevice::ReadOnly));
+        QVERIFY(whole.readAll().contains("\\usepackage[german]{struktex}"));
+        const QByteArray fragment = part.readAll();
+        QVERIFY(fragment.startsWith("\\begin{struktogramm}"));
+        QVERIFY(fragment.contains("Kaffee kochen"));
+    }
+
+    void wrongCommandLinesAreUsageErrors_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("fragment of a program")
+            << QStringList{Q("--export"), Q("a.py"), Q("--tex-fragment"), Q("haupt.stg")};
+        QTest::newRow("no diagram") << QStringList{Q("--export"), Q("a.py")};
+        QTest::newRow("unknown option")
+            << QStringList{Q("--export"), Q("a.py"), Q("--gibts-nicht"), Q("haupt.stg")};
+    }
+    void wrongCommandLinesAreUsageErrors() {
+        QFETCH(QStringList, arguments);
+        const Ran r = Run(arguments);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.contains(Q("kastenplaner --help")));
+    }
+
+    void helpNamesTheCodeExport() {
+        const Ran r = Run({Q("--help")});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains(Q("--skeleton")));
+        QVERIFY(r.out.contains(Q("--tex-fragment")));
+        QVERIFY(r.out.contains(Q("PROGRAMM.py|java|c|cpp|cs|pas|js|tex")));
     }
 };
 
