@@ -104,6 +104,20 @@ QString WriteDiagram(const QString& fileName, const DiagramTree& tree) {
 }  // namespace
 
 bool SourceImport::Wanted(const QStringList& arguments) {
+    // A diagram written from diagrams (.nsd files, say) is the converter's: an import needs
+    // an input that is no diagram file.
+    bool source = false;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == u"--export" || a == u"--export-dir" || a == u"--format") {
+            ++i;
+            continue;
+        }
+        if (a.startsWith(QLatin1Char('-'))) continue;
+        const QString suffix = QFileInfo(a).suffix().toLower();
+        if (suffix != u"stg" && suffix != u"nsd") source = true;
+    }
+    if (!source) return false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const QString next = i + 1 < arguments.size() ? arguments[i + 1] : QString();
