@@ -72,6 +72,7 @@ public:
     QAction* ExportPdfItem() const { return exportPdf_; }
     QAction* ExportSvgItem() const { return exportSvg_; }
     QAction* ExportPngItem() const { return exportPng_; }
+    QAction* ExportNsdItem() const { return exportNsd_; }
     QAction* ExportClipItem() const { return exportClip_; }
     QAction* PrintItem() const { return print_; }
     QAction* PreviewItem() const { return preview_; }
@@ -147,6 +148,7 @@ private:
     QAction* exportPdf_ = nullptr;
     QAction* exportSvg_ = nullptr;
     QAction* exportPng_ = nullptr;
+    QAction* exportNsd_ = nullptr;
     QAction* exportClip_ = nullptr;
     QAction* print_ = nullptr;
     QAction* preview_ = nullptr;

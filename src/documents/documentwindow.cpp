@@ -156,6 +156,9 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     fontColor_ = clBlack;
 
     scene_ = new QGraphicsScene(this);
+    // A rectangle of its own from the start (the view widens it to the diagram): a scene
+    // without one measures all its items for its bounds after every change.
+    scene_->setSceneRect(0, 0, 1, 1);
     view_ = new DiagramView(scene_, this);
     view_->BeforePaint = [this] { BeforePaint(); };
     view_->KeyDown = [this](QKeyEvent* e) { KeyDown(e); };
@@ -257,6 +260,7 @@ QString TMDIChild::MarkedTitle() const {
     if (modified_) title = QStringLiteral("* ") + title;
     if (oldFormat_)
         title += QStringLiteral(" [") + VersionName(formatVersion_) + QStringLiteral("]");
+    if (fromNsd_) title += QStringLiteral(" [NSD]");
     return title;
 }
 
