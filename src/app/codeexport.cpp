@@ -8,8 +8,6 @@
 #include "app/converter.h"
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
-#include "documents/documentwindow.h"
-#include "elements/elementnodes.h"
 #include "language/checker.h"
 #include "language/routinelibrary.h"
 
@@ -36,20 +34,8 @@ std::optional<QString> ValueOf(const QStringList& arguments, const QString& opti
 }
 
 std::shared_ptr<const DiagramTree> LoadTree(const QString& file, QString& error) {
-    if (!QFileInfo(file).isFile()) {
-        error = QStringLiteral("Die Datei gibt es nicht.");
-        return nullptr;
-    }
-    std::shared_ptr<DiagramTree> tree;
-    const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {
-        tree = std::make_shared<DiagramTree>(ElementNodes::Tree(*document.Root()));
-        return QString();
-    });
-    if (!message.isEmpty()) {
-        error = message;
-        return nullptr;
-    }
-    return tree;
+    // Read as --run reads them, so that the program means what the run does.
+    return lang::RoutineLibrary::ReadFile(file, error);
 }
 
 /// Exports `main` with the other inputs as its routines; the message, empty on success.

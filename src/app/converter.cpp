@@ -10,6 +10,7 @@
 
 #include "app/codeexport.h"
 #include "app/runmode.h"
+#include "app/sourceimport.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
@@ -255,7 +256,8 @@ QString Converter::HelpText() {
         "  kastenplaner --export-dir bilder --format svg *.stg\n"
         "  kastenplaner --run summe.stg < zahlen.txt\n"
         "  kastenplaner --export summe.py summe.stg\n");
-    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() + examples;
+    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() + examples +
+           SourceImport::HelpText();
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -326,6 +328,9 @@ int Converter::Run(const Request& request, QTextStream& errors) {
 }
 
 int Converter::Main(const QStringList& arguments, QTextStream& out, QTextStream& errors) {
+    // Diagrams from program code (.stg out of a source) have a command line of their own.
+    if (SourceImport::Wanted(arguments) && !arguments.contains(kHelp))
+        return SourceImport::Main(arguments, errors);
     if (CodeExport::Wanted(arguments) && !arguments.contains(kHelp))
         return CodeExport::Main(arguments, errors);
     QString error;
