@@ -266,30 +266,6 @@ void OT_STGRGRP::ToNodes(NodeList& nodes) {
     }
 }
 
-namespace {
-
-/// The class of an element code of the old format; empty for codes a block does not hold.
-QByteArray ClassOfOldCode(quint16 code) {
-    switch (code) {
-        case OT_OLDFREADER::Statement:
-            return QByteArrayLiteral("OT_STGRSEQ");
-        case OT_OLDFREADER::Subroutine:
-            return QByteArrayLiteral("OT_STGRSUB");
-        case OT_OLDFREADER::WhileLoop:
-            return QByteArrayLiteral("OT_STGRWHILE");
-        case OT_OLDFREADER::RepeatLoop:
-            return QByteArrayLiteral("OT_STGRREPEAT");
-        case OT_OLDFREADER::IfBranch:
-            return QByteArrayLiteral("OT_STGRIF");
-        case OT_OLDFREADER::MultiWayBranch:
-            return QByteArrayLiteral("OT_STGRCASE");
-        default:
-            return QByteArray();
-    }
-}
-
-}  // namespace
-
 void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(5);
@@ -299,8 +275,9 @@ void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     // Past the end of a damaged file every code reads as 0; stop there instead of reading
     // thousands of empty entries.
     for (int i = 0; i < n && !reader.PastEnd(); ++i) {
-        const QByteArray name = ClassOfOldCode(reader.ReadWord());
-        if (name.isEmpty()) continue;
+        const ElementKindInfo* kind = KindOfOldCode(reader.ReadWord());
+        if (!kind) continue;
+        const QByteArray name = kind->ClassName();
         OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);
         if (!e) continue;
         last->Next = e;
