@@ -60,12 +60,15 @@ public:
     /// said to `errors`. Returns the exit code.
     static int Main(const QStringList& arguments, QTextStream& out, QTextStream& errors);
 
-    /// Loads and exports one file; returns the message for it, empty on success.
-    static QString Convert(const QString& input, const QString& output, const ExportChoice& choice);
+    /// Loads and exports one file; returns the message for it, empty on success. What reading
+    /// an `.nsd` file changed goes into `warnings`.
+    static QString Convert(const QString& input, const QString& output, const ExportChoice& choice,
+                           QStringList* warnings = nullptr);
     /// Reads one file into a document window that is never shown and hands it to `use`;
-    /// returns the message for the file (what reading it said, or what `use` returned).
-    static QString WithDocument(const QString& input,
-                                const std::function<QString(TMDIChild&)>& use);
+    /// returns the message for the file (what reading it said, or what `use` returned). The
+    /// warning of an `.nsd` file's reading is no failure: its findings go into `warnings`.
+    static QString WithDocument(const QString& input, const std::function<QString(TMDIChild&)>& use,
+                                QStringList* warnings = nullptr);
 };
 
 }  // namespace kp
