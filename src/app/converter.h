@@ -10,10 +10,8 @@
 class QTextStream;
 
 namespace kp {
-class TMDIChild;
-}
 
-namespace kp {
+class TMDIChild;
 
 /// The command-line converter: reads diagram files as opening them does, without a window on
 /// the screen, and exports each as PDF, SVG, PNG or WMF. Silent on success; for a file that
@@ -44,7 +42,8 @@ public:
     static constexpr int UsageError = 2;
 
     /// Whether the arguments (without the program's name) ask for the converter rather than
-    /// the editor.
+    /// the editor: any option with two dashes but Qt's own, so that a wrong one is told as a
+    /// wrong command line without a display.
     static bool Wanted(const QStringList& arguments);
     /// Reads the arguments (without the program's name); none, with `error` set, when they do
     /// not make a run.
@@ -60,8 +59,8 @@ public:
     /// said to `errors`. Returns the exit code.
     static int Main(const QStringList& arguments, QTextStream& out, QTextStream& errors);
 
-    /// Loads and exports one file; returns the message for it, empty on success. What reading
-    /// an `.nsd` file changed goes into `warnings`.
+    /// Loads and exports one file; returns the message for it, empty on success.
+    /// What reading an `.nsd` file changed goes into `warnings`.
     static QString Convert(const QString& input, const QString& output, const ExportChoice& choice,
                            QStringList* warnings = nullptr);
     /// Reads one file into a document window that is never shown and hands it to `use`;

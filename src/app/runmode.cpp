@@ -6,8 +6,6 @@
 
 #include "app/converter.h"
 #include "codeimport/nsdfile.h"
-#include "documents/documentwindow.h"
-#include "elements/elementnodes.h"
 #include "language/interpreter.h"
 
 namespace kp {
@@ -35,13 +33,13 @@ private:
     QTextStream& out_;
 };
 
-/// Reads a diagram file as opening it in the window does.
+/// Reads a diagram file: an .nsd file through its reader, any other as the codec reads it.
 std::shared_ptr<const DiagramTree> LoadDiagramTree(const QString& file, QString& error) {
-    if (!QFileInfo(file).isFile()) {
-        error = QStringLiteral("Die Datei gibt es nicht.");
-        return nullptr;
-    }
     if (NsdFile::IsNsd(file)) {
+        if (!QFileInfo(file).isFile()) {
+            error = QStringLiteral("Die Datei gibt es nicht.");
+            return nullptr;
+        }
         // What the reading changed is said before the program's output.
         std::optional<NsdImport> read = NsdFile::Read(file, error);
         if (!read) return nullptr;
@@ -50,16 +48,7 @@ std::shared_ptr<const DiagramTree> LoadDiagramTree(const QString& file, QString&
             warnings << file << QStringLiteral(": Warnung: ") << w << Qt::endl;
         return std::make_shared<DiagramTree>(std::move(read->tree));
     }
-    std::shared_ptr<DiagramTree> tree;
-    const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {
-        tree = std::make_shared<DiagramTree>(ElementNodes::Tree(*document.Root()));
-        return QString();
-    });
-    if (!message.isEmpty()) {
-        error = message;
-        return nullptr;
-    }
-    return tree;
+    return lang::RoutineLibrary::ReadFile(file, error);
 }
 
 }  // namespace

@@ -98,8 +98,9 @@ void TMDIChild::ApplyDocument(const DiagramDocument& document) {
     const DocumentRecord& record = document.record;
     if (values >= 4) {
         const RecordRect& b = record.window;
-        boundsFromFile_ = QRect(std::max(0, b.left), std::max(0, b.top), std::max(0, b.width),
-                                std::max(0, b.height));
+        // A window without a size is no place to show the diagram: it is placed as a new one.
+        if (b.width > 0 && b.height > 0)
+            boundsFromFile_ = QRect(std::max(0, b.left), std::max(0, b.top), b.width, b.height);
         // The font fields not reached keep the font's present values.
         FontRecord font = FontRecordOf(WindowFont(), WindowFontColor());
         font.name.clear();
@@ -119,8 +120,10 @@ void TMDIChild::ApplyDocument(const DiagramDocument& document) {
     // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
     panel_->SetBounds(std::max(0, placement.left), std::max(0, placement.top), panel_->Width(),
                       panel_->Height());
-    panel_->SetInnerWidth(std::max(0, placement.width));
-    panel_->SetInnerHeight(std::max(0, placement.height));
+    // A panel without a size keeps the one a new diagram has: the diagram's widths are held
+    // within the panel as they are read, and must not shrink to nothing.
+    if (placement.width > 0) panel_->SetInnerWidth(placement.width);
+    if (placement.height > 0) panel_->SetInnerHeight(placement.height);
     view_->SyncScrollArea();
     initialSettings_.Text = WindowFontColor();
     root_->ApplySettings(initialSettings_);

@@ -18,6 +18,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaccessibility.h"
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
@@ -172,10 +173,10 @@ void TMainForm::BuildMenus() {
     Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
     Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
                            QStringLiteral("Vorgabe Schriftart wählen"));
-    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basisfarben ..."));
+    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basis&farben ..."));
     Optionen1->addSeparator();
-    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("History-Einträge löschen"));
-    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("Benutzer ..."), {},
+    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("&History-Einträge löschen"));
+    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("&Benutzer ..."), {},
                                QStringLiteral("Benutzername eingeben"));
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 
@@ -405,11 +406,14 @@ void TMainForm::RebuildMenuBar() {
                  commands.Optionen1(),
                  Window1,
                  Hilfe};
+        if (Ausfuehren) menus.insert(menus.indexOf(VoDoElement) + 1, Ausfuehren);
     } else {
         menus = {Datei1};
         if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
         menus << Ansicht1 << Optionen1 << Window1 << Hilfe;
     }
+    // Items that several menus show belong to the ones in the bar now.
+    for (QMenu* m : menus) ClaimMenuItemsForAssistiveTechnology(m);
     if (menus == MenuBarMenus()) return;
     QMenuBar* bar = menuBar();
     bar->clear();

@@ -150,6 +150,8 @@ public:
     QAction* PrintSetupItem = nullptr;
     QAction* Beenden = nullptr;
     QMenu* VoDoElement = nullptr;
+    /// "&Ausführen", after "VoDo-&Element" while a document is active (the debugger's).
+    QMenu* Ausfuehren = nullptr;
     QAction* InsertSequenz = nullptr;
     QAction* InsertSubroutine = nullptr;
     QAction* InsertWhileLoop = nullptr;
