@@ -276,7 +276,7 @@ void OutputCommands::ExportPictureClick(PictureFormat format) {
     root->DeselectAll();
     Prompter& ask = document_.Ask();
     // The diagram's name with the format's extension, or the name of the last export.
-    const QString extension = QLatin1Char('.') + ExtensionOf(format).toUpper();
+    const QString extension = QLatin1Char('.') + ExtensionOf(format);
     QString name = exportNames_.value(format);
     if (!document_.FileName().isEmpty()) name = ExportNameFor(document_.FileName(), extension);
     int filter = exportFilters_.value(format, 0);

@@ -192,6 +192,10 @@ private Q_SLOTS:
         QVERIFY(!Converter::Wanted({QStringLiteral("plan.stg"), QStringLiteral("b.stg")}));
         QVERIFY(!Converter::Wanted({}));
         QVERIFY(Converter::Wanted({QStringLiteral("--help")}));
+        // Qt's own options stay the editor's.
+        QVERIFY(!Converter::Wanted({QStringLiteral("-style"), QStringLiteral("fusion")}));
+        QVERIFY(!Converter::Wanted({QStringLiteral("--platform=xcb"), QStringLiteral("a.stg")}));
+        QVERIFY(Converter::Wanted({QStringLiteral("--transparent"), QStringLiteral("a.stg")}));
     }
 
     // --- the program -------------------------------------------------------------------------
@@ -302,6 +306,20 @@ private Q_SLOTS:
             << Args({"--export", "p.gif", "plan.stg"}) << 2
             << S("kastenplaner: Das Format von p.gif ist unbekannt (.pdf, .svg, .png oder .wmf)\n"
                  "Mehr mit: kastenplaner --help\n");
+        // Options of the converter without an output are a wrong command line too, and need
+        // no display to say so.
+        const QString noOutput =
+            S("kastenplaner: Entweder --export DATEI oder --export-dir ORDNER angeben\n"
+              "Mehr mit: kastenplaner --help\n");
+        QTest::newRow("a format without an output")
+            << Args({"--format", "svg", "plan.stg"}) << 2 << noOutput;
+        QTest::newRow("a scale without an output")
+            << Args({"plan.stg", "--scale=200"}) << 2 << noOutput;
+        QTest::newRow("one page without an output")
+            << Args({"--one-page", "plan.stg"}) << 2 << noOutput;
+        QTest::newRow("an unknown option")
+            << Args({"--bogus", "plan.stg"}) << 2
+            << S("kastenplaner: Unbekannte Option --bogus\nMehr mit: kastenplaner --help\n");
     }
     void failuresAndTheirMessages() {
         QFETCH(QStringList, arguments);

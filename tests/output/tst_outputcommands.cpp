@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 4);
         QCOMPARE(asked[0].fileName, QString());
         QCOMPARE(asked[2].fileName, Path("erstes.") + extension);
-        QCOMPARE(asked[3].fileName, QStringLiteral("/home/ute/plan.") + extension.toUpper());
+        QCOMPARE(asked[3].fileName, QStringLiteral("/home/ute/plan.") + extension);
         QCOMPARE(asked[0].title, title);
         QCOMPARE(asked[0].defaultExt, extension);
         QCOMPARE(asked[0].filters.size(), filters);
