@@ -9,12 +9,12 @@
 #include <QTextStream>
 
 #include "app/runmode.h"
+#include "core/filestamp.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/colorsdialog.h"
 #include "documents/widgets/prompter.h"
-#include "fileformat/filestamp.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
