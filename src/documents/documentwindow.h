@@ -11,8 +11,8 @@
 #include "core/diagramsettings.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
+#include "core/filestamp.h"
 #include "documents/documenthistory.h"
-#include "fileformat/filestamp.h"
 #include "platform/messages.h"
 
 class QGraphicsScene;

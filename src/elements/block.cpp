@@ -64,10 +64,11 @@ void OT_STGRGRP::Arrange() {
 }
 
 int OT_STGRGRP::ComputeMinWidth() {
-    unsigned widest = 20;
-    for (OT_STGRELEM* c = Next; c; c = c->Next)
-        widest = std::max(widest, unsigned(quint16(c->MinWidth())));
-    return int(widest);
+    // Widths are whole ints here: a child wider than 16 bits (a multi-way branch of thousands
+    // of columns) counts with all of its width, so that the diagram opens as wide as it was.
+    int widest = 20;
+    for (OT_STGRELEM* c = Next; c; c = c->Next) widest = std::max(widest, c->MinWidth());
+    return widest;
 }
 
 int OT_STGRGRP::ComputeMinHeight(int width) {

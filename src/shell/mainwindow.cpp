@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/filestamp.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
@@ -22,7 +23,6 @@
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
-#include "fileformat/filestamp.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
 #include "shell/findreplacedialog.h"
