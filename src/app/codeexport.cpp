@@ -8,8 +8,6 @@
 #include "app/converter.h"
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
-#include "documents/documentwindow.h"
-#include "elements/elementnodes.h"
 #include "language/checker.h"
 #include "language/routinelibrary.h"
 
@@ -35,32 +33,15 @@ std::optional<QString> ValueOf(const QStringList& arguments, const QString& opti
     return std::nullopt;
 }
 
-std::shared_ptr<const DiagramTree> LoadTree(const QString& file, QString& error) {
-    if (!QFileInfo(file).isFile()) {
-        error = QStringLiteral("Die Datei gibt es nicht.");
-        return nullptr;
-    }
-    std::shared_ptr<DiagramTree> tree;
-    const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {
-        tree = std::make_shared<DiagramTree>(ElementNodes::Tree(*document.Root()));
-        return QString();
-    });
-    if (!message.isEmpty()) {
-        error = message;
-        return nullptr;
-    }
-    return tree;
-}
-
 /// Exports `main` with the other inputs as its routines; the message, empty on success.
 QString ExportOne(const CodeExport::Request& request, const QString& main, const QString& output) {
-    lang::RoutineLibrary library(LoadTree);
+    lang::RoutineLibrary library(&lang::RoutineLibrary::ReadFile);
     QStringList files{main};
     for (const QString& f : request.inputs)
         if (f != main) files << f;
     for (const QString& file : files) {
         QString why;
-        auto tree = LoadTree(file, why);
+        auto tree = lang::RoutineLibrary::ReadFile(file, why);
         if (!tree) return file + QStringLiteral(": ") + why;
         library.Add(std::move(tree), file);
     }
