@@ -78,7 +78,9 @@ QSet<QString> Names(L l) {
                 "struct "
                 "switch typedef union unsigned void volatile while bool true false main printf "
                 "puts malloc realloc free exit strlen strcmp strtod strtoll snprintf getchar abs "
-                "llabs fabs sqrt floor log10 memcpy strchr strcat NULL EOF isfinite");
+                "llabs fabs sqrt floor log10 memcpy strchr strcat NULL EOF isfinite isnan position "
+                "IntArray RealArray BoolArray TextArray int_array real_array bool_array "
+                "text_array");
         case L::Cpp:
             return Words(
                 "alignas alignof and and_eq asm auto bitand bitor bool break case catch char "
@@ -168,6 +170,11 @@ QString TypeName(L l, ValueType t) {
                                                  : QStringLiteral("long");
             return t.array ? base + QStringLiteral("[]") : base;
         case L::C:
+            if (t.array)
+                return t.base == BaseType::Real      ? QStringLiteral("RealArray")
+                       : t.base == BaseType::Boolean ? QStringLiteral("BoolArray")
+                       : t.base == BaseType::Text    ? QStringLiteral("TextArray")
+                                                     : QStringLiteral("IntArray");
             return t.base == BaseType::Real      ? QStringLiteral("double")
                    : t.base == BaseType::Boolean ? QStringLiteral("bool")
                    : t.base == BaseType::Text    ? QStringLiteral("const char*")
@@ -243,6 +250,18 @@ QString TextLiteral(L l, const QString& text) {
     return out + QLatin1Char('"');
 }
 
+namespace {
+
+/// C's maker of an array of `t`'s elements: int_array, real_array, bool_array, text_array.
+QString CArrayMaker(ValueType t) {
+    return t.base == BaseType::Real      ? QStringLiteral("real_array")
+           : t.base == BaseType::Boolean ? QStringLiteral("bool_array")
+           : t.base == BaseType::Text    ? QStringLiteral("text_array")
+                                         : QStringLiteral("int_array");
+}
+
+}  // namespace
+
 QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
     const QString list = items.join(QStringLiteral(", "));
     switch (l) {
@@ -257,6 +276,13 @@ QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
             return TypeName(l, t) + QLatin1Char('{') + list + QLatin1Char('}');
         case L::Pascal:
             return TypeName(l, t) + QStringLiteral(".Create(") + list + QLatin1Char(')');
+        case L::C: {
+            // A copy of a compound literal: the array outlives the expression it is made in.
+            if (items.isEmpty()) return CArrayMaker(t) + QStringLiteral("(0, NULL)");
+            return CArrayMaker(t) + QStringLiteral("(%1, (%2[]){%3})")
+                                        .arg(items.size())
+                                        .arg(TypeName(l, {t.base}), list);
+        }
         default:
             return list;
     }
@@ -271,6 +297,8 @@ QString DefaultValue(L l, ValueType t) {
                 return QStringLiteral("new ") + TypeName(l, {t.base}) + QStringLiteral("[0]");
             case L::Cpp:
                 return TypeName(l, t) + QStringLiteral("{}");
+            case L::C:
+                return QLatin1Char('(') + TypeName(l, t) + QStringLiteral("){0, NULL}");
             default:
                 return QStringLiteral("[]");
         }
@@ -298,6 +326,8 @@ QString LengthOfArray(L l, const QString& a) {
             return a + QStringLiteral(".Length");
         case L::Cpp:
             return QStringLiteral("static_cast<long long>(") + a + QStringLiteral(".size())");
+        case L::C:
+            return a + QStringLiteral(".length");
         default:
             return QStringLiteral("Length(") + a + QLatin1Char(')');
     }
@@ -789,6 +819,25 @@ QString CFile(const AssembleParts& p, bool cpp) {
             "#include <math.h>\n#include <stdbool.h>\n#include <stdio.h>\n#include "
             "<stdlib.h>\n#include <string.h>\n\n");
     }
+    if (!cpp && h.arrays) {
+        out += U("/* Reihungen: ihre Länge und ihre Elemente, geteilt wie im Struktogramm. */\n");
+        for (const char* base : {"long long", "double", "bool", "const char*"}) {
+            const ValueType t{base[0] == 'l'   ? BaseType::Integer
+                              : base[0] == 'd' ? BaseType::Real
+                              : base[0] == 'b' ? BaseType::Boolean
+                                               : BaseType::Text,
+                              true};
+            const QString type = TypeName(L::C, t), element = QString::fromLatin1(base);
+            out += QStringLiteral(
+                       "typedef struct {\n    long long length;\n    %2* items;\n} %1;\n\n"
+                       "static inline %1 %3(long long length, %2 const* items) {\n"
+                       "    %1 a = {length, malloc(sizeof(%2) * (length > 0 ? length : 1))};\n"
+                       "    if (!a.items) exit(1);\n"
+                       "    if (length > 0) memcpy(a.items, items, sizeof(%2) * length);\n"
+                       "    return a;\n}\n\n")
+                       .arg(type, element, CArrayMaker(t));
+        }
+    }
     if (!cpp && (h.join || h.real || h.intText))
         out +=
             U("/* Ein neuer Text aus zwei Texten. */\n"
@@ -1117,7 +1166,7 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
     for (const auto& r : program.routines) {
         const auto check = [&](const QString& name, ValueType t) {
             if (!t.array) return;
-            if (l == L::C)
+            if (false)
                 out.push_back(Finding{
                     QStringLiteral("Titel"), r.diagram->Title(),
                     U("%1 ist eine Reihung: Reihungen kann der Export nach %2 nicht schreiben")
