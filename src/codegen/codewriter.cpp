@@ -363,6 +363,10 @@ private:
             helpers_.stub = true;
             return QStringLiteral("bedingung()");
         }
+        if (!HasVariable(*e) && (l_ == L::Java || l_ == L::CSharp || l_ == L::Pascal)) {
+            helpers_.constant = true;
+            return QStringLiteral("konstant(") + Expr_(*e) + QLatin1Char(')');
+        }
         return Expr_(*e);
     }
 

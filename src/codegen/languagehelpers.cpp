@@ -112,7 +112,8 @@ QSet<QString> Names(L l) {
 const QSet<QString>& HelperNames() {
     static const QSet<QString> names = Words(
         "div mod real_text bool_text int_text text_join text_length read_text read_integer "
-        "read_real read_line bedingung array_text input_lines input_next OUT IN Keep SetUp item");
+        "read_real read_line bedingung konstant array_text input_lines input_next OUT IN Keep "
+        "SetUp item");
     return names;
 }
 
@@ -712,6 +713,13 @@ QString JavaFile(const AssembleParts& p) {
             U("static String bool_text(boolean b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
               "}\n\n");
+    if (h.constant)
+        helpers +=
+            U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
+              "// ihr steht, für unerreichbar.\n"
+              "static boolean konstant(boolean b) {\n"
+              "    return b;\n"
+              "}\n\n");
     if (h.stub)
         helpers +=
             U("// Steht für eine Bedingung, die das Struktogramm in Worten nennt.\n"
@@ -793,6 +801,13 @@ QString CSharpFile(const AssembleParts& p) {
         helpers +=
             U("// Für Variablen, die gesetzt, aber nie gelesen werden.\n"
               "static void Keep<T>(T value) {\n"
+              "}\n\n");
+    if (h.constant)
+        helpers +=
+            U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
+              "// ihr steht, für unerreichbar.\n"
+              "static bool konstant(bool b) {\n"
+              "    return b;\n"
               "}\n\n");
     if (h.stub)
         helpers +=
@@ -1092,6 +1107,14 @@ QString PascalFile(const AssembleParts& p) {
               "function read_real: Double;\n"
               "begin\n"
               "    Result := StrToFloat(Trim(read_text));\n"
+              "end;\n\n");
+    if (h.constant)
+        out +=
+            U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
+              "// ihr steht, für unerreichbar.\n"
+              "function konstant(b: Boolean): Boolean;\n"
+              "begin\n"
+              "    Result := b;\n"
               "end;\n\n");
     if (h.stub)
         out +=
