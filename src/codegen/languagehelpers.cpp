@@ -654,16 +654,18 @@ QString JavaScriptFile(const AssembleParts& p) {
 QString JavaFile(const AssembleParts& p) {
     const UsedHelpers& h = p.helpers;
     QString out;
-    out += QStringLiteral(
-        "import java.io.BufferedReader;\n"
-        "import java.io.FileDescriptor;\n"
-        "import java.io.FileOutputStream;\n"
-        "import java.io.IOException;\n"
-        "import java.io.InputStreamReader;\n"
-        "import java.io.PrintStream;\n"
-        "import java.io.UncheckedIOException;\n"
-        "import java.math.BigDecimal;\n"
-        "import java.nio.charset.StandardCharsets;\n\n");
+    // Only what the program uses is imported.
+    QStringList imports{
+        QStringLiteral("java.io.FileDescriptor"), QStringLiteral("java.io.FileOutputStream"),
+        QStringLiteral("java.io.PrintStream"), QStringLiteral("java.nio.charset.StandardCharsets")};
+    if (h.input)
+        imports << QStringLiteral("java.io.BufferedReader") << QStringLiteral("java.io.IOException")
+                << QStringLiteral("java.io.InputStreamReader")
+                << QStringLiteral("java.io.UncheckedIOException");
+    if (h.real) imports << QStringLiteral("java.math.BigDecimal");
+    imports.sort();
+    for (const QString& i : imports) out += QStringLiteral("import ") + i + QStringLiteral(";\n");
+    out += QLatin1Char('\n');
     out += QStringLiteral("public class ") + p.programName + QStringLiteral(" {\n");
     QString helpers;
     helpers += QStringLiteral(
