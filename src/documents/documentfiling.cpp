@@ -169,7 +169,9 @@ void TMDIChild::PlaceInArea() {
 void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
     RecordRect bounds;
     if (DocumentFrame* frame = Frame()) {
-        const QRect g = frame->geometry();
+        // An enlarged window keeps the bounds it goes back to: the file never asks for a
+        // window as large as this main window's area.
+        const QRect g = enlarged_ ? savedBounds_ : frame->geometry();
         bounds = RecordRect{g.left(), g.top(), g.width(), g.height()};
     }
     bounds.Write(writer);
