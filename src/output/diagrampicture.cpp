@@ -8,8 +8,8 @@
 #include <QSvgGenerator>
 
 #include "core/codepage1252.h"
+#include "core/documentfile.h"
 #include "elements/element.h"
-#include "fileformat/documentfile.h"
 #include "output/pngwriter.h"
 #include "output/printing.h"
 #include "output/scaledsurface.h"

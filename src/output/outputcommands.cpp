@@ -215,6 +215,8 @@ void OutputCommands::ExportMetaItemClick() {
     root_->DeselectAll();
     if (!fileName_.isEmpty()) MetaSaveDlg->FileName = MetafileNameFor(fileName_);
     if (!MetaSaveDlg->Execute(document_.Ask(), window)) return;
+    // A read-only file is replaced only when the user says so, as a diagram's file is.
+    if (!document_.MayWriteOver(MetaSaveDlg->FileName)) return;
 
     root_->LayoutRoot();
     OT_WMF picture(root_->Width(), root_->Height(), ScreenPpi());
@@ -281,6 +283,7 @@ void OutputCommands::ExportPictureClick(PictureFormat format) {
     if (!ask.SavePictureAs(&document_, DialogOf(format), name, filter)) return;
     exportNames_[format] = name;
     exportFilters_[format] = filter;
+    if (!document_.MayWriteOver(name)) return;
 
     ExportChoice choice = ChoiceOf(format, filter);
     choice.pages = ThePrinter().pageLayout();

@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "platform/postqueue.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -409,6 +410,7 @@ void TMainForm::RebuildMenuBar() {
                  commands.Optionen1(),
                  Window1,
                  Hilfe};
+        if (Ausfuehren) menus.insert(menus.indexOf(VoDoElement) + 1, Ausfuehren);
     } else {
         menus = {Datei1};
         if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
@@ -505,7 +507,10 @@ void TMainForm::UpdateCaption() {
 
 void TMainForm::ShowClipboardKind(int kind) {
     if (kind < 0 || kind > ElementKind::WhileLoop) return;
+    // A cut of many elements reports each one: the picture is made once per kind shown.
+    if (kind == clipboardKind_ && clipboardKindShown_) return;
     clipboardKind_ = kind;
+    clipboardKindShown_ = true;
     // The empty list shows the empty picture: no picture at all.
     const QPixmap picture = ElementPicture(kind);
     ClpboardImage->setPixmap(
@@ -608,7 +613,15 @@ void TMainForm::WndProc(Message& m) {
             return;
         case SGM_CLIPBOARDKIND:
             ShowClipboardKind(m.wParam);
-            UpdateMenuItems();
+            // The items follow once the whole change of the list has been reported.
+            if (!menusAfterClipboardPosted_) {
+                menusAfterClipboardPosted_ = true;
+                PostToQueue(this, [](QObject* target) {
+                    auto* window = static_cast<TMainForm*>(target);
+                    window->menusAfterClipboardPosted_ = false;
+                    window->UpdateMenuItems();
+                });
+            }
             return;
         case SGM_STARTINSERT:
             StartPasteMode();

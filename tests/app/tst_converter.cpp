@@ -15,6 +15,7 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
+#include "support/bytes.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
 
@@ -275,6 +276,19 @@ private Q_SLOTS:
         QCOMPARE(ReadAll(Path(QStringLiteral("bilder/plan.svg"))), alone);
         QCOMPARE(QDir(Path(QStringLiteral("bilder"))).entryList(QDir::Files),
                  QStringList{QStringLiteral("plan.svg")});
+    }
+
+    // The editor asks before it replaces a read-only picture; the converter asks nobody and
+    // leaves it.
+    void readOnlyOutputIsLeftAlone() {
+        const QString name = Path(QStringLiteral("fest.svg"));
+        QVERIFY(test::WriteAll(name, "fest"));
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+        const Ran r = Run(
+            {QStringLiteral("--export"), QStringLiteral("fest.svg"), QStringLiteral("plan.stg")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QStringLiteral("plan.stg: Die Datei fest.svg ist schreibgeschützt.\n"));
+        QCOMPARE(ReadAll(name), QByteArray("fest"));
     }
 
     void failuresAndTheirMessages_data() {

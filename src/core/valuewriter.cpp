@@ -1,4 +1,4 @@
-#include "fileformat/valuewriter.h"
+#include "core/valuewriter.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "fileformat/documentfile.h"
+#include "core/documentfile.h"
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "fileformat/fileoperations.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "core/fileoperations.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 
 namespace kp {
 
@@ -76,7 +76,7 @@ QString BackupFileName(const QString& fileName) {
     return stem + QStringLiteral(".BAK");
 }
 
-bool DiagramDocument::ReadOldDocument(QIODevice&) {
+bool FiledDocument::ReadOldDocument(QIODevice&) {
     return false;
 }
 
@@ -110,7 +110,7 @@ QString LoadOutcome::Message() const {
     return QString();
 }
 
-LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document) {
+LoadOutcome LoadDiagramFrom(QIODevice& file, FiledDocument& document) {
     LoadOutcome out;
     try {
         switch (RecognizeDiagramFile(file)) {
@@ -176,7 +176,7 @@ private:
 
 }  // namespace
 
-LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
+LoadOutcome LoadDiagramFile(const QString& fileName, FiledDocument& document,
                             const LoadProgress& progress) {
     QFile file(fileName);
     if (!QFileInfo(fileName).isFile() || !file.open(QIODevice::ReadOnly)) {
@@ -193,7 +193,7 @@ LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
 }
 
 bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
-                    DiagramDocument& document) {
+                    FiledDocument& document) {
     ValueWriter writer(&device);
     const qint16 version = earlierFormat ? formatVersion : FormatVersions::Current;
     writer.PutString(earlierFormat ? EarlierFormatTag(formatVersion) : CurrentFormatTag());
@@ -453,13 +453,13 @@ QString SaveOutcome::ErrorMessage() const {
 }
 
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
-                        DiagramDocument& document) {
+                        FiledDocument& document) {
     FileOperations disk;
     return SaveDiagramFile(fileName, earlierFormat, formatVersion, document, disk).errorText;
 }
 
 SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
-                            DiagramDocument& document, FileOperations& ops) {
+                            FiledDocument& document, FileOperations& ops) {
     SaveOutcome out;
     // A link stays a link: the file it points to is the one written and backed up, and a
     // link that points to no file yet gets one there.

@@ -4,7 +4,7 @@
 #include <QIODevice>
 #include <QString>
 
-#include "fileformat/recordmap.h"
+#include "core/recordmap.h"
 
 namespace kp {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "support/bytes.h"
 
 using namespace kp;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/colorvalue.h"
+#include "core/colorvalue.h"
 
 namespace kp {
 

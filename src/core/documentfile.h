@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "fileformat/formatversions.h"
+#include "core/formatversions.h"
 
 namespace kp {
 
@@ -43,9 +43,9 @@ QString BackupFileName(const QString& fileName);
 
 /// What loading and saving need of a document: its document record and root record, and the
 /// reading of the old format.
-class DiagramDocument {
+class FiledDocument {
 public:
-    virtual ~DiagramDocument() = default;
+    virtual ~FiledDocument() = default;
     /// The document record and the root record behind the format tag.
     virtual void ReadDocument(ValueReader& reader, qint16 formatVersion) = 0;
     virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion) = 0;
@@ -83,14 +83,14 @@ struct LoadOutcome {
 };
 
 /// Reads a diagram file into `document`, from the start of `file` (opened for reading).
-LoadOutcome LoadDiagramFrom(QIODevice& file, DiagramDocument& document);
+LoadOutcome LoadDiagramFrom(QIODevice& file, FiledDocument& document);
 /// Hears how far reading has come (bytes read of all the file's bytes), often while a file is
 /// read; answers false to stop reading there.
 using LoadProgress = std::function<bool(qint64 done, qint64 total)>;
 
 /// Opens and reads the file `fileName`; only regular files are opened (reading a pipe or a
 /// device could block or never end). `progress`, if any, hears of every piece read.
-LoadOutcome LoadDiagramFile(const QString& fileName, DiagramDocument& document,
+LoadOutcome LoadDiagramFile(const QString& fileName, FiledDocument& document,
                             const LoadProgress& progress = {});
 
 QString BadFormatText();                            ///< "Falsches oder fehlerhaftes Dateiformat!"
@@ -101,7 +101,7 @@ QString WriteErrorText();                           ///< "Stream-Write-Fehler "
 /// Writes the format tag ("VODO-V01" and format version 32767 unless `earlierFormat`, else the
 /// tag of `formatVersion`) and then the document onto `device`; false when a write failed.
 bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
-                    DiagramDocument& document);
+                    FiledDocument& document);
 
 /// What a save leaves to tell: an error that ended it ("Kann Datei %s nicht erstellen",
 /// "Stream-Write-Fehler "), or, for a save that went through, a warning that the backup could
@@ -133,10 +133,10 @@ QString SaveFailureReason(int error);
 /// given, other names of the same file), a copy of it becomes the backup and the file is
 /// written in place. Temporary files that stopped saves of the document left are removed.
 SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
-                            DiagramDocument& document, FileOperations& ops);
+                            FiledDocument& document, FileOperations& ops);
 /// The same on the disk; returns only the error text.
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
-                        DiagramDocument& document);
+                        FiledDocument& document);
 
 /// "Kann Sicherungsdatei %s nicht erstellen. ...": the save went through without a backup.
 QString BackupFailedText(const QString& backupName);

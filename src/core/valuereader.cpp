@@ -1,4 +1,4 @@
-#include "fileformat/valuereader.h"
+#include "core/valuereader.h"
 
 #include <cmath>
 

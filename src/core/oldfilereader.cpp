@@ -1,8 +1,7 @@
-#include "fileformat/oldfilereader.h"
+#include "core/oldfilereader.h"
 
 #include <cmath>
 
-#include "fileformat/documentrecord.h"
 #include "core/codepage1252.h"
 
 namespace kp {
@@ -79,28 +78,6 @@ void ReadOldSubRecords(OT_OLDFREADER& reader, int count,
 int ReadOldHandlePosition(OT_OLDFREADER& reader) {
     reader.Skip(35);
     return reader.ReadSignedWord();
-}
-
-QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base) {
-    QFont font = base;
-    const qint16 height = reader.ReadSignedWord();
-    reader.Skip(6);
-    const quint16 weight = reader.ReadWord();
-    font.setBold(weight > 600);
-    font.setItalic(reader.ReadByte() != 0);
-    font.setUnderline(reader.ReadByte() != 0);
-    font.setStrikeOut(reader.ReadByte() != 0);
-    reader.Skip(5);
-    QByteArray face;
-    for (int i = 0; i < 32; ++i) {
-        const quint8 c = reader.ReadByte();
-        if (c == 0 || reader.PastEnd()) break;
-        face.append(char(c));
-    }
-    face.truncate(31);
-    if (!face.isEmpty()) font.setFamily(cp1252::ToUnicode(face));
-    if (const int px = PixelSizeForFontHeight(height, font); px > 0) font.setPixelSize(px);
-    return font;
 }
 
 }  // namespace kp

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFont>
 
-#include "platform/colorvalue.h"
+#include "core/colorvalue.h"
 
 namespace kp {
 
@@ -30,22 +29,8 @@ struct FontRecord {
     void Write(ValueWriter& writer) const;
     void Read(ValueReader& reader);
 
-    /// The record of `font` drawn in `color`.
-    static FontRecord Of(const QFont& font, ColorValue color);
-    /// The same for a font that `asRead` was applied to: a height the font still has is
-    /// written back as it was read (a cell height stays a cell height).
-    static FontRecord Of(const QFont& font, ColorValue color, const FontRecord& asRead);
-    /// Gives `font` the record's name (unless empty), size, pitch and style.
-    void ApplyTo(QFont& font) const;
-
     friend bool operator==(const FontRecord&, const FontRecord&) = default;
 };
-
-/// The height a font record gives `font`: its character height in pixels, negated.
-qint32 FontHeightOf(const QFont& font);
-/// The pixel size for a record's height: a character height is the pixel size, a cell height
-/// is measured against the font's ascent and descent. 0 when the height leaves the size alone.
-int PixelSizeForFontHeight(qint32 height, const QFont& font);
 
 /// A rectangle of the document record: the document window's bounds (left, top, outer width,
 /// outer height) or the host panel's placement (left, top in the scrollable area, inner width,

@@ -1,4 +1,4 @@
-#include "fileformat/fileoperations.h"
+#include "core/fileoperations.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFont>
 #include <QIODevice>
 #include <functional>
 
@@ -73,8 +72,5 @@ int ReadOldHandlePosition(OT_OLDFREADER& reader);
 /// The 48-bit real of the old files: exponent byte (bias 129, 0 means zero), 39-bit fraction
 /// least significant byte first, sign in the top bit of the last byte.
 double DecodeReal48(const unsigned char bytes[6]);
-
-/// The diagram font of an old file (a logical font description).
-QFont ReadOldFont(OT_OLDFREADER& reader, const QFont& base);
 
 }  // namespace kp
