@@ -45,7 +45,7 @@ public:
             if (buttons & b) return b;
         return QMessageBox::NoButton;
     }
-    bool Print(QPrinter&, QWidget*, bool&, int) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&, int, const QString&) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,
                       const std::function<void(QPrinter&, bool)>&) override {}
     bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
