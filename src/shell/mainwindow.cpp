@@ -194,6 +194,7 @@ void TMainForm::BuildFileMenu() {
     Beenden = fileItems_->Beenden();
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    connect(fileItems_->ImportCodeItem(), &QAction::triggered, this, [this] { ImportCodeClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
 }
 

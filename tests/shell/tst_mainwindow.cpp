@@ -287,6 +287,7 @@ private Q_SLOTS:
         QTest::newRow("no document") << false
                                      << QStringList{QStringLiteral("&Neu"),
                                                     QStringLiteral("&Öffnen..."),
+                                                    QStringLiteral("&Import aus Programmcode..."),
                                                     sep,
                                                     QStringLiteral("Drucker&installation..."),
                                                     sep,
@@ -294,6 +295,7 @@ private Q_SLOTS:
         QTest::newRow("a document") << true
                                     << QStringList{QStringLiteral("&Neu"),
                                                    QStringLiteral("&Öffnen..."),
+                                                   QStringLiteral("&Import aus Programmcode..."),
                                                    QStringLiteral("S&chließen"),
                                                    QStringLiteral("&Speichern"),
                                                    QStringLiteral("Speichern &unter..."),
@@ -302,6 +304,7 @@ private Q_SLOTS:
                                                    QStringLiteral("Export to &PDF..."),
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
+                                                   QStringLiteral("Export als &NSD..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
