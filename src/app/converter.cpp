@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeData>
 #include <QTextStream>
 
@@ -43,7 +44,7 @@ public:
             if (buttons & b) return b;
         return QMessageBox::NoButton;
     }
-    bool Print(QPrinter&, QWidget*, bool&) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&, int) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,
                       const std::function<void(QPrinter&, bool)>&) override {}
     bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
@@ -210,6 +211,7 @@ QString Converter::HelpText() {
         "\n"
         "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
         "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in ORDNER\n"
+        "                        (von Struktogrammen gleichen Namens nur das erste)\n"
         "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
         "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
         "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
@@ -263,9 +265,21 @@ int Converter::Run(const Request& request, QTextStream& errors) {
     int code = Success;
     // The folder is made when it is not there; if that fails, each file says so.
     if (!request.directory.isEmpty()) QDir().mkpath(request.directory);
+    // Two inputs of the same base name would write one picture: the second is refused.
+    QHash<QString, QString> written;
     for (const QString& input : request.inputs) {
-        const QString message = Convert(input, OutputFor(request, input), request.choice);
-        if (message.isEmpty()) continue;
+        const QString output = OutputFor(request, input);
+        const QString key = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
+        QString message;
+        if (written.contains(key))
+            message = QStringLiteral("Nicht umgewandelt: %1 ist schon das Bild von %2.")
+                          .arg(output, written.value(key));
+        else
+            message = Convert(input, output, request.choice);
+        if (message.isEmpty()) {
+            written.insert(key, input);
+            continue;
+        }
         errors << input << QStringLiteral(": ") << message << Qt::endl;
         code = FileFailed;
     }

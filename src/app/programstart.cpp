@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSessionManager>
 #include <QTextStream>
 #include <QTranslator>
 
 #include "app/converter.h"
 #include "app/runmode.h"
+#include "app/sessionend.h"
 #include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
@@ -18,6 +20,7 @@
 #include "elements/classregistry.h"
 #include "output/outputcommands.h"
 #include "shell/mainwindow.h"
+#include "shell/recoverykeeper.h"
 #include "shell/rundebugger.h"
 #include "shell/toolbox.h"
 
@@ -103,6 +106,18 @@ int RunProgram(int argc, char* argv[]) {
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();
+    // Changes that a former run could not save are offered back; this run's are kept safe.
+    RecoveryKeeper recovery(mainWindow, RecoveryKeeper::FolderIn(TMainForm::SettingsDirectory));
+    recovery.OfferRestore();
+    SessionEnd sessionEnd(mainWindow, recovery);
+    sessionEnd.CatchSignals();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &sessionEnd,
+                     [&sessionEnd](QSessionManager& manager) {
+                         const bool mayAsk = manager.allowsInteraction();
+                         const bool mayEnd = sessionEnd.CommitData(mayAsk);
+                         if (mayAsk) manager.release();
+                         if (!mayEnd) manager.cancel();
+                     });
     OpenCommandLineFiles(QApplication::arguments().mid(1),
                          [&mainWindow](const QString& name) { mainWindow.OpenDocument(name); });
     return app.exec();

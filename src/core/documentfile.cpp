@@ -1,10 +1,19 @@
 #include "core/documentfile.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <cerrno>
 #include <cstdlib>
+#include <limits>
 
 #include "core/fileoperations.h"
 #include "core/valuereader.h"
@@ -194,27 +203,118 @@ bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
 
 namespace {
 
-/// A name beside `name` that nothing carries yet, for a file that gets `name` when complete.
-QString UnusedNameBeside(const QString& name) {
+/// The part of the temporary names that tells which document they belong to: a short digest
+/// of the document's name, so that the temporary names stay short beside the longest names
+/// the file system allows.
+QString TemporaryPrefix(const QString& target) {
+    const QByteArray digest =
+        QCryptographicHash::hash(QFileInfo(target).fileName().toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(8);
+    return QStringLiteral(".kastenplaner-") + QString::fromLatin1(digest) + QLatin1Char('-');
+}
+
+/// A temporary name beside `target` that nothing carries yet: hidden, short, naming the
+/// program, the document and the process that writes it.
+QString TemporaryBeside(const QString& target) {
+    const QDir folder = QFileInfo(target).absoluteDir();
     for (;;) {
-        const QString candidate =
-            name + QLatin1Char('.') +
-            QString::number(QRandomGenerator::global()->bounded(0x100000, 0x1000000), 16);
+        const QString candidate = folder.filePath(
+            TemporaryPrefix(target) + QString::number(QCoreApplication::applicationPid()) +
+            QLatin1Char('-') +
+            QString::number(QRandomGenerator::global()->bounded(0x100000, 0x1000000), 16) +
+            QStringLiteral(".tmp"));
         if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink()) return candidate;
     }
 }
 
+/// Whether the process `pid` of this computer is still running.
+bool ProcessRuns(qint64 pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+/// Whether `name` holds the beginning of a diagram file, or nothing at all.
+bool HoldsDiagramOrNothing(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray head = file.read(8);
+    return head.isEmpty() || head.startsWith(QByteArrayLiteral("\x06\x08VODO-V")) ||
+           head.startsWith(QByteArrayLiteral("\xF2\x03"));
+}
+
+/// Removes what saves of the same document left behind when they were stopped half way: the
+/// temporary files of processes that no longer run (or of this one, whose saves do not
+/// overlap), and those of the earlier naming (the name or the backup's name, a dot and six
+/// hexadecimal digits) that hold a diagram or nothing.
+void RemoveLeftovers(FileOperations& ops, const QString& target, const QString& backup) {
+    const QDir folder = QFileInfo(target).absoluteDir();
+    const QString prefix = TemporaryPrefix(target);
+    const QStringList ours = folder.entryList({prefix + QStringLiteral("*.tmp")},
+                                              QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : ours) {
+        const QString pid = entry.mid(prefix.size()).section(QLatin1Char('-'), 0, 0);
+        bool ok = false;
+        const qint64 number = pid.toLongLong(&ok);
+        if (!ok) continue;
+        if (number == QCoreApplication::applicationPid() || !ProcessRuns(number))
+            ops.Remove(folder.filePath(entry));
+    }
+    static const QRegularExpression earlier(QStringLiteral("^\\.[0-9a-f]{6}$"));
+    for (const QString& name : {QFileInfo(target).fileName(), QFileInfo(backup).fileName()}) {
+        const QStringList found =
+            folder.entryList({QDir::fromNativeSeparators(name) + QStringLiteral(".??????")},
+                             QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& entry : found) {
+            const QString path = folder.filePath(entry);
+            if (entry.startsWith(name) && earlier.match(entry.mid(name.size())).hasMatch() &&
+                !QFileInfo(path).isSymLink() && HoldsDiagramOrNothing(path))
+                ops.Remove(path);
+        }
+    }
+}
+
+/// Follows `fileName` through its links to the file they name, which need not exist yet (a
+/// link that points nowhere is written through).
+QString ThroughLinks(const QString& fileName) {
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink()) return path;
+        const QString next = info.symLinkTarget();
+        if (next.isEmpty()) return path;
+        path = next;
+    }
+    return path;
+}
+
 enum class Written { Done, CannotCreate, WriteFailed };
 
-/// Creates `name` and writes `bytes` into it, flushed to the disk. An incomplete file is
-/// removed again.
+/// Writes `bytes` into the open file `handle` from its start, flushed to the disk, and
+/// closes it. The room is reserved first, so that a full disk is found before anything is
+/// written.
+bool WriteAndClose(FileOperations& ops, int handle, const QByteArray& bytes, int& error) {
+    bool ok = ops.Reserve(handle, bytes.size()) && ops.Write(handle, bytes) &&
+              ops.Truncate(handle, bytes.size()) && ops.Sync(handle);
+    if (!ok) error = ops.LastError();
+    if (!ops.Close(handle) && ok) {
+        ok = false;
+        error = ops.LastError();
+    }
+    return ok;
+}
+
+/// Creates `name` and writes `bytes` into it, flushed to the disk; with `ownerOf`, the file
+/// gets that file's owner and group first (or is not written). An incomplete file is removed
+/// again.
 Written WriteWholeFile(FileOperations& ops, const QString& name, const QByteArray& bytes,
-                       const QString& permissionsOf) {
+                       const QString& permissionsOf, int& error) {
     const int handle = ops.CreateNew(name, permissionsOf);
-    if (handle < 0) return Written::CannotCreate;
-    bool ok = ops.Write(handle, bytes) && ops.Sync(handle);
-    ok = ops.Close(handle) && ok;
-    if (!ok) {
+    if (handle < 0) {
+        error = ops.LastError();
+        return Written::CannotCreate;
+    }
+    if (!WriteAndClose(ops, handle, bytes, error)) {
         ops.Remove(name);
         return Written::WriteFailed;
     }
@@ -222,16 +322,17 @@ Written WriteWholeFile(FileOperations& ops, const QString& name, const QByteArra
 }
 
 /// Makes `backup` the previous file `target` without taking that off its name: a second name
-/// for the same file, or a copy where the file system has no such names. The backup changes
-/// in one step, so it is always the previous file or the one before.
-bool MakeBackup(FileOperations& ops, const QString& target, const QString& backup) {
-    const QString beside = UnusedNameBeside(backup);
-    if (!ops.Link(target, beside)) {
+/// for the same file (unless `copy`), or a copy where the file system has no such names. The
+/// backup changes in one step, so it is always the previous file or the one before.
+bool MakeBackup(FileOperations& ops, const QString& target, const QString& backup, bool copy) {
+    const QString beside = TemporaryBeside(target);
+    if (copy || !ops.Link(target, beside)) {
         QFile previous(target);
         if (!previous.open(QIODevice::ReadOnly)) return false;
         const QByteArray bytes = previous.readAll();
         if (previous.error() != QFileDevice::NoError) return false;
-        if (WriteWholeFile(ops, beside, bytes, target) != Written::Done) return false;
+        int error = 0;
+        if (WriteWholeFile(ops, beside, bytes, target, error) != Written::Done) return false;
     }
     if (!ops.Rename(beside, backup)) {
         ops.Remove(beside);
@@ -240,6 +341,79 @@ bool MakeBackup(FileOperations& ops, const QString& target, const QString& backu
     // Renaming a name onto another name of the same file leaves both.
     if (QFileInfo::exists(beside)) ops.Remove(beside);
     return true;
+}
+
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    nlink_t links = 0;
+};
+
+FileIdentity IdentityOf(const QString& name) {
+    FileIdentity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(name).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return id;
+    id.exists = true;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.links = st.st_nlink;
+    return id;
+}
+
+/// Whether the file `target` has names besides its own and its backup's (hard links), which
+/// must see the new contents too.
+bool HasOtherNames(const FileIdentity& file, const QString& backup) {
+    if (file.links <= 1) return false;
+    const FileIdentity b = IdentityOf(backup);
+    const bool backupIsIt = b.exists && b.device == file.device && b.inode == file.inode;
+    return file.links > (backupIsIt ? 2u : 1u);
+}
+
+/// An error that ended the save, with what the system said about it.
+void Failed(SaveOutcome& out, const QString& text, int error, bool previousKept) {
+    out.errorText = text;
+    out.reasonText = SaveFailureReason(error);
+    if (previousKept) {
+        if (!out.reasonText.isEmpty()) out.reasonText += QLatin1Char(' ');
+        out.reasonText += QStringLiteral("Die bisherige Datei ist unverändert.");
+    }
+}
+
+/// Writes the new contents into the file itself, after a copy of it has become the backup
+/// (where the folder allows one): for a file that cannot be replaced by another one (a folder
+/// closed to new files, an owner that cannot be given, other names of the file).
+SaveOutcome SaveInPlace(FileOperations& ops, const QString& fileName, const QString& target,
+                        const QString& backup, const QByteArray& bytes) {
+    SaveOutcome out;
+    const bool backedUp = backup != target && MakeBackup(ops, target, backup, true);
+    if (backup != target && !backedUp) out.warningText = BackupFailedText(backup);
+    const int handle = ops.OpenExisting(target);
+    if (handle < 0) {
+        Failed(out, CannotCreateText(fileName), ops.LastError(), true);
+        out.warningText.clear();
+        return out;
+    }
+    if (!ops.Reserve(handle, bytes.size())) {
+        const int error = ops.LastError();
+        ops.Close(handle);
+        Failed(out, WriteErrorText(), error, true);
+        out.warningText.clear();
+        return out;
+    }
+    int error = 0;
+    if (!WriteAndClose(ops, handle, bytes, error)) {
+        Failed(out, WriteErrorText(), error, false);
+        if (backedUp) {
+            if (!out.reasonText.isEmpty()) out.reasonText += QLatin1Char(' ');
+            out.reasonText += QStringLiteral("Die bisherige Datei liegt in %1.")
+                                  .arg(QDir::toNativeSeparators(backup));
+        }
+        out.warningText.clear();
+        return out;
+    }
+    ops.SyncFolder(QFileInfo(target).absolutePath());
+    return out;
 }
 
 }  // namespace
@@ -251,6 +425,33 @@ QString BackupFailedText(const QString& backupName) {
         .arg(backupName);
 }
 
+QString SaveFailureReason(int error) {
+    switch (error) {
+        case ENOSPC:
+            return QStringLiteral("Kein Platz auf dem Datenträger.");
+        case EDQUOT:
+            return QStringLiteral("Kein Platz auf dem Datenträger: Das Kontingent ist erschöpft.");
+        case EFBIG:
+            return QStringLiteral("Die Datei wird zu groß für den Datenträger.");
+        case EROFS:
+            return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Keine Berechtigung zum Schreiben.");
+        case EIO:
+            return QStringLiteral("Ein- oder Ausgabefehler des Datenträgers.");
+        default:
+            return QString();
+    }
+}
+
+QString SaveOutcome::ErrorMessage() const {
+    if (errorText.isEmpty()) return QString();
+    QString message = errorText + QLatin1Char('.');
+    if (!reasonText.isEmpty()) message += QLatin1Char('\n') + reasonText;
+    return message;
+}
+
 QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                         FiledDocument& document) {
     FileOperations disk;
@@ -260,9 +461,9 @@ QString SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 form
 SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                             FiledDocument& document, FileOperations& ops) {
     SaveOutcome out;
-    // A link stays a link: the file it points to is the one replaced and backed up.
-    const QFileInfo info(fileName);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    // A link stays a link: the file it points to is the one written and backed up, and a
+    // link that points to no file yet gets one there.
+    const QString target = ThroughLinks(fileName);
     if (QFileInfo(target).isDir()) {
         out.errorText = CannotCreateText(fileName);
         return out;
@@ -278,29 +479,50 @@ SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 
         }
     }
 
-    // 1. The new file, complete and on the disk, beside the previous one.
-    const QString fresh = UnusedNameBeside(target);
-    switch (WriteWholeFile(ops, fresh, bytes, target)) {
-        case Written::Done:
-            break;
-        case Written::CannotCreate:
-            out.errorText = CannotCreateText(fileName);
-            return out;
-        case Written::WriteFailed:
-            out.errorText = WriteErrorText();
-            return out;
+    const QString backup = BackupFileName(target);
+    RemoveLeftovers(ops, target, backup);
+    const FileIdentity previous = IdentityOf(target);
+    // A file with other names is written in place, so that every name shows the new diagram.
+    if (previous.exists && HasOtherNames(previous, backup))
+        return SaveInPlace(ops, fileName, target, backup, bytes);
+
+    // 1. The new file, complete and on the disk, beside the previous one, with its owner,
+    //    group and permissions.
+    const QString fresh = TemporaryBeside(target);
+    const int handle = ops.CreateNew(fresh, previous.exists ? target : QString());
+    if (handle < 0) {
+        const int error = ops.LastError();
+        // A folder closed to new files still lets its files be written.
+        if (previous.exists && (error == EACCES || error == EPERM || error == EROFS))
+            return SaveInPlace(ops, fileName, target, backup, bytes);
+        Failed(out, CannotCreateText(fileName), error, previous.exists);
+        return out;
+    }
+    if (previous.exists && !ops.TakeOwner(handle, target)) {
+        // Only the owner of the previous file (or an administrator) could give the new one
+        // that file's owner: the file is written in place and keeps its own.
+        ops.Close(handle);
+        ops.Remove(fresh);
+        return SaveInPlace(ops, fileName, target, backup, bytes);
+    }
+    int error = 0;
+    if (!WriteAndClose(ops, handle, bytes, error)) {
+        ops.Remove(fresh);
+        Failed(out, WriteErrorText(), error, previous.exists);
+        return out;
     }
 
     // 2. The backup, while the previous file keeps its name.
-    const QString backup = BackupFileName(target);
     const bool hasPrevious = QFileInfo(target).isFile();
-    if (backup != target && hasPrevious && !MakeBackup(ops, target, backup))
+    if (backup != target && hasPrevious && !MakeBackup(ops, target, backup, false))
         out.warningText = BackupFailedText(backup);
 
     // 3. The new file takes the name in one step.
     if (!ops.Rename(fresh, target)) {
+        const int renameError = ops.LastError();
         ops.Remove(fresh);
-        out.errorText = WriteErrorText();
+        Failed(out, WriteErrorText(), renameError, hasPrevious);
+        out.warningText.clear();
         return out;
     }
     // A backup without its previous file goes, as it would have been replaced.

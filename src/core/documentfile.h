@@ -109,15 +109,29 @@ bool WriteDiagramTo(QIODevice& device, bool earlierFormat, qint16 formatVersion,
 struct SaveOutcome {
     QString errorText;
     QString warningText;
+    /// What the system said about an error, in words ("Kein Platz auf dem Datenträger."),
+    /// and whether the previous file is unchanged; may be empty.
+    QString reasonText;
+    /// The error box's text: the error followed by a full stop, the reason on a line below.
+    QString ErrorMessage() const;
 };
+
+/// The reason of a failed save in words, by the system's error number; empty where there is
+/// nothing more to say than the error itself.
+QString SaveFailureReason(int error);
 
 /// Writes `document` into `fileName`: the tag ("VODO-V01" and format version 32767 unless
 /// `earlierFormat`, else the tag of `formatVersion`), then WriteDocument. At every moment a
 /// complete file stands under the name, the previous or the new one, and the ".BAK" is the
 /// previous file or the one before: the new file is written and flushed beside the target
-/// first; the previous file becomes the backup through a second name (a copy where the file
-/// system has none) without leaving its own; then the new file takes the name in one step and
-/// the folder is flushed. A failed save leaves the previous file under its name.
+/// under a short hidden temporary name, with the previous file's owner, group and
+/// permissions; the previous file becomes the backup through a second name (a copy where the
+/// file system has none) without leaving its own; then the new file takes the name in one step
+/// and the folder is flushed. A failed save leaves the previous file under its name. A link
+/// is followed to the file it names (created there when missing). Where the previous file
+/// cannot be replaced by another (a folder closed to new files, an owner that cannot be
+/// given, other names of the same file), a copy of it becomes the backup and the file is
+/// written in place. Temporary files that stopped saves of the document left are removed.
 SaveOutcome SaveDiagramFile(const QString& fileName, bool earlierFormat, qint16 formatVersion,
                             FiledDocument& document, FileOperations& ops);
 /// The same on the disk; returns only the error text.

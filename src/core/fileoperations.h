@@ -16,8 +16,19 @@ public:
     /// of the file `likeFile` if that exists, else the usual ones for a new file. Returns a
     /// handle, or -1.
     virtual int CreateNew(const QString& name, const QString& likeFile);
+    /// Opens the existing file `name` for writing from its start, without shortening it (a
+    /// save in place). Returns a handle, or -1.
+    virtual int OpenExisting(const QString& name);
+    /// Gives the open file the owner and group of the file `likeFile` (and then its
+    /// permissions again, which a change of owner may take away); true when it has them.
+    virtual bool TakeOwner(int handle, const QString& likeFile);
+    /// Makes sure that `size` bytes fit into the open file, so that writing them cannot run
+    /// out of room half way; true where the file system cannot tell in advance.
+    virtual bool Reserve(int handle, qint64 size);
     /// Writes all of `bytes`; false if not all of them could be written.
     virtual bool Write(int handle, const QByteArray& bytes);
+    /// Cuts the open file to `size` bytes.
+    virtual bool Truncate(int handle, qint64 size);
     /// Flushes what was written to the disk.
     virtual bool Sync(int handle);
     virtual bool Close(int handle);
@@ -29,6 +40,15 @@ public:
     virtual bool Remove(const QString& name);
     /// Flushes the folder's entries (the names just given) to the disk.
     virtual bool SyncFolder(const QString& folder);
+    /// The system's error number of the last call that failed (ENOSPC, EACCES, ...).
+    virtual int LastError() const { return lastError_; }
+
+protected:
+    /// Notes the error of a failed call; returns `ok`.
+    bool Noted(bool ok);
+
+private:
+    int lastError_ = 0;
 };
 
 }  // namespace kp

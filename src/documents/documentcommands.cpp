@@ -10,8 +10,10 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "documents/diagramview.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/diagramkeyboard.h"
 #include "documents/widgets/glyphs.h"
 #include "documents/widgets/menuaction.h"
 
@@ -186,6 +188,13 @@ void DocumentCommands::BuildEditMenu() {
         bearbeiten1_, QStringLiteral("Copy && Add"), QKeySequence(Qt::ALT | Qt::Key_C),
         QStringLiteral("Markierte Elemente kopieren und in internem Clipboard anfügen"));
     bearbeiten1_->addSeparator();
+    moveUp_ = AddMenuItem(bearbeiten1_, QStringLiteral("Nach &oben verschieben"),
+                          QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up),
+                          QStringLiteral("Markiertes Element im Block nach oben verschieben"));
+    moveDown_ = AddMenuItem(bearbeiten1_, QStringLiteral("Nach &unten verschieben"),
+                            QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down),
+                            QStringLiteral("Markiertes Element im Block nach unten verschieben"));
+    bearbeiten1_->addSeparator();
     neuZeichnen_ =
         AddMenuItem(bearbeiten1_, QStringLiteral("Neu &Zeichnen"), QKeySequence(Qt::Key_F5));
     minSize_ = AddMenuItem(bearbeiten1_, QStringLiteral("&Minimale Grösse"),
@@ -207,6 +216,17 @@ void DocumentCommands::BuildEditMenu() {
     connect(copyAdd_, &QAction::triggered, d, [d] { d->CopyAddClick(); });
     connect(neuZeichnen_, &QAction::triggered, d, [d] { d->NeuZeichnenClick(); });
     connect(minSize_, &QAction::triggered, d, [d] { d->MinSizeClick(); });
+    connect(moveUp_, &QAction::triggered, d,
+            [d] { DiagramKeyboard::MoveSelected(d->Root(), -1, d->View()); });
+    connect(moveDown_, &QAction::triggered, d,
+            [d] { DiagramKeyboard::MoveSelected(d->Root(), 1, d->View()); });
+    connect(bearbeiten1_, &QMenu::aboutToShow, this, &DocumentCommands::EnableMoveItems);
+    EnableMoveItems();
+}
+
+void DocumentCommands::EnableMoveItems() {
+    moveUp_->setEnabled(DiagramKeyboard::CanMoveSelected(document_.Root(), -1));
+    moveDown_->setEnabled(DiagramKeyboard::CanMoveSelected(document_.Root(), 1));
 }
 
 void DocumentCommands::BuildOptionsMenu() {
@@ -273,6 +293,7 @@ void DocumentCommands::EnableEditCommands(bool cutAndCopy, bool remove, bool pas
     deleteElem_->setEnabled(remove);
     insertElem_->setEnabled(paste);
     pasteBtn_->setEnabled(paste);
+    EnableMoveItems();
 }
 
 bool DocumentCommands::eventFilter(QObject* watched, QEvent* event) {

@@ -90,6 +90,10 @@ public:
     QAction* DeleteElem() const { return deleteElem_; }
     QAction* CutAdd() const { return cutAdd_; }
     QAction* CopyAdd() const { return copyAdd_; }
+    /// "Nach &oben verschieben" and "Nach &unten verschieben" (Alt+Umsch+Up and Down): move
+    /// the selected element within its block; enabled while it can move that way.
+    QAction* MoveUpItem() const { return moveUp_; }
+    QAction* MoveDownItem() const { return moveDown_; }
     QAction* NeuZeichnen() const { return neuZeichnen_; }
     QAction* MinSize() const { return minSize_; }
     /// "&Suchen und Ersetzen...": carried out by the main window, which connects to it.
@@ -118,6 +122,8 @@ public:
     /// Enables the edit items and buttons: cutting and copying by `cutAndCopy`, deleting by
     /// `remove`, pasting by `paste`.
     void EnableEditCommands(bool cutAndCopy, bool remove, bool paste);
+    /// Enables the move items by where the selected element stands.
+    void EnableMoveItems();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -154,6 +160,8 @@ private:
     QAction* deleteElem_ = nullptr;
     QAction* cutAdd_ = nullptr;
     QAction* copyAdd_ = nullptr;
+    QAction* moveUp_ = nullptr;
+    QAction* moveDown_ = nullptr;
     QAction* neuZeichnen_ = nullptr;
     QAction* minSize_ = nullptr;
     QAction* findReplace_ = nullptr;

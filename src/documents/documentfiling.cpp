@@ -1,7 +1,13 @@
 // The file side of the document window: loading, the document and font records, saving with
 // the backup, and the question before closing.
 
+#include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMdiArea>
 #include <QStyle>
+#include <QTimer>
 
 #include "core/diagramcodec.h"
 #include "core/documentfile.h"
@@ -17,8 +23,17 @@
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/savedialog.h"
 #include "documents/widgets/windowplacement.h"
+#include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/fileoperations.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/diagramfont.h"
+#include "fileformat/filestamp.h"
 
 namespace kp {
 
@@ -27,6 +42,9 @@ namespace kp {
 void TMDIChild::LoadVodo(const QString& fileName) {
     // The window carries the name even when the file turns out to be bad.
     SetFileName(fileName);
+    // What the file is as it is read, so that a change by another program shows.
+    diskStamp_ = FileStamp::Of(fileName);
+    offeredStamp_ = FileStamp();
     // A long read shows its progress and can be cancelled; the window is then closed by
     // whoever opened it, without a message. The file is read into a document of its own and
     // the diagram is built from it once, complete: whatever the progress lets run meanwhile
@@ -187,13 +205,48 @@ SaveOutcome TMDIChild::WriteVodoFileWarning(const QString& name) {
     return DiagramCodec::SaveFile(name, ToDocument(), disk);
 }
 
+QByteArray TMDIChild::DiagramBytes() {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    DiagramDocument document = ToDocument();
+    document.earlierFormat = false;
+    DiagramCodec::Write(buffer, document);
+    return bytes;
+}
+
+void TMDIChild::LoadRecoveredCopy(const QString& copy, const QString& fileName) {
+    const QString untitled = caption_;
+    LoadVodo(copy);
+    // The copy stands in for the file: saving goes to the file, in the current format.
+    fileName_.clear();
+    caption_ = untitled;
+    if (!fileName.isEmpty()) SetFileName(fileName);
+    diskStamp_ = FileStamp::Of(fileName);
+    offeredStamp_ = FileStamp();
+    SetFileFormat(false, FormatVersions::Current);
+    history_->Reset();
+    SetModified(true);
+}
+
 bool TMDIChild::SaveToFile(const QString& name) {
+    // A file that could not be read back is not written.
+    if (NestingLimit::LevelsInside(root_) > NestingLimit::MaxLevels()) {
+        Ask().Message(this, QMessageBox::Warning, QStringLiteral("Warnung"),
+                      QStringLiteral("%1 Das Struktogramm wurde nicht gespeichert.")
+                          .arg(NestingLimit::TooDeepText()),
+                      QMessageBox::Ok);
+        return false;
+    }
+    if (!MayWriteOver(name)) return false;
     const SaveOutcome outcome = WriteVodoFileWarning(name);
     if (!outcome.errorText.isEmpty()) {
         UpdateCaption();
-        Ask().ShowError(this, outcome.errorText + QLatin1Char('.'));
+        Ask().ShowError(this, outcome.ErrorMessage());
         return false;
     }
+    diskStamp_ = FileStamp::Of(name);
+    offeredStamp_ = FileStamp();
     SetModified(false);
     // The diagram is saved; that it has no backup is said afterwards.
     if (!outcome.warningText.isEmpty())
@@ -268,6 +321,84 @@ void TMDIChild::FileSaveAsItemClick() {
         return;
     }
     SetFileName(dialog.FileName);
+}
+
+bool TMDIChild::MayWriteOver(const QString& name) {
+    auto ask = [this](const QString& text) {
+        return Ask().Message(this, QMessageBox::Question, QStringLiteral("Bestätigen"), text,
+                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
+    const QString shown = QDir::toNativeSeparators(name);
+    // Another program (or another window) wrote the file since it was read or saved here.
+    if (ChangedOnDisk(name) &&
+        !ask(QStringLiteral("Die Datei %1 wurde außerhalb des Kastenplaners geändert. Trotzdem "
+                            "speichern?")
+                 .arg(shown)))
+        return false;
+    if (IsReadOnlyFile(name) &&
+        !ask(QStringLiteral("Die Datei %1 ist schreibgeschützt. Trotzdem speichern?").arg(shown)))
+        return false;
+    return true;
+}
+
+bool TMDIChild::ChangedOnDisk(const QString& name) const {
+    if (!diskStamp_.exists || fileName_.isEmpty()) return false;
+    if (QFileInfo(name).absoluteFilePath() != QFileInfo(fileName_).absoluteFilePath()) return false;
+    const FileStamp now = FileStamp::Of(name);
+    return now.exists && now != diskStamp_;
+}
+
+void TMDIChild::WatchFileOnDisk() {
+    // Coming back from another program is when a change there shows.
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state != Qt::ApplicationActive) return;
+                DocumentFrame* frame = Frame();
+                if (frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+                    OfferReloadSoon();
+            });
+}
+
+void TMDIChild::OfferReloadSoon() {
+    // Not inside the activation itself: the question opens a dialog of its own.
+    QTimer::singleShot(0, this, [this] { OfferReload(); });
+}
+
+void TMDIChild::OfferReload() {
+    if (offeringReload_ || closing_ || Modified() || !ChangedOnDisk(fileName_)) return;
+    const FileStamp now = FileStamp::Of(fileName_);
+    // Each version of the file is offered once.
+    if (now == offeredStamp_) return;
+    offeredStamp_ = now;
+    offeringReload_ = true;
+    const bool reload =
+        Ask().Message(this, QMessageBox::Question, QStringLiteral("Bestätigen"),
+                      QStringLiteral("Die Datei %1 wurde außerhalb des Kastenplaners geändert. "
+                                     "Neu laden?")
+                          .arg(QDir::toNativeSeparators(fileName_)),
+                      QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    offeringReload_ = false;
+    // Changed while the question was open: it is asked again when it comes to that.
+    if (reload && !Modified()) Reload();
+}
+
+void TMDIChild::Reload() {
+    root_->DeselectAll();
+    root_->Block->Clear();
+    boundsFromFile_.reset();
+    clientSizeFromOldFile_.reset();
+    LoadVodo(fileName_);
+    if (loadCancelled_) {
+        // Half a diagram is no version of the file: the window goes, as a cancelled open does.
+        loadCancelled_ = false;
+        if (DocumentFrame* frame = Frame()) frame->close();
+        return;
+    }
+    history_->Reset();
+    ShowModified(false);
+    UpdateEditCommands();
+    root_->LayoutRoot();
+    view_->SyncScrollArea();
 }
 
 // --- closing ------------------------------------------------------------------------------

@@ -102,14 +102,30 @@ std::vector<OT_STGRELEM*> ReadRecords(QByteArray bytes, OT_STGRGRP* block) {
     return made;
 }
 
+/// Every history of the run, and the joint action under way (0 for none).
+QList<DocumentHistory*>& Histories() {
+    static QList<DocumentHistory*> histories;
+    return histories;
+}
+quint64 gJoint = 0;
+quint64 gLastJoint = 0;
+QString gJointName;
+
 }  // namespace
 
 /// One step of the history: the differing middles of head and body.
 class HistoryStep final : public QUndoCommand {
 public:
     HistoryStep(DocumentHistory& history, DocumentHistory::Change head,
-                DocumentHistory::Change body, const QString& name)
-        : QUndoCommand(name), history_(history), head_(std::move(head)), body_(std::move(body)) {}
+                DocumentHistory::Change body, const QString& name, quint64 joint)
+        : QUndoCommand(name),
+          joint_(joint),
+          history_(history),
+          head_(std::move(head)),
+          body_(std::move(body)) {}
+
+    /// The joint action this step belongs to; 0 for none.
+    const quint64 joint_;
 
     void undo() override { history_.Apply(head_, body_, true); }
     void redo() override {
@@ -129,10 +145,25 @@ private:
     bool pushed_ = false;
 };
 
-DocumentHistory::DocumentHistory(Subject& subject, QObject* parent)
-    : QObject(parent), subject_(subject), stack_(new QUndoStack(this)) {}
+DocumentHistory::JointAction::JointAction(const QString& name) {
+    gJoint = ++gLastJoint;
+    gJointName = name;
+}
 
-DocumentHistory::~DocumentHistory() = default;
+DocumentHistory::JointAction::~JointAction() {
+    FlushPostQueue();
+    gJoint = 0;
+    gJointName.clear();
+}
+
+DocumentHistory::DocumentHistory(Subject& subject, QObject* parent)
+    : QObject(parent), subject_(subject), stack_(new QUndoStack(this)) {
+    Histories().append(this);
+}
+
+DocumentHistory::~DocumentHistory() {
+    Histories().removeAll(this);
+}
 
 DocumentHistory::Change DocumentHistory::Difference(const QByteArray& from, const QByteArray& to) {
     const qint64 shorter = std::min(from.size(), to.size());
@@ -215,11 +246,13 @@ void DocumentHistory::Settle() {
     Capture(now);
     Change head = Difference(last_.head, now.head);
     Change body = Difference(last_.body, now.body);
-    const QString name = actionName_.isEmpty() ? NameOf(head, body, now) : actionName_;
+    const QString name = gJoint != 0             ? gJointName
+                         : actionName_.isEmpty() ? NameOf(head, body, now)
+                                                 : actionName_;
     actionName_.clear();
     if (head.IsEmpty() && body.IsEmpty()) return;
     last_ = std::move(now);
-    stack_->push(new HistoryStep(*this, std::move(head), std::move(body), name));
+    stack_->push(new HistoryStep(*this, std::move(head), std::move(body), name, gJoint));
 }
 
 void DocumentHistory::MarkSaved() {
@@ -235,9 +268,11 @@ void DocumentHistory::Undo() {
     // A change that never reported itself becomes a step of its own rather than being lost.
     pending_ = true;
     Settle();
+    const quint64 joint = JointOfNext(true);
     fresh_ = true;
     if (stack_->canUndo()) stack_->undo();
     fresh_ = false;
+    FollowJoint(joint, true);
 }
 
 void DocumentHistory::Redo() {
@@ -245,9 +280,68 @@ void DocumentHistory::Redo() {
     FlushPostQueue();
     pending_ = true;
     Settle();
+    const quint64 joint = JointOfNext(false);
     fresh_ = true;
     if (stack_->canRedo()) stack_->redo();
     fresh_ = false;
+    FollowJoint(joint, false);
+}
+
+quint64 DocumentHistory::JointOfNext(bool undo) const {
+    const int index = undo ? stack_->index() - 1 : stack_->index();
+    if (index < 0 || index >= stack_->count()) return 0;
+    const auto* step = dynamic_cast<const HistoryStep*>(stack_->command(index));
+    return step ? step->joint_ : 0;
+}
+
+int DocumentHistory::IndexOfJoint(quint64 joint) const {
+    for (int i = 0; i < stack_->count(); ++i)
+        if (const auto* step = dynamic_cast<const HistoryStep*>(stack_->command(i));
+            step && step->joint_ == joint)
+            return i;
+    return -1;
+}
+
+void DocumentHistory::FollowJoint(quint64 joint, bool undo) {
+    if (joint == 0) return;
+    // The other documents of the joint action follow, so that its parts never stand apart:
+    // an element moved between documents is never in both nor in neither.
+    const QList<DocumentHistory*> histories = Histories();
+    for (DocumentHistory* other : histories) {
+        if (other == this || !Histories().contains(other)) continue;
+        if (undo)
+            other->UndoUpTo(joint);
+        else
+            other->RedoUpTo(joint);
+    }
+}
+
+void DocumentHistory::UndoUpTo(quint64 joint) {
+    const int at = IndexOfJoint(joint);
+    if (at < 0 || restoring_) return;
+    FlushPostQueue();
+    pending_ = true;
+    Settle();
+    while (stack_->index() > at) {
+        fresh_ = true;
+        stack_->undo();
+        fresh_ = false;
+    }
+}
+
+void DocumentHistory::RedoUpTo(quint64 joint) {
+    const int at = IndexOfJoint(joint);
+    if (at < 0 || restoring_) return;
+    FlushPostQueue();
+    pending_ = true;
+    Settle();
+    // A change made since the undo has dropped the steps ahead: there is nothing to redo.
+    if (IndexOfJoint(joint) < 0) return;
+    while (stack_->index() <= at && stack_->canRedo()) {
+        fresh_ = true;
+        stack_->redo();
+        fresh_ = false;
+    }
 }
 
 bool DocumentHistory::CanUndo() const {
@@ -278,6 +372,8 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
         ok = RestorePart(targetBody, body.at, body.at + current, target - current);
     }
     if (ok && !head.IsEmpty()) ok = ReadHead(targetHead);
+    // Records read anew, fonts and placements given again: every kept size may be wrong.
+    root->LayoutChangedEverywhere();
     // Whatever the rebuilt elements post belongs to the restoring.
     FlushPostQueue();
     State now;
@@ -484,12 +580,38 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
     qint64 from = 0;
     for (const RecordMap::Record& r : last_.map.records)
         if (r.start <= p && p < r.end) from = r.start;
-    const ValueSpan was = ValueAt(last_.body, from, p);
-    const ValueSpan is = ValueAt(now.body, from, p);
-    const bool withinOne = p + body.before.size() <= was.end && p + body.after.size() <= is.end;
-    if (withinOne && was.tag == 0x06 && is.tag == 0x06) return QStringLiteral("Text ändern");
-    if (withinOne && was.tag >= 0x02 && was.tag <= 0x05) return QStringLiteral("Breite ändern");
-    // The same records, changed across several values: elements changed places.
+    // Both states value by value over the change: one text that differs (and perhaps the
+    // numbers its new size moved) is a text edit; numbers alone are widths; anything else
+    // (other records, several texts) means elements changed places.
+    const qint64 endWas = p + body.before.size();
+    const qint64 endIs = p + body.after.size();
+    qint64 a = from;
+    qint64 b = from;
+    int texts = 0;
+    bool numbers = false;
+    while ((a < endWas || b < endIs) && a < last_.body.size() && b < now.body.size()) {
+        const ValueSpan was = ValueAt(last_.body, a, a);
+        const ValueSpan is = ValueAt(now.body, b, b);
+        if (was.tag != is.tag) return QStringLiteral("Verschieben");
+        const QByteArrayView x(last_.body.constData() + was.start, was.end - was.start);
+        const QByteArrayView y(now.body.constData() + is.start, is.end - is.start);
+        if (x != y) {
+            if (was.tag != 0x06) {
+                numbers = true;
+            } else {
+                const QByteArrayView nameWas = x.sliced(std::min<qsizetype>(2, x.size()));
+                const QByteArrayView nameIs = y.sliced(std::min<qsizetype>(2, y.size()));
+                if (nameWas == kBlockEnd || nameIs == kBlockEnd ||
+                    IsElementClassRegistered(nameWas) || IsElementClassRegistered(nameIs))
+                    return QStringLiteral("Verschieben");
+                ++texts;
+            }
+        }
+        a = was.end;
+        b = is.end;
+    }
+    if (texts == 1) return QStringLiteral("Text ändern");
+    if (texts == 0 && numbers) return QStringLiteral("Breite ändern");
     return QStringLiteral("Verschieben");
 }
 

@@ -40,6 +40,17 @@ public:
         virtual void Restored() = 0;
     };
 
+    /// While one lives, the steps that any documents record are one joint step called `name`:
+    /// undoing it in one document undoes it in the others, redoing it redoes it there (a move
+    /// from one document into another). It settles what its action posted before it ends.
+    class JointAction {
+    public:
+        explicit JointAction(const QString& name);
+        ~JointAction();
+        JointAction(const JointAction&) = delete;
+        JointAction& operator=(const JointAction&) = delete;
+    };
+
     explicit DocumentHistory(Subject& subject, QObject* parent = nullptr);
     ~DocumentHistory() override;
 
@@ -95,6 +106,15 @@ private:
     void RestoreWhole(const QByteArray& head, const QByteArray& body);
     QString NameOf(const Change& head, const Change& body, const State& now) const;
     void ScheduleSettle();
+    /// Undoes (or redoes) this history's steps until its step of the joint action `joint` is
+    /// undone (or done); nothing when it has none.
+    void UndoUpTo(quint64 joint);
+    void RedoUpTo(quint64 joint);
+    /// The joint action of the step that undo (or redo) would take next; 0 for none.
+    quint64 JointOfNext(bool undo) const;
+    /// Where this history's step of `joint` stands on its stack; -1 when it has none.
+    int IndexOfJoint(quint64 joint) const;
+    void FollowJoint(quint64 joint, bool undo);
 
     Subject& subject_;
     QUndoStack* stack_;

@@ -38,6 +38,10 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
+#include "elements/nestinglimit.h"
 #include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
@@ -152,6 +156,9 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     fontColor_ = clBlack;
 
     scene_ = new QGraphicsScene(this);
+    // A rectangle of its own from the start (the view widens it to the diagram): a scene
+    // without one measures all its items for its bounds after every change.
+    scene_->setSceneRect(0, 0, 1, 1);
     view_ = new DiagramView(scene_, this);
     view_->BeforePaint = [this] { BeforePaint(); };
     view_->KeyDown = [this](QKeyEvent* e) { KeyDown(e); };
@@ -189,6 +196,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     // that size, and PlaceInArea makes it exact once the frame is shown.
     frame->resize(QSize(200, 200) + FrameChrome(frame));
     if (!nameToLoad_.isEmpty()) LoadVodo(nameToLoad_);
+    WatchFileOnDisk();
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
     if (fileName.isEmpty())
@@ -204,8 +212,10 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     connect(history_->Stack(), &QUndoStack::cleanChanged, this, [this](bool clean) {
         // The flag and the caption only: the selection is no part of the history,
         // and a step recorded after a keyboard edit keeps that edit's selection.
+        const bool changed = modified_ == clean;
         modified_ = !clean;
         UpdateCaption();
+        if (changed) Q_EMIT ModifiedChanged(modified_);
     });
 }
 
@@ -261,12 +271,15 @@ void TMDIChild::SetModified(bool value) {
     else
         history_->MarkSaved();
     ShowModified(value);
+    if (value) Q_EMIT Edited();
 }
 
 void TMDIChild::ShowModified(bool value) {
+    const bool changed = modified_ != value;
     modified_ = value;
     if (root_) root_->DeselectAll();
     UpdateCaption();
+    if (changed) Q_EMIT ModifiedChanged(value);
 }
 
 // --- the history's view of the document --------------------------------------------------
@@ -613,6 +626,10 @@ void TMDIChild::WndProc(Message& m) {
                 case NotifyDoc::UpdateMenus:
                     UpdateEditCommands();
                     break;
+                case NotifyDoc::TooDeep:
+                    Ask().Message(this, QMessageBox::Warning, QStringLiteral("Warnung"),
+                                  NestingLimit::TooDeepText(), QMessageBox::Ok);
+                    break;
                 case NotifyDoc::RelayToMain:
                     Post(OwnerReceiver(), SGM_NOTIFYMAIN, quint16(m.Int() & 0xFFFF), 0);
                     break;
@@ -647,6 +664,7 @@ void TMDIChild::WndProc(Message& m) {
 }
 
 void TMDIChild::Activated() {
+    OfferReloadSoon();
     if (!toolbarHost_) return;
     QWidget* bar = commands_->SymbolLeiste();
     if (QLayout* l = toolbarHost_->layout())

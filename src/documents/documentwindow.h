@@ -12,6 +12,7 @@
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
 #include "documents/documenthistory.h"
+#include "fileformat/filestamp.h"
 #include "platform/messages.h"
 
 class QGraphicsScene;
@@ -135,6 +136,22 @@ public:
     QString WriteVodoFile(const QString& name);
     /// The same, with the warning of a save that made no backup.
     SaveOutcome WriteVodoFileWarning(const QString& name);
+    /// Asks before a save over `name` when another program changed the file since it was read
+    /// or saved here, or when it is read-only; false when the user says no.
+    bool MayWriteOver(const QString& name);
+    /// Whether `name` is this document's file and another program wrote it since.
+    bool ChangedOnDisk(const QString& name) const;
+    /// Offers to read the file again when another program changed it and the document has
+    /// no changes of its own (once for each version of the file); asked from the event loop.
+    void OfferReloadSoon();
+    void OfferReload();
+    /// Reads the document's file anew in place of the diagram, with an empty history.
+    void Reload();
+    /// The document as a save in the current format writes it (its own format unchanged).
+    QByteArray DiagramBytes();
+    /// Reads the recovery copy `copy` in place of the file `fileName` (empty: an untitled
+    /// document): the document carries that name and its changes are unsaved.
+    void LoadRecoveredCopy(const QString& copy, const QString& fileName);
     /// Gives the window and its diagram what `document` holds, as far as it was read: the
     /// window's bounds, the font, the panel's placement, the diagram and its colours. The
     /// diagram's elements are built once, after the whole file was read.
@@ -194,6 +211,12 @@ public:
     void Activated();
     void Deactivated();
 
+Q_SIGNALS:
+    /// The document was edited (every change that makes it modified).
+    void Edited();
+    /// The modified flag changed: after an edit, a save, or an undo back to the saved state.
+    void ModifiedChanged(bool modified);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -247,6 +270,13 @@ private:
     qint16 formatVersion_ = 0;
     bool closing_ = false;
     bool loadCancelled_ = false;
+    /// The file as it was read or last saved here, and the version of it last offered for
+    /// reading again.
+    FileStamp diskStamp_;
+    FileStamp offeredStamp_;
+    bool offeringReload_ = false;
+    /// Offers the reload when the program comes back from another one.
+    void WatchFileOnDisk();
     /// A layout is posted and not yet done.
     bool layoutPosted_ = false;
     /// Lays the diagram out from the event loop, once for every change asked before.

@@ -17,6 +17,8 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
+#include "core/formatversions.h"
+#include "core/valuereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -135,6 +137,12 @@ OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
     e->Next = nullptr;  // the taker links it into its own chain
     NotifyClipboardKind();
     return e;
+}
+
+QList<OT_STGRELEM*> TSTGRCLIPBOARD::Pending() const {
+    QList<OT_STGRELEM*> out;
+    for (OT_STGRELEM* e = SourceBlock()->First(); e; e = e->Next) out << e;
+    return out;
 }
 
 OT_STGRELEM* TSTGRCLIPBOARD::TakeElement(ControlItem* newOwner) {

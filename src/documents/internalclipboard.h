@@ -55,6 +55,7 @@ public:
     OT_STGRELEM* TakeBranch(ControlItem* newOwner) override;
     void AddElement(OT_STGRELEM* element) override;
     void AddFromStream(QIODevice* stream) override;
+    QList<OT_STGRELEM*> Pending() const override;
 
     /// The elements of the two lists, in order.
     QList<OT_STGRELEM*> TemplateList() const;

@@ -8,6 +8,10 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
+#include "elements/nestinglimit.h"
 #include "platform/postqueue.h"
 
 namespace kp {
@@ -35,6 +39,7 @@ void OT_STGRGRP::AppendChild(OT_STGRELEM* e) {
     last->Next = e;
     e->Next = nullptr;
     lastAppended_ = e;
+    LayoutChanged();
 }
 
 OT_STGRELEM* OT_STGRGRP::LinkBefore(OT_STGRELEM* child) {
@@ -58,14 +63,14 @@ void OT_STGRGRP::Arrange() {
     }
 }
 
-int OT_STGRGRP::MinWidth() {
+int OT_STGRGRP::ComputeMinWidth() {
     unsigned widest = 20;
     for (OT_STGRELEM* c = Next; c; c = c->Next)
         widest = std::max(widest, unsigned(quint16(c->MinWidth())));
     return int(widest);
 }
 
-int OT_STGRGRP::MinHeight(int width) {
+int OT_STGRGRP::ComputeMinHeight(int width) {
     int sum = -1;
     for (OT_STGRELEM* c = Next; c; c = c->Next) sum += c->MinHeight(width) + 1;
     return std::max(sum, 20);
@@ -134,8 +139,14 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
                 break;
             }
     }
+    ElementClipboard* clipboard = TheClipboard();
+    // Nothing goes deeper than a file can hold: the insertion is refused as a whole.
+    if (place && clipboard && !NestingLimit::Fits(this, clipboard->Pending())) {
+        NestingLimit::Refused(this);
+        Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+        place = nullptr;
+    }
     if (place) {
-        ElementClipboard* clipboard = TheClipboard();
         while (clipboard) {
             OT_STGRELEM* e = clipboard->TakeElement(this);
             if (!e) break;
@@ -158,6 +169,7 @@ void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     lastPredecessor_ = q != this ? q : nullptr;
     q->Next = child->Next;
     child->Next = nullptr;
+    LayoutChanged();
     if (code == RemoveCode::Cut) {
         if (ElementClipboard* clipboard = TheClipboard())
             clipboard->AddElement(child);
@@ -184,6 +196,7 @@ void OT_STGRGRP::RelayoutOnce() {
 
 void OT_STGRGRP::Clear() {
     Next = nullptr;
+    LayoutChanged();
     const QList<OT_STGROBJ*> children = ChildElements();
     for (OT_STGROBJ* c : children) delete c;
 }

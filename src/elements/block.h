@@ -37,8 +37,8 @@ public:
     void ToNodes(NodeList& nodes);
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
-    int MinWidth() override;
-    int MinHeight(int width) override;
+    int ComputeMinWidth() override;
+    int ComputeMinHeight(int width) override;
 
     void WndProc(Message& m) override;
 

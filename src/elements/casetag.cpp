@@ -21,7 +21,7 @@ OT_STGRTAG::OT_STGRTAG(ControlItem* owner, int left, int top, int width, int hei
     Body->SetAlignment(Align::Client);
 }
 
-int OT_STGRTAG::MinWidth() {
+int OT_STGRTAG::ComputeMinWidth() {
     return std::max(TextWindow->GetMinWidth(), Body->MinWidth());
 }
 

@@ -33,7 +33,7 @@ public:
     void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
-    int MinWidth() override;
+    int ComputeMinWidth() override;
 
     void WndProc(Message& m) override;
 

@@ -80,12 +80,24 @@ ColorValue OT_STGRBASE::BlockColor() const {
     return Settings.Transparent ? clWhite : Settings.Hintergrund;
 }
 
+void OT_STGRBASE::LayoutChangedEverywhere() {
+    ++layoutGeneration_;
+    layoutWanted_ = true;
+}
+
 void OT_STGRBASE::LayoutRoot() {
+    if (!layoutWanted_ && !WidthHandle->Moved && laidOutSize_ == QSize(Width(), Height())) return;
     if (WidthHandle->Moved) {
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         FrameWidth = WidthHandle->Position;
+        LayoutChanged();
     }
-    if (FrameWidth < 5) FrameWidth = 5;
+    if (FrameWidth < 5) {
+        FrameWidth = 5;
+        LayoutChanged();
+    }
+    // A change made while laying out (a split fitted anew) asks for the next layout.
+    layoutWanted_ = false;
     RootHost* panel = Panel();
     const int minWidth = MinWidth();
     if (Width() < minWidth) {
@@ -107,13 +119,14 @@ void OT_STGRBASE::LayoutRoot() {
     const int h = Height();
     WidthHandle->SetPosition(FrameWidth, t, h - FrameWidth);
     Block->SetElementBounds(FrameWidth + 1, t, w - FrameWidth - 2, h - FrameWidth - t - 1);
+    laidOutSize_ = QSize(Width(), Height());
 }
 
-int OT_STGRBASE::MinWidth() {
+int OT_STGRBASE::ComputeMinWidth() {
     return std::max(Block->MinWidth() + FrameWidth + 3, TextWindow->GetMinWidth());
 }
 
-int OT_STGRBASE::MinHeight(int width) {
+int OT_STGRBASE::ComputeMinHeight(int width) {
     return std::max(TextWindow->HeightForWidth(width), FrameWidth) +
            Block->MinHeight(width - FrameWidth - 2) + FrameWidth + 1;
 }
@@ -221,6 +234,7 @@ void OT_STGRBASE::WndProc(Message& m) {
             InsertMode = 0;
             return;
         case SGM_RELAYOUT:
+            LayoutChanged();
             LayoutRoot();
             Invalidate();
             return;
@@ -253,6 +267,7 @@ void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
         throw;
     }
     HoldReadWidths();
+    LayoutChangedEverywhere();
     if (formatVersion != 0) {
         DiagramSettings s = Settings;
         s.Transparent = reader.GetBoolean();
@@ -297,6 +312,7 @@ void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
     reader.Skip(6);
     reader.Leave();
     HoldReadWidths();
+    LayoutChangedEverywhere();
 }
 
 void OT_STGRBASE::HoldReadWidths() {

@@ -50,7 +50,17 @@ public:
     /// Selects ReselectAfterChange again, if set, and forgets it.
     void RestoreKeyboardSelection();
 
+    /// Lays the diagram out; does nothing when nothing changed since the last layout (no
+    /// element said `LayoutChanged`, the size and the frame stayed).
     void LayoutRoot();
+    /// The generation of the kept minimal sizes: an element's kept sizes count only while
+    /// they belong to the present one.
+    quint64 LayoutGeneration() const { return layoutGeneration_; }
+    /// Everything may have changed (a diagram read, an undo step applied, a font): every kept
+    /// size is forgotten at once, and the next layout measures the whole diagram.
+    void LayoutChangedEverywhere();
+    /// An element changed: the next LayoutRoot lays out.
+    void LayoutWanted() { layoutWanted_ = true; }
     /// Brings every element of the diagram back to the normal state. Only the elements that
     /// are in another state are visited (with what they own), so a click costs the same in
     /// a diagram of any size.
@@ -80,8 +90,8 @@ public:
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
     void ApplyColors(bool selected) override;
-    int MinWidth() override;
-    int MinHeight(int width) override;
+    int ComputeMinWidth() override;
+    int ComputeMinHeight(int width) override;
 
     void WndProc(Message& m) override;
 
@@ -95,6 +105,9 @@ private:
     /// The elements of the diagram that are not in the normal state (selected, marked for an
     /// insert, neutral); an entry whose element was freed or left the diagram is skipped.
     QHash<OT_STGROBJ*, QPointer<OT_STGROBJ>> marked_;
+    quint64 layoutGeneration_ = 1;
+    bool layoutWanted_ = true;
+    QSize laidOutSize_;
 };
 
 /// Lays out every diagram root in `scene` (the views call it before they paint, so a paint

@@ -141,10 +141,13 @@ void OT_STGROBJ::Arrange() {
 }
 
 void OT_STGROBJ::AttachToRoot() {
+    // Sizes kept under another diagram's generations mean nothing here.
+    const OT_STGRBASE* before = Root;
     if (auto* root = dynamic_cast<OT_STGRBASE*>(this))
         Root = root;
     else if (OT_STGROBJ* parent = ParentElement())
         Root = parent->Root;
+    if (Root != before) layoutGeneration_ = 0;
     if (Root && State != ElementState::Normal) Root->NoteState(this);
 }
 
@@ -233,15 +236,81 @@ void OT_STGROBJ::ApplyColors(bool selected) {
 }
 
 void OT_STGROBJ::SetElementBounds(int left, int top, int width, int height) {
+    // What an element holds is placed relative to it: moved, it need not arrange again.
+    const bool unchanged = Root && arranged_ && layoutGeneration_ == Root->LayoutGeneration() &&
+                           width == Width() && height == Height();
     SetBounds(left, top, width, height);
+    if (unchanged) return;
+    // Marked before it arranges: a change found while arranging (a split fitted anew) clears
+    // the mark again, here and around it, so the next layout comes back.
+    if (Root) {
+        SyncLayoutGeneration();
+        arranged_ = true;
+    }
+    ArrangeAndNoteShape();
+}
+
+void OT_STGROBJ::ArrangeAndNoteShape() {
+    if (!TextWindow) {
+        Arrange();
+        return;
+    }
+    // A shaped text (a branch's triangle, a case label's slope) measures its height by the
+    // shape and the margin its last arrangement gave it: when they change, so may the least
+    // heights measured before, here and around.
+    const int shape = TextWindow->ShapePos;
+    const int margin = TextWindow->TopMargin;
     Arrange();
+    if (TextWindow->ShapePos != shape || TextWindow->TopMargin != margin) LayoutChanged();
+}
+
+void OT_STGROBJ::SyncLayoutGeneration() {
+    const quint64 generation = Root->LayoutGeneration();
+    if (layoutGeneration_ == generation) return;
+    layoutGeneration_ = generation;
+    minWidthKnown_ = minHeightKnown_ = arranged_ = false;
 }
 
 int OT_STGROBJ::MinWidth() {
+    if (!Root) return ComputeMinWidth();
+    SyncLayoutGeneration();
+    if (!minWidthKnown_) {
+        minWidth_ = ComputeMinWidth();
+        minWidthKnown_ = true;
+    }
+    return minWidth_;
+}
+
+int OT_STGROBJ::MinHeight(int width) {
+    if (!Root) return ComputeMinHeight(width);
+    SyncLayoutGeneration();
+    if (!minHeightKnown_ || minHeightWidth_ != width) {
+        minHeight_ = ComputeMinHeight(width);
+        minHeightWidth_ = width;
+        minHeightKnown_ = true;
+    }
+    return minHeight_;
+}
+
+void OT_STGROBJ::LayoutChanged() {
+    if (!Root) return;
+    Root->LayoutWanted();
+    const quint64 generation = Root->LayoutGeneration();
+    for (OT_STGROBJ* e = this; e; e = e->ParentElement()) {
+        const bool known = e->layoutGeneration_ == generation &&
+                           (e->minWidthKnown_ || e->minHeightKnown_ || e->arranged_);
+        // An enclosing element that keeps nothing is already waiting, and so is everything
+        // around it; the element itself forgets in any case.
+        if (!known && e != this) break;
+        e->minWidthKnown_ = e->minHeightKnown_ = e->arranged_ = false;
+    }
+}
+
+int OT_STGROBJ::ComputeMinWidth() {
     return TextWindow ? TextWindow->GetMinWidth() : 20;
 }
 
-int OT_STGROBJ::MinHeight(int) {
+int OT_STGROBJ::ComputeMinHeight(int) {
     return 20;
 }
 
@@ -291,10 +360,11 @@ void OT_STGROBJ::WndProc(Message& m) {
             SetState(quint8(m.wParam & 0xFF));
             break;
         case SGM_RELAYOUT:
+            LayoutChanged();
             if (MinWidth() > Width() || MinHeight(Width()) > Height()) {
                 Post(Owner(), SGM_RELAYOUT, RelayoutCode::Changed);
             } else {
-                Arrange();
+                ArrangeAndNoteShape();
                 Invalidate();
             }
             break;

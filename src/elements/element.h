@@ -63,9 +63,25 @@ public:
     virtual void DrawTo(DrawSurface& surface, QPoint origin);
     virtual void DrawShape(DrawSurface& surface, QPoint origin);
     virtual void ApplyColors(bool selected);
+    /// Places the element; it arranges what it holds only when its size changed or something
+    /// it holds changed since it last did.
     virtual void SetElementBounds(int left, int top, int width, int height);
-    virtual int MinWidth();
-    virtual int MinHeight(int width);
+    /// The narrowest width the element can be laid out in, and its least height at `width`.
+    /// Both are measured once and kept until `LayoutChanged` says that something they depend
+    /// on changed (the height for the last width asked).
+    int MinWidth();
+    int MinHeight(int width);
+    /// Something this element's minimal sizes or arrangement depend on changed (a text, a
+    /// font, a child, a bar width, a split): they are measured anew here and in every
+    /// enclosing element, and the diagram is laid out at the next occasion. An enclosing
+    /// element already waiting for that ends the climb, so a second change costs nothing.
+    void LayoutChanged();
+    /// The element arranges what it holds at its next placement even at the same size (its
+    /// owner changed something the arrangement reads, such as a case branch's drop).
+    void ArrangeAgain() { arranged_ = false; }
+    /// What `MinWidth` and `MinHeight` measure, each kind in its own way.
+    virtual int ComputeMinWidth();
+    virtual int ComputeMinHeight(int width);
 
     /// Rows and columns along the edges that mean "insert here" (or "ask the enclosing
     /// element") while inserting, in diagram pixels; the diagram's view sets it by its scale.
@@ -92,9 +108,24 @@ protected:
     virtual void OnMouseMove(Message& m);
     virtual void OnMouseLeave(Message& m);
 
+    /// A text window of this element changed what it measures.
+    void ChildMeasureChanged() override { LayoutChanged(); }
+
 private:
     void UpdateInsertMark();
+    /// Whether the kept sizes belong to the diagram's present layout generation; drops them
+    /// when not (the root starts a new generation when everything may have changed).
+    void SyncLayoutGeneration();
+    void ArrangeAndNoteShape();
     InsertMarkItem* mark_ = nullptr;
+
+    quint64 layoutGeneration_ = 0;
+    int minWidth_ = 0;
+    int minHeight_ = 0;
+    int minHeightWidth_ = 0;
+    bool minWidthKnown_ = false;
+    bool minHeightKnown_ = false;
+    bool arranged_ = false;
 };
 
 /// An element that can stand in a block: the chain link `Next`, the constructor with a

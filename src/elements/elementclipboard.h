@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QList>
 #include <optional>
 
 namespace kp {
@@ -25,6 +26,8 @@ public:
     virtual void AddElement(OT_STGRELEM* element) = 0;
     /// Builds a new element at the end of the copy/paste list from an element record.
     virtual void AddFromStream(QIODevice* stream) = 0;
+    /// The elements of the current source list, in order (what an insertion would take).
+    virtual QList<OT_STGRELEM*> Pending() const { return {}; }
 };
 
 ElementClipboard* TheClipboard();

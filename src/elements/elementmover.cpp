@@ -11,6 +11,10 @@
 #include "elements/diagramroot.h"
 #include "elements/elementtree.h"
 #include "elements/multiwaybranch.h"
+#include "core/formatversions.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
+#include "elements/nestinglimit.h"
 
 namespace kp {
 
@@ -46,12 +50,14 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e) {
     if (HeadOf(container) == e) {
         SetHead(container, e->Next);
         e->Next = nullptr;
+        container->LayoutChanged();
         return true;
     }
     for (OT_STGRELEM* p = HeadOf(container); p; p = p->Next)
         if (p->Next == e) {
             p->Next = e->Next;
             e->Next = nullptr;
+            container->LayoutChanged();
             return true;
         }
     return false;
@@ -158,6 +164,10 @@ bool ElementMover::CanMove(const OT_STGRELEM* e, const InsertPlace& place) {
 
 bool ElementMover::Move(OT_STGRELEM* e, const InsertPlace& place) {
     if (!CanMove(e, place)) return false;
+    if (!NestingLimit::Fits(place.container, {e})) {
+        NestingLimit::Refused(place.container);
+        return false;
+    }
     OT_STGRELEM* from = ContainerOf(e);
     if (place.predecessor == e) return true;  // behind itself: where it is
     if (e->Next && place.predecessor == from && HeadOf(from) == e) return true;
@@ -177,6 +187,10 @@ bool ElementMover::Move(OT_STGRELEM* e, const InsertPlace& place) {
 OT_STGRELEM* ElementMover::Copy(OT_STGRELEM* e, const InsertPlace& place) {
     if (!e || !Valid(place)) return nullptr;
     if (IsBranch(e) != (AsMulti(place.container) != nullptr)) return nullptr;
+    if (!NestingLimit::Fits(place.container, {e})) {
+        NestingLimit::Refused(place.container);
+        return nullptr;
+    }
     QBuffer stream;
     stream.open(QIODevice::ReadWrite);
     {
@@ -211,6 +225,10 @@ OT_STGRELEM* ElementMover::CreateFor(const QByteArray& className, const InsertPl
 
 OT_STGRELEM* ElementMover::InsertAt(const QList<OT_STGRELEM*>& elements, const InsertPlace& place) {
     if (elements.isEmpty() || !Valid(place)) return nullptr;
+    if (!NestingLimit::Fits(place.container, elements)) {
+        NestingLimit::Refused(place.container);
+        return nullptr;
+    }
     OT_STGRELEM* p = place.predecessor;
     for (OT_STGRELEM* e : elements) {
         if (e->Owner() != place.container) e->SetOwner(place.container);
@@ -221,6 +239,13 @@ OT_STGRELEM* ElementMover::InsertAt(const QList<OT_STGRELEM*>& elements, const I
     Perform(place.container, SGM_NOTIFYDOC, 1, 0);
     if (OT_STGRBASE* root = place.container->Root) root->ReselectAfterChange = elements.first();
     return elements.first();
+}
+
+bool ElementMover::CanMoveWithinChain(OT_STGRELEM* e, int delta) {
+    OT_STGRELEM* container = e ? ContainerOf(e) : nullptr;
+    if (!container || delta == 0) return false;
+    if (delta > 0) return e->Next != nullptr;
+    return HeadOf(container) != e;
 }
 
 bool ElementMover::MoveWithinChain(OT_STGRELEM* e, int delta) {

@@ -50,6 +50,8 @@ public:
     static OT_STGRELEM* CreateFor(const QByteArray& className, const InsertPlace& place);
     /// Moves `e` one place up (-1) or down (+1) within its chain; false at an end.
     static bool MoveWithinChain(OT_STGRELEM* e, int delta);
+    /// Whether MoveWithinChain(e, delta) would move `e`.
+    static bool CanMoveWithinChain(OT_STGRELEM* e, int delta);
 
     /// Whether `e` is a case branch.
     static bool IsBranch(const OT_STGROBJ* e);

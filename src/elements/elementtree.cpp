@@ -1,5 +1,6 @@
 #include "elements/elementtree.h"
 
+#include "core/codepage1252.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/diagramroot.h"
@@ -7,7 +8,6 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "core/codepage1252.h"
 #include "texts/textwindow.h"
 
 namespace kp {

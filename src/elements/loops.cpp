@@ -34,11 +34,11 @@ void OT_STGRLOOP::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {
     OT_STGRRTXT::ForwardToChain(msg, wParam, lParam);
 }
 
-int OT_STGRLOOP::MinWidth() {
+int OT_STGRLOOP::ComputeMinWidth() {
     return std::max(Body->MinWidth() + BarWidth, TextWindow->GetMinWidth());
 }
 
-int OT_STGRLOOP::MinHeight(int width) {
+int OT_STGRLOOP::ComputeMinHeight(int width) {
     const int t = std::max(TextWindow->HeightForWidth(width), BarWidth - 1);
     return t + 1 + Body->MinHeight(width - BarWidth);
 }

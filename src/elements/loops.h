@@ -27,8 +27,8 @@ public:
     void FromNode(const DiagramNode& node) override;
     void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
-    int MinWidth() override;
-    int MinHeight(int width) override;
+    int ComputeMinWidth() override;
+    int ComputeMinHeight(int width) override;
 
     /// Holds a bar width read from a file between 5 and `width`, the width of the diagram: no
     /// loop is wider. (The body's minimal width is not taken off: it depends on the fonts of

@@ -7,6 +7,11 @@
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementclipboard.h"
+#include "core/geometry.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
+#include "elements/nestinglimit.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {
@@ -73,18 +78,23 @@ void OT_STGRCASE::Arrange() {
     for (OT_STGRTAG* b : Branches()) {
         const int bw = b->Next ? RoundHalfEven(qint64(b->MinWidth()) * w, total) : w - x;
         const int top = DiagonalY(x + 1);
-        b->Drop = DiagonalY(x + bw) - top;
+        const int drop = DiagonalY(x + bw) - top;
+        // A branch of the same size under another part of the slope arranges its label anew.
+        if (b->Drop != drop) {
+            b->Drop = drop;
+            b->ArrangeAgain();
+        }
         b->Outline = outline;
         b->SetElementBounds(x, top, bw, h - top);
         x += bw + 1;
     }
 }
 
-int OT_STGRCASE::MinWidth() {
+int OT_STGRCASE::ComputeMinWidth() {
     return std::max(TextWindow->GetMinWidth(), SumOfMinWidths());
 }
 
-int OT_STGRCASE::MinHeight(int a) {
+int OT_STGRCASE::ComputeMinHeight(int a) {
     const int b = TextWindow->HeightForWidth(a);
     const int total = SumOfMinWidths();
     // An enclosing element may ask at a width of -1 (a two-way branch at width 0); the diagonal
@@ -169,7 +179,13 @@ void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
 
 void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
     const QList<OT_STGRTAG*> branches = Branches();
-    const qsizetype at = reference ? branches.indexOf(reference) : -1;
+    qsizetype at = reference ? branches.indexOf(reference) : -1;
+    // Nothing goes deeper than a file can hold: the insertion is refused as a whole.
+    if (at >= 0 && TheClipboard() && !NestingLimit::Fits(this, TheClipboard()->Pending())) {
+        NestingLimit::Refused(this);
+        Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+        at = -1;
+    }
     if (at >= 0 && where == InsertWhere::Before)
         InsertBranches(at == 0 ? nullptr : branches[at - 1]);
     else if (at >= 0 && where == InsertWhere::After)

@@ -36,8 +36,8 @@ public:
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
     void ApplyColors(bool selected) override;
-    int MinWidth() override;
-    int MinHeight(int width) override;
+    int ComputeMinWidth() override;
+    int ComputeMinHeight(int width) override;
 
     void WndProc(Message& m) override;
 

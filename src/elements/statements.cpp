@@ -19,7 +19,7 @@ void OT_STGRRTXT::ReadOldData(OT_OLDFREADER& reader) {
     reader.Skip(30);
 }
 
-int OT_STGRRTXT::MinHeight(int width) {
+int OT_STGRRTXT::ComputeMinHeight(int width) {
     return TextWindow->HeightForWidth(width);
 }
 

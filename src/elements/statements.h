@@ -14,7 +14,7 @@ public:
     OT_STGRRTXT(ControlItem* owner, int left, int top, int width, int height);
 
     void ReadOldData(OT_OLDFREADER& reader) override;
-    int MinHeight(int width) override;
+    int ComputeMinHeight(int width) override;
 };
 
 /// The statement: a rectangle filled by its text.

@@ -1,5 +1,7 @@
 #include "elements/twowaybranch.h"
 
+#include <bit>
+
 #include <cmath>
 
 #include "core/geometry.h"
@@ -55,6 +57,14 @@ void OT_STGRIF::SetSplit(int x) {
 }
 
 void OT_STGRIF::AdjustSplit() {
+    const double before = SplitRatio;
+    AdjustSplitRatio();
+    // The split decides the heights of both columns (compared as bits: a damaged file's NaN
+    // stays the same NaN).
+    if (std::bit_cast<quint64>(SplitRatio) != std::bit_cast<quint64>(before)) LayoutChanged();
+}
+
+void OT_STGRIF::AdjustSplitRatio() {
     const int lmin = LeftBranch->MinWidth();
     const int rmin = RightBranch->MinWidth();
     const int w = Width();
@@ -95,12 +105,12 @@ void OT_STGRIF::Arrange() {
     SplitHandle->SetPosition(s, th, h);
 }
 
-int OT_STGRIF::MinWidth() {
+int OT_STGRIF::ComputeMinWidth() {
     return std::max(TextWindow->GetMinWidth(),
                     LeftBranch->MinWidth() + RightBranch->MinWidth() + 1);
 }
 
-int OT_STGRIF::MinHeight(int width) {
+int OT_STGRIF::ComputeMinHeight(int width) {
     const int s = SplitAt(width);
     return TextWindow->HeightForWidth(width) +
            std::max(LeftBranch->MinHeight(s), RightBranch->MinHeight(width - s - 1)) + 1;

@@ -44,13 +44,14 @@ public:
     void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
-    int MinWidth() override;
-    int MinHeight(int width) override;
+    int ComputeMinWidth() override;
+    int ComputeMinHeight(int width) override;
 
     void WndProc(Message& m) override;
 
 private:
     void AdjustSplit();
+    void AdjustSplitRatio();
 };
 
 }  // namespace kp

@@ -157,7 +157,14 @@ void OutputCommands::PrintItemClick() {
     root_->DeselectAll();
     QPrinter& printer = ThePrinter();
     Prompter& ask = document_.Ask();
-    if (!ask.Print(printer, window, FitOnOnePage)) return;
+    root_->LayoutRoot();
+    printer.setFullPage(false);
+    QString userName;
+    if (main_) userName = main_->UserName();
+    const int pages =
+        PrintPageCount(printer, *root_, TextsOfPage(document_.FileName(), userName, ask.Now()),
+                       document_.HeaderFont(), ScreenPpi(), false);
+    if (!ask.Print(printer, window, FitOnOnePage, pages)) return;
     const QString error = PrintOnto(printer, FitOnOnePage);
     // Errors of printing and of file creation are shown with a full stop behind the text.
     if (!error.isEmpty()) ask.ShowError(window, error + QLatin1Char('.'));

@@ -209,27 +209,56 @@ void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const 
                 [&diagram](DrawSurface& surface, const QRect&) { diagram.DrawTo(surface, {}); });
 }
 
-QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
-                   const QFont& headerFont, int ppi, bool fitOnOnePage) {
-    QPainter painter;
-    if (!painter.begin(&device))
-        return QStringLiteral("Der Druckauftrag kann nicht begonnen werden");
+namespace {
+
+PrintPlan PlanOn(QPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
+                 const QFont& headerFont, int ppi, bool fitOnOnePage) {
     const QFontMetrics metrics(FontInUnits(headerFont, ppi), &device);
-    const PrintPlan plan = PlanPrint(
+    return PlanPrint(
         QSize(device.width(), device.height()), device.logicalDpiX(), device.logicalDpiY(), ppi,
         diagram.Width(), DiagramRows::Of(diagram), texts,
         [&metrics](const QString& text) {
             return QSize(metrics.horizontalAdvance(text), metrics.height());
         },
         fitOnOnePage);
+}
+
+}  // namespace
+
+QList<int> ChosenPages(const QPageRanges& ranges, int pageCount) {
+    QList<int> pages;
+    for (int page = 1; page <= pageCount; ++page)
+        if (ranges.isEmpty() || ranges.contains(page)) pages << page;
+    return pages;
+}
+
+int PrintPageCount(QPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
+                   const QFont& headerFont, int ppi, bool fitOnOnePage) {
+    return std::max(1, PlanOn(device, diagram, texts, headerFont, ppi, fitOnOnePage).PageCount());
+}
+
+QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
+                   const QFont& headerFont, int ppi, bool fitOnOnePage) {
+    const PrintPlan plan = PlanOn(device, diagram, texts, headerFont, ppi, fitOnOnePage);
+    // Shrunk onto one page, the diagram is that page whatever range was chosen.
+    const QList<int> chosen =
+        ChosenPages(fitOnOnePage ? QPageRanges() : device.pageRanges(), plan.PageCount());
+    if (chosen.isEmpty())
+        return plan.PageCount() == 1
+                   ? QStringLiteral("Das Struktogramm hat nur eine Seite")
+                   : QStringLiteral("Das Struktogramm hat nur %1 Seiten").arg(plan.PageCount());
+    QPainter painter;
+    if (!painter.begin(&device))
+        return QStringLiteral("Der Druckauftrag kann nicht begonnen werden");
     if (plan.PageCount() <= 1 && plan.diagramScale == 1.0) {
         DrawPage(painter, plan.layout, texts, headerFont, ppi, diagram);
     } else {
         // The diagram is drawn once; each page shows what of it falls on the page.
         DrawingRecord record;
         diagram.DrawTo(record, QPoint(0, 0));
-        for (int i = 0; i < plan.PageCount(); ++i) {
-            if (i > 0 && !device.newPage()) {
+        for (const int page : chosen) {
+            const int i = page - 1;
+            if (page != chosen.first() && !device.newPage()) {
                 painter.end();
                 return QStringLiteral("Fehler beim Drucken");
             }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFont>
+#include <QPageRanges>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -12,6 +13,7 @@
 #include "output/diagramrows.h"
 #include "platform/colorvalue.h"
 
+class QPaintDevice;
 class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
@@ -106,9 +108,19 @@ PrintPlan PlanPrint(QSize printable, int dpiX, int dpiY, int ppi, int width,
 void DrawPlannedPage(QPainter& painter, const PrintPlan& plan, int index, const PageTexts& texts,
                      const QFont& headerFont, int ppi, OT_STGROBJ& diagram);
 
+/// The pages of `pageCount` that `ranges` choose, counted from 1; every page when `ranges` is
+/// empty. Pages past the last one are no page.
+QList<int> ChosenPages(const QPageRanges& ranges, int pageCount);
+
+/// How many pages the diagram prints on, on `device` (at least one).
+int PrintPageCount(QPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
+                   const QFont& headerFont, int ppi, bool fitOnOnePage);
+
 /// Prints the diagram on the pages it needs onto a paged device (a printer, a PDF writer, a
-/// print preview), its painter's origin at the printable area's corner. Returns the error
-/// text, empty on success.
+/// print preview), its painter's origin at the printable area's corner; of them only the pages
+/// of the device's page ranges (all when it has none; a diagram shrunk onto one page is always
+/// printed). Each page keeps its number of the whole plan. Returns the error text, empty on
+/// success.
 QString PrintPages(QPagedPaintDevice& device, OT_STGROBJ& diagram, const PageTexts& texts,
                    const QFont& headerFont, int ppi, bool fitOnOnePage);
 

@@ -116,6 +116,12 @@ protected:
     /// Called when the font in force changed; `oldFont` is the one before.
     virtual void FontChanged(const QFont& oldFont) { Q_UNUSED(oldFont); }
 
+public:
+    /// A child control changed what it measures (a text window its text or font): an owner
+    /// that keeps measured sizes forgets them.
+    virtual void ChildMeasureChanged() {}
+
+protected:
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

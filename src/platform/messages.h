@@ -95,6 +95,9 @@ enum class NotifyDoc : quint16 {
     RelayToMain = 3,
     /// New diagram settings (lParam: the record).
     NewSettings = 6,
+    /// An insertion was refused: the blocks would stand deeper inside each other than a file
+    /// can hold.
+    TooDeep = 7,
 };
 /// `SGM_NOTIFYMAIN`: what the main window is told.
 enum class NotifyMain : quint16 {

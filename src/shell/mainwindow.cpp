@@ -1,7 +1,10 @@
 #include "shell/mainwindow.h"
+#include "platform/postqueue.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -18,6 +21,7 @@
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
+#include "fileformat/filestamp.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
 #include "shell/findreplacedialog.h"
@@ -262,6 +266,11 @@ void TMainForm::BuildHelpMenu() {
 // --- documents ------------------------------------------------------------------------------
 
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
+    // A file that a window shows already is not opened twice: that window comes to the front.
+    if (TMDIChild* showing = DocumentShowing(fileName)) {
+        area_->setActiveSubWindow(showing->Frame());
+        return showing;
+    }
     auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
                               DefaultColors, DefaultFont, DefaultColors.Text);
     if (doc->LoadCancelled()) {
@@ -276,6 +285,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
         Qt::QueuedConnection);
     connect(doc->Commands().FindReplaceItem(), &QAction::triggered, this,
             [this] { FindReplaceClick(); });
+    connect(&doc->Zoom(), &ViewZoom::Changed, this, [this] { EnableZoomItems(); });
     area_->AddDocument(doc);
     doc->PlaceInArea();
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
@@ -283,6 +293,21 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     UpdateMenuItems();
     Q_EMIT DocumentOpened(doc);
     return doc;
+}
+
+TMDIChild* TMainForm::DocumentShowing(const QString& fileName) const {
+    if (fileName.isEmpty()) return nullptr;
+    const QString path = QDir::cleanPath(QFileInfo(fileName).absoluteFilePath());
+    const FileStamp file = FileStamp::Of(fileName);
+    for (TMDIChild* doc : Documents()) {
+        if (doc->FileName().isEmpty() || doc->IsClosing()) continue;
+        if (QDir::cleanPath(QFileInfo(doc->FileName()).absoluteFilePath()) == path) return doc;
+        // Another name of the same file: a link, or a second name of it.
+        const FileStamp other = FileStamp::Of(doc->FileName());
+        if (file.exists && other.exists && file.device == other.device && file.inode == other.inode)
+            return doc;
+    }
+    return nullptr;
 }
 
 void TMainForm::SetPrompter(std::unique_ptr<Prompter> prompter) {
@@ -344,11 +369,20 @@ void TMainForm::UpdateMenuItems() {
     for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem,
                        ZoomInItem, ZoomOutItem, ZoomResetItem})
         a->setEnabled(any);
+    EnableZoomItems();
     ElementToolbox->setChecked(ToolBox->isVisible());
     ToolBox->EnableElementButtons(any);
     if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
+}
+
+void TMainForm::EnableZoomItems() {
+    // At its limits the zoom goes no further that way.
+    if (TMDIChild* active = ActiveDocument()) {
+        ZoomInItem->setEnabled(active->Zoom().Percent() < ViewZoom::kMaxPercent);
+        ZoomOutItem->setEnabled(active->Zoom().Percent() > ViewZoom::kMinPercent);
+    }
 }
 
 void TMainForm::FinishMenuUpdate() {
@@ -466,7 +500,10 @@ void TMainForm::UpdateCaption() {
 
 void TMainForm::ShowClipboardKind(int kind) {
     if (kind < 0 || kind > ElementKind::WhileLoop) return;
+    // A cut of many elements reports each one: the picture is made once per kind shown.
+    if (kind == clipboardKind_ && clipboardKindShown_) return;
     clipboardKind_ = kind;
+    clipboardKindShown_ = true;
     // The empty list shows the empty picture: no picture at all.
     const QPixmap picture = ElementPicture(kind);
     ClpboardImage->setPixmap(
@@ -569,7 +606,15 @@ void TMainForm::WndProc(Message& m) {
             return;
         case SGM_CLIPBOARDKIND:
             ShowClipboardKind(m.wParam);
-            UpdateMenuItems();
+            // The items follow once the whole change of the list has been reported.
+            if (!menusAfterClipboardPosted_) {
+                menusAfterClipboardPosted_ = true;
+                PostToQueue(this, [](QObject* target) {
+                    auto* window = static_cast<TMainForm*>(target);
+                    window->menusAfterClipboardPosted_ = false;
+                    window->UpdateMenuItems();
+                });
+            }
             return;
         case SGM_STARTINSERT:
             StartPasteMode();

@@ -44,6 +44,8 @@ public:
     /// Creates a document window for the file (empty: a new diagram); none when the user
     /// cancelled reading the file.
     TMDIChild* OpenDocument(const QString& fileName);
+    /// The window that shows the file `fileName` (under this or another of its names); none.
+    TMDIChild* DocumentShowing(const QString& fileName) const;
     void FileNewItemClick();
     void FileOpenItemClick();
     void BeendenClick();
@@ -58,6 +60,9 @@ public:
 
     // --- menus and hints ---
     void UpdateMenuItems();
+    /// "Ver&größern" and "Ver&kleinern" are enabled while the active document's zoom can go
+    /// that way.
+    void EnableZoomItems();
     bool MenuUpdating = false;
     /// The menus the menu bar shows now, left to right.
     QList<QMenu*> MenuBarMenus() const;
@@ -226,6 +231,8 @@ private:
     QPointer<FindReplaceDialog> findReplace_;
     QList<QAction*> windowListItems_;
     int clipboardKind_ = 0;
+    bool clipboardKindShown_ = false;
+    bool menusAfterClipboardPosted_ = false;
     /// The tool box's place as the settings keep it; a coordinate they lack follows the
     /// default place.
     std::optional<int> savedToolBoxX_;

@@ -54,6 +54,8 @@ QString MiniEditField::AsciiFormOf(char32_t ucs4) {
             return QStringLiteral(">=");
         case 0x2260:  // not equal to
             return QStringLiteral("<>");
+        case 0x2212:  // minus sign
+            return QStringLiteral("-");
         default:
             return QString();
     }
@@ -119,7 +121,8 @@ int MiniEditField::Room() const {
     return kMaxBytes - (used - replaced);
 }
 
-QString MiniEditField::Admissible(const QString& text, QString* hint) const {
+QString MiniEditField::Admissible(const QString& text, QString* hint, QString* refusedSoFar,
+                                  bool* fullSoFar) const {
     QString normalised = text;
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(u'\r', u'\n');
@@ -153,38 +156,48 @@ QString MiniEditField::Admissible(const QString& text, QString* hint) const {
         room -= cost;
         out += piece;
     }
-    if (hint) {
-        QStringList parts;
-        if (!refused.isEmpty())
-            parts << Quoted(refused) + (refused.toUcs4().size() > 1
-                                            ? QStringLiteral(" können nicht gespeichert werden")
-                                            : QStringLiteral(" kann nicht gespeichert werden"));
-        if (full) parts << QStringLiteral("Text voll: höchstens %1 Bytes").arg(kMaxBytes);
-        *hint = parts.join(QStringLiteral("; "));
+    if (hint) *hint = HintText(refused, full);
+    if (refusedSoFar) {
+        for (qsizetype i = 0; i < refused.size(); ++i) {
+            // Whole characters: a pair of surrogates stays together.
+            const qsizetype n = refused.at(i).isHighSurrogate() && i + 1 < refused.size() ? 2 : 1;
+            const QString piece = refused.mid(i, n);
+            if (!refusedSoFar->contains(piece)) *refusedSoFar += piece;
+            i += n - 1;
+        }
     }
+    if (fullSoFar && full) *fullSoFar = true;
     return out;
 }
 
+QString MiniEditField::HintText(const QString& refused, bool full) {
+    QStringList parts;
+    if (!refused.isEmpty())
+        parts << Quoted(refused) + (refused.toUcs4().size() > 1
+                                        ? QStringLiteral(" können nicht gespeichert werden")
+                                        : QStringLiteral(" kann nicht gespeichert werden"));
+    if (full) parts << QStringLiteral("Text voll: höchstens %1 Bytes").arg(kMaxBytes);
+    return parts.join(QStringLiteral("; "));
+}
+
 void MiniEditField::InsertAdmissible(const QString& text) {
-    QString hint;
-    const QString taken = Admissible(text, &hint);
+    const QString taken = Admissible(text, nullptr, &refused_, &full_);
     if (!taken.isEmpty()) {
         QTextCursor c = textCursor();
         c.insertText(taken);
         setTextCursor(c);
     }
-    if (!hint.isEmpty()) SetHint(hint);
+    ShowHint();
 }
 
-void MiniEditField::SetHint(const QString& hint) {
+void MiniEditField::ShowHint() {
+    const QString hint = HintText(refused_, full_);
     if (hint == hint_) return;
     hint_ = hint;
     Q_EMIT HintChanged(hint_);
 }
 
 void MiniEditField::keyPressEvent(QKeyEvent* e) {
-    // A hint tells of the last input only.
-    SetHint(QString());
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
         if (e->modifiers() & Qt::ControlModifier) {
             InsertAdmissible(QStringLiteral("\n"));
@@ -207,25 +220,22 @@ void MiniEditField::keyPressEvent(QKeyEvent* e) {
 }
 
 void MiniEditField::insertFromMimeData(const QMimeData* source) {
-    SetHint(QString());
     if (!source || !source->hasText()) return;
     InsertAdmissible(source->text());
 }
 
 void MiniEditField::inputMethodEvent(QInputMethodEvent* e) {
     const QString commit = e->commitString();
-    if (!commit.isEmpty()) SetHint(QString());
     if (commit.isEmpty()) {
         QPlainTextEdit::inputMethodEvent(e);
         return;
     }
-    QString hint;
     QInputMethodEvent filtered(e->preeditString(), e->attributes());
-    filtered.setCommitString(Admissible(commit, &hint), e->replacementStart(),
+    filtered.setCommitString(Admissible(commit, nullptr, &refused_, &full_), e->replacementStart(),
                              e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&filtered);
     e->setAccepted(filtered.isAccepted());
-    if (!hint.isEmpty()) SetHint(hint);
+    ShowHint();
 }
 
 // --- TMiniEditDlg ---

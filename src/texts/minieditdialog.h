@@ -34,8 +34,8 @@ bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, b
 /// such a text can keep. The usual symbols of these diagrams become their ASCII forms as they
 /// are typed or pasted (see `AsciiFormOf`); any other character outside the code page is
 /// refused, and nothing is added beyond 255 bytes (a line break costs two, CR LF). A refusal
-/// is never silent: `Hint` tells what the last input left out. What is confirmed is therefore
-/// exactly what is stored.
+/// is never silent: `Hint` tells what the inputs left out, until the text is confirmed. What is
+/// confirmed is therefore exactly what is stored.
 class MiniEditField final : public QPlainTextEdit {
     Q_OBJECT
 
@@ -62,9 +62,11 @@ public:
     /// Bytes the field's present text takes when stored.
     int UsedBytes() const;
 
-    /// What the last input (typed, pasted or committed) left out, and why; empty when it was
-    /// taken in full.
+    /// What the inputs so far (typed, pasted or committed) left out, and why: every refused
+    /// character, and whether the text was full; empty while everything was taken in full.
     QString Hint() const { return hint_; }
+    /// The hint for the characters `refused` and a text that was `full`.
+    static QString HintText(const QString& refused, bool full);
 
 Q_SIGNALS:
     void HintChanged(const QString& hint);
@@ -79,14 +81,18 @@ private:
     int Room() const;
     /// `text` as the field can take it: symbols in their ASCII forms, without what the code
     /// page cannot hold, line breaks as the field keeps them, cut to the room that is left.
-    /// `hint` receives what was left out (empty when everything was taken).
-    QString Admissible(const QString& text, QString* hint = nullptr) const;
+    /// `hint` receives what was left out (empty when everything was taken); the characters
+    /// left out are added to `refusedSoFar`, and `fullSoFar` is set when the room ran out.
+    QString Admissible(const QString& text, QString* hint = nullptr,
+                       QString* refusedSoFar = nullptr, bool* fullSoFar = nullptr) const;
     /// Inserts `text` at the caret (over the selection) as the field can take it, and tells
     /// what was refused.
     void InsertAdmissible(const QString& text);
-    void SetHint(const QString& hint);
+    void ShowHint();
 
     QString hint_;
+    QString refused_;
+    bool full_ = false;
 };
 
 /// The mini editor: a modal dialog with the text field and the OK and Cancel buttons.

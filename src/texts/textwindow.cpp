@@ -99,6 +99,7 @@ void OT_TEXTWIND::ContentOrMeasureChanged() {
     CachedWidth = -1;
     lines_.reset();
     MinWidthChanged();
+    if (ControlItem* o = Owner()) o->ChildMeasureChanged();
 }
 
 bool OT_TEXTWIND::MeasuresAdditively() const {

@@ -245,6 +245,34 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(Path(QStringLiteral("bilder/fehlt.svg"))));
     }
 
+    // Inputs of the same base name from different folders, or in another letter case, would
+    // write one picture: the first is written, each further one refused.
+    void inputsOfOneBaseNameWriteOnePicture() {
+        QDir(Path(QStringLiteral("bilder"))).removeRecursively();
+        QVERIFY(QDir().mkpath(Path(QStringLiteral("b"))));
+        QVERIFY(QFile::copy(Path(QStringLiteral("plan.stg")), Path(QStringLiteral("b/plan.stg"))));
+        QVERIFY(QFile::copy(Path(QStringLiteral("plan.stg")), Path(QStringLiteral("plan.STG"))));
+        const QByteArray alone = [this] {
+            Run({QStringLiteral("--export-dir"), QStringLiteral("bilder"),
+                 QStringLiteral("--format"), QStringLiteral("svg"), QStringLiteral("plan.stg")});
+            return ReadAll(Path(QStringLiteral("bilder/plan.svg")));
+        }();
+        QVERIFY(QFile::remove(Path(QStringLiteral("bilder/plan.svg"))));
+        const Ran r =
+            Run({QStringLiteral("--export-dir"), QStringLiteral("bilder"),
+                 QStringLiteral("--format"), QStringLiteral("svg"), QStringLiteral("plan.stg"),
+                 QStringLiteral("b/plan.stg"), QStringLiteral("plan.STG")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("b/plan.stg: Nicht umgewandelt: bilder/plan.svg ist "
+                                             "schon das Bild von plan.stg."),
+                              QStringLiteral("plan.STG: Nicht umgewandelt: bilder/plan.svg ist "
+                                             "schon das Bild von plan.stg.")}));
+        QCOMPARE(ReadAll(Path(QStringLiteral("bilder/plan.svg"))), alone);
+        QCOMPARE(QDir(Path(QStringLiteral("bilder"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("plan.svg")});
+    }
+
     void failuresAndTheirMessages_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");

@@ -598,7 +598,13 @@ private Q_SLOTS:
         doc->SetModified(true);
         Send(doc, SGM_SAVE, 2, 0);  // only wParam 1 saves
         QCOMPARE(ReadAll(Path("MSG.STG")), QByteArray("replaced"));
+        // The file was written by someone else meanwhile: the save asks before it goes on.
+        Ask().buttons = {QMessageBox::Yes};
         Send(doc, SGM_SAVE, SaveCode::Save);
+        QCOMPARE(Ask().MessageTexts().last(),
+                 QStringLiteral("Die Datei %1 wurde außerhalb des Kastenplaners geändert. "
+                                "Trotzdem speichern?")
+                     .arg(Path("MSG.STG")));
         QVERIFY(ReadAll(Path("MSG.STG")).startsWith(Str("VODO-V01")));
         QVERIFY(!doc->Modified());
     }

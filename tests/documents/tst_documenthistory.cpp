@@ -206,12 +206,15 @@ void Do(HistoryFixture& f, Edit edit) {
         }
         case Edit::BarWidth:
             f.loop->BarWidth = 35;
+            f.loop->LayoutChanged();
             break;
         case Edit::SplitRatio:
             f.branch->SplitRatio = 0.25;
+            f.branch->LayoutChanged();
             break;
         case Edit::FrameWidth:
             f.diagram.root->FrameWidth = 31;
+            f.diagram.root->LayoutChanged();
             break;
         case Edit::Colours: {
             DiagramSettings s = f.diagram.root->Settings;
@@ -336,7 +339,10 @@ private Q_SLOTS:
                 Edit edit = repeatable[random.bounded(int(std::size(repeatable)))];
                 const bool enough = f.At(f.Top(), 4) && f.loop;
                 if (!enough) edit = Edit::InsertLast;
-                if (edit == Edit::BarWidth) f.loop->BarWidth = 20 + int(random.bounded(30));
+                if (edit == Edit::BarWidth) {
+                    f.loop->BarWidth = 20 + int(random.bounded(30));
+                    f.loop->LayoutChanged();
+                }
                 if (edit == Edit::LongerText)
                     f.At(f.Top(), 0)->TextWindow->SetText(QByteArray::number(round));
                 else if (edit != Edit::BarWidth)

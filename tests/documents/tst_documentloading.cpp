@@ -114,6 +114,11 @@ private Q_SLOTS:
         for (int run = 0; run < 4; ++run) {
             LoadingProgress::ShowAfterMs = run == 0 ? 1000000 : 0;
             LoadingProgress::EventsEveryMs = run == 0 ? 1000000 : 0;
+            if (run > 0) {
+                // Each opening in a main window of its own, so the window stands in one place.
+                f.Close();
+                f.Open();
+            }
             QVERIFY(WriteAll(path, file));
             TMDIChild* doc = f.Main().OpenDocument(path);
             QVERIFY(doc);
@@ -133,8 +138,6 @@ private Q_SLOTS:
             QCOMPARE(picture.text(QStringLiteral("size")),
                      firstPicture.text(QStringLiteral("size")));
             QVERIFY(picture == firstPicture);
-            f.Close();
-            f.Open();
         }
     }
 };

@@ -42,6 +42,7 @@ enum class Edit {
     CutAndAdd,
     PasteThree,
     TextEdit,
+    BranchTextEdit,
     WidthHandleDrag,
     FrameDrag,
     Font,
@@ -182,11 +183,18 @@ class TestDocumentWindowHistory : public QObject {
                 QTest::keyClick(doc->View(), Qt::Key_V, Qt::ControlModifier);
                 ClickAt(doc, no, middleOfNo);
                 break;
-            case Edit::TextEdit: {
-                OT_STGRELEM* first = Child(top, 0);
-                QTest::mouseMove(doc->View()->viewport(), At(doc, first, {20, 8}));
-                test::EditorDriver driver([](TMiniEditDlg* dlg) {
-                    test::TypeText(dlg->Textfeld, QStringLiteral(" + 1"));
+            case Edit::TextEdit:
+            case Edit::BranchTextEdit: {
+                // A statement's text, or one on a side of the two-way branch.
+                OT_STGRELEM* first =
+                    edit == Edit::TextEdit ? Child(top, 0) : Child(Branch(doc)->LeftBranch, 0);
+                QTest::mouseMove(doc->View()->viewport(), At(doc, first, {first->Width() / 2, 6}));
+                // Inside the branch a longer text makes its side wider.
+                const QString typed = edit == Edit::TextEdit
+                                          ? QStringLiteral(" + 1")
+                                          : QStringLiteral(" + Zwischensumme_aller_Werte");
+                test::EditorDriver driver([typed](TMiniEditDlg* dlg) {
+                    test::TypeText(dlg->Textfeld, typed);
                     QTest::keyClick(dlg->Textfeld, Qt::Key_Return);
                 });
                 QTest::keyClick(doc->View(), Qt::Key_E, Qt::ControlModifier);
@@ -304,6 +312,8 @@ private Q_SLOTS:
             << Edit::PasteThree << Way::Menu << QStringLiteral("Einfügen");
         QTest::newRow("text in the mini editor")
             << Edit::TextEdit << Way::Keys << QStringLiteral("Text ändern");
+        QTest::newRow("text inside a two-way branch")
+            << Edit::BranchTextEdit << Way::Menu << QStringLiteral("Text ändern");
         QTest::newRow("width-handle drag")
             << Edit::WidthHandleDrag << Way::Buttons << QStringLiteral("Breite ändern");
         QTest::newRow("frame drag")
@@ -408,7 +418,10 @@ private Q_SLOTS:
         TMDIChild* one = Open(file);
         Do(one, Edit::Delete);
         const QByteArray oneAfter = Written(one);
-        TMDIChild* two = Open(file);
+        // The same diagram in a second file: one file opens in one window only.
+        const QString copy = file + QStringLiteral(".zwei.stg");
+        QVERIFY(QFile::copy(file, copy));
+        TMDIChild* two = Open(copy);
         const QByteArray twoBefore = Written(two);
         QVERIFY(!two->Commands().UndoItem()->isEnabled());
         Do(two, Edit::MinimalSize);
@@ -421,6 +434,85 @@ private Q_SLOTS:
         Undo(one, Way::Keys);
         QVERIFY(!Marked(one));
         QVERIFY(two->Commands().RedoItem()->isEnabled());
+    }
+
+    void aMoveIntoAnotherDocumentIsOneStepOfBoth_data() {
+        QTest::addColumn<bool>("undoInTheSource");
+        QTest::newRow("undone in the target") << false;
+        QTest::newRow("undone in the source") << true;
+    }
+    void aMoveIntoAnotherDocumentIsOneStepOfBoth() {
+        QFETCH(bool, undoInTheSource);
+        const QString file = SmallFile();
+        // Two files of the same content: a file already shown is not opened twice.
+        const QString copy = fixture_->Path("klein2.stg");
+        QVERIFY(QFile::copy(file, copy));
+        Main().resize(1100, 700);
+        TMDIChild* from = Open(file);
+        TMDIChild* to = Open(copy);
+        // Side by side, the source active.
+        from->Frame()->setGeometry(0, 0, 500, 440);
+        to->Frame()->setGeometry(520, 0, 500, 440);
+        Main().Area()->setActiveSubWindow(from->Frame());
+        FlushPostQueue();
+        QCoreApplication::processEvents();
+        const QByteArray fromBefore = Written(from);
+        const QByteArray toBefore = Written(to);
+
+        // The first statement is dragged with the mouse onto the empty side of the other
+        // document's branch.
+        OT_STGRELEM* moved = Child(from->Root()->Block, 0);
+        ClickAt(from, moved, {20, 8});
+        QWidget* source = from->View()->viewport();
+        QWidget* target = to->View()->viewport();
+        const QPoint start = At(from, moved, {20, 8});
+        OT_STGRGRP* no = Branch(to)->RightBranch;
+        const QPoint end = target->mapToGlobal(At(to, no, {no->Width() / 2, no->Height() / 2}));
+        QTest::mousePress(source, Qt::LeftButton, {}, start);
+        QTest::mouseMove(source, start + QPoint(QApplication::startDragDistance() + 2, 0));
+        for (int i = 1; i <= 4; ++i) {
+            const QPoint g =
+                source->mapToGlobal(start) + (end - source->mapToGlobal(start)) * i / 4;
+            QWidget* over = i < 4 ? source : target;
+            QTest::mouseMove(over, over->mapFromGlobal(g));
+        }
+        QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFromGlobal(end));
+        FlushPostQueue();
+        QCOMPARE(Child(Branch(to)->RightBranch, 0)->TextWindow->GetText(),
+                 QByteArrayLiteral("n := 10"));
+        QCOMPARE(from->Root()->Block->Children().size(), 2);
+        const QByteArray fromAfter = Written(from);
+        const QByteArray toAfter = Written(to);
+
+        // The window that took the drop is the active one; both name the one step alike.
+        QCOMPARE(Main().Area()->activeSubWindow(), to->Frame());
+        for (TMDIChild* doc : {from, to}) {
+            QCOMPARE(doc->History().Stack()->count(), 1);
+            QCOMPARE(ItemCaption(doc->Commands().UndoItem()),
+                     QStringLiteral("&Rückgängig: Verschieben"));
+        }
+
+        // Undone in either window, both halves go back: the element is neither lost nor
+        // doubled.
+        TMDIChild* undoing = undoInTheSource ? from : to;
+        Main().Area()->setActiveSubWindow(undoing->Frame());
+        Undo(undoing, Way::Keys);
+        QCOMPARE(Written(from), fromBefore);
+        QCOMPARE(Written(to), toBefore);
+        QVERIFY(!Marked(from));
+        QVERIFY(!Marked(to));
+        QVERIFY(from->Commands().RedoItem()->isEnabled());
+        QVERIFY(to->Commands().RedoItem()->isEnabled());
+
+        // Redone in the other window, both halves come again.
+        TMDIChild* redoing = undoInTheSource ? to : from;
+        Main().Area()->setActiveSubWindow(redoing->Frame());
+        Redo(redoing, Way::Menu);
+        QCOMPARE(Written(from), fromAfter);
+        QCOMPARE(Written(to), toAfter);
+        Undo(redoing, Way::Buttons);
+        QCOMPARE(Written(from), fromBefore);
+        QCOMPARE(Written(to), toBefore);
     }
 
     void aSaveIsTheNewCleanState() {

@@ -50,6 +50,48 @@ private Q_SLOTS:
         QCOMPARE(root->MinWidth(), std::max(20 + 20 + 3, root->TextWindow->GetMinWidth()));
     }
 
+    void aLayoutMeasuresOnlyWhatChangedSinceTheLast() {
+        // Two loops side by side in the top block, each holding one leaf that counts how
+        // often it is measured.
+        struct CountingLeaf : TestElement {
+            using TestElement::TestElement;
+            int measured = 0;
+            int ComputeMinHeight(int width) override {
+                ++measured;
+                return TestElement::ComputeMinHeight(width);
+            }
+        };
+        DiagramFixture f;
+        CountingLeaf* leaves[2];
+        TestCompound* loops[2];
+        for (int i = 0; i < 2; ++i) {
+            loops[i] = new TestCompound(f.root->Block);
+            Append(f.root->Block, loops[i]);
+            leaves[i] = new CountingLeaf(loops[i]->Body, 20);
+            Append(loops[i]->Body, leaves[i]);
+        }
+        f.root->LayoutRoot();
+        QVERIFY(leaves[0]->measured > 0 && leaves[1]->measured > 0);
+        const QRect second = loops[1]->BoundsRect();
+
+        leaves[0]->measured = leaves[1]->measured = 0;
+        f.root->LayoutRoot();
+        QCOMPARE(leaves[0]->measured + leaves[1]->measured, 0);
+
+        leaves[0]->SetMinHeight(50);
+        f.root->LayoutRoot();
+        QCOMPARE(leaves[1]->measured, 0);
+        QVERIFY(leaves[0]->measured > 0);
+        QCOMPARE(loops[0]->Height(), 50);
+        // The unchanged loop moves down.
+        QCOMPARE(loops[1]->Top(), second.top() + 30);
+
+        // A wider panel arranges everything at the new width.
+        f.panel->SetInnerWidth(f.panel->InnerWidth() + 40);
+        f.root->LayoutRoot();
+        QCOMPARE(leaves[1]->Width(), second.width() + 40 - 10);
+    }
+
     void aTitleWiderThanTheBlockWidensTheRoot() {
         DiagramFixture f;
         f.root->TextWindow->SetText(

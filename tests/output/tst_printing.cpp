@@ -598,7 +598,97 @@ private Q_SLOTS:
         QVERIFY(pages->first().contains(QStringLiteral("Anweisung Nr. 400")));
     }
 
+    void onlyTheChosenPagesArePrinted_data() {
+        QTest::addColumn<QString>("range");
+        QTest::addColumn<bool>("fit");
+        QTest::addColumn<QList<int>>("printed");  // a 0 at the end: and every page after
+        QTest::newRow("all") << QString() << false << QList<int>{1, 0};
+        QTest::newRow("2 to 3") << QStringLiteral("2-3") << false << QList<int>{2, 3};
+        QTest::newRow("one page") << QStringLiteral("3") << false << QList<int>{3};
+        QTest::newRow("two pieces") << QStringLiteral("1,3") << false << QList<int>{1, 3};
+        QTest::newRow("past the end") << QStringLiteral("2-999") << false << QList<int>{2, 0};
+        QTest::newRow("shrunk onto one page") << QStringLiteral("2-3") << true << QList<int>{1};
+    }
+    void onlyTheChosenPagesArePrinted() {
+        QFETCH(QString, range);
+        QFETCH(bool, fit);
+        QFETCH(QList<int>, printed);
+        test::DiagramFixture f;
+        FillStatements(f, 400);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path("teil.pdf"));
+        printer.setPageRanges(QPageRanges::fromString(range));
+        const QFont font(QStringLiteral("Arial"), 10);
+        const int pages = PrintPageCount(printer, *f.root, TextsOfPage(QString(), QString(), {}),
+                                         font, 96, false);
+        QVERIFY(pages > 3);
+        QCOMPARE(PrintDiagram(printer, *f.root, QString(), QString(), font,
+                              QDateTime::currentDateTime(), 96, fit),
+                 QString());
+        const std::optional<QStringList> got = PdfPages(Path("teil.pdf"));
+        if (!got) QSKIP("pdftotext is not installed");
+        if (printed.endsWith(0)) {
+            printed.removeLast();
+            for (int p = printed.last() + 1; p <= pages; ++p) printed << p;
+        }
+        QCOMPARE(got->size(), printed.size());
+        for (qsizetype i = 0; i < printed.size(); ++i) {
+            const QString page = got->at(i).simplified();
+            if (fit) {
+                QVERIFY(!page.contains(QStringLiteral("Seite")));
+                continue;
+            }
+            // Each page keeps its number of the whole plan.
+            QVERIFY2(page.contains(PageNumberText(printed[i], pages)), qPrintable(page.right(80)));
+            // And shows its own part of the diagram.
+            QVERIFY(printed[i] == 1 || !page.contains(QStringLiteral("Anweisung Nr. 1 ")));
+        }
+    }
+
+    void aRangeWithNoPageOfTheDiagramIsAnError() {
+        test::DiagramFixture f;
+        FillStatements(f, 3);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Path("nichts.pdf"));
+        printer.setPageRanges(QPageRanges::fromString(QStringLiteral("2-3")));
+        QCOMPARE(PrintDiagram(printer, *f.root, QString(), QString(),
+                              QFont(QStringLiteral("Arial"), 10), QDateTime::currentDateTime(), 96),
+                 QStringLiteral("Das Struktogramm hat nur eine Seite"));
+        QVERIFY(!QFile::exists(Path("nichts.pdf")));
+    }
+
     // --- the commands ----------------------------------------------------------------------
+
+    void printDialogOffersTheDiagramsPagesAndPrintsTheChosenOnes() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        for (int i = 1; i <= 400; ++i) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", doc->Root()->Block, 0, 0, 100, 20);
+            e->TextWindow->SetText(StatementText(i));
+            test::Append(doc->Root()->Block, e);
+        }
+        doc->Root()->LayoutRoot();
+        FlushPostQueue();
+        Ask().printTo = Path("seiten.pdf");
+        Ask().printPages = QStringLiteral("2-3");
+        doc->Commands().PrintItem()->trigger();
+        QVERIFY(Shown().isEmpty());
+        const int pages = Ask().Asked(QStringLiteral("print")).value(0).pageCount;
+        QVERIFY(pages > 3);
+        const std::optional<QStringList> printed = PdfPages(Path("seiten.pdf"));
+        if (!printed) QSKIP("pdftotext is not installed");
+        QCOMPARE(printed->size(), 2);
+        QVERIFY(printed->at(0).simplified().contains(PageNumberText(2, pages)));
+        QVERIFY(printed->at(1).simplified().contains(PageNumberText(3, pages)));
+        // The preview shows the pages the print dialog chose.
+        Ask().previewTo = Path("ansicht.pdf");
+        doc->Commands().PreviewItem()->trigger();
+        const std::optional<QStringList> previewed = PdfPages(Path("ansicht.pdf"));
+        QCOMPARE(previewed->size(), 2);
+        QVERIFY(previewed->at(0).simplified().contains(PageNumberText(2, pages)));
+        Ask().printPages.clear();
+    }
 
     void printItemsAreThere() {
         TMDIChild* doc = NewDocument();

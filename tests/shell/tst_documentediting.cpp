@@ -7,11 +7,14 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "core/codepage1252.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "documents/widgets/diagramdrag.h"
+#include "documents/widgets/menuaction.h"
 #include "documents/widgets/viewzoom.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
@@ -19,8 +22,8 @@
 #include "elements/elementtree.h"
 #include "elements/loops.h"
 #include "elements/twowaybranch.h"
-#include "core/codepage1252.h"
 #include "platform/postqueue.h"
+#include "shell/documentarea.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
 #include "texts/editordriver.h"
@@ -131,6 +134,32 @@ private Q_SLOTS:
         QCOMPARE(doc->Zoom().Percent(), 100);
     }
 
+    void zoomItemsStopAtTheLimits() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        for (int i = 0; i < 10; ++i) Key(Qt::Key_Minus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 25);
+        QVERIFY(!Main().ZoomOutItem->isEnabled());
+        QVERIFY(Main().ZoomInItem->isEnabled());
+        Key(Qt::Key_Plus, Qt::ControlModifier);
+        QVERIFY(Main().ZoomOutItem->isEnabled());
+        for (int i = 0; i < 12; ++i) Key(Qt::Key_Plus, Qt::ControlModifier);
+        QCOMPARE(doc->Zoom().Percent(), 400);
+        QVERIFY(!Main().ZoomInItem->isEnabled());
+        QVERIFY(Main().ZoomOutItem->isEnabled());
+        // Each document by its own zoom: another one at 100 % can go both ways.
+        TMDIChild* second = Main().OpenDocument(QString());
+        second->View()->setFocus();
+        FlushPostQueue();
+        QVERIFY(Main().ZoomInItem->isEnabled());
+        QVERIFY(Main().ZoomOutItem->isEnabled());
+        Main().Area()->setActiveSubWindow(doc->Frame());
+        FlushPostQueue();
+        QVERIFY(!Main().ZoomInItem->isEnabled());
+        // The reset is always there.
+        QVERIFY(Main().ZoomResetItem->isEnabled());
+    }
+
     void typeOverAndCtrlEAtEveryZoom_data() {
         QTest::addColumn<int>("percent");
         QTest::addColumn<bool>("ctrlE");
@@ -167,6 +196,109 @@ private Q_SLOTS:
             QTest::keyClicks(doc->View(), QStringLiteral("x"));
         QVERIFY(driver.Opened());
         QCOMPARE(shown, ctrlE ? QStringLiteral("zwei") : QStringLiteral("x"));
+    }
+
+    void aDoubleClickEditsASelectedElement_data() {
+        QTest::addColumn<bool>("selectedBefore");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("not selected") << false << 100;
+        QTest::newRow("selected by a click") << true << 100;
+        QTest::newRow("selected, zoomed out") << true << 50;
+    }
+    void aDoubleClickEditsASelectedElement() {
+        QFETCH(bool, selectedBefore);
+        QFETCH(int, percent);
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->Frame()->resize(600, 500);
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        Key(Qt::Key_Insert);
+        OT_STGRELEM* second = doc->Root()->Block->First()->Next;
+        second->TextWindow->SetText(QByteArrayLiteral("zwei"));
+        doc->Zoom().SetPercent(percent, QPoint(0, 0));
+        LayoutRootsOf(doc->Scene());
+        doc->Root()->DeselectAll();
+        FlushPostQueue();
+        QWidget* viewport = doc->View()->viewport();
+        const QPoint over =
+            doc->View()->mapFromScene(second->TextWindow->mapToScene(QPointF(10, 6)));
+        QTest::mouseMove(viewport, over);
+        if (selectedBefore) {
+            QTest::mouseClick(viewport, Qt::LeftButton, {}, over);
+            FlushPostQueue();
+            QCOMPARE(second->State, ElementState::Selected);
+            // Later than a double click's interval.
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            dlg->reject();
+        });
+        // Through the window, as the window system delivers it: press, release, press, release,
+        // and the second press reported as a double click.
+        QWindow* window = Main().windowHandle();
+        const QPoint inWindow = window->mapFromGlobal(viewport->mapToGlobal(over));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+        FlushPostQueue();
+        QVERIFY(driver.Opened());
+        QCOMPARE(shown, QStringLiteral("zwei"));
+        // The text window's double click leaves the selected state.
+        QCOMPARE(second->State, ElementState::Normal);
+        QVERIFY(!DiagramDrag::Dragging());
+    }
+
+    void moveItemsOfTheEditMenu() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        for (int i = 0; i < 3; ++i) Key(Qt::Key_Insert);
+        OT_STGRGRP* top = doc->Root()->Block;
+        const QList<OT_STGRELEM*> made = top->Children();
+        for (int i = 0; i < 3; ++i) made[i]->TextWindow->SetText(QByteArray(1, char('a' + i)));
+        LayoutRootsOf(doc->Scene());
+        QAction* up = doc->Commands().MoveUpItem();
+        QAction* down = doc->Commands().MoveDownItem();
+        QCOMPARE(ItemCaption(up), QStringLiteral("Nach &oben verschieben"));
+        QCOMPARE(ItemCaption(down), QStringLiteral("Nach &unten verschieben"));
+        QCOMPARE(up->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Up));
+        QCOMPARE(down->shortcut(), QKeySequence(Qt::ALT | Qt::SHIFT | Qt::Key_Down));
+        QVERIFY(doc->Commands().Bearbeiten1()->actions().contains(up));
+        auto order = [top] {
+            QString s;
+            for (OT_STGRELEM* e = top->First(); e; e = e->Next)
+                s += cp1252::ToUnicode(e->TextWindow->GetText());
+            return s;
+        };
+        // The first one selected with the mouse: it can go down, not up.
+        const QPoint first =
+            doc->View()->mapFromScene(made[0]->mapToScene(QPointF(made[0]->Width() - 4, 3)));
+        QTest::mouseClick(doc->View()->viewport(), Qt::LeftButton, {}, first);
+        FlushPostQueue();
+        QCOMPARE(made[0]->State, ElementState::Selected);
+        // Chosen from the menu by its access keys.
+        Key(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(!up->isEnabled());
+        QVERIFY(down->isEnabled());
+        Key(Qt::Key_U);
+        QVERIFY(!QApplication::activePopupWidget());
+        QCOMPARE(order(), QStringLiteral("bac"));
+        down->trigger();
+        FlushPostQueue();
+        QCOMPARE(order(), QStringLiteral("bca"));
+        // At the end of its block it goes no further down.
+        Key(Qt::Key_B, Qt::AltModifier);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(up->isEnabled());
+        QVERIFY(!down->isEnabled());
+        Key(Qt::Key_O);
+        QCOMPARE(order(), QStringLiteral("bac"));
+        // Without a selection neither can move.
+        doc->Root()->DeselectAll();
+        FlushPostQueue();
+        doc->Commands().EnableMoveItems();
+        QVERIFY(!up->isEnabled());
+        QVERIFY(!down->isEnabled());
     }
 
     void everyButtonHasAnAccessibleName() {

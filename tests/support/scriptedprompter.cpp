@@ -46,8 +46,8 @@ public:
                        int& filter) override {
         return to_.SavePictureAs(parent, dialog, fileName, filter);
     }
-    bool Print(QPrinter& printer, QWidget* parent, bool& fit) override {
-        return to_.Print(printer, parent, fit);
+    bool Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount) override {
+        return to_.Print(printer, parent, fit, pageCount);
     }
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fit,
                       const std::function<void(QPrinter&, bool)>& paint) override {
@@ -166,13 +166,15 @@ bool ScriptedPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool ScriptedPrompter::Print(QPrinter& printer, QWidget* parent, bool& fit) {
+bool ScriptedPrompter::Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount) {
     Question q = Ask(QStringLiteral("print"), parent);
     q.fitOnOnePage = fit;
+    q.pageCount = pageCount;
     asked << q;
     if (printTo.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printTo);
+    printer.setPageRanges(QPageRanges::fromString(printPages));
     if (fitOnOnePage) fit = *fitOnOnePage;
     return true;
 }

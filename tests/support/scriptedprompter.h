@@ -38,6 +38,8 @@ public:
         // The print dialog and the preview as they were preset.
         bool fitOnOnePage = false;
         bool overwritePrompt = false;
+        /// The pages the print dialog offers.
+        int pageCount = 0;
         // A font or colour dialog as it was preset.
         QFont font;
         ColorValue color = clBlack;
@@ -76,6 +78,8 @@ public:
     /// with `setUp`.
     QString printTo;
     bool setUp = true;
+    /// The pages the print dialog chooses, as "2-3"; empty prints all.
+    QString printPages;
     /// The print dialog's and the preview's "Auf eine Seite verkleinern", if the test sets it.
     std::optional<bool> fitOnOnePage;
     /// The preview lets its pages be drawn into this PDF file (none when empty), once with the
@@ -102,7 +106,7 @@ public:
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
-    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) override;
+    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) override;
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
                       const std::function<void(QPrinter& printer, bool fit)>& paint) override;
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;

@@ -14,8 +14,11 @@ public:
         ApplyColors(false);
     }
     QByteArray ClassName() const override { return QByteArrayLiteral("TESTELEMENT"); }
-    int MinHeight(int) override { return minHeight_; }
-    void SetMinHeight(int h) { minHeight_ = h; }
+    int ComputeMinHeight(int) override { return minHeight_; }
+    void SetMinHeight(int h) {
+        minHeight_ = h;
+        LayoutChanged();
+    }
 
 private:
     int minHeight_;
@@ -31,8 +34,8 @@ public:
     }
     QByteArray ClassName() const override { return QByteArrayLiteral("TESTCOMPOUND"); }
     void Arrange() override { Body->SetElementBounds(10, 0, Width() - 10, Height()); }
-    int MinHeight(int w) override { return Body->MinHeight(w - 10); }
-    int MinWidth() override { return Body->MinWidth() + 10; }
+    int ComputeMinHeight(int w) override { return Body->MinHeight(w - 10); }
+    int ComputeMinWidth() override { return Body->MinWidth() + 10; }
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override {
         if (State != ElementState::Selected) Body->ForwardToChain(msg, wParam, lParam);
         OT_STGRELEM::ForwardToChain(msg, wParam, lParam);

@@ -285,8 +285,19 @@ void TestMiniEditDialog::symbolsAndRefusals_data() {
     QTest::newRow("a character beyond the basic plane is one character")
         << Bytes("x") << QStringList{QStringLiteral("paste:a😀b")} << Bytes("ab")
         << QStringLiteral("„😀“ kann nicht gespeichert werden");
-    QTest::newRow("the hint tells of the last input only")
-        << Bytes("x") << QStringList{QStringLiteral("type:Ωa")} << Bytes("a") << none;
+    QTest::newRow("minus sign typed")
+        << Bytes("x") << QStringList{QStringLiteral("type:n − 1")} << Bytes("n - 1") << none;
+    QTest::newRow("the hint stays until the text is confirmed")
+        << Bytes("x") << QStringList{QStringLiteral("type:Ωab"), QStringLiteral("key:Backspace")}
+        << Bytes("a") << QStringLiteral("„Ω“ kann nicht gespeichert werden");
+    QTest::newRow("refusals of several inputs add up")
+        << Bytes("x") << QStringList{QStringLiteral("type:Ωa"), QStringLiteral("paste:π")}
+        << Bytes("a") << QStringLiteral("„Ωπ“ können nicht gespeichert werden");
+    QTest::newRow("both hints when both apply")
+        << QByteArray(253, 'a')
+        << QStringList{QStringLiteral("ctrl:End"), QStringLiteral("type:Ωbcd")}
+        << QByteArray(253, 'a') + "bc"
+        << QStringLiteral("„Ω“ kann nicht gespeichert werden; Text voll: höchstens 255 Bytes");
     QTest::newRow("the ASCII form needs room for both characters")
         << QByteArray(254, 'a') << QStringList{QStringLiteral("ctrl:End"), QStringLiteral("type:←")}
         << QByteArray(254, 'a') << QStringLiteral("Text voll: höchstens 255 Bytes");

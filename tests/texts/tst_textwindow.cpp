@@ -55,7 +55,7 @@ public:
         TextWindow->SetText(QByteArrayLiteral("Anweisung"));
     }
     QByteArray ClassName() const override { return QByteArrayLiteral("TESTELEM"); }
-    int MinHeight(int width) override { return TextWindow->HeightForWidth(width); }
+    int ComputeMinHeight(int width) override { return TextWindow->HeightForWidth(width); }
 };
 
 /// A diagram holding one text element, shown in a view, with the document window recorded.

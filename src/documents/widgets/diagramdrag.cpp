@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "documents/documenthistory.h"
 #include "documents/widgets/diagramkeyboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
@@ -162,10 +163,11 @@ bool DiagramDrag::Press(QMouseEvent* e) {
     // A press on a selected element would deselect it (with Ctrl too): held back until it is
     // clear whether it is a click or the start of a drag.
     const bool held = SelectedTop(element) != nullptr;
-    if (held)
-        session->heldPress = std::make_unique<QMouseEvent>(
-            e->type(), e->position(), e->scenePosition(), e->globalPosition(), e->button(),
-            e->buttons(), e->modifiers(), e->pointingDevice());
+    if (held) {
+        // A copy of the press as it came, its time included: a press made anew would stand
+        // for a press at time 0 and make the next press no double click.
+        session->heldPress.reset(e->clone());
+    }
     TheSession() = std::move(session);
     return held;
 }
@@ -291,16 +293,32 @@ void DiagramDrag::Drop(QPoint global, Qt::KeyboardModifiers mods) {
     OT_STGRELEM* element = s->element;
     if (!element) return;
     QGraphicsView* targetView = ViewAt(global);
+    // The window of the diagram that took the drop is the one to go on in (to undo there).
+    auto activate = [targetView] {
+        if (!targetView) return;
+        targetView->activateWindow();
+        targetView->setFocus(Qt::MouseFocusReason);
+    };
     if (place && (mods & Qt::ControlModifier)) {
         if (OT_STGRELEM* copy = ElementMover::Copy(element, *place)) {
             if (s->sourceRoot && s->sourceRoot != copy->Root) s->sourceRoot->DeselectAll();
             DiagramKeyboard::SelectAndShow(copy->Root, copy, targetView);
+            activate();
             return;
         }
     } else if (place && ElementMover::CanMove(element, *place)) {
         if (s->sourceRoot) s->sourceRoot->DeselectAll();
-        if (ElementMover::Move(element, *place)) {
+        bool moved = false;
+        if (s->sourceRoot && place->container && place->container->Root != s->sourceRoot) {
+            // Out of one document into another: one step of both, undone together.
+            const DocumentHistory::JointAction joint(QStringLiteral("Verschieben"));
+            moved = ElementMover::Move(element, *place);
+        } else {
+            moved = ElementMover::Move(element, *place);
+        }
+        if (moved) {
             DiagramKeyboard::SelectAndShow(element->Root, element, targetView);
+            activate();
             return;
         }
     }

@@ -102,6 +102,19 @@ OT_STGROBJ* DiagramKeyboard::InsertAfterSelection(OT_STGRBASE* root) {
     return first;
 }
 
+bool DiagramKeyboard::MoveSelected(OT_STGRBASE* root, int delta, QGraphicsView* view) {
+    auto* e = root ? dynamic_cast<OT_STGRELEM*>(ElementTree::Current(root)) : nullptr;
+    if (!e || !ElementMover::MoveWithinChain(e, delta)) return false;
+    SelectAndShow(root, e, view);
+    return true;
+}
+
+bool DiagramKeyboard::CanMoveSelected(OT_STGRBASE* root, int delta) {
+    if (!root || !root->HasSelection()) return false;
+    auto* e = dynamic_cast<OT_STGRELEM*>(ElementTree::Current(root));
+    return e && ElementMover::CanMoveWithinChain(e, delta);
+}
+
 bool DiagramKeyboard::HandleKey(QKeyEvent* event, OT_STGRBASE* root, QGraphicsView* view) {
     if (!root) return false;
     const Qt::KeyboardModifiers mods =
@@ -117,9 +130,7 @@ bool DiagramKeyboard::HandleKey(QKeyEvent* event, OT_STGRBASE* root, QGraphicsVi
     }
     if ((key == Qt::Key_Up || key == Qt::Key_Down) &&
         mods == (Qt::AltModifier | Qt::ShiftModifier)) {
-        auto* e = dynamic_cast<OT_STGRELEM*>(ElementTree::Current(root));
-        if (e && ElementMover::MoveWithinChain(e, key == Qt::Key_Up ? -1 : 1))
-            SelectAndShow(root, e, view);
+        MoveSelected(root, key == Qt::Key_Up ? -1 : 1, view);
         return true;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&

@@ -29,6 +29,11 @@ public:
     static void SelectAndShow(OT_STGRBASE* root, OT_STGROBJ* e, QGraphicsView* view);
     /// Scrolls `view` so that the top of `e` is visible (after the layout in progress).
     static void ShowElement(OT_STGROBJ* e, QGraphicsView* view);
+    /// Moves the selected element one place up (-1) or down (+1) within its chain, as
+    /// Alt+Shift+Up and Alt+Shift+Down do; false when it cannot move that way.
+    static bool MoveSelected(OT_STGRBASE* root, int delta, QGraphicsView* view);
+    /// Whether MoveSelected would move an element.
+    static bool CanMoveSelected(OT_STGRBASE* root, int delta);
     /// Inserts after the selected element as Insert does; the first new element, or none.
     static OT_STGROBJ* InsertAfterSelection(OT_STGRBASE* root);
 };

@@ -78,6 +78,9 @@ bool ChooseFontAndColor(QWidget* parent, QFont& font, ColorValue& color) {
     // A family the system lacks shows as its substitute; untouched, the font stays as it was.
     const QFont shownAtStart = fonts->currentFont();
     GermanCaptions(fonts);
+    // The embedded chooser is a dialog of its own that Esc would close alone, leaving an empty
+    // frame behind: Esc cancels the whole dialog.
+    QObject::connect(fonts, &QDialog::rejected, &dialog, &QDialog::reject);
 
     auto* colors = new QComboBox(&dialog);
     int current = -1;

@@ -15,11 +15,20 @@ const char* FitOnOnePageText() {
     return "Auf eine Seite verkleinern";
 }
 
-bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) {
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) {
+    pageCount = std::max(1, pageCount);
+    // A range of an earlier print that reaches past this diagram's pages is brought back in.
+    if (printer.printRange() == QPrinter::PageRange &&
+        (printer.fromPage() > pageCount || printer.toPage() > pageCount)) {
+        const int from = std::min(std::max(1, printer.fromPage()), pageCount);
+        printer.setFromTo(from, std::max(from, std::min(printer.toPage(), pageCount)));
+    }
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setMinMax(1, pageCount);
     auto* tab = new QWidget;
     tab->setWindowTitle(QStringLiteral("Struktogramm"));
     auto* fit = new QCheckBox(QString::fromUtf8(FitOnOnePageText()), tab);

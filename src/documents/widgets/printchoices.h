@@ -15,9 +15,10 @@ namespace PrintChoices {
 /// "Auf eine Seite verkleinern".
 const char* FitOnOnePageText();
 
-/// Qt's print dialog with the choice to print into a file and the tab of our choices, preset
-/// with `fitOnOnePage`; false when cancelled, else the choice in `fitOnOnePage`.
-bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage);
+/// Qt's print dialog with the choice to print into a file, a page range from 1 to `pageCount`
+/// and the tab of our choices, preset with `fitOnOnePage`; false when cancelled, else the
+/// choice in `fitOnOnePage` and the range in the printer's page ranges.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount);
 
 /// Qt's print preview of what `paint` prints onto a printer, with the button of our choices
 /// preset with `fitOnOnePage`; `paint` is asked again whenever the choice changes, and prints

@@ -37,6 +37,8 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Ic
         {QMessageBox::No, QStringLiteral("&Nein")},
         {QMessageBox::Cancel, QStringLiteral("Abbrechen")},
         {QMessageBox::Ok, QStringLiteral("OK")},
+        {QMessageBox::RestoreDefaults, QStringLiteral("&Wiederherstellen")},
+        {QMessageBox::Discard, QStringLiteral("&Verwerfen")},
     };
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(caption);
@@ -105,8 +107,8 @@ bool QtPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage) {
-    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage);
+bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) {
+    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage, pageCount);
 }
 
 void QtPrompter::PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,

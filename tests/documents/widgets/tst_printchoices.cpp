@@ -60,9 +60,48 @@ private Q_SLOTS:
             d.accept();
         });
         bool fit = preset;
-        QVERIFY(PrintChoices::RunPrintDialog(printer, nullptr, fit));
+        QVERIFY(PrintChoices::RunPrintDialog(printer, nullptr, fit, 1));
         QCOMPARE(seenPreset, preset);
         QCOMPARE(fit, click ? !preset : preset);
+    }
+
+    void printDialogOffersThePagesOfTheDiagram_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<int>("shownFrom");
+        QTest::addColumn<int>("shownTo");
+        QTest::newRow("no range yet") << 0 << 0 << 7 << 0 << 0;
+        QTest::newRow("a range within") << 2 << 3 << 7 << 2 << 3;
+        QTest::newRow("an earlier range past the end") << 5 << 9 << 3 << 3 << 3;
+        QTest::newRow("reaching past the end") << 2 << 9 << 7 << 2 << 7;
+    }
+    void printDialogOffersThePagesOfTheDiagram() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, pages);
+        QFETCH(int, shownFrom);
+        QFETCH(int, shownTo);
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir_.filePath(QStringLiteral("bereich.pdf")));
+        if (from > 0) {
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(from, to);
+        }
+        bool seen = false;
+        WhenShown<QPrintDialog>([&](QPrintDialog& d) {
+            seen = true;
+            QVERIFY(d.testOption(QAbstractPrintDialog::PrintPageRange));
+            QCOMPARE(d.minPage(), 1);
+            QCOMPARE(d.maxPage(), pages);
+            QCOMPARE(d.fromPage(), shownFrom);
+            QCOMPARE(d.toPage(), shownTo);
+            d.accept();
+        });
+        bool fit = false;
+        QVERIFY(PrintChoices::RunPrintDialog(printer, nullptr, fit, pages));
+        QVERIFY(seen);
     }
 
     void cancelledPrintDialogKeepsTheChoice() {
@@ -73,7 +112,7 @@ private Q_SLOTS:
             d.reject();
         });
         bool fit = false;
-        QVERIFY(!PrintChoices::RunPrintDialog(printer, nullptr, fit));
+        QVERIFY(!PrintChoices::RunPrintDialog(printer, nullptr, fit, 1));
         QVERIFY(!fit);
     }
 
