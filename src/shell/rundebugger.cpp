@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -31,10 +32,10 @@
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/twowaybranch.h"
-#include "texts/textwindow.h"
 #include "language/checker.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
+#include "texts/textwindow.h"
 
 namespace kp {
 
@@ -214,6 +215,7 @@ void RunDebugger::Start(RunSession::Mode mode) {
     }
     TMDIChild* document = window_.ActiveDocument();
     if (!document) return;
+    OpenCalledFiles(document);
     QList<TMDIChild*> documents{document};
     for (TMDIChild* d : window_.Documents())
         if (d != document) documents << d;
@@ -240,6 +242,24 @@ void RunDebugger::Start(RunSession::Mode mode) {
         });
     window_.ShowStatusHint(QStringLiteral("Das Struktogramm läuft."));
     UpdateItems();
+}
+
+void RunDebugger::OpenCalledFiles(TMDIChild* document) {
+    // The routines the run will call from files beside their callers are opened as documents,
+    // so that a step into them shows where it is.
+    lang::RoutineLibrary library;
+    QSet<QString> open;
+    for (TMDIChild* d : window_.Documents()) {
+        library.Add(std::make_shared<DiagramTree>(ElementNodes::Tree(*d->Root())), d->FileName());
+        open.insert(QFileInfo(d->FileName()).absoluteFilePath());
+    }
+    library.LoadCalled();
+    QStringList files;
+    for (const auto& r : library.Routines())
+        if (!r->fileName.isEmpty() && !open.contains(r->fileName)) files << r->fileName;
+    for (const QString& file : files) window_.OpenDocument(file);
+    if (!files.isEmpty() && document->Frame())
+        window_.Area()->setActiveSubWindow(document->Frame());
 }
 
 void RunDebugger::PauseRun() {
@@ -318,8 +338,8 @@ void RunDebugger::Mark(TMDIChild* document, OT_STGROBJ* element) {
                             ? element->TextWindow->sceneBoundingRect()
                             : element->sceneBoundingRect();
     // A colour of its own, not the selection's: an orange frame over a light yellow.
-    auto mark = std::make_unique<RunMark>(area, QColor(230, 120, 0), QColor(255, 220, 0, 70),
-                                          kMarkZ);
+    auto mark =
+        std::make_unique<RunMark>(area, QColor(230, 120, 0), QColor(255, 220, 0, 70), kMarkZ);
     scene->addItem(mark.get());
     mark_ = std::move(mark);
     marked_ = element;

@@ -63,6 +63,7 @@ public:
 
 private:
     void Start(RunSession::Mode mode);
+    void OpenCalledFiles(TMDIChild* document);
     void PauseRun();
     void AbortRun(const QString& note = {});
     void ToggleBreakpoint();

@@ -10,6 +10,7 @@
 
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/colorsdialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -204,6 +205,40 @@ private Q_SLOTS:
             fixture_->Main().StatusText(),
             QStringLiteral("Das Struktogramm wurde geändert; die Ausführung ist abgebrochen."));
         QVERIFY(!debugger_->MarkedElement());
+    }
+
+    void stepIntoACallOpensTheCalledFile() {
+        {
+            // A routine beside the main program, saved as the editor saves it.
+            TMDIChild routine(nullptr, QString(), 1, nullptr, TColorsDlg::BuiltInDefaults());
+            routine.Root()->TextWindow->SetText(QByteArrayLiteral("quadrat(x)"));
+            Add(routine.Root()->Block, "OT_STGRSEQ",
+                "zur\xFC"
+                "ck x * x");
+            routine.Root()->LayoutRoot();
+            QVERIFY(routine.WriteVodoFile(fixture_->Path("quadrat.stg")).isEmpty());
+            routine.SetModified(false);
+        }
+        TMDIChild* doc = NewDocument({"y := quadrat(3)", "Ausgabe y"});
+        QVERIFY(doc->WriteVodoFile(fixture_->Path("haupt.stg")).isEmpty());
+        doc->SetFileName(fixture_->Path("haupt.stg"));
+        Key(Qt::Key_F8);
+        QTRY_VERIFY(debugger_->IsPaused());
+        QCOMPARE(debugger_->MarkedElement(), Nth(doc, 0));
+        QCOMPARE(fixture_->Main().Documents().size(), 2);
+        Key(Qt::Key_F8);
+        QTRY_VERIFY(debugger_->IsPaused() && debugger_->MarkedElement() != Nth(doc, 0));
+        TMDIChild* called = fixture_->Main().ActiveDocument();
+        QVERIFY(called != doc);
+        QCOMPARE(debugger_->MarkedElement(), Nth(called, 0));
+        QCOMPARE(Rows(debugger_->Variables), QStringList({QStringLiteral("x=3")}));
+        // Back in the caller after the call.
+        Key(Qt::Key_F8);
+        QTRY_COMPARE(debugger_->MarkedElement(), Nth(doc, 1));
+        QCOMPARE(fixture_->Main().ActiveDocument(), doc);
+        Key(Qt::Key_F9);
+        QVERIFY(WaitForEnd());
+        QCOMPARE(debugger_->OutputText->toPlainText(), QStringLiteral("9\n"));
     }
 
     void runtimeErrorIsToldAndItsElementSelected() {
