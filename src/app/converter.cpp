@@ -8,12 +8,15 @@
 #include <QMimeData>
 #include <QTextStream>
 
+#include "app/codeexport.h"
 #include "app/runmode.h"
+#include "app/sourceimport.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/colorsdialog.h"
 #include "documents/widgets/prompter.h"
+#include "fileformat/filestamp.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
@@ -79,10 +82,24 @@ QString StoredUserName() {
 }  // namespace
 
 bool Converter::Wanted(const QStringList& arguments) {
-    for (const QString& a : arguments)
-        if (a == kExport || a == kExportDir || a == kHelp || a == QStringLiteral("-h") ||
-            a.startsWith(kExport + QLatin1Char('=')) || a.startsWith(kExportDir + QLatin1Char('=')))
+    // Qt's own options, which the editor takes (with one dash or two).
+    static const QStringList qtOptions{
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("display"),         QStringLiteral("geometry"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),    QStringLiteral("reverse"),
+        QStringLiteral("session"),         QStringLiteral("style"),
+        QStringLiteral("stylesheet"),      QStringLiteral("widgetcount")};
+    for (const QString& a : arguments) {
+        if (a == QStringLiteral("-h")) return true;
+        // Any other option with two dashes is the converter's (or a wrong one, which it
+        // reports without needing a display).
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        if (name.startsWith(QStringLiteral("--")) && name.size() > 2 &&
+            !qtOptions.contains(name.mid(2)))
             return true;
+    }
     return false;
 }
 
@@ -121,8 +138,9 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
         } else if (a == kFormat) {
             const auto v = next(a);
             if (!v) return std::nullopt;
+            r.diagramFormat = DiagramConversion::FormatOfValue(*v);
             format = FormatOfName(QStringLiteral("x.") + *v);
-            if (!format) {
+            if (!format && !r.diagramFormat) {
                 error =
                     QStringLiteral("Unbekanntes Format \"%1\" (pdf, svg, png oder wmf)").arg(*v);
                 return std::nullopt;
@@ -165,12 +183,22 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
             return std::nullopt;
         }
         const std::optional<PictureFormat> named = FormatOfName(r.output);
-        if (!format) format = named;
-        if (!format) {
+        if (!format && !r.diagramFormat)
+            r.diagramFormat = DiagramConversion::FormatOfName(r.output);
+        if (!format && !r.diagramFormat) format = named;
+        if (!format && !r.diagramFormat) {
             error = QStringLiteral("Das Format von %1 ist unbekannt (.pdf, .svg, .png oder .wmf)")
                         .arg(r.output);
             return std::nullopt;
         }
+    }
+    if (r.diagramFormat) {
+        // A diagram file has no picture options.
+        if (scaleGiven) error = QStringLiteral("--scale gilt nur für PNG");
+        if (r.choice.transparent) error = QStringLiteral("--transparent gilt nur für PNG");
+        if (r.choice.onePage) error = QStringLiteral("--one-page gilt nur für PDF");
+        if (!error.isEmpty()) return std::nullopt;
+        return r;
     }
     if (!format) {
         error = QStringLiteral("--export-dir braucht --format pdf, svg, png oder wmf");
@@ -199,6 +227,8 @@ QString Converter::HelpText() {
         "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
         "DATEI.stg ...\n"
         "        kastenplaner --run HAUPT.stg [UNTERPROGRAMM.stg ...] [--max-steps N]\n"
+        "        kastenplaner --export PROGRAMM.py|java|c|cpp|cs|pas|js|tex HAUPT.stg "
+        "[UNTERPROGRAMM.stg ...]\n"
         "\n"
         "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
         "\n"
@@ -224,15 +254,18 @@ QString Converter::HelpText() {
         "Beispiele:\n"
         "  kastenplaner --export sortieren.pdf sortieren.stg\n"
         "  kastenplaner --export-dir bilder --format svg *.stg\n"
-        "  kastenplaner --run summe.stg < zahlen.txt\n");
-    return options + RunMode::HelpText() + examples;
+        "  kastenplaner --run summe.stg < zahlen.txt\n"
+        "  kastenplaner --export summe.py summe.stg\n");
+    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() + examples +
+           SourceImport::HelpText();
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
     if (!request.output.isEmpty()) return request.output;
     return QDir(request.directory)
         .filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') +
-                  ExtensionOf(request.choice.format));
+                  (request.diagramFormat ? DiagramConversion::ExtensionOf(*request.diagramFormat)
+                                         : ExtensionOf(request.choice.format)));
 }
 
 QString Converter::Convert(const QString& input, const QString& output,
@@ -271,11 +304,19 @@ int Converter::Run(const Request& request, QTextStream& errors) {
         const QString output = OutputFor(request, input);
         const QString key = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
         QString message;
+        QStringList warnings;
         if (written.contains(key))
             message = QStringLiteral("Nicht umgewandelt: %1 ist schon das Bild von %2.")
                           .arg(output, written.value(key));
+        else if (IsReadOnlyFile(output))
+            // The editor asks first; the converter asks nobody, so the answer is no.
+            message = QStringLiteral("Die Datei %1 ist schreibgeschützt.").arg(output);
+        else if (request.diagramFormat)
+            message = DiagramConversion::Convert(input, output, *request.diagramFormat, warnings);
         else
             message = Convert(input, output, request.choice);
+        for (const QString& w : warnings)
+            errors << input << QStringLiteral(": Warnung: ") << w << Qt::endl;
         if (message.isEmpty()) {
             written.insert(key, input);
             continue;
@@ -287,6 +328,11 @@ int Converter::Run(const Request& request, QTextStream& errors) {
 }
 
 int Converter::Main(const QStringList& arguments, QTextStream& out, QTextStream& errors) {
+    // Diagrams from program code (.stg out of a source) have a command line of their own.
+    if (SourceImport::Wanted(arguments) && !arguments.contains(kHelp))
+        return SourceImport::Main(arguments, errors);
+    if (CodeExport::Wanted(arguments) && !arguments.contains(kHelp))
+        return CodeExport::Main(arguments, errors);
     QString error;
     const std::optional<Request> request = Parse(arguments, error);
     if (!request) {

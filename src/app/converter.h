@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "app/diagramconversion.h"
 #include "output/outputcommands.h"
 
 class QTextStream;
@@ -15,6 +16,8 @@ namespace kp {
 ///
 ///   kastenplaner --export OUT.pdf|svg|png|wmf [--scale 200] [--one-page] IN.stg
 ///   kastenplaner --export-dir DIR --format svg IN.stg ...
+///   kastenplaner --export OUT.nsd IN.stg, --export OUT.stg IN.nsd,
+///   kastenplaner --export-dir DIR --format stg IN.nsd ...   (DiagramConversion)
 class Converter {
 public:
     /// One run, as the command line asks for it.
@@ -25,6 +28,8 @@ public:
         /// The folder the outputs go into (--export-dir), each named after its input.
         QString directory;
         ExportChoice choice;
+        /// A diagram file to write instead of a picture (.stg or .nsd).
+        std::optional<DiagramFormat> diagramFormat;
         bool help = false;
     };
 
@@ -34,7 +39,8 @@ public:
     static constexpr int UsageError = 2;
 
     /// Whether the arguments (without the program's name) ask for the converter rather than
-    /// the editor.
+    /// the editor: any option with two dashes but Qt's own, so that a wrong one is told as a
+    /// wrong command line without a display.
     static bool Wanted(const QStringList& arguments);
     /// Reads the arguments (without the program's name); none, with `error` set, when they do
     /// not make a run.

@@ -11,8 +11,10 @@
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "app/germanlocale.h"
 #include "app/runmode.h"
 #include "app/sessionend.h"
+#include "codeimport/nsdfile.h"
 #include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
@@ -41,7 +43,8 @@ void OpenCommandLineFiles(const QStringList& arguments,
                           const std::function<void(const QString&)>& openDocument) {
     const QString marker = (QLatin1Char('.') + QString::fromLatin1(kDiagramExtension)).toUpper();
     for (const QString& argument : arguments)
-        if (argument.toUpper().contains(marker) || HoldsDiagram(argument))
+        if (argument.toUpper().contains(marker) || NsdFile::HasNsdName(argument) ||
+            HoldsDiagram(argument))
             openDocument(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
 }
 
@@ -89,6 +92,7 @@ int RunProgram(int argc, char* argv[]) {
         QTextStream errors(stderr);
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
+    UseGermanLocale();
     QApplication app(argc, argv);
     SetUpApplication();
     InstallQtTranslations(app);

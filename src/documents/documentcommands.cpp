@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "documents/codepaste.h"
 #include "documents/diagramview.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
@@ -27,12 +28,20 @@ ProgramFileItems::ProgramFileItems(QObject* owner)
                             QStringLiteral("Neues Struktogramm eröffnen"))),
       fileOpen_(MakeMenuItem(owner, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
                              QStringLiteral("Struktogramm laden"))),
+      importCode_(MakeMenuItem(owner, QStringLiteral("&Import aus Programmcode..."), {},
+                               QStringLiteral("Struktogramme aus einem Programm erzeugen"))),
       printSetup_(MakeMenuItem(owner, QStringLiteral("Drucker&installation..."))),
-      exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {}
+      exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {
+    // The desktop's usual keys work as well.
+    AddDesktopShortcut(fileNew_, QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddDesktopShortcut(fileOpen_, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddDesktopShortcut(exit_, QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
 
 void ProgramFileItems::AddHead(QMenu* menu) const {
     menu->addAction(fileNew_);
     menu->addAction(fileOpen_);
+    menu->addAction(importCode_);
 }
 
 void ProgramFileItems::AddTail(QMenu* menu) const {
@@ -139,12 +148,16 @@ void DocumentCommands::BuildFileMenu() {
                              QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren"));
     exportPng_ = AddMenuItem(datei1_, QStringLiteral("Export to PN&G..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren"));
+    exportNsd_ = AddMenuItem(datei1_, QStringLiteral("Export als &NSD..."), {},
+                             QStringLiteral("Aktuelles Struktogramm als .NSD-Datei exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),
                               QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));
     datei1_->addSeparator();
     print_ = AddMenuItem(datei1_, QStringLiteral("&Drucken..."), {},
                          QStringLiteral("Aktuelles Struktogramm drucken"));
+    AddDesktopShortcut(fileSave_, QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddDesktopShortcut(print_, QKeySequence(Qt::CTRL | Qt::Key_P));
     preview_ = AddMenuItem(datei1_, QStringLiteral("Seiten&ansicht..."), {},
                            QStringLiteral("Seitenansicht des aktuellen Struktogramms zeigen"));
     shared_.AddTail(datei1_);
@@ -155,6 +168,8 @@ void DocumentCommands::BuildFileMenu() {
     connect(fileSave_, &QAction::triggered, &document_, [this] { document_.FileSaveItemClick(); });
     connect(fileSaveAs_, &QAction::triggered, &document_,
             [this] { document_.FileSaveAsItemClick(); });
+    connect(exportNsd_, &QAction::triggered, &document_,
+            [this] { document_.FileExportNsdItemClick(); });
 }
 
 void DocumentCommands::BuildEditMenu() {
@@ -178,6 +193,9 @@ void DocumentCommands::BuildEditMenu() {
     insertElem_ =
         AddMenuItem(bearbeiten1_, QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
                     QStringLiteral("Elemente aus Internem-Clipboard einfügen"));
+    pasteCode_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("Code ein&fügen"), {},
+                    QStringLiteral("Programmcode aus der Zwischenablage als Elemente einfügen"));
     deleteElem_ = AddMenuItem(bearbeiten1_, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete),
                               QStringLiteral("Markierte Elemente löschen"));
     // The form's own shortcuts; the window gives these two their real ones below.
@@ -211,6 +229,7 @@ void DocumentCommands::BuildEditMenu() {
     connect(cutElem_, &QAction::triggered, d, [d] { d->CutElemClick(); });
     connect(copyElem_, &QAction::triggered, d, [d] { d->CopyElemClick(); });
     connect(insertElem_, &QAction::triggered, d, [d] { d->InsertElemClick(); });
+    connect(pasteCode_, &QAction::triggered, d, [d] { CodePaste::Run(*d); });
     connect(deleteElem_, &QAction::triggered, d, [d] { d->DeleteElemClick(); });
     connect(cutAdd_, &QAction::triggered, d, [d] { d->CutAddClick(); });
     connect(copyAdd_, &QAction::triggered, d, [d] { d->CopyAddClick(); });
@@ -236,7 +255,7 @@ void DocumentCommands::BuildOptionsMenu() {
     printerFont_ =
         AddMenuItem(optionen1_, QStringLiteral("Schrift &Kopf/Fusszeile ..."), {},
                     QStringLiteral("Schriftart für Kopfzeile beim Ausdrucken einstellen"));
-    basisfarbe_ = AddMenuItem(optionen1_, QStringLiteral("Basisfarbe ..."));
+    basisfarbe_ = AddMenuItem(optionen1_, QStringLiteral("Basis&farbe ..."));
 
     TMDIChild* d = &document_;
     connect(schrift1_, &QAction::triggered, d, [d] { d->Schrift1Click(); });

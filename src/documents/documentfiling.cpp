@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "codeimport/nsdfile.h"
 #include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
@@ -40,6 +41,10 @@ namespace kp {
 // --- loading ------------------------------------------------------------------------------
 
 void TMDIChild::LoadVodo(const QString& fileName) {
+    if (NsdFile::IsNsd(fileName)) {
+        LoadNsd(fileName);
+        return;
+    }
     // The window carries the name even when the file turns out to be bad.
     SetFileName(fileName);
     // What the file is as it is read, so that a change by another program shows.
@@ -93,8 +98,9 @@ void TMDIChild::ApplyDocument(const DiagramDocument& document) {
     const DocumentRecord& record = document.record;
     if (values >= 4) {
         const RecordRect& b = record.window;
-        boundsFromFile_ = QRect(std::max(0, b.left), std::max(0, b.top), std::max(0, b.width),
-                                std::max(0, b.height));
+        // A window without a size is no place to show the diagram: it is placed as a new one.
+        if (b.width > 0 && b.height > 0)
+            boundsFromFile_ = QRect(std::max(0, b.left), std::max(0, b.top), b.width, b.height);
         // The font fields not reached keep the font's present values.
         FontRecord font = FontRecordOf(WindowFont(), WindowFontColor());
         font.name.clear();
@@ -114,8 +120,10 @@ void TMDIChild::ApplyDocument(const DiagramDocument& document) {
     // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
     panel_->SetBounds(std::max(0, placement.left), std::max(0, placement.top), panel_->Width(),
                       panel_->Height());
-    panel_->SetInnerWidth(std::max(0, placement.width));
-    panel_->SetInnerHeight(std::max(0, placement.height));
+    // A panel without a size keeps the one a new diagram has: the diagram's widths are held
+    // within the panel as they are read, and must not shrink to nothing.
+    if (placement.width > 0) panel_->SetInnerWidth(placement.width);
+    if (placement.height > 0) panel_->SetInnerHeight(placement.height);
     view_->SyncScrollArea();
     initialSettings_.Text = WindowFontColor();
     root_->ApplySettings(initialSettings_);
@@ -260,6 +268,10 @@ void TMDIChild::FileSaveItemClick() {
         FileSaveAsItemClick();
         return;
     }
+    if (fromNsd_) {
+        SaveBesideNsd();
+        return;
+    }
     bool go = true;
     if (oldFormat_) {
         switch (Ask().Message(
@@ -300,9 +312,10 @@ void TMDIChild::FileSaveAsItemClick() {
     dialog.PathMustExist = true;
     // Paths here are not bounded to the short names of the file dialogs of old, so the name is
     // handed over whole.
-    dialog.FileName = FileName();
+    dialog.FileName = fromNsd_ ? StgNameBeside() : FileName();
     dialog.FilterIndex = 1;
     if (!Ask().SaveDiagramAs(dialog)) return;
+    if (RefusesNsdOverwrite(dialog.FileName)) return;
     // The window takes the new name and format only when the file is written: a failed save
     // leaves the name, the format and the recent files as they were.
     const bool oldFormatBefore = oldFormat_;
@@ -320,6 +333,7 @@ void TMDIChild::FileSaveAsItemClick() {
         UpdateCaption();
         return;
     }
+    fromNsd_ = false;
     SetFileName(dialog.FileName);
 }
 

@@ -18,6 +18,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaccessibility.h"
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
@@ -172,10 +173,10 @@ void TMainForm::BuildMenus() {
     Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
     Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
                            QStringLiteral("Vorgabe Schriftart wählen"));
-    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basisfarben ..."));
+    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basis&farben ..."));
     Optionen1->addSeparator();
-    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("History-Einträge löschen"));
-    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("Benutzer ..."), {},
+    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("&History-Einträge löschen"));
+    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("&Benutzer ..."), {},
                                QStringLiteral("Benutzername eingeben"));
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 
@@ -193,6 +194,7 @@ void TMainForm::BuildFileMenu() {
     Beenden = fileItems_->Beenden();
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    connect(fileItems_->ImportCodeItem(), &QAction::triggered, this, [this] { ImportCodeClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
 }
 
@@ -411,6 +413,8 @@ void TMainForm::RebuildMenuBar() {
         if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
         menus << Ansicht1 << Optionen1 << Window1 << Hilfe;
     }
+    // Items that several menus show belong to the ones in the bar now.
+    for (QMenu* m : menus) ClaimMenuItemsForAssistiveTechnology(m);
     if (menus == MenuBarMenus()) return;
     QMenuBar* bar = menuBar();
     bar->clear();

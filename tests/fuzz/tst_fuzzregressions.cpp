@@ -19,6 +19,8 @@ const std::pair<const char*, Entry> kTargets[] = {
     {"documentwindow", &fuzz::CheckDocumentWindow},
     {"clipboardrecord", &fuzz::CheckClipboardRecord},
     {"settingsfile", &fuzz::CheckSettingsFile},
+    {"nsdfile", &fuzz::CheckNsdFile},
+    {"codeimport", &fuzz::CheckCodeImport},
 };
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 
+#include "documents/widgets/dialogfit.h"
 #include "documents/widgets/fontchooser.h"
 #include "documents/widgets/printchoices.h"
 #include "documents/widgets/savedialog.h"
@@ -31,7 +33,8 @@ void Prompter::ShowError(QWidget* parent, const QString& text) {
 QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, title, text, buttons, parent);
+    // Over the program's window even when the asking window is not shown (yet).
+    QMessageBox box(icon, title, text, buttons, DialogOwnerFor(parent));
     const std::pair<QMessageBox::StandardButton, QString> captions[] = {
         {QMessageBox::Yes, QStringLiteral("&Ja")},
         {QMessageBox::No, QStringLiteral("&Nein")},
@@ -43,19 +46,40 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Ic
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(caption);
     if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+    FitTitle(box);
     return QMessageBox::StandardButton(box.exec());
 }
 
 QString QtPrompter::OpenDiagramName(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Struktogramm laden"));
-    dialog.setNameFilters(
-        {QStringLiteral("Struktogramme (*.stg)"), QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setNameFilters({QStringLiteral("Struktogramme (*.stg)"),
+                           QStringLiteral("Struktogramme im NSD-Format (*.nsd)"),
+                           QStringLiteral("Alle Dateien (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("stg"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
+}
+
+QString QtPrompter::OpenSourceName(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Import aus Programmcode"));
+    dialog.setNameFilters({QStringLiteral("Programme (*.py *.java *.c *.cpp *.cc *.cxx *.cs *.js)"),
+                           QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool QtPrompter::ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, QStringLiteral("Code einfügen"),
+                              QStringLiteral("Sprache des Codes:"), names, 0, false, &ok);
+    index = int(names.indexOf(chosen));
+    return ok && index >= 0;
 }
 
 bool QtPrompter::SaveDiagramAs(OT_SAVEDLG& dialog) {
@@ -121,7 +145,8 @@ bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
     // printer's options; confirmed here it only keeps the choice and prints nothing.
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Druckerinstallation"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // The same printers as printing offers, the PDF file among them.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -133,6 +158,7 @@ bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
 }
 
 int QtPrompter::Run(QDialog& dialog) {
+    FitTitle(dialog);
     return dialog.exec();
 }
 
