@@ -104,6 +104,12 @@ QString WriteDiagram(const QString& fileName, const DiagramTree& tree) {
 }  // namespace
 
 bool SourceImport::Wanted(const QStringList& arguments) {
+    // .nsd files into .stg files are a conversion between diagram formats, not an import of
+    // program code.
+    for (const QString& a : arguments)
+        if (!a.startsWith(QLatin1Char('-')) &&
+            a.endsWith(QStringLiteral(".nsd"), Qt::CaseInsensitive))
+            return false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const QString next = i + 1 < arguments.size() ? arguments[i + 1] : QString();
