@@ -374,10 +374,71 @@ void RunDebugger::ToggleBreakpoint() {
             return;
         }
     }
+    breakpoints_.push_back({document, element, MarkBreakpoint(element), {}, {}});
+    FollowEdits(document);
+    RefreshBreakpoints(document);
+    UpdateItems();
+}
+
+QGraphicsObject* RunDebugger::MarkBreakpoint(OT_STGROBJ* element) {
     // A red mark at the left edge, a child of the element: it moves and goes with it.
     auto* mark = new RunMark(QRectF(1, 1, 5, 12), QColor(180, 0, 0), QColor(220, 0, 0), kMarkZ);
     mark->setParentItem(element);
-    breakpoints_.push_back({element, mark});
+    return mark;
+}
+
+void RunDebugger::FollowEdits(TMDIChild* document) {
+    QUndoStack* stack = document->History().Stack();
+    std::erase_if(followed_, [](const QPointer<QUndoStack>& s) { return !s; });
+    for (const auto& s : followed_)
+        if (s == stack) return;
+    followed_.emplace_back(stack);
+    QPointer<TMDIChild> guard(document);
+    connect(stack, &QUndoStack::indexChanged, this, [this, guard] {
+        if (guard) RefreshBreakpoints(guard);
+    });
+}
+
+namespace {
+
+bool FindPath(const NodeList& list, const DiagramNode* wanted, const lang::ElementPath& parent,
+              int listIndex, lang::ElementPath& out) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const lang::ElementPath here = parent.Child(listIndex, int(i));
+        if (list[i].get() == wanted) {
+            out = here;
+            return true;
+        }
+        const auto lists = lang::ElementPath::ListsOf(*list[i]);
+        for (size_t l = 0; l < lists.size(); ++l)
+            if (FindPath(*lists[l], wanted, here, int(l), out)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunDebugger::RefreshBreakpoints(TMDIChild* document) {
+    ElementNodes::Origins origins;
+    const DiagramTree tree = ElementNodes::Tree(*document->Root(), &origins);
+    QHash<const OT_STGROBJ*, const DiagramNode*> nodes;
+    for (auto it = origins.cbegin(); it != origins.cend(); ++it) nodes.insert(it.value(), it.key());
+    for (Breakpoint& b : breakpoints_) {
+        if (b.document != document) continue;
+        if (!b.element) {
+            // Its element was rebuilt: the one at its place takes the breakpoint.
+            const DiagramNode* node = b.path.Resolve(tree);
+            OT_STGROBJ* element = node && node->text == b.text ? origins.value(node) : nullptr;
+            if (!element || HasBreakpoint(element)) continue;
+            b.element = element;
+            b.mark = MarkBreakpoint(element);
+        }
+        if (const DiagramNode* node = nodes.value(b.element.data())) {
+            FindPath(tree.block, node, lang::ElementPath(), 0, b.path);
+            b.text = node->text;
+        }
+    }
+    std::erase_if(breakpoints_, [](const Breakpoint& b) { return !b.document || !b.element; });
     if (session_) session_->SetBreakpoints(Breakpoints());
     UpdateItems();
 }

@@ -7,8 +7,10 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include "documents/diagramview.h"
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/colorsdialog.h"
 #include "elements/block.h"
@@ -156,6 +158,35 @@ private Q_SLOTS:
         QVERIFY(!debugger_->HasBreakpoint(body));
         Key(Qt::Key_F9);
         QVERIFY(WaitForEnd());
+    }
+
+    void breakpointSurvivesUndoAndRedoOfAnotherEdit() {
+        TMDIChild* doc = NewDocument({"x := 1", "x := 2", "x := 3"});
+        ClickOn(doc, Nth(doc, 2));
+        Key(Qt::Key_F7);
+        QVERIFY(debugger_->HasBreakpoint(Nth(doc, 2)));
+        QUndoStack* stack = doc->History().Stack();
+        // The statements made in code become one step of the history; then another
+        // element's text changes: a second step.
+        doc->SetModified(true);
+        QTRY_COMPARE(stack->count(), 1);
+        Nth(doc, 0)->TextWindow->SetText(QByteArrayLiteral("x := 10"));
+        doc->SetModified(true);
+        QTRY_COMPARE(stack->count(), 2);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(stack->index(), 1);
+        QVERIFY(Nth(doc, 2));
+        QCOMPARE(Nth(doc, 0)->TextWindow->GetText(), QByteArrayLiteral("x := 1"));
+        QVERIFY(debugger_->HasBreakpoint(Nth(doc, 2)));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QTRY_COMPARE(stack->index(), 2);
+        QVERIFY(debugger_->HasBreakpoint(Nth(doc, 2)));
+        QVERIFY(!debugger_->HasBreakpoint(Nth(doc, 0)));
+        // The run stops there.
+        Key(Qt::Key_F9);
+        QTRY_VERIFY(debugger_->IsPaused());
+        QCOMPARE(debugger_->MarkedElement(), Nth(doc, 2));
+        Key(Qt::Key_F9, Qt::ShiftModifier);
     }
 
     void inputDialogAsksAndItsCancelStops() {
