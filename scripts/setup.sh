@@ -12,6 +12,10 @@ KP_PACKAGES=(
     xvfb xauth
     poppler-utils
     desktop-file-utils appstream shared-mime-info xdg-utils dpkg-dev file libglib2.0-bin
+    # The code export's tests build and run what they export, in every target language.
+    python3 default-jdk-headless mono-mcs mono-runtime fp-compiler nodejs
+    texlive-latex-base texlive-latex-recommended texlive-science texlive-pictures
+    texlive-lang-german lmodern
 )
 
 kp_missing_packages() {

@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QTextStream>
 
+#include "app/codeexport.h"
 #include "app/runmode.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
@@ -199,6 +200,8 @@ QString Converter::HelpText() {
                "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
                "DATEI.stg ...\n"
                "        kastenplaner --run HAUPT.stg [UNTERPROGRAMM.stg ...] [--max-steps N]\n"
+               "        kastenplaner --export PROGRAMM.py|java|c|cpp|cs|pas|js|tex HAUPT.stg "
+               "[UNTERPROGRAMM.stg ...]\n"
                "\n"
                "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
                "\n"
@@ -220,13 +223,14 @@ QString Converter::HelpText() {
                "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
                "  --help                zeigt diese Hilfe\n"
                "\n") +
-           RunMode::HelpText() +
+           RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() +
            QStringLiteral(
                "\n"
                "Beispiele:\n"
                "  kastenplaner --export sortieren.pdf sortieren.stg\n"
                "  kastenplaner --export-dir bilder --format svg *.stg\n"
-               "  kastenplaner --run summe.stg < zahlen.txt\n");
+               "  kastenplaner --run summe.stg < zahlen.txt\n"
+               "  kastenplaner --export summe.py summe.stg\n");
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -294,6 +298,8 @@ int Converter::Run(const Request& request, QTextStream& errors) {
 }
 
 int Converter::Main(const QStringList& arguments, QTextStream& out, QTextStream& errors) {
+    if (CodeExport::Wanted(arguments) && !arguments.contains(kHelp))
+        return CodeExport::Main(arguments, errors);
     QString error;
     const std::optional<Request> request = Parse(arguments, error);
     if (!request) {

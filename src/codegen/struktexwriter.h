@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/diagramtree.h"
+
+namespace kp::codegen {
+
+/// The sizes a diagram is drawn with in LaTeX, in whole millimetres (struktex takes its
+/// heights as integers). The window lays a diagram out and hands its sizes in; without them the
+/// writer estimates from the texts alone, so a diagram read from a file needs no window.
+struct TexSizes {
+    /// The width of the diagram; 0: estimated from the longest text line.
+    int width = 0;
+    /// The height of an element's own text part (a statement's box, a loop's head, a branch's
+    /// triangle); 0 for a node it does not know, which is then estimated.
+    std::function<int(const DiagramNode&)> height;
+};
+
+/// Writes a diagram for the struktex package: statements `\assign`, calls `\sub`, while loops
+/// `\while`, repeat loops `\until`, two-way branches `\ifthenelse` with the split ratio and "J"
+/// and "N", multi-way branches `\case` with `\switch` and the default branch on the right.
+/// Every size is at least 1 mm, so LaTeX never sees a negative or empty picture.
+class StruktexWriter {
+public:
+    /// A whole document for pdflatex: T1 fonts, UTF-8 input, struktex, no hyphenation.
+    static QString Document(const DiagramTree& diagram, const TexSizes& sizes = {});
+    /// Only the `struktogramm` environment, for `\input` into a document of one's own (which
+    /// loads struktex itself).
+    static QString Fragment(const DiagramTree& diagram, const TexSizes& sizes = {});
+
+    /// A text for LaTeX's paragraph mode: the special characters as commands and the pairs
+    /// that the T1 fonts would join into a ligature (`--`, `,,`, `<<`) kept apart, so the
+    /// typeset text reads as written. Lines are not split here.
+    static QString Escape(const QString& text);
+};
+
+}  // namespace kp::codegen
