@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "app/diagramfileloader.h"
 #include "app/runmode.h"
 #include "app/sessionend.h"
 #include "documents/internalclipboard.h"
@@ -18,7 +19,9 @@
 #include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
 #include "fileformat/documentfile.h"
+#include "output/codeexportcommand.h"
 #include "output/outputcommands.h"
+#include "shell/codeviewdock.h"
 #include "shell/mainwindow.h"
 #include "shell/recoverykeeper.h"
 #include "shell/toolbox.h"
@@ -97,6 +100,8 @@ int RunProgram(int argc, char* argv[]) {
     TMainForm::SettingsDirectory = TMainForm::UserSettingsDirectory();
     TMainForm mainWindow;
     OutputCommands::AttachTo(mainWindow);
+    CodeExportCommand::AttachTo(mainWindow, DiagramFileLoader());
+    CodeViewDock::AttachTo(mainWindow, DiagramFileLoader());
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();

@@ -139,6 +139,9 @@ void DocumentCommands::BuildFileMenu() {
                              QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren"));
     exportPng_ = AddMenuItem(datei1_, QStringLiteral("Export to PN&G..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren"));
+    exportCode_ =
+        AddMenuItem(datei1_, QStringLiteral("Export als &Programmcode..."), {},
+                    QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),
                               QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));

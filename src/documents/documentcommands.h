@@ -72,6 +72,8 @@ public:
     QAction* ExportPdfItem() const { return exportPdf_; }
     QAction* ExportSvgItem() const { return exportSvg_; }
     QAction* ExportPngItem() const { return exportPng_; }
+    /// "Export als &Programmcode...", carried out by the output layer's code export.
+    QAction* ExportCodeItem() const { return exportCode_; }
     QAction* ExportClipItem() const { return exportClip_; }
     QAction* PrintItem() const { return print_; }
     QAction* PreviewItem() const { return preview_; }
@@ -147,6 +149,7 @@ private:
     QAction* exportPdf_ = nullptr;
     QAction* exportSvg_ = nullptr;
     QAction* exportPng_ = nullptr;
+    QAction* exportCode_ = nullptr;
     QAction* exportClip_ = nullptr;
     QAction* print_ = nullptr;
     QAction* preview_ = nullptr;
