@@ -76,7 +76,13 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     code_ = new QPlainTextEdit(body);
     code_->setReadOnly(true);
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    code_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setStyleHint(QFont::TypeWriter);
+    mono.setFixedPitch(true);
+    if (!QFontInfo(mono).fixedPitch())
+        mono.setFamilies({QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"),
+                          QStringLiteral("monospace")});
+    code_->setFont(mono);
     code_->setAccessibleName(QStringLiteral("Programmcode"));
     code_->viewport()->installEventFilter(this);
     column->addWidget(code_, 1);
@@ -184,8 +190,8 @@ void CodeViewDock::Refresh() {
 
 void CodeViewDock::UpdateMarks() {
     QList<int> lines;
-    for (auto it = shown_.elementLines.cbegin(); it != shown_.elementLines.cend(); ++it)
-        if (it.key()->State == ElementState::Selected) lines << it.value();
+    for (const QPointer<OT_STGROBJ>& e : std::as_const(shown_.elements))
+        if (e && e->State == ElementState::Selected) lines << shown_.LinesOf(e);
     std::sort(lines.begin(), lines.end());
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     if (lines == marked_ && code_->extraSelections().size() == lines.size()) return;

@@ -117,7 +117,11 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
         OT_STGROBJ* element = map[i] ? origins.value(map[i]) : nullptr;
         result.lineElements.emplace_back(element);
         for (const DiagramNode* n = map[i]; n; n = parents.value(n))
-            if (OT_STGROBJ* e = origins.value(n)) result.elementLines[e] << int(i);
+            if (OT_STGROBJ* e = origins.value(n)) {
+                QList<int>& lines = result.elementLines[e];
+                if (lines.isEmpty()) result.elements << e;
+                lines << int(i);
+            }
     }
     return result;
 }

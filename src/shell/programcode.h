@@ -42,6 +42,8 @@ public:
         /// The lines of an element and of what it encloses, counted from 0.
         QList<int> LinesOf(const OT_STGROBJ* element) const { return elementLines.value(element); }
         QHash<const OT_STGROBJ*, QList<int>> elementLines;
+        /// The elements that have lines; an element deleted since is null.
+        QList<QPointer<OT_STGROBJ>> elements;
         /// The message of a refused export.
         QString RefusalText() const;
     };
