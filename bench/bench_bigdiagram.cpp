@@ -13,16 +13,16 @@
 #include <cstdio>
 
 #include "bigdiagram.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 

@@ -6,6 +6,10 @@
 #include <QString>
 #include <algorithm>
 
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/formatversions.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/diagramroot.h"
@@ -13,10 +17,6 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 namespace kp::bench {

@@ -7,8 +7,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for Nassi-Shneiderman diagrams (st
 set(CPACK_PACKAGE_DESCRIPTION
     "Ovra Kastenplaner draws Nassi-Shneiderman diagrams (structograms): statements,\n\
 subroutine calls, loops and branches in nested boxes. It saves them as .stg files\n\
-(older formats are read too), prints them and exports them as Windows metafiles.\n\
-The user interface is German.")
+(older formats are read too), prints them on as many pages as they need (or\n\
+shrunk onto one) and exports them as PDF, SVG, PNG and Windows metafiles, also\n\
+from the command line. The user interface is German.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -50,6 +50,13 @@ done
 # The validators: errors and warnings fail, hints pass.
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the AppStream file"
+# The descriptions tell what the program does now: every export format, printing on pages.
+for said in PDF SVG PNG "Windows metafiles" "as many pages"; do
+    grep -q "$said" "$metainfo" || fail "the AppStream description does not say \"$said\""
+    grep -q "$said" "$source_dir/cmake/Packaging.cmake" ||
+        fail "the package description does not say \"$said\""
+done
+grep -q "printed on one page" "$metainfo" && fail "the AppStream description still prints on one page"
 
 # The files agree with each other and with the build.
 entry() { sed -n "s/^$1=//p" "$desktop"; }

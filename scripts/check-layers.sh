@@ -13,7 +13,7 @@ for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
 # Parts that depend on no widget: the file format, text measuring, metafile records, the
 # profile file and the code page.
-pure_files=(src/fileformat/* src/texts/textmeasure.* src/output/metafilewriter.*
+pure_files=(src/fileformat/* src/core/* src/texts/textmeasure.* src/output/metafilewriter.*
             src/shell/profilefile.* src/platform/colorvalue.*)
 widget_headers='Q(Widget|Dialog|MainWindow|Mdi|GraphicsItem|GraphicsObject|GraphicsScene|GraphicsView|Application|Label|PushButton|ToolButton|Menu|Action|Printer)\b|QtWidgets'
 

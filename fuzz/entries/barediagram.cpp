@@ -2,10 +2,11 @@
 
 #include <QBuffer>
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/diagramroot.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 
 namespace kp::fuzz {
@@ -67,11 +68,11 @@ void BareDiagram::ReadDocument(ValueReader& reader, qint16 formatVersion) {
     bounds.Read(reader);
     window_ = RecordRect{std::max(0, bounds.left), std::max(0, bounds.top),
                          std::max(0, bounds.width), std::max(0, bounds.height)};
-    FontRecord record = FontRecord::Of(font_, fontColor_);
+    FontRecord record = FontRecordOf(font_, fontColor_);
     record.name.clear();
     auto apply = [&] {
         QFont font = font_;
-        record.ApplyTo(font);
+        ApplyFontRecord(record, font);
         SetFont(font, record.color);
     };
     try {
@@ -94,7 +95,7 @@ void BareDiagram::ReadDocument(ValueReader& reader, qint16 formatVersion) {
 
 void BareDiagram::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
     window_.Write(writer);
-    FontRecord::Of(font_, fontColor_).Write(writer);
+    FontRecordOf(font_, fontColor_).Write(writer);
     RecordRect{panelPlace_.x(), panelPlace_.y(), host_->Width(), host_->Height()}.Write(writer);
     root_->WriteData(writer, formatVersion);
 }

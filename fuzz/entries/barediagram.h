@@ -4,11 +4,11 @@
 #include <QFont>
 #include <memory>
 
+#include "core/diagramsettings.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "elements/roothost.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
 #include "platform/controlitem.h"
-#include "platform/diagramsettings.h"
 
 namespace kp {
 
@@ -31,7 +31,7 @@ public:
 /// record's bounds are kept as the window would take them, the font goes to the diagram, the
 /// panel's place and size to the host, and the root reads and writes its records as in a
 /// document. Nothing here is shown; there is no scene.
-class BareDiagram final : public DiagramDocument {
+class BareDiagram final : public FiledDocument {
 public:
     /// `settings` are the colours a new document starts with (the main window's defaults).
     explicit BareDiagram(const DiagramSettings& settings = DiagramSettings());

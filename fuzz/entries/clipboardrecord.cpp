@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
+#include "core/formatversions.h"
+#include "core/valuewriter.h"
 #include "documents/internalclipboard.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -11,8 +13,6 @@
 #include "entries/barediagram.h"
 #include "entries/entrypoints.h"
 #include "entries/faults.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 
 namespace kp::fuzz {

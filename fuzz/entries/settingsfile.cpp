@@ -2,9 +2,9 @@
 #include <QMenu>
 #include <limits>
 
+#include "core/diagramsettings.h"
 #include "entries/entrypoints.h"
 #include "entries/scratchfolder.h"
-#include "platform/diagramsettings.h"
 #include "shell/profilefile.h"
 #include "shell/recentfiles.h"
 #include "shell/username.h"

@@ -12,6 +12,8 @@
 #include <QTextStream>
 #include <functional>
 
+#include "core/formatversions.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
@@ -21,8 +23,6 @@
 #include "elements/twowaybranch.h"
 #include "entries/barediagram.h"
 #include "entries/entrypoints.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 using namespace kp;

@@ -15,6 +15,7 @@
 #include "documents/documentwindow.h"
 #include "documents/widgets/colorsdialog.h"
 #include "documents/widgets/prompter.h"
+#include "fileformat/filestamp.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
@@ -80,10 +81,24 @@ QString StoredUserName() {
 }  // namespace
 
 bool Converter::Wanted(const QStringList& arguments) {
-    for (const QString& a : arguments)
-        if (a == kExport || a == kExportDir || a == kHelp || a == QStringLiteral("-h") ||
-            a.startsWith(kExport + QLatin1Char('=')) || a.startsWith(kExportDir + QLatin1Char('=')))
+    // Qt's own options, which the editor takes (with one dash or two).
+    static const QStringList qtOptions{
+        QStringLiteral("platform"),        QStringLiteral("platformpluginpath"),
+        QStringLiteral("platformtheme"),   QStringLiteral("plugin"),
+        QStringLiteral("display"),         QStringLiteral("geometry"),
+        QStringLiteral("qwindowgeometry"), QStringLiteral("qwindowicon"),
+        QStringLiteral("qwindowtitle"),    QStringLiteral("reverse"),
+        QStringLiteral("session"),         QStringLiteral("style"),
+        QStringLiteral("stylesheet"),      QStringLiteral("widgetcount")};
+    for (const QString& a : arguments) {
+        if (a == QStringLiteral("-h")) return true;
+        // Any other option with two dashes is the converter's (or a wrong one, which it
+        // reports without needing a display).
+        const QString name = a.section(QLatin1Char('='), 0, 0);
+        if (name.startsWith(QStringLiteral("--")) && name.size() > 2 &&
+            !qtOptions.contains(name.mid(2)))
             return true;
+    }
     return false;
 }
 
@@ -194,43 +209,42 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
 }
 
 QString Converter::HelpText() {
-    return QStringLiteral(
-               "Aufruf: kastenplaner [DATEI.stg ...]\n"
-               "        kastenplaner --export AUSGABE.pdf|svg|png|wmf [OPTIONEN] DATEI.stg\n"
-               "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
-               "DATEI.stg ...\n"
-               "        kastenplaner --run HAUPT.stg [UNTERPROGRAMM.stg ...] [--max-steps N]\n"
-               "        kastenplaner --export PROGRAMM.py|java|c|cpp|cs|pas|js|tex HAUPT.stg "
-               "[UNTERPROGRAMM.stg ...]\n"
-               "\n"
-               "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
-               "\n"
-               "Mit --export oder --export-dir wandelt er Struktogramme ohne Fenster in Bilder um\n"
-               "(ohne Bildschirm: die Qt-Plattform \"offscreen\" wird gewählt, wenn keine gesetzt "
-               "ist).\n"
-               "Er schreibt nichts, wenn alles gelingt; für jede Datei, die misslingt, meldet er\n"
-               "den Fehler auf der Fehlerausgabe, macht mit den übrigen weiter und endet mit\n"
-               "Exit-Code 1 (2 bei falschen Optionen).\n"
-               "\n"
-               "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
-               "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in "
-               "ORDNER\n"
-               "                        (von Struktogrammen gleichen Namens nur das erste)\n"
-               "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
-               "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
-               "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
-               "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
-               "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
-               "  --help                zeigt diese Hilfe\n"
-               "\n") +
-           RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() +
-           QStringLiteral(
-               "\n"
-               "Beispiele:\n"
-               "  kastenplaner --export sortieren.pdf sortieren.stg\n"
-               "  kastenplaner --export-dir bilder --format svg *.stg\n"
-               "  kastenplaner --run summe.stg < zahlen.txt\n"
-               "  kastenplaner --export summe.py summe.stg\n");
+    const QString options = QStringLiteral(
+        "Aufruf: kastenplaner [DATEI.stg ...]\n"
+        "        kastenplaner --export AUSGABE.pdf|svg|png|wmf [OPTIONEN] DATEI.stg\n"
+        "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
+        "DATEI.stg ...\n"
+        "        kastenplaner --run HAUPT.stg [UNTERPROGRAMM.stg ...] [--max-steps N]\n"
+        "        kastenplaner --export PROGRAMM.py|java|c|cpp|cs|pas|js|tex HAUPT.stg "
+        "[UNTERPROGRAMM.stg ...]\n"
+        "\n"
+        "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
+        "\n"
+        "Mit --export oder --export-dir wandelt er Struktogramme ohne Fenster in Bilder um\n"
+        "(ohne Bildschirm: die Qt-Plattform \"offscreen\" wird gewählt, wenn keine gesetzt "
+        "ist).\n"
+        "Er schreibt nichts, wenn alles gelingt; für jede Datei, die misslingt, meldet er\n"
+        "den Fehler auf der Fehlerausgabe, macht mit den übrigen weiter und endet mit\n"
+        "Exit-Code 1 (2 bei falschen Optionen).\n"
+        "\n"
+        "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
+        "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in ORDNER\n"
+        "                        (von Struktogrammen gleichen Namens nur das erste)\n"
+        "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
+        "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
+        "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
+        "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
+        "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
+        "  --help                zeigt diese Hilfe\n"
+        "\n");
+    const QString examples = QStringLiteral(
+        "\n"
+        "Beispiele:\n"
+        "  kastenplaner --export sortieren.pdf sortieren.stg\n"
+        "  kastenplaner --export-dir bilder --format svg *.stg\n"
+        "  kastenplaner --run summe.stg < zahlen.txt\n"
+        "  kastenplaner --export summe.py summe.stg\n");
+    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() + examples;
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -242,14 +256,6 @@ QString Converter::OutputFor(const Request& request, const QString& input) {
 
 QString Converter::Convert(const QString& input, const QString& output,
                            const ExportChoice& choice) {
-    return WithDocument(input, [&](TMDIChild& document) {
-        return OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
-                                              QDateTime::currentDateTime());
-    });
-}
-
-QString Converter::WithDocument(const QString& input,
-                                const std::function<QString(TMDIChild&)>& use) {
     // The file is read as opening it does, by a document window that is never shown; what
     // it would tell the user becomes the file's message.
     QStringList said;
@@ -258,7 +264,9 @@ QString Converter::WithDocument(const QString& input,
         ConverterOwner owner;
         {
             TMDIChild document(&owner, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
-            if (owner.prompter.said.isEmpty()) error = use(document);
+            if (owner.prompter.said.isEmpty())
+                error = OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
+                                                       QDateTime::currentDateTime());
             document.SetModified(false);
             // What the document posted is handled while it is there.
             FlushPostQueue();
@@ -285,6 +293,9 @@ int Converter::Run(const Request& request, QTextStream& errors) {
         if (written.contains(key))
             message = QStringLiteral("Nicht umgewandelt: %1 ist schon das Bild von %2.")
                           .arg(output, written.value(key));
+        else if (IsReadOnlyFile(output))
+            // The editor asks first; the converter asks nobody, so the answer is no.
+            message = QStringLiteral("Die Datei %1 ist schreibgeschützt.").arg(output);
         else
             message = Convert(input, output, request.choice);
         if (message.isEmpty()) {

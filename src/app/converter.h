@@ -1,16 +1,11 @@
 #pragma once
 
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "output/outputcommands.h"
 
 class QTextStream;
-
-namespace kp {
-class TMDIChild;
-}
 
 namespace kp {
 
@@ -39,7 +34,8 @@ public:
     static constexpr int UsageError = 2;
 
     /// Whether the arguments (without the program's name) ask for the converter rather than
-    /// the editor.
+    /// the editor: any option with two dashes but Qt's own, so that a wrong one is told as a
+    /// wrong command line without a display.
     static bool Wanted(const QStringList& arguments);
     /// Reads the arguments (without the program's name); none, with `error` set, when they do
     /// not make a run.
@@ -57,10 +53,6 @@ public:
 
     /// Loads and exports one file; returns the message for it, empty on success.
     static QString Convert(const QString& input, const QString& output, const ExportChoice& choice);
-    /// Reads one file into a document window that is never shown and hands it to `use`;
-    /// returns the message for the file (what reading it said, or what `use` returned).
-    static QString WithDocument(const QString& input,
-                                const std::function<QString(TMDIChild&)>& use);
 };
 
 }  // namespace kp

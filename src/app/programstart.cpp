@@ -12,18 +12,20 @@
 
 #include "app/converter.h"
 #include "app/diagramfileloader.h"
+#include "app/germanlocale.h"
 #include "app/runmode.h"
 #include "app/sessionend.h"
+#include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
 #include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
-#include "fileformat/documentfile.h"
 #include "output/codeexportcommand.h"
 #include "output/outputcommands.h"
 #include "shell/codeviewdock.h"
 #include "shell/mainwindow.h"
 #include "shell/recoverykeeper.h"
+#include "shell/rundebugger.h"
 #include "shell/toolbox.h"
 
 namespace kp {
@@ -68,7 +70,12 @@ void SetUpApplication() {
 int RunProgram(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (RunMode::Wanted(arguments) || Converter::Wanted(arguments)) {
+    if (RunMode::Wanted(arguments)) {
+        // A run reads its files as data: no window, no display, no window system at all.
+        QCoreApplication app(argc, argv);
+        return RunMode::Main(QCoreApplication::arguments().mid(1));
+    }
+    if (Converter::Wanted(arguments)) {
         // The converter needs no display: without a platform named, it takes the one that has
         // none.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -84,9 +91,9 @@ int RunProgram(int argc, char* argv[]) {
         TSTGRCLIPBOARD clipboard;
         QTextStream out(stdout);
         QTextStream errors(stderr);
-        if (RunMode::Wanted(arguments)) return RunMode::Main(QApplication::arguments().mid(1));
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
+    UseGermanLocale();
     QApplication app(argc, argv);
     SetUpApplication();
     InstallQtTranslations(app);
@@ -100,6 +107,7 @@ int RunProgram(int argc, char* argv[]) {
     TMainForm::SettingsDirectory = TMainForm::UserSettingsDirectory();
     TMainForm mainWindow;
     OutputCommands::AttachTo(mainWindow);
+    RunDebugger::AttachTo(mainWindow);
     CodeExportCommand::AttachTo(mainWindow, DiagramFileLoader());
     CodeViewDock::AttachTo(mainWindow, DiagramFileLoader());
     mainWindow.show();

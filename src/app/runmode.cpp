@@ -5,8 +5,6 @@
 #include <cstdio>
 
 #include "app/converter.h"
-#include "documents/documentwindow.h"
-#include "elements/elementnodes.h"
 #include "language/interpreter.h"
 
 namespace kp {
@@ -33,24 +31,6 @@ private:
     QTextStream& in_;
     QTextStream& out_;
 };
-
-/// Reads a diagram file as opening it in the window does.
-std::shared_ptr<const DiagramTree> LoadDiagramTree(const QString& file, QString& error) {
-    if (!QFileInfo(file).isFile()) {
-        error = QStringLiteral("Die Datei gibt es nicht.");
-        return nullptr;
-    }
-    std::shared_ptr<DiagramTree> tree;
-    const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {
-        tree = std::make_shared<DiagramTree>(ElementNodes::Tree(*document.Root()));
-        return QString();
-    });
-    if (!message.isEmpty()) {
-        error = message;
-        return nullptr;
-    }
-    return tree;
-}
 
 }  // namespace
 
@@ -163,7 +143,7 @@ int RunMode::Main(const QStringList& arguments) {
         out.flush();
         return Success;
     }
-    return Run(*request, in, out, errors, LoadDiagramTree);
+    return Run(*request, in, out, errors, &lang::RoutineLibrary::ReadFile);
 }
 
 }  // namespace kp

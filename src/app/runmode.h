@@ -10,7 +10,7 @@ class QTextStream;
 namespace kp {
 
 /// The command line's run mode: runs a diagram as a program with standard input and output,
-/// without a window or a display.
+/// without a window or a display (the files are read as data, with Qt Core alone).
 ///
 ///   kastenplaner --run MAIN.stg [ROUTINE.stg ...] [--max-steps N]
 ///

@@ -3,6 +3,7 @@
 
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
+#include "language/checker.h"
 
 namespace kp::codegen {
 
@@ -60,6 +61,8 @@ public:
 
     QString Run() {
         names_ = Names(l_);
+        for (const auto& routine : p_.routines)
+            for (const ValueType& t : routine.types) helpers_.arrays = helpers_.arrays || t.array;
         for (const auto& routine : p_.routines) routineNames_ << routine.name;
         QString body;
         std::swap(out_, body);
@@ -121,6 +124,16 @@ private:
 
     QString ToText(ValueType t, const QString& s, bool compound) {
         const QString a = compound ? QLatin1Char('(') + s + QLatin1Char(')') : s;
+        if (t.array) {
+            helpers_.text = true;
+            if (l_ == L::JavaScript) {
+                helpers_.real = helpers_.real || t.base == BaseType::Real;
+                return QStringLiteral("array_text(") + s +
+                       (t.base == BaseType::Real ? QStringLiteral(", true)")
+                                                 : QStringLiteral(", false)"));
+            }
+            return QStringLiteral("array_text(") + s + QLatin1Char(')');
+        }
         switch (t.base) {
             case BaseType::Real:
                 helpers_.real = true;
@@ -132,10 +145,6 @@ private:
                 return s;
             default:
                 break;
-        }
-        if (t.array) {
-            helpers_.text = true;
-            return QStringLiteral("array_text(") + s + QLatin1Char(')');
         }
         switch (l_) {
             case L::Python:
@@ -339,8 +348,17 @@ private:
     }
 
     /// A condition; a prose one in a skeleton is the stub's call.
+    /// Whether a condition is written as code: in a skeleton only a true condition (`Milch?`
+    /// reads as a name that never gets a value, and a number is no condition).
+    bool IsCondition(const DiagramNode& n, const Expr* e) const {
+        if (!e || !p_.IsCode(n)) return false;
+        if (!r_.skeleton) return true;
+        const ValueType t = TypeOf(*e);
+        return t.base == BaseType::Boolean && !t.array;
+    }
+
     QString Condition(const DiagramNode& n, const Expr* e) {
-        if (!e || !p_.IsCode(n)) {
+        if (!IsCondition(n, e)) {
             helpers_.stub = true;
             return QStringLiteral("bedingung()");
         }
@@ -608,12 +626,16 @@ private:
                 case L::CSharp:
                     Line(QStringLiteral("foreach (%1 item in %2) {").arg(TypeName({ct.base}), c));
                     break;
+                case L::Pascal:
+                    Line(QStringLiteral("for %1 in %2 do").arg(v, c));
+                    break;
                 default:
                     Line(QStringLiteral("for (%1 item : %2) {").arg(TypeName({ct.base}), c));
                     break;
             }
             Open();
-            if (l_ != L::Python && l_ != L::JavaScript) Line(QStringLiteral("%1 = item;").arg(v));
+            if (l_ != L::Python && l_ != L::JavaScript && l_ != L::Pascal)
+                Line(QStringLiteral("%1 = item;").arg(v));
             Block(n.body);
             Close();
             return;
@@ -632,7 +654,7 @@ private:
 
     void Repeat(const DiagramNode& n, const ElementSyntax& s) {
         SkeletonComment(n);
-        const bool code = p_.IsCode(n);
+        const bool code = IsCondition(n, s.repeat.condition.get());
         // A prose test in a skeleton ends the loop after one round, so the program ends.
         const bool endsWhenTrue = code ? s.repeat.endsWhenTrue : false;
         const QString c = Condition(n, code ? s.repeat.condition.get() : nullptr);
@@ -922,7 +944,9 @@ private:
         std::function<void(const NodeList&)> walk = [&](const NodeList& list) {
             for (const auto& n : list) {
                 const auto s = p_.Of(*n);
-                if (p_.IsCode(*n) && IsCountingLoop(*s)) counters.insert(s->loop.variable);
+                if (p_.IsCode(*n) && n->kind == NodeKind::WhileLoop &&
+                    s->loop.kind != LoopHeader::Kind::While)
+                    counters.insert(s->loop.variable);
                 for (const NodeList* b : n->Blocks()) walk(*b);
                 for (const auto& b : n->branches) walk(b->body);
             }
@@ -931,7 +955,8 @@ private:
         for (const QString& v : r.locals) {
             if (r.parameters.contains(v)) continue;
             const ValueType t = r.types.value(v);
-            if (counters.contains(v)) {
+            // A dynamic array starts empty on its own.
+            if (counters.contains(v) || (l_ == L::Pascal && t.array)) {
                 out << VarName(v) + QStringLiteral(": ") + TypeName(t) + QLatin1Char(';');
                 continue;
             }
@@ -1008,7 +1033,15 @@ private:
                     for (const auto& b : n->branches) code = code && p_.IsCode(*b);
                     if (code) CollectReads(*p_.Of(*n), read);
                 } else if (p_.IsCode(*n)) {
-                    CollectReads(*p_.Of(*n), read);
+                    // A condition the skeleton writes as the stub reads nothing.
+                    const auto s = p_.Of(*n);
+                    const Expr* condition =
+                        n->kind == NodeKind::TwoWayBranch         ? s->condition.get()
+                        : n->kind == NodeKind::RepeatLoop         ? s->repeat.condition.get()
+                        : s->loop.kind == LoopHeader::Kind::While ? s->loop.condition.get()
+                                                                  : nullptr;
+                    const bool stub = condition && !IsCondition(*n, condition);
+                    if (!stub) CollectReads(*s, read);
                 }
                 for (const NodeList* b : n->Blocks()) walk(*b);
                 for (const auto& b : n->branches) walk(b->body);
@@ -1084,6 +1117,17 @@ private:
     UsedHelpers helpers_;
 };
 
+/// The check of the main diagram and of every routine it reaches, as a run finds them.
+std::vector<Finding> CheckFindings(const std::vector<const DiagramTree*>& diagrams) {
+    lang::RoutineLibrary library;
+    for (const DiagramTree* d : diagrams) library.Add(std::make_shared<DiagramTree>(d->Clone()));
+    std::vector<Finding> out;
+    for (const auto& routine : library.Routines())
+        for (const lang::Finding& f : lang::Checker::Check(library, *routine))
+            out.push_back(Finding{routine->tree->Title(), QString(), f.Text()});
+    return out;
+}
+
 }  // namespace
 
 CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
@@ -1096,6 +1140,11 @@ CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
                           ? StruktexWriter::Fragment(*diagrams.front(), request.texSizes)
                           : StruktexWriter::Document(*diagrams.front(), request.texSizes);
         return result;
+    }
+    if (!request.skeleton) {
+        // Strict: the check's findings, in its own words, refuse the program.
+        result.findings = CheckFindings(diagrams);
+        if (!result.findings.empty()) return result;
     }
     const LoweredProgram program = LoweredProgram::Lower(diagrams, request.skeleton);
     result.findings = program.findings;

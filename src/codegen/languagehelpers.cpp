@@ -179,10 +179,11 @@ QString TypeName(L l, ValueType t) {
                                                  : QStringLiteral("long long");
             return t.array ? QStringLiteral("std::vector<") + base + QLatin1Char('>') : base;
         case L::Pascal:
-            return t.base == BaseType::Real      ? QStringLiteral("Double")
+            base = t.base == BaseType::Real      ? QStringLiteral("Double")
                    : t.base == BaseType::Boolean ? QStringLiteral("Boolean")
                    : t.base == BaseType::Text    ? QStringLiteral("AnsiString")
                                                  : QStringLiteral("Int64");
+            return t.array ? QLatin1Char('T') + base + QStringLiteral("Array") : base;
         default:
             return QString();
     }
@@ -254,6 +255,8 @@ QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
                    QLatin1Char('}');
         case L::Cpp:
             return TypeName(l, t) + QLatin1Char('{') + list + QLatin1Char('}');
+        case L::Pascal:
+            return TypeName(l, t) + QStringLiteral(".Create(") + list + QLatin1Char(')');
         default:
             return list;
     }
@@ -482,7 +485,6 @@ QString PythonFile(const AssembleParts& p) {
     const UsedHelpers& h = p.helpers;
     QString out;
     out += QStringLiteral("import sys\n");
-    if (h.real) out += QStringLiteral("import decimal\n");
     if (p.routines.contains(QStringLiteral("math.sqrt")) ||
         p.main.contains(QStringLiteral("math.sqrt")))
         out += QStringLiteral("import math\n");
@@ -504,11 +506,8 @@ QString PythonFile(const AssembleParts& p) {
         out +=
             U("\n"
               "def real_text(x):\n"
-              "    \"\"\"Eine Kommazahl kürzest, ohne Exponent, mit .0 wenn ganz.\"\"\"\n"
-              "    s = repr(float(x))\n"
-              "    if \"e\" in s:\n"
-              "        s = format(decimal.Decimal(s), \"f\")\n"
-              "    return s if \".\" in s or not s[-1].isdigit() else s + \".0\"\n"
+              "    \"\"\"Eine Kommazahl kürzest; ab 1e16 und unter 1e-4 mit Exponent.\"\"\"\n"
+              "    return repr(float(x))\n"
               "\n");
     if (h.text)
         out +=
@@ -518,8 +517,16 @@ QString PythonFile(const AssembleParts& p) {
               "\n"
               "\n"
               "def array_text(a):\n"
-              "    return \"{\" + \", \".join(bool_text(v) if isinstance(v, bool) else str(v) for "
-              "v in a) + \"}\"\n"
+              "    \"\"\"Eine Reihung wie {1, 2, 3}, Texte in Anführungszeichen.\"\"\"\n"
+              "    def item(v):\n"
+              "        if isinstance(v, bool):\n"
+              "            return bool_text(v)\n"
+              "        if isinstance(v, str):\n"
+              "            return '\"' + v + '\"'\n"
+              "        if isinstance(v, list):\n"
+              "            return array_text(v)\n"
+              "        return repr(v)\n"
+              "    return \"{\" + \", \".join(item(v) for v in a) + \"}\"\n"
               "\n");
     if (h.input)
         out +=
@@ -561,9 +568,14 @@ QString JavaScriptFile(const AssembleParts& p) {
     QString out = QStringLiteral("\"use strict\";\n\n");
     if (h.real)
         out +=
-            U("// Eine Kommazahl kürzest, mit .0 wenn ganz.\n"
+            U("// Eine Kommazahl kürzest, mit .0 wenn ganz; ab 1e16 und unter 1e-4 mit Exponent.\n"
               "function real_text(x) {\n"
-              "    if (Number.isInteger(x) && Math.abs(x) < 1e21) return x.toFixed(1);\n"
+              "    if (!Number.isFinite(x)) return Number.isNaN(x) ? \"nan\" : x > 0 ? \"inf\" : "
+              "\"-inf\";\n"
+              "    if (x !== 0 && (Math.abs(x) < 1e-4 || Math.abs(x) >= 1e16))\n"
+              "        return x.toExponential().replace(/e([+-])(\\d)$/, \"e$10$2\");\n"
+              "    if (Number.isInteger(x)) return (Object.is(x, -0) ? \"-\" : \"\") + "
+              "x.toFixed(1);\n"
               "    return String(x);\n"
               "}\n\n");
     if (h.text)
@@ -571,9 +583,14 @@ QString JavaScriptFile(const AssembleParts& p) {
             U("function bool_text(b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
               "}\n\n"
-              "function array_text(a) {\n"
-              "    return \"{\" + a.map((v) => (typeof v === \"boolean\" ? bool_text(v) : "
-              "String(v))).join(\", \") + \"}\";\n"
+              "// Eine Reihung wie {1, 2, 3}, Texte in Anführungszeichen.\n"
+              "function array_text(a, real) {\n"
+              "    const item = (v) =>\n"
+              "        typeof v === \"boolean\" ? bool_text(v)\n"
+              "        : typeof v === \"string\" ? '\"' + v + '\"'\n"
+              "        : Array.isArray(v) ? array_text(v, real)\n"
+              "        : real ? real_text(v) : String(v);\n"
+              "    return \"{\" + a.map(item).join(\", \") + \"}\";\n"
               "}\n\n");
     if (h.input)
         out += U(
@@ -643,12 +660,22 @@ QString JavaFile(const AssembleParts& p) {
               "}\n\n");
     if (h.real)
         helpers +=
-            U("// Eine Kommazahl kürzest, ohne Exponent, mit .0 wenn ganz.\n"
+            U("// Eine Kommazahl kürzest, mit .0 wenn ganz; ab 1e16 und unter 1e-4 mit Exponent.\n"
               "static String real_text(double x) {\n"
-              "    if (Double.isNaN(x) || Double.isInfinite(x)) return Double.toString(x);\n"
-              "    String s = new "
-              "BigDecimal(Double.toString(x)).stripTrailingZeros().toPlainString();\n"
-              "    return s.contains(\".\") ? s : s + \".0\";\n"
+              "    if (Double.isNaN(x)) return \"nan\";\n"
+              "    if (Double.isInfinite(x)) return x > 0 ? \"inf\" : \"-inf\";\n"
+              "    if (x == 0) return 1 / x < 0 ? \"-0.0\" : \"0.0\";\n"
+              "    BigDecimal d = new BigDecimal(Double.toString(x)).stripTrailingZeros();\n"
+              "    if (Math.abs(x) >= 1e-4 && Math.abs(x) < 1e16) {\n"
+              "        String s = d.toPlainString();\n"
+              "        return s.contains(\".\") ? s : s + \".0\";\n"
+              "    }\n"
+              "    String digits = d.unscaledValue().abs().toString();\n"
+              "    int exponent = digits.length() - 1 - d.scale();\n"
+              "    String mantissa = digits.length() > 1 ? digits.charAt(0) + \".\" + "
+              "digits.substring(1) : digits;\n"
+              "    return (x < 0 ? \"-\" : \"\") + mantissa + (exponent < 0 ? \"e-\" : \"e+\")\n"
+              "            + (Math.abs(exponent) < 10 ? \"0\" : \"\") + Math.abs(exponent);\n"
               "}\n\n");
     if (h.text)
         helpers +=
@@ -698,8 +725,8 @@ QString CSharpFile(const AssembleParts& p) {
         helpers +=
             U("// Eine Kommazahl kürzest, ohne Exponent, mit .0 wenn ganz.\n"
               "static string real_text(double x) {\n"
-              "    if (double.IsNaN(x) || double.IsInfinity(x)) return "
-              "x.ToString(CultureInfo.InvariantCulture);\n"
+              "    if (double.IsNaN(x)) return \"nan\";\n"
+              "    if (double.IsInfinity(x)) return x > 0 ? \"inf\" : \"-inf\";\n"
               "    string s = \"\";\n"
               "    for (int digits = 1; digits <= 17; digits++) {\n"
               "        s = x.ToString(\"E\" + (digits - 1), CultureInfo.InvariantCulture);\n"
@@ -711,6 +738,12 @@ QString CSharpFile(const AssembleParts& p) {
               "    int exponent = int.Parse(s.Substring(e + 1), CultureInfo.InvariantCulture);\n"
               "    string mantissa = s.Substring(0, e).Replace(\".\", \"\").TrimEnd('0');\n"
               "    if (mantissa.Length == 0) mantissa = \"0\";\n"
+              "    if (x != 0 && (Math.Abs(x) < 1e-4 || Math.Abs(x) >= 1e16)) {\n"
+              "        string m = mantissa.Length > 1 ? mantissa.Substring(0, 1) + \".\" + "
+              "mantissa.Substring(1) : mantissa;\n"
+              "        return (negative ? \"-\" : \"\") + m + (exponent < 0 ? \"e-\" : \"e+\")\n"
+              "            + Math.Abs(exponent).ToString(\"00\", CultureInfo.InvariantCulture);\n"
+              "    }\n"
               "    int point = exponent + 1;\n"
               "    if (point <= 0)\n"
               "        s = \"0.\" + new string('0', -point) + mantissa;\n"
@@ -796,12 +829,16 @@ QString CFile(const AssembleParts& p, bool cpp) {
               "        snprintf(buffer, sizeof buffer, \"%.*g\", digits, x);\n"
               "        if (strtod(buffer, NULL) == x) break;\n"
               "    }\n"
-              "    snprintf(buffer, sizeof buffer, \"%.*g\", digits, x);\n"
-              "    if (isfinite(x) && strchr(buffer, 'e')) {\n"
-              "        int decimals = digits - 1 - (int) floor(log10(fabs(x)));\n"
+              "    if (!isfinite(x)) {\n"
+              "        snprintf(buffer, sizeof buffer, \"%s\", isnan(x) ? \"nan\" : x > 0 ? "
+              "\"inf\" : \"-inf\");\n"
+              "    } else if (x != 0 && (fabs(x) < 1e-4 || fabs(x) >= 1e16)) {\n"
+              "        snprintf(buffer, sizeof buffer, \"%.*e\", digits - 1, x);\n"
+              "    } else {\n"
+              "        int decimals = x == 0 ? 1 : digits - 1 - (int) floor(log10(fabs(x)));\n"
               "        snprintf(buffer, sizeof buffer, \"%.*f\", decimals > 0 ? decimals : 0, x);\n"
+              "        if (!strchr(buffer, '.')) strcat(buffer, \".0\");\n"
               "    }\n"
-              "    if (isfinite(x) && !strchr(buffer, '.')) strcat(buffer, \".0\");\n"
               "    return ") +
             (cpp ? QStringLiteral("buffer") : QStringLiteral("text_join(buffer, \"\")")) +
             QStringLiteral(";\n}\n\n");
@@ -810,6 +847,9 @@ QString CFile(const AssembleParts& p, bool cpp) {
                         QStringLiteral("std::strtod(buffer, nullptr)"));
             out.replace(QStringLiteral("snprintf("), QStringLiteral("std::snprintf("));
             out.replace(QStringLiteral("isfinite("), QStringLiteral("std::isfinite("));
+            out.replace(QStringLiteral("isnan("), QStringLiteral("std::isnan("));
+            out.replace(QStringLiteral("fabs(x) <"), QStringLiteral("std::fabs(x) <"));
+            out.replace(QStringLiteral("fabs(x) >="), QStringLiteral("std::fabs(x) >="));
             out.replace(QStringLiteral("(int) floor(log10(fabs(x)))"),
                         QStringLiteral("static_cast<int>(std::floor(std::log10(std::fabs(x))))"));
             out.replace(QStringLiteral("strchr("), QStringLiteral("std::strchr("));
@@ -891,8 +931,15 @@ QString PascalFile(const AssembleParts& p) {
     QString out =
         QStringLiteral("program ") + p.programName +
         QStringLiteral(
-            ";\n\n{$mode objfpc}{$H+}\n// Kommazahlen rechnen wie im Struktogramm in double, auch "
-            "als Konstanten.\n{$MINFPCONSTPREC 64}\n\nuses\n    SysUtils;\n\n");
+            ";\n\n{$mode objfpc}{$H+}\n// Konstanten mit Komma in double, wie das Struktogramm "
+            "sie liest.\n{$MINFPCONSTPREC 64}\n\nuses\n    SysUtils;\n\n");
+    if (h.arrays)
+        out +=
+            U("type\n"
+              "    TInt64Array = array of Int64;\n"
+              "    TDoubleArray = array of Double;\n"
+              "    TBooleanArray = array of Boolean;\n"
+              "    TAnsiStringArray = array of AnsiString;\n\n");
     out +=
         U("procedure SetUp;\n"
           "begin\n"
@@ -927,6 +974,23 @@ QString PascalFile(const AssembleParts& p) {
               "    mantissa := StringReplace(Copy(s, 1, e - 1), '.', '', []);\n"
               "    while (Length(mantissa) > 1) and (mantissa[Length(mantissa)] = '0') do\n"
               "        Delete(mantissa, Length(mantissa), 1);\n"
+              "    if (Abs(x) < 1e-4) or (Abs(x) >= 1e16) then\n"
+              "    begin\n"
+              "        if Length(mantissa) > 1 then\n"
+              "            s := mantissa[1] + '.' + Copy(mantissa, 2, Length(mantissa))\n"
+              "        else\n"
+              "            s := mantissa;\n"
+              "        if exponent < 0 then\n"
+              "            s := s + 'e-'\n"
+              "        else\n"
+              "            s := s + 'e+';\n"
+              "        if Abs(exponent) < 10 then\n"
+              "            s := s + '0';\n"
+              "        s := s + IntToStr(Abs(exponent));\n"
+              "        if negative then\n"
+              "            s := '-' + s;\n"
+              "        Exit(s);\n"
+              "    end;\n"
               "    point := exponent + 1;\n"
               "    if point <= 0 then\n"
               "        s := '0.' + StringOfChar('0', -point) + mantissa\n"
@@ -998,7 +1062,27 @@ QString PascalFile(const AssembleParts& p) {
 
 }  // namespace
 
+namespace {
+
+/// At most one empty line between two parts (two in Python, as its style has it).
+QString Tidy(L l, QString code) {
+    const QString gap = l == L::Python ? QStringLiteral("\n\n\n\n") : QStringLiteral("\n\n\n");
+    const QString limit = l == L::Python ? QStringLiteral("\n\n\n") : QStringLiteral("\n\n");
+    while (code.contains(gap)) code.replace(gap, limit);
+    return code;
+}
+
+QString Files(L l, const AssembleParts& p);
+
+}  // namespace
+
 QString Assemble(L l, const AssembleParts& p) {
+    return Tidy(l, Files(l, p));
+}
+
+namespace {
+
+QString Files(L l, const AssembleParts& p) {
     const QString title = p.title.simplified();
     QString head = CommentLine(l, title) + QLatin1Char('\n') +
                    CommentLine(l, U("Aus dem Struktogramm „") + title + U("“ erzeugt") +
@@ -1025,13 +1109,15 @@ QString Assemble(L l, const AssembleParts& p) {
     return QString();
 }
 
+}  // namespace
+
 std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
     std::vector<Finding> out;
     if (l == L::Python || l == L::JavaScript) return out;
     for (const auto& r : program.routines) {
         const auto check = [&](const QString& name, ValueType t) {
             if (!t.array) return;
-            if (l == L::C || l == L::Pascal)
+            if (l == L::C)
                 out.push_back(Finding{
                     QStringLiteral("Titel"), r.diagram->Title(),
                     U("%1 ist eine Reihung: Reihungen kann der Export nach %2 nicht schreiben")
@@ -1039,6 +1125,26 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
         };
         for (auto it = r.types.begin(); it != r.types.end(); ++it) check(it.key(), it.value());
         if (r.returnsValue) check(r.name, r.result);
+        // A whole array printed: only Python and JavaScript write it as the interpreter does.
+        std::function<void(const NodeList&)> walk = [&](const NodeList& list) {
+            for (const auto& n : list) {
+                for (const auto& reading : program.Readings(*n)) {
+                    if (reading->error) continue;
+                    for (const lang::Statement& st : reading->statements)
+                        if (st.kind == lang::StatementKind::Output)
+                            for (const auto& v : st.values)
+                                if (program.TypeOf(r, *v).array)
+                                    out.push_back(Finding{
+                                        r.diagram->Title(), n->Text(),
+                                        U("Eine ganze Reihung auszugeben kann der Export nach %1 "
+                                          "nicht schreiben")
+                                            .arg(DisplayName(l))});
+                }
+                for (const NodeList* b : n->Blocks()) walk(*b);
+                for (const auto& b : n->branches) walk(b->body);
+            }
+        };
+        walk(r.diagram->block);
     }
     return out;
 }

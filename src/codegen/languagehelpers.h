@@ -25,6 +25,7 @@ struct UsedHelpers {
     bool keep = false;
     bool intText = false;  ///< C: a whole number as a text
     bool join = false;     ///< C: two texts joined
+    bool arrays = false;   ///< Pascal: the array types
 };
 
 /// The words a name of the diagram must not be in a language (its keywords and the names the

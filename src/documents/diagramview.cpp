@@ -30,6 +30,9 @@ void DiagramView::SyncScrollArea() {
         area.setHeight(std::max(0, b.bottom() + 1 + kMargin));
     }
     if (sceneRect() != area) setSceneRect(area);
+    // The scene keeps the same rectangle: without one of its own it would measure every item
+    // of the diagram for its bounds after each change.
+    if (scene() && scene()->sceneRect() != area) scene()->setSceneRect(area);
 }
 
 void DiagramView::paintEvent(QPaintEvent* event) {

@@ -28,7 +28,12 @@ ProgramFileItems::ProgramFileItems(QObject* owner)
       fileOpen_(MakeMenuItem(owner, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
                              QStringLiteral("Struktogramm laden"))),
       printSetup_(MakeMenuItem(owner, QStringLiteral("Drucker&installation..."))),
-      exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {}
+      exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {
+    // The desktop's usual keys work as well.
+    AddDesktopShortcut(fileNew_, QKeySequence(Qt::CTRL | Qt::Key_N));
+    AddDesktopShortcut(fileOpen_, QKeySequence(Qt::CTRL | Qt::Key_O));
+    AddDesktopShortcut(exit_, QKeySequence(Qt::CTRL | Qt::Key_Q));
+}
 
 void ProgramFileItems::AddHead(QMenu* menu) const {
     menu->addAction(fileNew_);
@@ -148,6 +153,8 @@ void DocumentCommands::BuildFileMenu() {
     datei1_->addSeparator();
     print_ = AddMenuItem(datei1_, QStringLiteral("&Drucken..."), {},
                          QStringLiteral("Aktuelles Struktogramm drucken"));
+    AddDesktopShortcut(fileSave_, QKeySequence(Qt::CTRL | Qt::Key_S));
+    AddDesktopShortcut(print_, QKeySequence(Qt::CTRL | Qt::Key_P));
     preview_ = AddMenuItem(datei1_, QStringLiteral("Seiten&ansicht..."), {},
                            QStringLiteral("Seitenansicht des aktuellen Struktogramms zeigen"));
     shared_.AddTail(datei1_);
@@ -239,7 +246,7 @@ void DocumentCommands::BuildOptionsMenu() {
     printerFont_ =
         AddMenuItem(optionen1_, QStringLiteral("Schrift &Kopf/Fusszeile ..."), {},
                     QStringLiteral("Schriftart für Kopfzeile beim Ausdrucken einstellen"));
-    basisfarbe_ = AddMenuItem(optionen1_, QStringLiteral("Basisfarbe ..."));
+    basisfarbe_ = AddMenuItem(optionen1_, QStringLiteral("Basis&farbe ..."));
 
     TMDIChild* d = &document_;
     connect(schrift1_, &QAction::triggered, d, [d] { d->Schrift1Click(); });

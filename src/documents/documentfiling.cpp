@@ -9,6 +9,13 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "core/diagramcodec.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/fileoperations.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
@@ -18,42 +25,17 @@
 #include "documents/widgets/windowplacement.h"
 #include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/fileoperations.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/fileoperations.h"
+#include "fileformat/diagramfont.h"
 #include "fileformat/filestamp.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 
 namespace kp {
-
-namespace {
-
-/// The window as loading and saving see a document.
-class WindowDocument final : public DiagramDocument {
-public:
-    explicit WindowDocument(TMDIChild& window) : window_(window) {}
-    void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
-        window_.ReadDocument(reader, formatVersion);
-    }
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override {
-        window_.WriteDocument(writer, formatVersion);
-    }
-    /// Reads the rest of an old file, behind its two-byte marker; true when it was damaged.
-    bool ReadOldDocument(QIODevice& file) override {
-        file.seek(2);
-        OT_OLDFREADER reader(&file);
-        window_.ReadOldDocument(reader);
-        return reader.ErrorFlag;
-    }
-
-private:
-    TMDIChild& window_;
-};
-
-}  // namespace
 
 // --- loading ------------------------------------------------------------------------------
 
@@ -63,17 +45,23 @@ void TMDIChild::LoadVodo(const QString& fileName) {
     // What the file is as it is read, so that a change by another program shows.
     diskStamp_ = FileStamp::Of(fileName);
     offeredStamp_ = FileStamp();
-    WindowDocument document(*this);
-    // A long read shows its progress and can be cancelled; the half-read window is then
-    // closed by whoever opened it, without a message.
-    LoadingProgress progress(owner_ ? owner_.data() : this);
-    const LoadOutcome outcome = LoadDiagramFile(
-        fileName, document,
-        [&progress](qint64 done, qint64 total) { return progress.Report(done, total); });
+    // A long read shows its progress and can be cancelled; the window is then closed by
+    // whoever opened it, without a message. The file is read into a document of its own and
+    // the diagram is built from it once, complete: whatever the progress lets run meanwhile
+    // never sees a half-read diagram.
+    DiagramDocument document;
+    LoadOutcome outcome;
+    {
+        LoadingProgress progress(owner_ ? owner_.data() : this);
+        outcome = DiagramCodec::ReadFile(
+            fileName, document,
+            [&progress](qint64 done, qint64 total) { return progress.Report(done, total); });
+    }
     if (outcome.cancelled) {
         loadCancelled_ = true;
         return;
     }
+    ApplyDocument(document);
     // The window takes the place its file keeps, as far as the file was read.
     if (boundsFromFile_ || clientSizeFromOldFile_) PlaceInArea();
     SetFileFormat(oldFormat_ || outcome.oldFormat, outcome.formatVersion);
@@ -95,50 +83,69 @@ void TMDIChild::LoadVodo(const QString& fileName) {
     }
 }
 
-void TMDIChild::ReadDocument(ValueReader& reader, qint16 formatVersion) {
-    RecordRect bounds;
-    bounds.Read(reader);
-    boundsFromFile_ = QRect(std::max(0, bounds.left), std::max(0, bounds.top),
-                            std::max(0, bounds.width), std::max(0, bounds.height));
-    ReadFont(reader);
-    RecordRect placement;
-    placement.Read(reader);
+void TMDIChild::ApplyDocument(const DiagramDocument& document) {
+    if (document.origin == DiagramDocument::Origin::Old) {
+        ApplyOldDocument(document);
+        return;
+    }
+    // A document read only in part gives the window what was read, as far as it was read.
+    const int values = document.recordValues;
+    const DocumentRecord& record = document.record;
+    if (values >= 4) {
+        const RecordRect& b = record.window;
+        // A window without a size is no place to show the diagram: it is placed as a new one.
+        if (b.width > 0 && b.height > 0)
+            boundsFromFile_ = QRect(std::max(0, b.left), std::max(0, b.top), b.width, b.height);
+        // The font fields not reached keep the font's present values.
+        FontRecord font = FontRecordOf(WindowFont(), WindowFontColor());
+        font.name.clear();
+        const int fontValues = std::min(values - 4, 5);
+        if (fontValues > 0) font.name = record.font.name;
+        if (fontValues > 1) font.height = record.font.height;
+        if (fontValues > 2) font.color = record.font.color;
+        if (fontValues > 3) font.pitch = record.font.pitch;
+        if (fontValues > 4) font.style = record.font.style;
+        QFont applied = WindowFont();
+        ApplyFontRecord(font, applied);
+        SetWindowFont(applied, font.color);
+        fontAsRead_ = font;
+    }
+    if (values < DiagramDocument::RecordValueCount) return;
+    const RecordRect& placement = record.panel;
     // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
     panel_->SetBounds(std::max(0, placement.left), std::max(0, placement.top), panel_->Width(),
                       panel_->Height());
-    panel_->SetInnerWidth(std::max(0, placement.width));
-    panel_->SetInnerHeight(std::max(0, placement.height));
+    // A panel without a size keeps the one a new diagram has: the diagram's widths are held
+    // within the panel as they are read, and must not shrink to nothing.
+    if (placement.width > 0) panel_->SetInnerWidth(placement.width);
+    if (placement.height > 0) panel_->SetInnerHeight(placement.height);
     view_->SyncScrollArea();
     initialSettings_.Text = WindowFontColor();
     root_->ApplySettings(initialSettings_);
-    root_->ReadData(reader, formatVersion);
+    root_->FromTree(document.tree);
+    root_->HoldReadWidths();
+    if (document.settingsRead) {
+        DiagramSettings s = root_->Settings;
+        s.Transparent = document.settings.Transparent;
+        s.Titelrahmen = document.settings.Titelrahmen;
+        s.Hintergrund = document.settings.Hintergrund;
+        s.Stift = document.settings.Stift;
+        s.SelStift = document.settings.SelStift;
+        s.SelHintergrund = document.settings.SelHintergrund;
+        root_->ApplySettings(s);
+    }
 }
 
-void TMDIChild::ReadOldDocument(OT_OLDFREADER& reader) {
-    reader.Skip(7);
-    root_->ReadOldData(reader);
+void TMDIChild::ApplyOldDocument(const DiagramDocument& document) {
+    // The root's size in the file is the panel's inner size; the widths read are held inside
+    // it once it is set.
+    root_->FromTree(document.tree);
+    panel_->SetInnerWidth(std::max(document.oldWidth, 0));
+    panel_->SetInnerHeight(std::max(document.oldHeight, 0));
+    root_->HoldReadWidths();
     clientSizeFromOldFile_ = QSize(panel_->InnerWidth() + 20, panel_->InnerHeight() + 20);
     // Old files hold no colours: the font keeps the colour the window was created with.
-    SetWindowFont(ReadOldFont(reader, WindowFont()), WindowFontColor());
-}
-
-void TMDIChild::ReadFont(ValueReader& reader) {
-    // Fields not reached before a reader error keep the font's present values.
-    FontRecord record = FontRecord::Of(WindowFont(), WindowFontColor());
-    record.name.clear();
-    auto apply = [&] {
-        QFont font = WindowFont();
-        record.ApplyTo(font);
-        SetWindowFont(font, record.color);
-        fontAsRead_ = record;
-    };
-    try {
-        record.Read(reader);
-    } catch (const StreamError&) {
-        apply();
-        throw;
-    }
-    apply();
+    SetWindowFont(OldFontOf(document.oldFont, WindowFont()), WindowFontColor());
 }
 
 void TMDIChild::PlaceInArea() {
@@ -166,24 +173,29 @@ void TMDIChild::PlaceInArea() {
 
 // --- saving -------------------------------------------------------------------------------
 
-void TMDIChild::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
-    RecordRect bounds;
+DiagramDocument TMDIChild::ToDocument() {
+    DiagramDocument document;
+    document.formatVersion = formatVersion_;
+    document.earlierFormat = oldFormat_;
     if (DocumentFrame* frame = Frame()) {
         const QRect g = frame->geometry();
-        bounds = RecordRect{g.left(), g.top(), g.width(), g.height()};
+        document.record.window = RecordRect{g.left(), g.top(), g.width(), g.height()};
     }
-    bounds.Write(writer);
-    WriteFont(writer);
+    // A height the file gave goes back as it came while the font keeps its size.
+    document.record.font = FontRecordOf(WindowFont(), WindowFontColor(), fontAsRead_);
     // Scene coordinates are those of the whole scrollable area, so the numbers do not depend
     // on the scrolling.
-    RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()}.Write(
-        writer);
-    root_->WriteData(writer, formatVersion);
+    document.record.panel =
+        RecordRect{panel_->Left(), panel_->Top(), panel_->InnerWidth(), panel_->InnerHeight()};
+    document.recordValues = DiagramDocument::RecordValueCount;
+    document.tree = root_->ToTree();
+    document.settings = root_->Settings;
+    return document;
 }
 
 void TMDIChild::WriteFont(ValueWriter& writer) {
     // A height the file gave goes back as it came while the font keeps its size.
-    FontRecord::Of(WindowFont(), WindowFontColor(), fontAsRead_).Write(writer);
+    FontRecordOf(WindowFont(), WindowFontColor(), fontAsRead_).Write(writer);
 }
 
 QString TMDIChild::WriteVodoFile(const QString& name) {
@@ -192,17 +204,17 @@ QString TMDIChild::WriteVodoFile(const QString& name) {
 
 SaveOutcome TMDIChild::WriteVodoFileWarning(const QString& name) {
     if (!oldFormat_) formatVersion_ = FormatVersions::Current;
-    WindowDocument document(*this);
     FileOperations disk;
-    return SaveDiagramFile(name, oldFormat_, formatVersion_, document, disk);
+    return DiagramCodec::SaveFile(name, ToDocument(), disk);
 }
 
 QByteArray TMDIChild::DiagramBytes() {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    WindowDocument document(*this);
-    WriteDiagramTo(buffer, false, FormatVersions::Current, document);
+    DiagramDocument document = ToDocument();
+    document.earlierFormat = false;
+    DiagramCodec::Write(buffer, document);
     return bytes;
 }
 
@@ -262,7 +274,8 @@ void TMDIChild::FileSaveItemClick() {
                 oldFormat_ = false;
                 break;
             case QMessageBox::No:
-                // Kept in its earlier format, unless that is the old one, which is never written.
+                // Kept in its earlier format, unless that is the old one, which is never
+                // written.
                 if (formatVersion_ < 0) {
                     Ask().Message(
                         this, QMessageBox::Information, QStringLiteral("Information"),

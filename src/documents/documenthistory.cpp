@@ -4,13 +4,13 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 
 namespace kp {

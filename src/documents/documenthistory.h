@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-#include "fileformat/recordmap.h"
+#include "core/recordmap.h"
 
 class QUndoStack;
 

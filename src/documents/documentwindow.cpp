@@ -21,6 +21,9 @@
 #include <QVBoxLayout>
 
 #include "core/codepage1252.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
@@ -35,10 +38,11 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 
@@ -152,6 +156,9 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     fontColor_ = clBlack;
 
     scene_ = new QGraphicsScene(this);
+    // A rectangle of its own from the start (the view widens it to the diagram): a scene
+    // without one measures all its items for its bounds after every change.
+    scene_->setSceneRect(0, 0, 1, 1);
     view_ = new DiagramView(scene_, this);
     view_->BeforePaint = [this] { BeforePaint(); };
     view_->KeyDown = [this](QKeyEvent* e) { KeyDown(e); };
@@ -289,7 +296,7 @@ void TMDIChild::ReadHead(ValueReader& reader) {
     FontRecord record;
     record.Read(reader);
     QFont font = font_;
-    record.ApplyTo(font);
+    ApplyFontRecord(record, font);
     SetWindowFont(font, record.color);
     if (root_->Settings.Text != record.color) {
         DiagramSettings settings = root_->Settings;

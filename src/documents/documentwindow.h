@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 
+#include "core/diagramdocument.h"
+#include "core/diagramsettings.h"
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
 #include "documents/documenthistory.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
 #include "fileformat/filestamp.h"
-#include "platform/diagramsettings.h"
 #include "platform/messages.h"
 
 class QGraphicsScene;
@@ -151,11 +152,14 @@ public:
     /// Reads the recovery copy `copy` in place of the file `fileName` (empty: an untitled
     /// document): the document carries that name and its changes are unsaved.
     void LoadRecoveredCopy(const QString& copy, const QString& fileName);
-    virtual void WriteDocument(ValueWriter& writer, qint16 formatVersion);
-    virtual void ReadDocument(ValueReader& reader, qint16 formatVersion);
-    virtual void ReadOldDocument(OT_OLDFREADER& reader);
-    virtual void WriteFont(ValueWriter& writer);
-    virtual void ReadFont(ValueReader& reader);
+    /// Gives the window and its diagram what `document` holds, as far as it was read: the
+    /// window's bounds, the font, the panel's placement, the diagram and its colours. The
+    /// diagram's elements are built once, after the whole file was read.
+    void ApplyDocument(const DiagramDocument& document);
+    /// The window and its diagram as a document, as a save writes it.
+    DiagramDocument ToDocument();
+    /// The font record (the undo history's head holds it too).
+    void WriteFont(ValueWriter& writer);
     bool IsClosing() const { return closing_; }
 
     // --- the diagram font (the window's font) ---
@@ -224,6 +228,8 @@ private:
     void Restored() override;
     /// The flag and the caption, without telling the history.
     void ShowModified(bool value);
+    /// ApplyDocument for a document of the old format.
+    void ApplyOldDocument(const DiagramDocument& document);
 
     void KeyDown(QKeyEvent* event);
     void ScrollBy(int dx, int dy);

@@ -5,6 +5,8 @@
 #include <array>
 
 #include "core/codepage1252.h"
+#include "core/formatversions.h"
+#include "core/valuereader.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -15,8 +17,8 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuereader.h"
+#include "core/formatversions.h"
+#include "core/valuereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {

@@ -8,8 +8,6 @@ namespace kp {
 namespace {
 
 constexpr int kSteps = 1000;
-/// Events are handled this often while reading goes on.
-constexpr int kEventsEveryMs = 30;
 
 QString ProgressTitle() {
     const QString name = QCoreApplication::applicationName();
@@ -19,6 +17,7 @@ QString ProgressTitle() {
 }  // namespace
 
 int LoadingProgress::ShowAfterMs = 500;
+int LoadingProgress::EventsEveryMs = 30;
 
 LoadingProgress::LoadingProgress(QWidget* parent) : parent_(parent) {
     started_.start();
@@ -44,7 +43,7 @@ bool LoadingProgress::Report(qint64 done, qint64 total) {
         dialog_->setAutoClose(false);
         dialog_->setValue(0);
         dialog_->show();
-    } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventsEveryMs) {
+    } else if (sinceEvents_.isValid() && sinceEvents_.elapsed() < EventsEveryMs) {
         return true;
     }
     const qint64 whole = std::max<qint64>(total, 1);

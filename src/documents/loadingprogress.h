@@ -29,6 +29,8 @@ public:
 
     /// How long reading runs before the dialog shows, in milliseconds.
     static int ShowAfterMs;
+    /// How often the program handles its events while the dialog shows, in milliseconds.
+    static int EventsEveryMs;
 
 private:
     QPointer<QWidget> parent_;

@@ -1,12 +1,17 @@
 #include "elements/block.h"
 
+#include "core/elementkinds.h"
+
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 
 namespace kp {
@@ -239,6 +244,25 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
         last = e;
         e->ReadData(reader, formatVersion);
         name = reader.GetString();
+    }
+}
+
+void OT_STGRGRP::FromNodes(const NodeList& nodes) {
+    for (const auto& node : nodes) {
+        OT_STGRELEM* e =
+            CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
+        if (!e) continue;
+        AppendChild(e);
+        e->FromNode(*node);
+    }
+}
+
+void OT_STGRGRP::ToNodes(NodeList& nodes) {
+    for (OT_STGRELEM* c = Next; c; c = c->Next) {
+        const ElementKindInfo* kind = KindOfClassName(c->ClassName());
+        if (!kind) continue;
+        nodes.push_back(std::make_unique<DiagramNode>(kind->kind));
+        c->ToNode(*nodes.back());
     }
 }
 

@@ -31,6 +31,10 @@ public:
     void WriteData(ValueWriter& writer, qint16 formatVersion) override;
     void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
+    /// Appends an element for every node of `nodes`, built from it.
+    void FromNodes(const NodeList& nodes);
+    /// The children as nodes, appended to `nodes`.
+    void ToNodes(NodeList& nodes);
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
     int ComputeMinWidth() override;

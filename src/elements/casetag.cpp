@@ -1,11 +1,11 @@
 #include "elements/casetag.h"
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/elementclipboard.h"
 #include "elements/multiwaybranch.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {
@@ -113,6 +113,16 @@ void OT_STGRTAG::WriteData(ValueWriter& writer, qint16 formatVersion) {
 void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion) {
     OT_STGRELEM::ReadData(reader, formatVersion);
     Body->ReadData(reader, formatVersion);
+}
+
+void OT_STGRTAG::FromNode(const DiagramNode& node) {
+    OT_STGRELEM::FromNode(node);
+    Body->FromNodes(node.body);
+}
+
+void OT_STGRTAG::ToNode(DiagramNode& node) {
+    OT_STGRELEM::ToNode(node);
+    Body->ToNodes(node.body);
 }
 
 void OT_STGRTAG::ReadOldData(OT_OLDFREADER& reader) {

@@ -5,14 +5,14 @@
 #include <cmath>
 #include <functional>
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/loops.h"
 #include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -278,6 +278,20 @@ void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
         s.SelHintergrund = reader.GetInteger();
         ApplySettings(s);
     }
+}
+
+void OT_STGRBASE::FromTree(const DiagramTree& tree) {
+    if (TextWindow) TextWindow->SetText(tree.title);
+    FrameWidth = qint16(tree.frameWidth);
+    Block->FromNodes(tree.block);
+}
+
+DiagramTree OT_STGRBASE::ToTree() {
+    DiagramTree tree;
+    tree.title = TextWindow ? TextWindow->GetText() : QByteArray();
+    tree.frameWidth = FrameWidth;
+    Block->ToNodes(tree.block);
+    return tree;
 }
 
 void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {

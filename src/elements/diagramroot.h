@@ -3,8 +3,9 @@
 #include <QHash>
 #include <QPointer>
 
+#include "core/diagramsettings.h"
+#include "core/diagramtree.h"
 #include "elements/element.h"
-#include "platform/diagramsettings.h"
 
 namespace kp {
 
@@ -77,6 +78,15 @@ public:
     void WriteData(ValueWriter& writer, qint16 formatVersion) override;
     void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
+    /// Takes the title, the frame width and the top block's elements of `tree` (built anew
+    /// behind those the block holds). A tree read from a file is then held inside the
+    /// diagram's width (HoldReadWidths), once the root has its size.
+    void FromTree(const DiagramTree& tree);
+    /// The diagram as a tree.
+    DiagramTree ToTree();
+    /// Holds the widths read from a file inside the diagram's width: the frame and every
+    /// loop's bar, so that a damaged value cannot make the diagram grow without end.
+    void HoldReadWidths();
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
     void ApplyColors(bool selected) override;
@@ -87,11 +97,6 @@ public:
 
     /// The host that holds this root, if its owner is one.
     RootHost* Panel() const;
-
-private:
-    /// Holds the widths read from a file inside the diagram's width: the frame and every
-    /// loop's bar, so that a damaged value cannot make the diagram grow without end.
-    void HoldReadWidths();
 
 protected:
     void Paint(DrawSurface& surface) override;

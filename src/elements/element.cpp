@@ -4,11 +4,11 @@
 #include <QGraphicsItem>
 #include <QPainter>
 
+#include "core/formatversions.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 
@@ -196,6 +196,14 @@ void OT_STGROBJ::ReadData(ValueReader& reader, qint16) {
 }
 
 void OT_STGROBJ::ReadOldData(OT_OLDFREADER&) {}
+
+void OT_STGROBJ::FromNode(const DiagramNode& node) {
+    if (TextWindow) TextWindow->SetText(node.text);
+}
+
+void OT_STGROBJ::ToNode(DiagramNode& node) {
+    node.text = TextWindow ? TextWindow->GetText() : QByteArray();
+}
 
 void OT_STGROBJ::DrawTo(DrawSurface& surface, QPoint origin) {
     OffsetToParent(origin);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <optional>
 
+#include "core/diagramnode.h"
 #include "platform/controlitem.h"
 #include "platform/messages.h"
 
@@ -53,6 +54,11 @@ public:
     virtual void WriteData(ValueWriter& writer, qint16 formatVersion);
     virtual void ReadData(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldData(OT_OLDFREADER& reader);
+    /// Takes the content of `node` (a node of this element's kind): its text, its kind's
+    /// numbers and its blocks, whose elements are built anew.
+    virtual void FromNode(const DiagramNode& node);
+    /// The element's content into `node` (of its kind), blocks included.
+    virtual void ToNode(DiagramNode& node);
     /// Draws the element (and what it owns) onto `surface`; `origin` is that of the PARENT.
     virtual void DrawTo(DrawSurface& surface, QPoint origin);
     virtual void DrawShape(DrawSurface& surface, QPoint origin);

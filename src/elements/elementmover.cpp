@@ -2,16 +2,19 @@
 
 #include <QBuffer>
 
+#include "core/formatversions.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementtree.h"
 #include "elements/multiwaybranch.h"
+#include "core/formatversions.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/formatversions.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 
 namespace kp {
 

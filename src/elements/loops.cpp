@@ -1,11 +1,11 @@
 #include "elements/loops.h"
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -77,6 +77,18 @@ void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
     OT_STGRRTXT::ReadData(reader, formatVersion);
     BarWidth = std::max<int>(qint16(reader.GetInteger()), kMinBarWidth);
     Body->ReadData(reader, formatVersion);
+}
+
+void OT_STGRLOOP::FromNode(const DiagramNode& node) {
+    OT_STGRRTXT::FromNode(node);
+    BarWidth = std::max<int>(qint16(node.barWidth), kMinBarWidth);
+    Body->FromNodes(node.body);
+}
+
+void OT_STGRLOOP::ToNode(DiagramNode& node) {
+    OT_STGRRTXT::ToNode(node);
+    node.barWidth = BarWidth;
+    Body->ToNodes(node.body);
 }
 
 void OT_STGRLOOP::HoldBarWidth(int width) {

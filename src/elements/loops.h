@@ -24,6 +24,8 @@ public:
     void WriteData(ValueWriter& writer, qint16 formatVersion) override;
     void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
+    void FromNode(const DiagramNode& node) override;
+    void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     int ComputeMinWidth() override;
     int ComputeMinHeight(int width) override;

@@ -1,13 +1,17 @@
 #include "elements/multiwaybranch.h"
 
+#include "core/geometry.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementclipboard.h"
+#include "core/geometry.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/geometry.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {
@@ -257,6 +261,27 @@ void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion) {
         b->ReadData(reader, formatVersion);
     }
     reader.GetListEnd();
+}
+
+void OT_STGRCASE::FromNode(const DiagramNode& node) {
+    OT_STGRELEM::FromNode(node);
+    DeleteBranches();
+    for (const auto& branch : node.branches) {
+        OT_STGRTAG* b = NewBranch(40);
+        AppendBranch(b);
+        b->FromNode(*branch);
+    }
+    if (!FirstBranch) AppendBranch(NewBranch(40));
+}
+
+void OT_STGRCASE::ToNode(DiagramNode& node) {
+    OT_STGRELEM::ToNode(node);
+    if (!FirstBranch) AppendBranch(NewBranch(Width()));
+    node.branches.clear();
+    for (OT_STGRTAG* b : Branches()) {
+        node.branches.push_back(std::make_unique<DiagramNode>(NodeKind::CaseBranch));
+        b->ToNode(*node.branches.back());
+    }
 }
 
 void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {

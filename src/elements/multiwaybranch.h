@@ -30,6 +30,9 @@ public:
     void WriteData(ValueWriter& writer, qint16 formatVersion) override;
     void ReadData(ValueReader& reader, qint16 formatVersion) override;
     void ReadOldData(OT_OLDFREADER& reader) override;
+    void FromNode(const DiagramNode& node) override;
+    /// A multi-way branch without branches gets one first: a branch list is never empty.
+    void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
     void ApplyColors(bool selected) override;

@@ -4,7 +4,7 @@
 
 #include "elements/block.h"
 #include "elements/element.h"
-#include "fileformat/valuereader.h"
+#include "core/valuereader.h"
 #include "platform/messages.h"
 
 namespace kp::NestingLimit {

@@ -1,8 +1,8 @@
 #include "elements/oldrecords.h"
 
+#include "core/oldfilereader.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {

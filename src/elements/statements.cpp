@@ -1,6 +1,6 @@
 #include "elements/statements.h"
 
-#include "fileformat/oldfilereader.h"
+#include "core/oldfilereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {

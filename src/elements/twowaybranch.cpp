@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "core/geometry.h"
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
-#include "fileformat/geometry.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "texts/shapedtextwindows.h"
 
 namespace kp {
@@ -161,6 +161,20 @@ void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
     SplitRatio = HeldSplitRatio(reader.GetFloat());
     LeftBranch->ReadData(reader, formatVersion);
     RightBranch->ReadData(reader, formatVersion);
+}
+
+void OT_STGRIF::FromNode(const DiagramNode& node) {
+    OT_STGRTTXT::FromNode(node);
+    SplitRatio = HeldSplitRatio(node.splitRatio);
+    LeftBranch->FromNodes(node.yes);
+    RightBranch->FromNodes(node.no);
+}
+
+void OT_STGRIF::ToNode(DiagramNode& node) {
+    OT_STGRTTXT::ToNode(node);
+    node.splitRatio = SplitRatio;
+    LeftBranch->ToNodes(node.yes);
+    RightBranch->ToNodes(node.no);
 }
 
 void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {

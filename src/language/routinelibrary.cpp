@@ -3,7 +3,21 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/diagramcodec.h"
+
 namespace kp::lang {
+
+std::shared_ptr<const DiagramTree> RoutineLibrary::ReadFile(const QString& fileName,
+                                                            QString& error) {
+    DiagramDocument document;
+    const LoadOutcome outcome = DiagramCodec::ReadFile(fileName, document);
+    if (outcome.status != LoadOutcome::Status::Loaded &&
+        outcome.status != LoadOutcome::Status::LoadedOld) {
+        error = outcome.Message();
+        return nullptr;
+    }
+    return std::make_shared<const DiagramTree>(std::move(document.tree));
+}
 
 const RoutineLibrary::Routine& RoutineLibrary::Add(std::shared_ptr<const DiagramTree> tree,
                                                    const QString& fileName) {

@@ -31,8 +31,13 @@ public:
     using Loader =
         std::function<std::shared_ptr<const DiagramTree>(const QString& fileName, QString& error)>;
 
-    RoutineLibrary() = default;
+    /// Reads diagram files with ReadFile.
+    RoutineLibrary() : loader_(&ReadFile) {}
     explicit RoutineLibrary(Loader loader) : loader_(std::move(loader)) {}
+
+    /// Reads a diagram file of either generation; null with the message the window shows
+    /// for it ("Falsches oder fehlerhaftes Dateiformat!", ...) when it cannot.
+    static std::shared_ptr<const DiagramTree> ReadFile(const QString& fileName, QString& error);
 
     /// Adds a diagram; returns its entry.
     const Routine& Add(std::shared_ptr<const DiagramTree> tree, const QString& fileName = {});

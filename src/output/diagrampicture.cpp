@@ -7,11 +7,13 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include "core/codepage1252.h"
+#include "core/documentfile.h"
 #include "elements/element.h"
-#include "fileformat/documentfile.h"
 #include "output/pngwriter.h"
 #include "output/printing.h"
 #include "output/scaledsurface.h"
+#include "texts/textwindow.h"
 
 namespace kp {
 
@@ -70,7 +72,11 @@ QByteArray DiagramPicture::Svg() const {
     svg.setSize(size);
     svg.setViewBox(QRect(QPoint(0, 0), size));
     svg.setResolution(ppi_);
-    svg.setTitle(Title());
+    // The document is the diagram, titled as it is; the description names the program.
+    const QString title =
+        diagram_.TextWindow ? cp1252::ToUnicode(diagram_.TextWindow->GetText()) : QString();
+    svg.setTitle(title.isEmpty() ? Title() : title);
+    svg.setDescription(QStringLiteral("Struktogramm, erstellt mit %1").arg(Title()));
     {
         QPainter painter(&svg);
         Draw(painter);

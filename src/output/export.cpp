@@ -5,9 +5,9 @@
 #include <QMimeData>
 #include <QSaveFile>
 
+#include "core/documentfile.h"
+#include "core/geometry.h"
 #include "documents/widgets/prompter.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/geometry.h"
 
 namespace kp {
 

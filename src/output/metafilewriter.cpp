@@ -4,9 +4,9 @@
 #include <QtEndian>
 #include <algorithm>
 
-#include "fileformat/geometry.h"
-#include "output/outputunits.h"
 #include "core/codepage1252.h"
+#include "core/geometry.h"
+#include "output/outputunits.h"
 
 namespace kp {
 

@@ -215,6 +215,8 @@ void OutputCommands::ExportMetaItemClick() {
     root_->DeselectAll();
     if (!fileName_.isEmpty()) MetaSaveDlg->FileName = MetafileNameFor(fileName_);
     if (!MetaSaveDlg->Execute(document_.Ask(), window)) return;
+    // A read-only file is replaced only when the user says so, as a diagram's file is.
+    if (!document_.MayWriteOver(MetaSaveDlg->FileName)) return;
 
     root_->LayoutRoot();
     OT_WMF picture(root_->Width(), root_->Height(), ScreenPpi());
@@ -274,13 +276,14 @@ void OutputCommands::ExportPictureClick(PictureFormat format) {
     root->DeselectAll();
     Prompter& ask = document_.Ask();
     // The diagram's name with the format's extension, or the name of the last export.
-    const QString extension = QLatin1Char('.') + ExtensionOf(format).toUpper();
+    const QString extension = QLatin1Char('.') + ExtensionOf(format);
     QString name = exportNames_.value(format);
     if (!document_.FileName().isEmpty()) name = ExportNameFor(document_.FileName(), extension);
     int filter = exportFilters_.value(format, 0);
     if (!ask.SavePictureAs(&document_, DialogOf(format), name, filter)) return;
     exportNames_[format] = name;
     exportFilters_[format] = filter;
+    if (!document_.MayWriteOver(name)) return;
 
     ExportChoice choice = ChoiceOf(format, filter);
     choice.pages = ThePrinter().pageLayout();

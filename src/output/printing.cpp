@@ -6,8 +6,8 @@
 #include <QPrinter>
 #include <cmath>
 
+#include "core/geometry.h"
 #include "elements/element.h"
-#include "fileformat/geometry.h"
 #include "output/drawingrecord.h"
 #include "output/outputunits.h"
 #include "output/scaledsurface.h"

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/diagramsettings.h"
+#include "core/diagramsettings.h"
 
 namespace kp {
 

@@ -8,9 +8,11 @@
 #include <QListWidget>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "documents/widgets/glyphs.h"
 
@@ -84,7 +86,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     splitter->addWidget(left);
     splitter->addWidget(text_);
     splitter->setStretchFactor(1, 1);
-    splitter->setSizes({220, 420});
+    // The list is as wide as its longest title, so that none is cut short.
+    int widest = 0;
+    for (const Topic& t : Topics())
+        widest = std::max(widest, list_->fontMetrics().horizontalAdvance(t.title));
+    const int listWidth = widest + 2 * list_->frameWidth() +
+                          list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+    list_->setMinimumWidth(listWidth);
+    resize(std::max(width(), listWidth + 420), height());
+    splitter->setSizes({listWidth, width() - listWidth});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(splitter);
 

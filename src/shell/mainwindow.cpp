@@ -1,4 +1,5 @@
 #include "shell/mainwindow.h"
+#include "platform/postqueue.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
+#include "documents/widgets/menuaccessibility.h"
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
@@ -171,10 +173,10 @@ void TMainForm::BuildMenus() {
     Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
     Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
                            QStringLiteral("Vorgabe Schriftart wählen"));
-    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basisfarben ..."));
+    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basis&farben ..."));
     Optionen1->addSeparator();
-    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("History-Einträge löschen"));
-    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("Benutzer ..."), {},
+    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("&History-Einträge löschen"));
+    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("&Benutzer ..."), {},
                                QStringLiteral("Benutzername eingeben"));
     connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
 
@@ -404,11 +406,14 @@ void TMainForm::RebuildMenuBar() {
                  commands.Optionen1(),
                  Window1,
                  Hilfe};
+        if (Ausfuehren) menus.insert(menus.indexOf(VoDoElement) + 1, Ausfuehren);
     } else {
         menus = {Datei1};
         if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
         menus << Ansicht1 << Optionen1 << Window1 << Hilfe;
     }
+    // Items that several menus show belong to the ones in the bar now.
+    for (QMenu* m : menus) ClaimMenuItemsForAssistiveTechnology(m);
     if (menus == MenuBarMenus()) return;
     QMenuBar* bar = menuBar();
     bar->clear();
@@ -498,7 +503,10 @@ void TMainForm::UpdateCaption() {
 
 void TMainForm::ShowClipboardKind(int kind) {
     if (kind < 0 || kind > ElementKind::WhileLoop) return;
+    // A cut of many elements reports each one: the picture is made once per kind shown.
+    if (kind == clipboardKind_ && clipboardKindShown_) return;
     clipboardKind_ = kind;
+    clipboardKindShown_ = true;
     // The empty list shows the empty picture: no picture at all.
     const QPixmap picture = ElementPicture(kind);
     ClpboardImage->setPixmap(
@@ -601,7 +609,15 @@ void TMainForm::WndProc(Message& m) {
             return;
         case SGM_CLIPBOARDKIND:
             ShowClipboardKind(m.wParam);
-            UpdateMenuItems();
+            // The items follow once the whole change of the list has been reported.
+            if (!menusAfterClipboardPosted_) {
+                menusAfterClipboardPosted_ = true;
+                PostToQueue(this, [](QObject* target) {
+                    auto* window = static_cast<TMainForm*>(target);
+                    window->menusAfterClipboardPosted_ = false;
+                    window->UpdateMenuItems();
+                });
+            }
             return;
         case SGM_STARTINSERT:
             StartPasteMode();

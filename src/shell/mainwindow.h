@@ -7,9 +7,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/diagramsettings.h"
 #include "documents/documentowner.h"
 #include "documents/widgets/prompter.h"
-#include "platform/diagramsettings.h"
 #include "platform/messages.h"
 #include "shell/helpwindow.h"
 
@@ -154,6 +154,8 @@ public:
     QAction* PrintSetupItem = nullptr;
     QAction* Beenden = nullptr;
     QMenu* VoDoElement = nullptr;
+    /// "&Ausführen", after "VoDo-&Element" while a document is active (the debugger's).
+    QMenu* Ausfuehren = nullptr;
     QAction* InsertSequenz = nullptr;
     QAction* InsertSubroutine = nullptr;
     QAction* InsertWhileLoop = nullptr;
@@ -233,6 +235,8 @@ private:
     QPointer<FindReplaceDialog> findReplace_;
     QList<QAction*> windowListItems_;
     int clipboardKind_ = 0;
+    bool clipboardKindShown_ = false;
+    bool menusAfterClipboardPosted_ = false;
     /// The tool box's place as the settings keep it; a coordinate they lack follows the
     /// default place.
     std::optional<int> savedToolBoxX_;

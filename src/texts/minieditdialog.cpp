@@ -266,6 +266,7 @@ TMiniEditDlg::TMiniEditDlg(QWidget* parent)
     inner->setContentsMargins(border, border, border, border);
     Textfeld = new MiniEditField(Panel2);
     Textfeld->setObjectName(QStringLiteral("Textfeld"));
+    Textfeld->setAccessibleName(QStringLiteral("Text"));
     Textfeld->setPlainText(QStringLiteral("Textfeld"));
     inner->addWidget(Textfeld, 1);
     // Below the field: why something was not taken, and how full the text is.

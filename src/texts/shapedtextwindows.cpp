@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "fileformat/oldfilereader.h"
+#include "core/oldfilereader.h"
 #include "texts/textmeasure.h"
 
 namespace kp {

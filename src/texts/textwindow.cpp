@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/codepage1252.h"
-#include "fileformat/oldfilereader.h"
+#include "core/oldfilereader.h"
 #include "platform/messages.h"
 #include "texts/minieditdialog.h"
 #include "texts/textmeasure.h"

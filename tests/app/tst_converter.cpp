@@ -15,6 +15,7 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
+#include "support/bytes.h"
 #include "support/testelements.h"
 #include "texts/textwindow.h"
 
@@ -191,6 +192,10 @@ private Q_SLOTS:
         QVERIFY(!Converter::Wanted({QStringLiteral("plan.stg"), QStringLiteral("b.stg")}));
         QVERIFY(!Converter::Wanted({}));
         QVERIFY(Converter::Wanted({QStringLiteral("--help")}));
+        // Qt's own options stay the editor's.
+        QVERIFY(!Converter::Wanted({QStringLiteral("-style"), QStringLiteral("fusion")}));
+        QVERIFY(!Converter::Wanted({QStringLiteral("--platform=xcb"), QStringLiteral("a.stg")}));
+        QVERIFY(Converter::Wanted({QStringLiteral("--transparent"), QStringLiteral("a.stg")}));
     }
 
     // --- the program -------------------------------------------------------------------------
@@ -273,6 +278,19 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("plan.svg")});
     }
 
+    // The editor asks before it replaces a read-only picture; the converter asks nobody and
+    // leaves it.
+    void readOnlyOutputIsLeftAlone() {
+        const QString name = Path(QStringLiteral("fest.svg"));
+        QVERIFY(test::WriteAll(name, "fest"));
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+        const Ran r = Run(
+            {QStringLiteral("--export"), QStringLiteral("fest.svg"), QStringLiteral("plan.stg")});
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.err, QStringLiteral("plan.stg: Die Datei fest.svg ist schreibgeschützt.\n"));
+        QCOMPARE(ReadAll(name), QByteArray("fest"));
+    }
+
     void failuresAndTheirMessages_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<int>("code");
@@ -288,6 +306,20 @@ private Q_SLOTS:
             << Args({"--export", "p.gif", "plan.stg"}) << 2
             << S("kastenplaner: Das Format von p.gif ist unbekannt (.pdf, .svg, .png oder .wmf)\n"
                  "Mehr mit: kastenplaner --help\n");
+        // Options of the converter without an output are a wrong command line too, and need
+        // no display to say so.
+        const QString noOutput =
+            S("kastenplaner: Entweder --export DATEI oder --export-dir ORDNER angeben\n"
+              "Mehr mit: kastenplaner --help\n");
+        QTest::newRow("a format without an output")
+            << Args({"--format", "svg", "plan.stg"}) << 2 << noOutput;
+        QTest::newRow("a scale without an output")
+            << Args({"plan.stg", "--scale=200"}) << 2 << noOutput;
+        QTest::newRow("one page without an output")
+            << Args({"--one-page", "plan.stg"}) << 2 << noOutput;
+        QTest::newRow("an unknown option")
+            << Args({"--bogus", "plan.stg"}) << 2
+            << S("kastenplaner: Unbekannte Option --bogus\nMehr mit: kastenplaner --help\n");
     }
     void failuresAndTheirMessages() {
         QFETCH(QStringList, arguments);

@@ -6,11 +6,13 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTranslator>
 
+#include "app/germanlocale.h"
 #include "app/programstart.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
@@ -141,6 +143,54 @@ private Q_SLOTS:
             QCoreApplication::removeTranslator(t);
             delete t;
         }
+    }
+
+    // What the next test checks in a process of its own, which reads the environment afresh.
+    void systemLocaleOfAChild() {
+        if (qEnvironmentVariableIsEmpty("KP_LOCALE_CHILD"))
+            QSKIP("runs in the process that the next test starts");
+        const QLocale system = QLocale::system();
+        QCOMPARE(system.decimalPoint(), QStringLiteral(","));
+        QCOMPARE(system.toString(QDate(1998, 3, 5), QStringLiteral("d. MMMM yyyy")),
+                 QStringLiteral("5. März 1998"));
+        QCOMPARE(system.dateFormat(QLocale::ShortFormat), QStringLiteral("dd.MM.yy"));
+        QCOMPARE(system.formattedDataSize(1536), QStringLiteral("1,50 KiB"));
+    }
+
+    void qtDialogsFormatTheirDataInGerman() {
+        // A user with an English locale.
+        const QProcessEnvironment saved = QProcessEnvironment::systemEnvironment();
+        qputenv("LC_ALL", "en_US.UTF-8");
+        qputenv("LANG", "en_US.UTF-8");
+        qunsetenv("LC_CTYPE");
+        UseGermanLocale();
+        QCOMPARE(QLocale().language(), QLocale::German);
+        QCOMPARE(QLocale().toString(1.5), QStringLiteral("1,5"));
+        // The character set and the messages stay the user's.
+        QCOMPARE(qgetenv("LC_CTYPE"), QByteArrayLiteral("en_US.UTF-8"));
+        QCOMPARE(qgetenv("LC_MESSAGES"), QByteArrayLiteral("en_US.UTF-8"));
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("KP_LOCALE_CHILD"), QStringLiteral("1"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("systemLocaleOfAChild")});
+        QVERIFY(child.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(child.readAllStandardOutput());
+        // Back to the test's own environment.
+        for (const char* name : {"LC_ALL", "LANG", "LC_CTYPE", "LC_COLLATE", "LC_MESSAGES",
+                                 "LC_NUMERIC", "LC_TIME", "LC_MEASUREMENT", "LC_MONETARY"}) {
+            const QString n = QString::fromLatin1(name);
+            if (saved.contains(n))
+                qputenv(name, saved.value(n).toLocal8Bit());
+            else
+                qunsetenv(name);
+        }
+        QLocale::setDefault(QLocale::system());
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("PASS   : TestProgramStart::systemLocaleOfAChild")),
+                 qPrintable(said));
     }
 
     void renamedDiagramOpensAsItsDocument() {

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -134,6 +135,10 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(!Save(QStringLiteral("ruft.stg"), Diagram("ruft", Block(Sub("gibtsnicht(1)"))))
                      .isEmpty());
+        QFile bad(Path(QStringLiteral("kaputt.stg")));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("Das ist kein Struktogramm.");
+        bad.close();
         // A call across files: quadrat.stg is named on the command line, Hoch3.STG is found
         // beside the caller by the name of the call.
         QVERIFY(!Save(QStringLiteral("haupt.stg"),
@@ -148,7 +153,7 @@ private Q_SLOTS:
                      .isEmpty());
         QVERIFY(!Save(QStringLiteral("fakultät.stg"),
                       Diagram("fakultät(n)", Block(If("n <= 1", Block(S("zurück 1")),
-                                                       Block(S("zurück n * fakultät(n - 1)"))))))
+                                                      Block(S("zurück n * fakultät(n - 1)"))))))
                      .isEmpty());
     }
     void cleanupTestCase() {
@@ -192,7 +197,8 @@ private Q_SLOTS:
         QTest::newRow("step limit")
             << QStringList{Q("--run"), Q("endlos.stg"), Q("--max-steps=500")} << QByteArray() << 1
             << QString()
-            << Q("Halt in endlos.stg, Schleife 2 › Anweisung 1 »i := i + 1«: Nach 500 Schritten angehalten "
+            << Q("Halt in endlos.stg, Schleife 2 › Anweisung 1 »i := i + 1«: Nach 500 Schritten "
+                 "angehalten "
                  "(--max-steps 500)\n");
         QTest::newRow("routine missing")
             << QStringList{Q("--run"), Q("ruft.stg")} << QByteArray() << 1 << QString()
@@ -200,7 +206,10 @@ private Q_SLOTS:
                  "»gibtsnicht« gibt es nicht\n");
         QTest::newRow("missing file")
             << QStringList{Q("--run"), Q("fehlt.stg")} << QByteArray() << 1 << QString()
-            << Q("fehlt.stg: Die Datei gibt es nicht.\n");
+            << Q("fehlt.stg: Kann Datei fehlt.stg nicht öffnen.\n");
+        QTest::newRow("not a diagram")
+            << QStringList{Q("--run"), Q("summe.stg"), Q("kaputt.stg")} << QByteArray() << 1
+            << QString() << Q("kaputt.stg: Falsches oder fehlerhaftes Dateiformat!\n");
         const QString usage = Q("\nMehr mit: kastenplaner --help\n");
         QTest::newRow("no file")
             << QStringList{Q("--run")} << QByteArray() << 2 << QString()

@@ -29,16 +29,19 @@ inline std::vector<samples::Sample> SkeletonSamples() {
               If("Milch gewünscht?", Block(S("Milch dazu")), Block(S("x := 2\nAusgabe x * 2"))),
               Case("Sorte", Branch("stark", Block(S("Ausgabe 1"))), Branch("mild", Block())),
               Case("x", Branch("2", Block(S("Ausgabe \"zwei\""))), Branch("sonst", Block())),
-              Sub("umrühren(Löffel)"), S("Ausgabe \"fertig\" + "))));
+              Sub("umrühren(Löffel)"), S("Ausgabe \"fertig\" + "),
+              If("Milch?", Block(S("Ausgabe \"mit Milch\""))),
+              Repeat("bis Zucker", Block(S("Ausgabe \"süß\""))))));
     out.push_back(Sample{QStringLiteral("Geruest"), std::move(d), QString(),
-                         QString::fromUtf8("an\ngießen\n4\nzwei\n"), false, false});
+                         QString::fromUtf8("an\ngießen\n4\nzwei\nsüß\n"), false, false});
     return out;
 }
 
 inline void CheckLanguage(CodeLanguage l) {
     std::vector<Program> programs;
     for (const samples::Sample& s : samples::Samples()) {
-        if (s.arrays && (l == CodeLanguage::C || l == CodeLanguage::Pascal)) continue;
+        if (s.arrays && l == CodeLanguage::C) continue;
+        if (s.printsArrays && l != CodeLanguage::Python && l != CodeLanguage::JavaScript) continue;
         if (s.seventeenDigits && l == CodeLanguage::Pascal) continue;
         codegen::CodeRequest request;
         request.language = l;

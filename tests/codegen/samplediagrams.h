@@ -71,6 +71,8 @@ struct Sample {
     bool arrays = false;
     /// Prints a real of 17 digits, which Free Pascal's conversions do not write exactly.
     bool seventeenDigits = false;
+    /// Prints whole arrays, which only the Python and JavaScript exports write.
+    bool printsArrays = false;
 };
 
 inline std::vector<Sample> Samples() {
@@ -78,7 +80,8 @@ inline std::vector<Sample> Samples() {
     auto add = [&](const char* name, std::vector<DiagramTree> diagrams, const char* input,
                    const char* output, bool arrays = false, bool seventeen = false) {
         out.push_back(Sample{QString::fromLatin1(name), std::move(diagrams),
-                             QString::fromUtf8(input), QString::fromUtf8(output), arrays, seventeen});
+                             QString::fromUtf8(input), QString::fromUtf8(output), arrays,
+                             seventeen});
     };
     std::vector<DiagramTree> d;
 
@@ -195,6 +198,19 @@ inline std::vector<Sample> Samples() {
 
     d.push_back(Diagram("Genau", Block(S("x := 0.1\ny := x + 0.2\nAusgabe y, \" \", 1 / 3"))));
     add("Genau", std::move(d), "", "0.30000000000000004 0.3333333333333333\n", false, true);
+
+    // Reals from 1e16 and below 1e-4 are written with an exponent of at least two digits.
+    d.push_back(Diagram("Exponent",
+                        Block(S("g := 1.5 * 10000000000000000\nk := 1 / 40000\nAusgabe g, \" \", "
+                                "k, \" \", 1000000000000000.0, \" \", 0.0001, \" \", -g * 1000"))));
+    add("Exponent", std::move(d), "", "1.5e+16 2.5e-05 1000000000000000.0 0.0001 -1.5e+19\n");
+
+    d.push_back(Diagram(
+        "ReihungAusgeben",
+        Block(S(
+            "a := {1, 2}\nt := {\"x\", \"y\"}\nr := {2.5, 4.0}\nAusgabe a, \" \", t, \" \", r"))));
+    add("ReihungAusgeben", std::move(d), "", "{1, 2} {\"x\", \"y\"} {2.5, 4.0}\n", true);
+    out.back().printsArrays = true;
 
     return out;
 }

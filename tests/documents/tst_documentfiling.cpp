@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "core/documentfile.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
@@ -16,7 +17,6 @@
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
-#include "fileformat/documentfile.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/recentfiles.h"

@@ -4,6 +4,10 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "documents/documenthistory.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -11,10 +15,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"
@@ -33,7 +34,7 @@ struct HistoryFixture : DocumentHistory::Subject {
     }
 
     void WriteHead(ValueWriter& writer) override {
-        FontRecord::Of(diagram.panel->Font(), diagram.panel->FontColor()).Write(writer);
+        FontRecordOf(diagram.panel->Font(), diagram.panel->FontColor()).Write(writer);
         OT_EXPANEL* p = diagram.panel;
         RecordRect{p->Left(), p->Top(), p->InnerWidth(), p->InnerHeight()}.Write(writer);
     }
@@ -41,7 +42,7 @@ struct HistoryFixture : DocumentHistory::Subject {
         FontRecord record;
         record.Read(reader);
         QFont font = diagram.panel->Font();
-        record.ApplyTo(font);
+        ApplyFontRecord(record, font);
         diagram.panel->SetFont(font, record.color);
         OT_EXPANEL* p = diagram.panel;
         const int left = reader.GetInteger();

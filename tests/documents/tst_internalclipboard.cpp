@@ -2,6 +2,8 @@
 #include <QPointer>
 #include <QTest>
 
+#include "core/codepage1252.h"
+#include "core/valuewriter.h"
 #include "documents/internalclipboard.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
@@ -10,8 +12,6 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/valuewriter.h"
-#include "core/codepage1252.h"
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
 #include "support/testelements.h"

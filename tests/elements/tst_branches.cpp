@@ -1,6 +1,8 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementclipboard.h"
@@ -8,8 +10,6 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 #include "support/recordingsurface.h"
 #include "support/testelements.h"

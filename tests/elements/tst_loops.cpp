@@ -1,11 +1,11 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/loops.h"
 #include "elements/widthhandle.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
 #include "support/recordingsurface.h"

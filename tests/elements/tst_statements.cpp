@@ -1,11 +1,11 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/statements.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
 #include "support/recordingsurface.h"
 #include "support/testsupport.h"
 #include "texts/textmeasure.h"

@@ -14,16 +14,17 @@
 #include <csignal>
 #include <functional>
 
+#include "core/documentfile.h"
+#include "core/documentrecord.h"
+#include "core/fileoperations.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/documentfile.h"
-#include "fileformat/documentrecord.h"
-#include "fileformat/fileoperations.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "fileformat/diagramfont.h"
 #include "support/bytes.h"
 #include "support/oldfilebytes.h"
 #include "support/testelements.h"
@@ -84,7 +85,7 @@ QStringList Listing(const QString& dir) {
 }
 
 /// A document as loading and saving see it: the document record and a diagram.
-class TestDocument : public DiagramDocument {
+class TestDocument : public FiledDocument {
 public:
     test::DiagramFixture f;
     DocumentRecord record;
@@ -506,11 +507,11 @@ void TestDocumentFile::fontNames() {
     }
     QCOMPARE(r.name, name);
     QFont font(QStringLiteral("Keeper"));
-    r.ApplyTo(font);
+    ApplyFontRecord(r, font);
     QCOMPARE(font.family(), family);
     // Written back, a name never exceeds 31 characters.
     QFont wide(QString(40, QLatin1Char('W')));
-    QCOMPARE(FontRecord::Of(wide, clBlack).name, QByteArray(31, 'W'));
+    QCOMPARE(FontRecordOf(wide, clBlack).name, QByteArray(31, 'W'));
 }
 
 void TestDocumentFile::fontHeights_data() {
@@ -528,10 +529,10 @@ void TestDocumentFile::fontHeights() {
     QFETCH(int, pixelSize);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(21);
-    FontRecord r = FontRecord::Of(font, clBlack);
+    FontRecord r = FontRecordOf(font, clBlack);
     QCOMPARE(r.height, -21);
     r.height = height;
-    r.ApplyTo(font);
+    ApplyFontRecord(r, font);
     QCOMPARE(font.pixelSize(), pixelSize);
     QCOMPARE(FontHeightOf(font), -pixelSize);
 }
@@ -557,13 +558,13 @@ void TestDocumentFile::fontStyleAndPitchRoundTrip() {
     font.setBold(true);  // a read style replaces the font's style
     font.setItalic(true);
     font.setFixedPitch(true);
-    r.ApplyTo(font);
+    ApplyFontRecord(r, font);
     QCOMPARE(font.bold(), (style & 1) != 0);
     QCOMPARE(font.italic(), (style & 2) != 0);
     QCOMPARE(font.underline(), (style & 4) != 0);
     QCOMPARE(font.strikeOut(), (style & 8) != 0);
     QCOMPARE(font.fixedPitch(), pitch == 2);
-    QCOMPARE(FontRecord::Of(font, Rgb(1, 2, 3)), r);
+    QCOMPARE(FontRecordOf(font, Rgb(1, 2, 3)), r);
 }
 
 // A cell height (positive, from other writers) counts the leading: the character is smaller.
@@ -626,9 +627,9 @@ void TestDocumentFile::cellHeightIsWrittenBackAsRead() {
     QFETCH(bool, asRead);
     const FontRecord read{"Arial", height, Rgb(1, 2, 3), 0, 1};
     QFont font(QStringLiteral("Arial"));
-    read.ApplyTo(font);
+    ApplyFontRecord(read, font);
     if (resizeBy) font.setPixelSize(font.pixelSize() + resizeBy);
-    const FontRecord written = FontRecord::Of(font, Rgb(1, 2, 3), read);
+    const FontRecord written = FontRecordOf(font, Rgb(1, 2, 3), read);
     if (asRead)
         QCOMPARE(written, read);
     else
@@ -1106,7 +1107,7 @@ void TestDocumentFile::flippedBytesNeverCrash() {
                 QFAIL("a buffer always opens");
         }
         QFont font;
-        doc.record.font.ApplyTo(font);
+        ApplyFontRecord(doc.record.font, font);
         doc.Root()->LayoutRoot();
     }
     QVERIFY(loaded > 0);  // some flips only change texts or numbers

@@ -1,6 +1,9 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/oldfilereader.h"
+#include "core/valuereader.h"
+#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/loops.h"
@@ -8,9 +11,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
-#include "fileformat/oldfilereader.h"
-#include "fileformat/valuereader.h"
-#include "fileformat/valuewriter.h"
+#include "fileformat/diagramfont.h"
 #include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"

@@ -13,9 +13,9 @@
 #include <cerrno>
 #include <functional>
 
-#include "fileformat/documentfile.h"
-#include "fileformat/fileoperations.h"
-#include "fileformat/valuewriter.h"
+#include "core/documentfile.h"
+#include "core/fileoperations.h"
+#include "core/valuewriter.h"
 
 using namespace kp;
 
@@ -42,7 +42,7 @@ struct stat StatOf(const QString& name) {
 }
 
 /// A document that writes one text as its record, enough to be a file of its own.
-class TextDocument final : public DiagramDocument {
+class TextDocument final : public FiledDocument {
 public:
     QByteArray text = "Sortieren";
     void ReadDocument(ValueReader&, qint16) override {}

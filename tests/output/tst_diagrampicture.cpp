@@ -122,6 +122,10 @@ private Q_SLOTS:
         QVERIFY(wellFormed);
         for (const QString& t : texts) QVERIFY2(found.contains(t), qPrintable(t));
         QCOMPARE(found.size(), texts.size());
+        // Titled as the diagram, described as the program's.
+        QVERIFY2(svg.contains("<title>Procedure</title>"), svg.left(600).constData());
+        QVERIFY2(svg.contains("<desc>Struktogramm, erstellt mit Ovra - Kastenplaner</desc>"),
+                 svg.left(600).constData());
         // In the diagram's font, at the diagram's size.
         QVERIFY(svg.contains("font-family=\"Arial\""));
         QVERIFY2(QString::fromUtf8(svg).contains(

@@ -16,6 +16,7 @@
 #include "platform/postqueue.h"
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
+#include "support/bytes.h"
 #include "support/mainwindowfixture.h"
 
 using namespace kp;
@@ -154,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 4);
         QCOMPARE(asked[0].fileName, QString());
         QCOMPARE(asked[2].fileName, Path("erstes.") + extension);
-        QCOMPARE(asked[3].fileName, QStringLiteral("/home/ute/plan.") + extension.toUpper());
+        QCOMPARE(asked[3].fileName, QStringLiteral("/home/ute/plan.") + extension);
         QCOMPARE(asked[0].title, title);
         QCOMPARE(asked[0].defaultExt, extension);
         QCOMPARE(asked[0].filters.size(), filters);
@@ -243,6 +244,35 @@ private Q_SLOTS:
         doc->Commands().ExportSvgItem()->trigger();
         QCOMPARE(Ask().MessageTexts(),
                  QStringList{QStringLiteral("Kann Datei %1 nicht erstellen.").arg(name)});
+    }
+
+    // A read-only picture is replaced only when the user says so, as a diagram's file is.
+    void exportOverAReadOnlyFileAsks_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("svg, replaced") << "bild.svg" << QMessageBox::Yes;
+        QTest::newRow("svg, kept") << "bild.svg" << QMessageBox::No;
+        QTest::newRow("metafile, kept") << "bild.wmf" << QMessageBox::No;
+    }
+    void exportOverAReadOnlyFileAsks() {
+        QFETCH(QString, file);
+        QFETCH(QMessageBox::StandardButton, answer);
+        TMDIChild* doc = NewDocument({"a"});
+        const QString name = f_->Path(file);
+        QVERIFY(test::WriteAll(name, "fest"));
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::ReadGroup));
+        Ask().pictureName = name;
+        Ask().metafileName = name;
+        Ask().buttons = {answer};
+        if (file.endsWith(QStringLiteral(".svg")))
+            doc->Commands().ExportSvgItem()->trigger();
+        else
+            doc->Commands().ExportMetaItem()->trigger();
+        QCOMPARE(
+            Ask().MessageTexts(),
+            QStringList{QStringLiteral("Die Datei %1 ist schreibgeschützt. Trotzdem speichern?")
+                            .arg(name)});
+        QCOMPARE(ReadAll(name) == "fest", answer == QMessageBox::No);
     }
 
     void exportEndsTheInsertModeAndTheSelection() {

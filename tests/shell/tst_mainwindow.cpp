@@ -1,7 +1,9 @@
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -359,6 +361,49 @@ private Q_SLOTS:
         QTRY_VERIFY(Main().Documents().isEmpty());
     }
 
+    void desktopShortcutsWorkBesideTheOwnOnes() {
+        // Where no key of the program's own uses them; the menu shows them only for items
+        // without a key of their own.
+        QCOMPARE(ItemShortcutText(Main().FileNewItem), QStringLiteral("Strg+N"));
+        QCOMPARE(ItemShortcutText(Main().FileOpenItem), QStringLiteral("F3"));
+        QCOMPARE(ItemShortcutText(Main().Beenden), QStringLiteral("Alt+F4"));
+        QTest::keyClick(&Main(), Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(Main().Documents().size(), 1);
+        TMDIChild* doc = Main().Documents().first();
+        QCOMPARE(ItemShortcutText(doc->Commands().PrintItem()), QStringLiteral("Strg+P"));
+        QCOMPARE(ItemShortcutText(doc->Commands().FileSaveItem()), QStringLiteral("F2"));
+        QTest::keyClick(doc->View(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(OpenDialogs(), 1);
+        QTest::keyClick(doc->View(), Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(Ask().Asked(QStringLiteral("save")).size(), 1);
+        QSignalSpy print(doc->Commands().PrintItem(), &QAction::triggered);
+        QTest::keyClick(doc->View(), Qt::Key_P, Qt::ControlModifier);
+        QCOMPARE(print.size(), 1);
+        QTest::keyClick(doc->View(), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY(!Main().isVisible());
+    }
+
+    void optionItemsHaveAccessKeys() {
+        QCOMPARE(ItemCaptions(Main().Optionen1),
+                 (QStringList{QStringLiteral("&Schrift ..."), QStringLiteral("Basis&farben ..."),
+                              QStringLiteral("-"), QStringLiteral("&History-Einträge löschen"),
+                              QStringLiteral("&Benutzer ...")}));
+        TMDIChild* doc = Main().OpenDocument(QString());
+        QCOMPARE(ItemCaption(doc->Commands().Basisfarbe()), QStringLiteral("Basis&farbe ..."));
+        // Within these menus no access key stands twice.
+        for (QMenu* menu : {Main().Optionen1, doc->Commands().Optionen1()}) {
+            QSet<QChar> keys;
+            for (QAction* a : menu->actions()) {
+                const QString caption = ItemCaption(a).replace(QStringLiteral("&&"), QString());
+                const qsizetype at = caption.indexOf(QLatin1Char('&'));
+                if (at < 0 || at + 1 >= caption.size()) continue;
+                const QChar key = caption.at(at + 1).toLower();
+                QVERIFY2(!keys.contains(key), qPrintable(menu->title() + QLatin1Char(' ') + key));
+                keys.insert(key);
+            }
+        }
+    }
+
     void openDialogAnswerOpensTheDocument() {
         Ask().openName = QStringLiteral("/tmp/nowhere/x.stg");
         Ask().button = QMessageBox::Ok;
@@ -560,6 +605,61 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&Main());
         QTest::keyClick(&Main(), Qt::Key_F1);
         QCOMPARE(Main().Help()->CurrentTopic(), 1);
+    }
+
+    void fileMenuShowsEveryItemToAssistiveTechnology() {
+        // The names of the file menu's items as assistive technology walks them: each child
+        // must name the menu as its parent.
+        auto walk = [this](QStringList& names) {
+            QMenu* file = Main().MenuBarMenus().first();
+            QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(file);
+            QVERIFY(menu);
+            QCOMPARE(menu->childCount(), int(file->actions().size()));
+            for (int i = 0; i < menu->childCount(); ++i) {
+                QAccessibleInterface* item = menu->child(i);
+                QVERIFY(item);
+                QVERIFY(item->parent());
+                QCOMPARE(item->parent()->object(), file);
+                names << item->text(QAccessible::Name);
+            }
+        };
+        auto holdsTheSharedItems = [](const QStringList& names) {
+            for (const char* shared : {"Neu", "Öffnen...", "Druckerinstallation...", "Beenden"})
+                if (!std::any_of(names.begin(), names.end(), [shared](const QString& n) {
+                        return n.startsWith(QString::fromUtf8(shared));
+                    }))
+                    return false;
+            return true;
+        };
+        QStringList names;
+        walk(names);
+        QVERIFY2(holdsTheSharedItems(names), qPrintable(names.join(QLatin1Char('|'))));
+        for (int round = 0; round < 2; ++round) {
+            TMDIChild* doc = Main().OpenDocument(QString());
+            FlushPostQueue();
+            names.clear();
+            walk(names);
+            QVERIFY2(holdsTheSharedItems(names), qPrintable(names.join(QLatin1Char('|'))));
+            doc->Frame()->close();
+            QTRY_VERIFY(Main().Documents().isEmpty());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            FlushPostQueue();
+            names.clear();
+            walk(names);
+            QVERIFY2(holdsTheSharedItems(names), qPrintable(names.join(QLatin1Char('|'))));
+        }
+    }
+
+    void helpTopicListShowsEveryTitleWhole() {
+        Main().HelpInhalt->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(Main().Help()));
+        auto* list = Main().Help()->findChild<QListWidget*>();
+        QVERIFY(list);
+        for (int i = 0; i < list->count(); ++i) {
+            QListWidgetItem* item = list->item(i);
+            const int needed = list->fontMetrics().horizontalAdvance(item->text());
+            QVERIFY2(list->viewport()->width() >= needed, qPrintable(item->text()));
+        }
     }
 
     void closingTheMainWindowClosesEveryDocument() {

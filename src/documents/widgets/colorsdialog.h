@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "platform/diagramsettings.h"
+#include "core/diagramsettings.h"
 
 class QCheckBox;
 class QFrame;

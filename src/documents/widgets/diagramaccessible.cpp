@@ -2,9 +2,13 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QPointer>
+#include <QTimer>
 
+#include "documents/widgets/diagramkeyboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementtree.h"
+#include "texts/textwindow.h"
 
 namespace kp {
 
@@ -153,7 +157,10 @@ QAccessible::State ElementAccessible::state() const {
     }
     s.selectable = true;
     s.focusable = true;
-    s.selected = e->State == ElementState::Selected;
+    // What a selected element encloses shows selected with it; selected is the element.
+    const OT_STGROBJ* above = ElementTree::Parent(e);
+    s.selected =
+        e->State == ElementState::Selected && !(above && above->State == ElementState::Selected);
     QGraphicsView* v = View();
     s.focused = v && v->hasFocus() && ElementTree::Current(e->Root) == e;
     s.invisible = !e->isVisible();
@@ -180,6 +187,44 @@ QWindow* ElementAccessible::window() const {
     if (!v) return nullptr;
     QWidget* w = v->window();
     return w ? w->windowHandle() : nullptr;
+}
+
+void* ElementAccessible::interface_cast(QAccessible::InterfaceType type) {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return QAccessibleObject::interface_cast(type);
+}
+
+QString ElementAccessible::EditActionName() {
+    return QStringLiteral("bearbeiten");
+}
+
+QStringList ElementAccessible::actionNames() const {
+    OT_STGROBJ* e = Element();
+    return e && e->TextWindow ? QStringList{EditActionName()} : QStringList();
+}
+
+QString ElementAccessible::localizedActionName(const QString& name) const {
+    return name;
+}
+
+QString ElementAccessible::localizedActionDescription(const QString& name) const {
+    return name == EditActionName() ? QStringLiteral("Text im Mini-Editor bearbeiten") : QString();
+}
+
+void ElementAccessible::doAction(const QString& name) {
+    OT_STGROBJ* e = Element();
+    if (name != EditActionName() || !e || !e->TextWindow) return;
+    // The editor is modal: it opens once the request of the assistive technology is answered.
+    QPointer<OT_STGROBJ> guard(e);
+    QTimer::singleShot(0, e, [guard] {
+        if (!guard || !guard->TextWindow) return;
+        DiagramKeyboard::ShowElement(guard, ViewOf(guard->scene()));
+        guard->TextWindow->EditAtWindow();
+    });
+}
+
+QStringList ElementAccessible::keyBindingsForAction(const QString& name) const {
+    return name == EditActionName() ? QStringList{QStringLiteral("Return")} : QStringList();
 }
 
 // --- the factory ---

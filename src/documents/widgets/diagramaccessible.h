@@ -30,8 +30,9 @@ public:
 
 /// One element of a diagram: a tree item named by its kind and text ("Schleife: solange
 /// i < n"), with the elements it encloses as children in display order (ElementTree), and
-/// selected and focused as the diagram's selection and the keyboard's element say.
-class ElementAccessible : public QAccessibleObject {
+/// selected and focused as the diagram's selection and the keyboard's element say (of a
+/// selected loop only the loop itself, not what it encloses).
+class ElementAccessible : public QAccessibleObject, public QAccessibleActionInterface {
 public:
     explicit ElementAccessible(OT_STGROBJ* element);
 
@@ -47,6 +48,16 @@ public:
     QAccessible::State state() const override;
     QRect rect() const override;
     QWindow* window() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    /// The one action, and the default: "bearbeiten" opens the element's text in the mini
+    /// editor, as Return does.
+    static QString EditActionName();
+    QStringList actionNames() const override;
+    QString localizedActionName(const QString& name) const override;
+    QString localizedActionDescription(const QString& name) const override;
+    void doAction(const QString& name) override;
+    QStringList keyBindingsForAction(const QString& name) const override;
 
 private:
     /// The view that shows the element: the one with the focus, else the first.

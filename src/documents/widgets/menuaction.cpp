@@ -100,6 +100,16 @@ void SetItemShortcut(QAction* item, const QKeySequence& shortcut) {
                                      : caption + QLatin1Char('\t') + GermanKeyText(shortcut));
 }
 
+void AddDesktopShortcut(QAction* item, const QKeySequence& shortcut) {
+    if (item->shortcut().isEmpty()) {
+        SetItemShortcut(item, shortcut);
+        return;
+    }
+    QList<QKeySequence> keys = item->shortcuts();
+    if (!keys.contains(shortcut)) keys.append(shortcut);
+    item->setShortcuts(keys);
+}
+
 QString ItemCaption(const QAction* item) {
     return item->text().section(QLatin1Char('\t'), 0, 0);
 }

@@ -32,6 +32,9 @@ QAction* MakeMenuItem(QObject* owner, const QString& caption, const QKeySequence
                       const QString& hint = {});
 /// Gives an item another shortcut; the name shown follows.
 void SetItemShortcut(QAction* item, const QKeySequence& shortcut);
+/// Lets the desktop's usual key for the item work besides its own; the menu shows it only
+/// when the item has no key of its own.
+void AddDesktopShortcut(QAction* item, const QKeySequence& shortcut);
 
 /// The caption of a menu item without the shortcut shown behind it.
 QString ItemCaption(const QAction* item);

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include "documents/widgets/dialogfit.h"
 #include "documents/widgets/fontchooser.h"
 #include "documents/widgets/printchoices.h"
 #include "documents/widgets/savedialog.h"
@@ -33,7 +34,8 @@ void Prompter::ShowError(QWidget* parent, const QString& text) {
 QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Icon icon,
                                                 const QString& title, const QString& text,
                                                 QMessageBox::StandardButtons buttons) {
-    QMessageBox box(icon, title, text, buttons, parent);
+    // Over the program's window even when the asking window is not shown (yet).
+    QMessageBox box(icon, title, text, buttons, DialogOwnerFor(parent));
     const std::pair<QMessageBox::StandardButton, QString> captions[] = {
         {QMessageBox::Yes, QStringLiteral("&Ja")},
         {QMessageBox::No, QStringLiteral("&Nein")},
@@ -45,6 +47,7 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Ic
     for (const auto& [button, caption] : captions)
         if (QAbstractButton* b = box.button(button)) b->setText(caption);
     if (buttons & QMessageBox::Cancel) box.setEscapeButton(QMessageBox::Cancel);
+    FitTitle(box);
     return QMessageBox::StandardButton(box.exec());
 }
 
@@ -145,7 +148,8 @@ bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
     // printer's options; confirmed here it only keeps the choice and prints nothing.
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Druckerinstallation"));
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    // The same printers as printing offers, the PDF file among them.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
@@ -157,6 +161,7 @@ bool QtPrompter::SetUpPrinter(QPrinter& printer, QWidget* parent) {
 }
 
 int QtPrompter::Run(QDialog& dialog) {
+    FitTitle(dialog);
     return dialog.exec();
 }
 

@@ -8,6 +8,7 @@
 #include "elements/elementtree.h"
 #include "platform/postqueue.h"
 #include "support/smalldiagram.h"
+#include "texts/editordriver.h"
 
 using namespace kp;
 using namespace kp::test;
@@ -88,8 +89,10 @@ private Q_SLOTS:
         DiagramKeyboard::SelectAndShow(g.root, g.w, g.view.get());
         QVERIFY(loop->state().selected);
         QVERIFY(loop->state().focused);
-        // What the loop encloses is selected with it, but the loop has the focus.
-        QVERIFY(body->state().selected);
+        // What the loop encloses shows selected with it, but selected is the loop alone, and
+        // the loop has the focus.
+        QCOMPARE(g.b->State, ElementState::Selected);
+        QVERIFY(!body->state().selected);
         QVERIFY(!body->state().focused);
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(g.view.get());
         QCOMPARE(view->focusChild(), loop);
@@ -105,6 +108,29 @@ private Q_SLOTS:
         g.view->clearFocus();
         QVERIFY(!a->state().focused);
         QCOMPARE(view->focusChild(), nullptr);
+    }
+
+    void elementsHaveTheEditAction() {
+        SmallDiagram g;
+        g.Show();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(g.a);
+        QAccessibleActionInterface* actions = a->actionInterface();
+        QVERIFY(actions);
+        QCOMPARE(actions->actionNames(), QStringList{QStringLiteral("bearbeiten")});
+        QCOMPARE(actions->keyBindingsForAction(QStringLiteral("bearbeiten")),
+                 QStringList{QStringLiteral("Return")});
+        QString shown;
+        QString fieldName;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            shown = dlg->Textfeld->toPlainText();
+            fieldName =
+                QAccessible::queryAccessibleInterface(dlg->Textfeld)->text(QAccessible::Name);
+            dlg->reject();
+        });
+        actions->doAction(QStringLiteral("bearbeiten"));
+        QTRY_VERIFY(driver.Opened());
+        QCOMPARE(shown, QStringLiteral("n := 10"));
+        QCOMPARE(fieldName, QStringLiteral("Text"));
     }
 
     void placesAndHits() {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -113,6 +114,31 @@ private Q_SLOTS:
         QVERIFY(!ask.SetUpPrinter(printer, nullptr));
     }
 
+    void printerSetUpListsThePrintersPrintingOffers() {
+        // The printers each dialog offers, by the entries of its printer list.
+        auto offered = [](QStringList& into) {
+            QTimer::singleShot(0, [&into] {
+                auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                auto* printers = dialog->findChild<QComboBox*>(QStringLiteral("printers"));
+                if (printers)
+                    for (int i = 0; i < printers->count(); ++i) into << printers->itemText(i);
+                dialog->reject();
+            });
+        };
+        QtPrompter ask;
+        QPrinter printer;
+        QStringList printing;
+        offered(printing);
+        bool fit = false;
+        ask.Print(printer, nullptr, fit, 1);
+        QStringList setUp;
+        offered(setUp);
+        ask.SetUpPrinter(printer, nullptr);
+        QVERIFY(!printing.isEmpty());
+        QCOMPARE(setUp, printing);
+    }
+
     void messageBoxSpeaksGerman_data() {
         QTest::addColumn<int>("buttons");
         QTest::addColumn<QString>("press");
@@ -154,6 +180,69 @@ private Q_SLOTS:
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.text, QStringLiteral("Kann Datei x nicht erstellen."));
         QCOMPARE(seen.captions, QStringList{QStringLiteral("OK")});
+    }
+
+    void messageBoxStandsOverTheProgramsWindow_data() {
+        QTest::addColumn<bool>("askerShown");
+        QTest::newRow("asked by a shown window") << true;
+        QTest::newRow("asked by a window not shown yet") << false;
+    }
+    void messageBoxStandsOverTheProgramsWindow() {
+        QFETCH(bool, askerShown);
+        QMainWindow main;
+        main.setGeometry(400, 300, 640, 480);
+        auto* asker = new QWidget;
+        if (askerShown) main.setCentralWidget(asker);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QApplication::setActiveWindow(&main);
+        QRect shown;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown = box->frameGeometry();
+                box->accept();
+            }
+        });
+        QtPrompter prompter;
+        prompter.ShowError(asker, QStringLiteral("Kann Datei x nicht öffnen."));
+        if (!askerShown) delete asker;
+        QVERIFY(!shown.isEmpty());
+        const QPoint offset = shown.center() - main.frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() < 40,
+                 qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void messageBoxIsWideEnoughForItsTitle() {
+        const QString title =
+            QStringLiteral("Ovra Kastenplaner – Benutzername für die Fußzeile eingeben");
+        int width = 0;
+        QTimer::singleShot(0, [&width] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                width = box->width();
+                box->accept();
+            }
+        });
+        QtPrompter prompter;
+        prompter.Message(nullptr, QMessageBox::Information, title, QStringLiteral("Ja."),
+                         QMessageBox::Ok);
+        // The title, and beside it the frame's icon and buttons, each about a line high.
+        const QFontMetrics metrics(QApplication::font());
+        QVERIFY2(width >= metrics.horizontalAdvance(title) + 4 * metrics.height(),
+                 qPrintable(QString::number(width)));
+    }
+
+    void ownDialogsAreWideEnoughForTheirTitles() {
+        QDialog dialog;
+        dialog.setWindowTitle(QStringLiteral("Ovra Kastenplaner – Benutzer und Startdialog"));
+        int width = 0;
+        QTimer::singleShot(0, [&] {
+            width = dialog.width();
+            dialog.accept();
+        });
+        QtPrompter prompter;
+        prompter.Run(dialog);
+        const QFontMetrics metrics(QApplication::font());
+        QVERIFY(width >= metrics.horizontalAdvance(dialog.windowTitle()) + 4 * metrics.height());
     }
 
     void clipboardTakesTheData() {

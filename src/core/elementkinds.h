@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <memory>
+
+#include "core/diagramnode.h"
+
+namespace kp {
+
+/// One kind of element with every key it is known by: the class name of its records, its
+/// kind number (`NodeKind`, the number the program's messages carry), the insert mode that
+/// inserts it, its code in files of the old format, its German name (as a screen reader says
+/// it), and the text a new element of it shows. The tool pictures are drawn by kind number.
+struct ElementKindInfo {
+    NodeKind kind;
+    const char* className;
+    int insertMode;
+    quint16 oldCode;         ///< its record code in old files
+    bool standsInBlocks;     ///< a block list may name it (all but the case branch)
+    const char* germanName;  ///< UTF-8
+    const char* defaultText;
+
+    QString GermanName() const { return QString::fromUtf8(germanName); }
+    QByteArray ClassName() const { return QByteArray(className); }
+    QByteArray DefaultText() const { return QByteArray(defaultText); }
+};
+
+/// Every kind, in the order of their kind numbers (statement first).
+const ElementKindInfo* ElementKinds(int* count);
+
+/// The kind of `kind`; every NodeKind has one.
+const ElementKindInfo& KindInfo(NodeKind kind);
+/// The kind of a class name, compared without regard to letter case; null for names of no
+/// element kind.
+const ElementKindInfo* KindOfClassName(QByteArrayView name);
+/// The kind an insert mode inserts (101..107); null for other numbers.
+const ElementKindInfo* KindOfInsertMode(int mode);
+/// The kind of an element code of the old format that a block may hold (not the case
+/// branch's, which only a multi-way branch holds); null for other codes.
+const ElementKindInfo* KindOfOldCode(quint16 code);
+/// The kind of a kind number (1..7); null for other numbers.
+const ElementKindInfo* KindOfNumber(int number);
+
+/// A node of `kind` as a new element of that kind is made: its default text, and for a
+/// multi-way branch the three case branches a new one has.
+std::unique_ptr<DiagramNode> NewNode(NodeKind kind);
+
+}  // namespace kp

@@ -1,0 +1,37 @@
+// Kaffee kochen
+// Aus dem Struktogramm „Kaffee kochen“ erzeugt (nur Gerüst).
+
+import java.io.BufferedReader;
+import java.io.FileDescriptor;
+import java.io.FileOutputStream;
+import java.io.IOException;
+import java.io.InputStreamReader;
+import java.io.PrintStream;
+import java.io.UncheckedIOException;
+import java.math.BigDecimal;
+import java.nio.charset.StandardCharsets;
+
+public class Geruest {
+    private static final PrintStream OUT =
+            new PrintStream(new FileOutputStream(FileDescriptor.out), true, StandardCharsets.UTF_8);
+
+    // Steht für eine Bedingung, die das Struktogramm in Worten nennt.
+    static boolean bedingung() {
+        return false;
+    }
+
+    public static void main(String[] args) {
+        long Milch = 0;
+        // Wasser einfüllen
+        // Ausgabe "an"
+        OUT.println("an");
+        // solange das Wasser kocht
+        while (bedingung()) {
+            // warten
+        }
+        // Milch?
+        if (bedingung()) {
+            // Milch dazu
+        }
+    }
+}

@@ -1,0 +1,146 @@
+// Opening a big diagram gives the same diagram every time, however often the loading progress
+// lets the program handle its events while the file is read.
+
+#include <QAction>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include "core/diagramcodec.h"
+#include "documents/diagramview.h"
+#include "documents/documentcommands.h"
+#include "documents/documentwindow.h"
+#include "documents/hostpanel.h"
+#include "documents/loadingprogress.h"
+#include "elements/diagramroot.h"
+#include "platform/paintersurface.h"
+#include "shell/mainwindow.h"
+#include "support/bytes.h"
+#include "support/mainwindowfixture.h"
+
+using namespace kp;
+using kp::test::ReadAll;
+using kp::test::WriteAll;
+
+namespace {
+
+/// `n` statements, every seventh a while loop holding two more.
+NodeList Statements(int n, const QString& text) {
+    NodeList out;
+    for (int i = 0; i < n; ++i) {
+        if (i % 7 == 6) {
+            auto loop = MakeNode(NodeKind::WhileLoop, QStringLiteral("solange %1").arg(i));
+            loop->barWidth = 20 + i % 5;
+            loop->body.push_back(MakeNode(NodeKind::Statement, text));
+            loop->body.push_back(MakeNode(NodeKind::Subroutine, text));
+            out.push_back(std::move(loop));
+        } else {
+            out.push_back(MakeNode(NodeKind::Statement, QStringLiteral("%1 %2").arg(text).arg(i)));
+        }
+    }
+    return out;
+}
+
+/// A big diagram: a two-way branch at the top whose sides are long and of different length,
+/// a multi-way branch under it, and a long tail.
+DiagramDocument BigDocument(int n) {
+    DiagramDocument doc;
+    doc.record.window = RecordRect{10, 10, 500, 400};
+    doc.record.font = FontRecord{"Arial", -13, 0, 0, 0};
+    doc.record.panel = RecordRect{10, 10, 300, 200};
+    doc.tree.title = "Gross";
+    auto branch = MakeNode(NodeKind::TwoWayBranch, QStringLiteral("links oder rechts?"));
+    // Words too wide to break: the sides' narrowest widths differ much from the split.
+    branch->yes = Statements(n / 4, QStringLiteral("Linksseitigeszuweisungsergebnis := links"));
+    branch->no = Statements(n / 8, QStringLiteral("r"));
+    branch->no.push_back(
+        MakeNode(NodeKind::Statement, QStringLiteral("Rechtsseitigerabschlussbericht")));
+    doc.tree.block.push_back(std::move(branch));
+    auto choice = MakeNode(NodeKind::MultiWayBranch, QStringLiteral("Art"));
+    choice->branches.clear();
+    for (int b = 0; b < 4; ++b) {
+        auto tag = MakeNode(NodeKind::CaseBranch, QStringLiteral("Fall %1").arg(b));
+        tag->body = Statements(n / 32 * (b + 1), QStringLiteral("fall"));
+        choice->branches.push_back(std::move(tag));
+    }
+    doc.tree.block.push_back(std::move(choice));
+    NodeList tail = Statements(n / 2, QStringLiteral("danach"));
+    for (auto& node : tail) doc.tree.block.push_back(std::move(node));
+    return doc;
+}
+
+/// The top of the diagram as it is drawn, and its size.
+QImage Picture(TMDIChild* doc) {
+    OT_STGRBASE* root = doc->Root();
+    QImage image(800, 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterSurface surface(&painter, image.rect());
+    root->DrawTo(surface, QPoint(0, 0));
+    painter.end();
+    image.setText(QStringLiteral("size"),
+                  QStringLiteral("%1x%2").arg(root->Width()).arg(root->Height()));
+    return image;
+}
+
+}  // namespace
+
+class TestDocumentLoading : public QObject {
+    Q_OBJECT
+
+    int showAfter_ = 0;
+    int eventsEvery_ = 0;
+
+private Q_SLOTS:
+    void init() {
+        showAfter_ = LoadingProgress::ShowAfterMs;
+        eventsEvery_ = LoadingProgress::EventsEveryMs;
+    }
+    void cleanup() {
+        LoadingProgress::ShowAfterMs = showAfter_;
+        LoadingProgress::EventsEveryMs = eventsEvery_;
+    }
+
+    void bigDiagramOpensTheSameEveryTime() {
+        test::MainWindowFixture f;
+        const DiagramDocument original = BigDocument(8000);
+        const QString path = f.Path("GROSS.STG");
+        QVERIFY(WriteAll(path, DiagramCodec::Bytes(original)));
+        const QByteArray file = ReadAll(path);
+        // The first opening reads without the progress; every later one shows it at once and
+        // lets the program handle its events at every piece read.
+        QByteArray firstSaved;
+        QImage firstPicture;
+        for (int run = 0; run < 4; ++run) {
+            LoadingProgress::ShowAfterMs = run == 0 ? 1000000 : 0;
+            LoadingProgress::EventsEveryMs = run == 0 ? 1000000 : 0;
+            if (run > 0) {
+                // Each opening in a main window of its own, so the window stands in one place.
+                f.Close();
+                f.Open();
+            }
+            QVERIFY(WriteAll(path, file));
+            TMDIChild* doc = f.Main().OpenDocument(path);
+            QVERIFY(doc);
+            QVERIFY(f.ask.MessageTexts().isEmpty());
+            QVERIFY(!doc->Modified());
+            QApplication::processEvents();
+            doc->Root()->LayoutRoot();
+            const QImage picture = Picture(doc);
+            doc->Commands().FileSaveItem()->trigger();
+            const QByteArray saved = ReadAll(path);
+            if (run == 0) {
+                firstSaved = saved;
+                firstPicture = picture;
+                continue;
+            }
+            QVERIFY2(saved == firstSaved, qPrintable(QStringLiteral("run %1").arg(run)));
+            QCOMPARE(picture.text(QStringLiteral("size")),
+                     firstPicture.text(QStringLiteral("size")));
+            QVERIFY(picture == firstPicture);
+        }
+    }
+};
+
+QTEST_MAIN(TestDocumentLoading)
+#include "tst_documentloading.moc"
