@@ -11,6 +11,7 @@ build=${1:?usage: scripts/check-install.sh BUILD_DIR}
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 id=de.ovra.kastenplaner
 type=application/x-kastenplaner
+nsd_type=application/x-nsd
 sizes=(16 32 48 64 128 256)
 
 failures=0
@@ -62,8 +63,11 @@ grep -q "printed on one page" "$metainfo" && fail "the AppStream description sti
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [ "$(entry Exec)" = "kastenplaner %F" ] || fail "the desktop entry does not start kastenplaner with the files: Exec=$(entry Exec)"
 [ "$(entry Icon)" = "$id" ] || fail "the desktop entry names the icon $(entry Icon), not $id"
-[ "$(entry MimeType)" = "$type;" ] || fail "the desktop entry handles $(entry MimeType), not $type"
-grep -q "<mime-type type=\"$type\">" "$mime_package" || fail "the file type package does not define $type"
+[ "$(entry MimeType)" = "$type;$nsd_type;" ] ||
+    fail "the desktop entry handles $(entry MimeType), not $type and $nsd_type"
+for t in "$type" "$nsd_type"; do
+    grep -q "<mime-type type=\"$t\">" "$mime_package" || fail "the file type package does not define $t"
+done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the AppStream file does not launch $id.desktop"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
@@ -83,6 +87,7 @@ cp "$samples/current.stg" "$samples/current"
 printf '\xf2\x03\0\0\0\0\0\0\0\xe9\x03' >"$samples/old.STG"
 cp "$samples/old.STG" "$samples/old"
 printf 'VODO-V01 is no diagram\n' >"$samples/text"
+printf '<?xml version="1.0"?>\n<root text="&#34;P&#34;"><children/></root>\n' >"$samples/plan.nsd"
 
 query() {  # data home, then xdg-mime's arguments
     local data_home=$1
@@ -110,8 +115,12 @@ elif [ "$(query "$work/empty" filetype "$samples/current")" = "$type" ]; then
     fail "a diagram without extension is recognised without the installed file type: the check proves nothing"
 fi
 
-default=$(query "$share" default "$type")
-[ "$default" = "$id.desktop" ] || fail "diagrams open with \"$default\", not $id.desktop"
+expect_type plan.nsd "$nsd_type"
+
+for t in "$type" "$nsd_type"; do
+    default=$(query "$share" default "$t")
+    [ "$default" = "$id.desktop" ] || fail "$t files open with \"$default\", not $id.desktop"
+done
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) of the installation failed" >&2

@@ -4,8 +4,8 @@
 #
 #     scripts/fuzz.sh TARGET [libFuzzer options ...]
 #
-# TARGET is diagramfile, documentwindow, clipboardrecord or settingsfile. Without options it runs
-# on one core until stopped; for example -runs=10000000, -max_total_time=3600, or
+# TARGET is diagramfile, documentwindow, clipboardrecord, settingsfile or nsdfile. Without options
+# it runs on one core until stopped; for example -runs=10000000, -max_total_time=3600, or
 # -jobs=4 -workers=4 for four processes. New inputs collect in build-fuzz/corpus/TARGET, faults
 # in build-fuzz/findings/TARGET; a fault's input, minimised (-minimize_crash=1), goes into
 # fuzz/regressions/TARGET, which ./test replays.
@@ -23,6 +23,7 @@ cmake --build build-fuzz --target "fuzz_$target" fuzz_seeds
 defaults=()
 case $target in
     settingsfile) dictionary=fuzz/dictionaries/settings.dict ;;
+    nsdfile) dictionary=fuzz/dictionaries/nsd.dict ;;
     documentwindow)
         dictionary=fuzz/dictionaries/diagram.dict
         # The leak check after every input costs the window target five times the input (Qt's

@@ -28,6 +28,12 @@ QString CheckClipboardRecord(const QByteArray& input);
 /// written back and read again.
 QString CheckSettingsFile(const QByteArray& input);
 
+/// An `.nsd` file as opening it reads it: refused with the German message or read into a
+/// diagram that keeps the diagram's rules (texts within the limit, case branches only in
+/// multi-way branches); what the writer makes of that diagram reads again, and from the second
+/// round trip on the written bytes stay the same.
+QString CheckNsdFile(const QByteArray& input);
+
 /// Makes the application the entry points need (offscreen, with the fonts of the tests) when
 /// there is none yet. For the fuzzers; a test has its own.
 void EnsureApplication();

@@ -2,8 +2,8 @@
 // and format version, written by the program's own writer, and old-format files built from the
 // old record layouts; element records as the clipboard carries them; settings files.
 //
-//     fuzz_seeds FOLDER     (writes FOLDER/diagramfile, documentwindow, clipboardrecord and
-//                            settingsfile)
+//     fuzz_seeds FOLDER     (writes FOLDER/diagramfile, documentwindow, clipboardrecord,
+//                            settingsfile and nsdfile)
 
 #include <QApplication>
 #include <QBuffer>
@@ -12,6 +12,7 @@
 #include <QTextStream>
 #include <functional>
 
+#include "codegen/nsdwriter.h"
 #include "core/formatversions.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
@@ -242,6 +243,56 @@ void WriteSettingsSeeds(const QString& folder) {
         WriteFile(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".ini"), bytes);
 }
 
+/// Diagrams written as .nsd files by the program's writer, and hand-written files with what
+/// the writer never makes (the file's own keywords, jump, parallel, try, entities).
+void WriteNsdSeeds(const QString& folder) {
+    DiagramTree tree;
+    tree.SetTitle(QStringLiteral("summe(n)"));
+    tree.block.push_back(MakeNode(NodeKind::Statement, QStringLiteral("Eingabe n\r\ns := 0")));
+    auto loop = MakeNode(NodeKind::WhileLoop, QStringLiteral("f\u00FCr i := n bis 1 Schritt -1"));
+    auto branch = MakeNode(NodeKind::TwoWayBranch, QStringLiteral("i mod 2 = 0"));
+    branch->yes.push_back(MakeNode(NodeKind::Subroutine, QStringLiteral("s := plus(s, i)")));
+    auto cases = MakeNode(NodeKind::MultiWayBranch, QStringLiteral("i"));
+    cases->branches.push_back(MakeNode(NodeKind::CaseBranch, QStringLiteral("1, 2")));
+    cases->branches.push_back(MakeNode(NodeKind::CaseBranch, QStringLiteral("sonst")));
+    cases->branches.back()->body.push_back(
+        MakeNode(NodeKind::RepeatLoop, QStringLiteral("solange s < 3")));
+    branch->no.push_back(std::move(cases));
+    loop->body.push_back(std::move(branch));
+    tree.block.push_back(std::move(loop));
+    tree.block.push_back(
+        MakeNode(NodeKind::WhileLoop, QStringLiteral("f\u00FCr jedes x in {1, 2}")));
+    tree.block.push_back(MakeNode(NodeKind::WhileLoop, QStringLiteral("solange wahr")));
+    tree.block.push_back(
+        MakeNode(NodeKind::Statement, QStringLiteral("Ausgabe \"\u00C4\u20AC\", s")));
+    WriteFile(folder + QStringLiteral("/written.nsd"), NsdWriter::Write(tree));
+    WriteFile(folder + QStringLiteral("/empty.nsd"), NsdWriter::Write(DiagramTree()));
+
+    const QList<std::pair<const char*, QByteArray>> files = {
+        {"keywords",
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root text=\"&#34;P&#34;\" "
+         "preWhile=\"solange\" preFor=\"von\" postFor=\"hoch\" stepFor=\"je\" "
+         "input=\"LIES\" output=\"DRUCKE\"><children>"
+         "<instruction text=\"&#34;LIES n&#34;,&#34;DRUCKE n&#34;\"/>"
+         "<while text=\"&#34;solange n &gt; 0&#34;\"><qWhile/></while>"
+         "<for text=\"&#34;von i := 1 hoch 9 je 2&#34;\"><qFor/></for>"
+         "</children></root>\n"},
+        {"others",
+         "<root text=\"&#34;Q&#34;\"><children>"
+         "<jump text=\"&#34;leave&#34;\"/>"
+         "<parallel text=\"\"><qPara><qTerminal><instruction text=\"&#34;a &lt;- 1&#34;\"/>"
+         "</qTerminal><qTerminal/></qPara></parallel>"
+         "<try text=\"&#34;e&#34;\"><qTry/><qCatch><call text=\"&#34;f()&#34;\"/></qCatch>"
+         "<qFinally/></try>"
+         "<forever><qForever/></forever>"
+         "<instruction text=\"&#34;OUTPUT &#34;&#34;Gr&ouml;&szlig;e &euro;&#34;&#34;&#34;\" "
+         "comment=\"&#34;c&#34;\" color=\"80ff80\" disabled=\"1\"/>"
+         "</children></root>\n"},
+    };
+    for (const auto& [name, bytes] : files)
+        WriteFile(folder + u'/' + QString::fromLatin1(name) + QStringLiteral(".nsd"), bytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,11 +303,13 @@ int main(int argc, char** argv) {
     }
     RegisterStandardElements();
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    for (const char* sub : {"diagramfile", "documentwindow", "clipboardrecord", "settingsfile"})
+    for (const char* sub :
+         {"diagramfile", "documentwindow", "clipboardrecord", "settingsfile", "nsdfile"})
         out.mkpath(QString::fromLatin1(sub));
     WriteDiagramSeeds(out.filePath(QStringLiteral("diagramfile")));
     WriteDiagramSeeds(out.filePath(QStringLiteral("documentwindow")));
     WriteClipboardSeeds(out.filePath(QStringLiteral("clipboardrecord")));
     WriteSettingsSeeds(out.filePath(QStringLiteral("settingsfile")));
+    WriteNsdSeeds(out.filePath(QStringLiteral("nsdfile")));
     return 0;
 }

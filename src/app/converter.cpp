@@ -137,8 +137,9 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
         } else if (a == kFormat) {
             const auto v = next(a);
             if (!v) return std::nullopt;
+            r.diagramFormat = DiagramConversion::FormatOfValue(*v);
             format = FormatOfName(QStringLiteral("x.") + *v);
-            if (!format) {
+            if (!format && !r.diagramFormat) {
                 error =
                     QStringLiteral("Unbekanntes Format \"%1\" (pdf, svg, png oder wmf)").arg(*v);
                 return std::nullopt;
@@ -181,12 +182,22 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
             return std::nullopt;
         }
         const std::optional<PictureFormat> named = FormatOfName(r.output);
-        if (!format) format = named;
-        if (!format) {
+        if (!format && !r.diagramFormat)
+            r.diagramFormat = DiagramConversion::FormatOfName(r.output);
+        if (!format && !r.diagramFormat) format = named;
+        if (!format && !r.diagramFormat) {
             error = QStringLiteral("Das Format von %1 ist unbekannt (.pdf, .svg, .png oder .wmf)")
                         .arg(r.output);
             return std::nullopt;
         }
+    }
+    if (r.diagramFormat) {
+        // A diagram file has no picture options.
+        if (scaleGiven) error = QStringLiteral("--scale gilt nur für PNG");
+        if (r.choice.transparent) error = QStringLiteral("--transparent gilt nur für PNG");
+        if (r.choice.onePage) error = QStringLiteral("--one-page gilt nur für PDF");
+        if (!error.isEmpty()) return std::nullopt;
+        return r;
     }
     if (!format) {
         error = QStringLiteral("--export-dir braucht --format pdf, svg, png oder wmf");
@@ -251,7 +262,8 @@ QString Converter::OutputFor(const Request& request, const QString& input) {
     if (!request.output.isEmpty()) return request.output;
     return QDir(request.directory)
         .filePath(QFileInfo(input).completeBaseName() + QLatin1Char('.') +
-                  ExtensionOf(request.choice.format));
+                  (request.diagramFormat ? DiagramConversion::ExtensionOf(*request.diagramFormat)
+                                         : ExtensionOf(request.choice.format)));
 }
 
 QString Converter::Convert(const QString& input, const QString& output,
@@ -290,14 +302,19 @@ int Converter::Run(const Request& request, QTextStream& errors) {
         const QString output = OutputFor(request, input);
         const QString key = QDir::cleanPath(QFileInfo(output).absoluteFilePath());
         QString message;
+        QStringList warnings;
         if (written.contains(key))
             message = QStringLiteral("Nicht umgewandelt: %1 ist schon das Bild von %2.")
                           .arg(output, written.value(key));
         else if (IsReadOnlyFile(output))
             // The editor asks first; the converter asks nobody, so the answer is no.
             message = QStringLiteral("Die Datei %1 ist schreibgeschützt.").arg(output);
+        else if (request.diagramFormat)
+            message = DiagramConversion::Convert(input, output, *request.diagramFormat, warnings);
         else
             message = Convert(input, output, request.choice);
+        for (const QString& w : warnings)
+            errors << input << QStringLiteral(": Warnung: ") << w << Qt::endl;
         if (message.isEmpty()) {
             written.insert(key, input);
             continue;

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <optional>
 
+#include "app/diagramconversion.h"
 #include "output/outputcommands.h"
 
 class QTextStream;
@@ -15,6 +16,8 @@ namespace kp {
 ///
 ///   kastenplaner --export OUT.pdf|svg|png|wmf [--scale 200] [--one-page] IN.stg
 ///   kastenplaner --export-dir DIR --format svg IN.stg ...
+///   kastenplaner --export OUT.nsd IN.stg, --export OUT.stg IN.nsd,
+///   kastenplaner --export-dir DIR --format stg IN.nsd ...   (DiagramConversion)
 class Converter {
 public:
     /// One run, as the command line asks for it.
@@ -25,6 +28,8 @@ public:
         /// The folder the outputs go into (--export-dir), each named after its input.
         QString directory;
         ExportChoice choice;
+        /// A diagram file to write instead of a picture (.stg or .nsd).
+        std::optional<DiagramFormat> diagramFormat;
         bool help = false;
     };
 

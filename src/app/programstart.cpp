@@ -14,6 +14,7 @@
 #include "app/diagramfileloader.h"
 #include "app/germanlocale.h"
 #include "app/runmode.h"
+#include "codeimport/nsdfile.h"
 #include "app/sessionend.h"
 #include "core/documentfile.h"
 #include "documents/internalclipboard.h"
@@ -45,7 +46,8 @@ void OpenCommandLineFiles(const QStringList& arguments,
                           const std::function<void(const QString&)>& openDocument) {
     const QString marker = (QLatin1Char('.') + QString::fromLatin1(kDiagramExtension)).toUpper();
     for (const QString& argument : arguments)
-        if (argument.toUpper().contains(marker) || HoldsDiagram(argument))
+        if (argument.toUpper().contains(marker) || NsdFile::HasNsdName(argument) ||
+            HoldsDiagram(argument))
             openDocument(QDir::cleanPath(QFileInfo(argument).absoluteFilePath()));
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/converter.h"
+#include "codeimport/nsdfile.h"
 #include "language/interpreter.h"
 
 namespace kp {
@@ -31,6 +32,24 @@ private:
     QTextStream& in_;
     QTextStream& out_;
 };
+
+/// Reads a diagram file: an .nsd file through its reader, any other as the codec reads it.
+std::shared_ptr<const DiagramTree> LoadDiagramTree(const QString& file, QString& error) {
+    if (NsdFile::IsNsd(file)) {
+        if (!QFileInfo(file).isFile()) {
+            error = QStringLiteral("Die Datei gibt es nicht.");
+            return nullptr;
+        }
+        // What the reading changed is said before the program's output.
+        std::optional<NsdImport> read = NsdFile::Read(file, error);
+        if (!read) return nullptr;
+        QTextStream warnings(stderr);
+        for (const QString& w : read->warnings)
+            warnings << file << QStringLiteral(": Warnung: ") << w << Qt::endl;
+        return std::make_shared<DiagramTree>(std::move(read->tree));
+    }
+    return lang::RoutineLibrary::ReadFile(file, error);
+}
 
 }  // namespace
 
@@ -143,7 +162,7 @@ int RunMode::Main(const QStringList& arguments) {
         out.flush();
         return Success;
     }
-    return Run(*request, in, out, errors, &lang::RoutineLibrary::ReadFile);
+    return Run(*request, in, out, errors, LoadDiagramTree);
 }
 
 }  // namespace kp

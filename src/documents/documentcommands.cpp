@@ -144,6 +144,8 @@ void DocumentCommands::BuildFileMenu() {
                              QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren"));
     exportPng_ = AddMenuItem(datei1_, QStringLiteral("Export to PN&G..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren"));
+    exportNsd_ = AddMenuItem(datei1_, QStringLiteral("Export als &NSD..."), {},
+                             QStringLiteral("Aktuelles Struktogramm als .NSD-Datei exportieren"));
     exportCode_ =
         AddMenuItem(datei1_, QStringLiteral("Export als &Programmcode..."), {},
                     QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren"));
@@ -165,6 +167,8 @@ void DocumentCommands::BuildFileMenu() {
     connect(fileSave_, &QAction::triggered, &document_, [this] { document_.FileSaveItemClick(); });
     connect(fileSaveAs_, &QAction::triggered, &document_,
             [this] { document_.FileSaveAsItemClick(); });
+    connect(exportNsd_, &QAction::triggered, &document_,
+            [this] { document_.FileExportNsdItemClick(); });
 }
 
 void DocumentCommands::BuildEditMenu() {

@@ -72,6 +72,7 @@ public:
     QAction* ExportPdfItem() const { return exportPdf_; }
     QAction* ExportSvgItem() const { return exportSvg_; }
     QAction* ExportPngItem() const { return exportPng_; }
+    QAction* ExportNsdItem() const { return exportNsd_; }
     /// "Export als &Programmcode...", carried out by the output layer's code export.
     QAction* ExportCodeItem() const { return exportCode_; }
     QAction* ExportClipItem() const { return exportClip_; }
@@ -149,6 +150,7 @@ private:
     QAction* exportPdf_ = nullptr;
     QAction* exportSvg_ = nullptr;
     QAction* exportPng_ = nullptr;
+    QAction* exportNsd_ = nullptr;
     QAction* exportCode_ = nullptr;
     QAction* exportClip_ = nullptr;
     QAction* print_ = nullptr;

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QTimer>
 
+#include "codeimport/nsdfile.h"
 #include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
@@ -40,6 +41,10 @@ namespace kp {
 // --- loading ------------------------------------------------------------------------------
 
 void TMDIChild::LoadVodo(const QString& fileName) {
+    if (NsdFile::IsNsd(fileName)) {
+        LoadNsd(fileName);
+        return;
+    }
     // The window carries the name even when the file turns out to be bad.
     SetFileName(fileName);
     // What the file is as it is read, so that a change by another program shows.
@@ -263,6 +268,10 @@ void TMDIChild::FileSaveItemClick() {
         FileSaveAsItemClick();
         return;
     }
+    if (fromNsd_) {
+        SaveBesideNsd();
+        return;
+    }
     bool go = true;
     if (oldFormat_) {
         switch (Ask().Message(
@@ -303,9 +312,10 @@ void TMDIChild::FileSaveAsItemClick() {
     dialog.PathMustExist = true;
     // Paths here are not bounded to the short names of the file dialogs of old, so the name is
     // handed over whole.
-    dialog.FileName = FileName();
+    dialog.FileName = fromNsd_ ? StgNameBeside() : FileName();
     dialog.FilterIndex = 1;
     if (!Ask().SaveDiagramAs(dialog)) return;
+    if (RefusesNsdOverwrite(dialog.FileName)) return;
     // The window takes the new name and format only when the file is written: a failed save
     // leaves the name, the format and the recent files as they were.
     const bool oldFormatBefore = oldFormat_;
@@ -323,6 +333,7 @@ void TMDIChild::FileSaveAsItemClick() {
         UpdateCaption();
         return;
     }
+    fromNsd_ = false;
     SetFileName(dialog.FileName);
 }
 

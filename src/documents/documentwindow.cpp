@@ -260,6 +260,7 @@ QString TMDIChild::MarkedTitle() const {
     if (modified_) title = QStringLiteral("* ") + title;
     if (oldFormat_)
         title += QStringLiteral(" [") + VersionName(formatVersion_) + QStringLiteral("]");
+    if (fromNsd_) title += QStringLiteral(" [NSD]");
     return title;
 }
 

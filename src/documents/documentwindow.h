@@ -129,6 +129,16 @@ public:
     void PlaceInArea();
     void FileSaveItemClick();
     void FileSaveAsItemClick();
+
+    // --- .nsd files (documentnsd.cpp) ---
+    /// Whether the diagram was read from an `.nsd` file, which a save never overwrites; the
+    /// caption carries "[NSD]".
+    bool FromNsd() const { return fromNsd_; }
+    /// The `.stg` file a diagram read from an `.nsd` file is saved into: beside it, with its
+    /// base name.
+    QString StgNameBeside() const;
+    /// "Export als NSD...": writes the diagram as an `.nsd` file the user names.
+    void FileExportNsdItemClick();
     /// Saves under `name`, the previous file becoming the backup; false when the save failed
     /// (the error has been shown and the document stays modified).
     bool SaveToFile(const QString& name);
@@ -230,6 +240,12 @@ private:
     void ShowModified(bool value);
     /// ApplyDocument for a document of the old format.
     void ApplyOldDocument(const DiagramDocument& document);
+    /// LoadVodo for an `.nsd` file; a file that does not read leaves the window cancelled.
+    void LoadNsd(const QString& fileName);
+    /// "Speichern" of a diagram read from an `.nsd` file: asks to save it as StgNameBeside.
+    void SaveBesideNsd();
+    /// Whether `name` is the `.nsd` file the diagram was read from (then said to the user).
+    bool RefusesNsdOverwrite(const QString& name);
 
     void KeyDown(QKeyEvent* event);
     void ScrollBy(int dx, int dy);
@@ -267,6 +283,7 @@ private:
     QString caption_;
     bool modified_ = false;
     bool oldFormat_ = false;
+    bool fromNsd_ = false;
     qint16 formatVersion_ = 0;
     bool closing_ = false;
     bool loadCancelled_ = false;

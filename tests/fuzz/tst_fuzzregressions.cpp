@@ -19,6 +19,7 @@ const std::pair<const char*, Entry> kTargets[] = {
     {"documentwindow", &fuzz::CheckDocumentWindow},
     {"clipboardrecord", &fuzz::CheckClipboardRecord},
     {"settingsfile", &fuzz::CheckSettingsFile},
+    {"nsdfile", &fuzz::CheckNsdFile},
 };
 
 }  // namespace

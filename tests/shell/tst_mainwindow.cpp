@@ -302,6 +302,8 @@ private Q_SLOTS:
                                                    QStringLiteral("Export to &PDF..."),
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
+                                                   QStringLiteral("Export als &NSD..."),
+                                                   QStringLiteral("Export als &Programmcode..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),

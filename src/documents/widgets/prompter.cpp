@@ -53,8 +53,9 @@ QMessageBox::StandardButton QtPrompter::Message(QWidget* parent, QMessageBox::Ic
 
 QString QtPrompter::OpenDiagramName(QWidget* parent) {
     QFileDialog dialog(parent, QStringLiteral("Struktogramm laden"));
-    dialog.setNameFilters(
-        {QStringLiteral("Struktogramme (*.stg)"), QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setNameFilters({QStringLiteral("Struktogramme (*.stg)"),
+                           QStringLiteral("Struktogramme im NSD-Format (*.nsd)"),
+                           QStringLiteral("Alle Dateien (*.*)")});
     dialog.setDefaultSuffix(QStringLiteral("stg"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
