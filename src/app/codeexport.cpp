@@ -40,16 +40,7 @@ std::shared_ptr<const DiagramTree> LoadTree(const QString& file, QString& error)
         error = QStringLiteral("Die Datei gibt es nicht.");
         return nullptr;
     }
-    std::shared_ptr<DiagramTree> tree;
-    const QString message = Converter::WithDocument(file, [&](TMDIChild& document) {
-        tree = std::make_shared<DiagramTree>(ElementNodes::Tree(*document.Root()));
-        return QString();
-    });
-    if (!message.isEmpty()) {
-        error = message;
-        return nullptr;
-    }
-    return tree;
+    return lang::RoutineLibrary::ReadFile(file, error);
 }
 
 /// Exports `main` with the other inputs as its routines; the message, empty on success.

@@ -11,16 +11,16 @@
 #include <QTranslator>
 
 #include "app/converter.h"
-#include "app/diagramfileloader.h"
 #include "app/germanlocale.h"
 #include "app/runmode.h"
-#include "codeimport/nsdfile.h"
 #include "app/sessionend.h"
+#include "codeimport/nsdfile.h"
 #include "core/documentfile.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
 #include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
+#include "language/routinelibrary.h"
 #include "output/codeexportcommand.h"
 #include "output/outputcommands.h"
 #include "shell/codeviewdock.h"
@@ -110,8 +110,8 @@ int RunProgram(int argc, char* argv[]) {
     TMainForm mainWindow;
     OutputCommands::AttachTo(mainWindow);
     RunDebugger::AttachTo(mainWindow);
-    CodeExportCommand::AttachTo(mainWindow, DiagramFileLoader());
-    CodeViewDock::AttachTo(mainWindow, DiagramFileLoader());
+    CodeExportCommand::AttachTo(mainWindow, &lang::RoutineLibrary::ReadFile);
+    CodeViewDock::AttachTo(mainWindow, &lang::RoutineLibrary::ReadFile);
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();

@@ -147,7 +147,7 @@ void DocumentCommands::BuildFileMenu() {
     exportNsd_ = AddMenuItem(datei1_, QStringLiteral("Export als &NSD..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .NSD-Datei exportieren"));
     exportCode_ =
-        AddMenuItem(datei1_, QStringLiteral("Export als &Programmcode..."), {},
+        AddMenuItem(datei1_, QStringLiteral("Export als P&rogrammcode..."), {},
                     QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),

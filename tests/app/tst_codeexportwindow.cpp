@@ -3,7 +3,6 @@
 #include <QTextStream>
 
 #include "app/codeexport.h"
-#include "app/diagramfileloader.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "elements/diagramroot.h"
@@ -28,7 +27,7 @@ QByteArray ReadFile(const QString& path) {
 
 }  // namespace
 
-/// "Datei → Export als &Programmcode...": the save dialog (one filter per language, "Nur
+/// "Datei → Export als P&rogrammcode...": the save dialog (one filter per language, "Nur
 /// Gerüst") and the file it writes, which is the command line's for the same diagrams.
 class TestCodeExportWindow : public QObject {
     Q_OBJECT
@@ -71,7 +70,7 @@ private Q_SLOTS:
         MainWindowFixture::Options options;
         options.settings = true;
         fixture_ = std::make_unique<MainWindowFixture>(options);
-        CodeExportCommand::AttachTo(Main(), DiagramFileLoader());
+        CodeExportCommand::AttachTo(Main(), &lang::RoutineLibrary::ReadFile);
         QVERIFY(!Save("quadrat.stg", "quadrat(x)", {QStringLiteral("zurück x * x")}).isEmpty());
         QVERIFY(!Save("haupt.stg", "haupt",
                       {QStringLiteral("Eingabe n"),

@@ -92,6 +92,13 @@ private Q_SLOTS:
         QVERIFY(!dock_->isVisible());
         QVERIFY(Main().Ansicht1->actions().contains(dock_->ShowItem()));
         QCOMPARE(dock_->ShowItem()->text(), QStringLiteral("&Programmcode"));
+        // Below "&Element-Toolbox", with a mnemonic of its own.
+        const QList<QAction*> view = Main().Ansicht1->actions();
+        QCOMPARE(view.indexOf(dock_->ShowItem()), view.indexOf(Main().ElementToolbox) + 1);
+        for (QAction* item : view)
+            if (item != dock_->ShowItem() && !item->isSeparator())
+                QVERIFY2(!item->text().contains(QStringLiteral("&P"), Qt::CaseInsensitive),
+                         qPrintable(item->text()));
         dock_->ShowItem()->trigger();
         QVERIFY(dock_->isVisible());
         QCOMPARE(Main().dockWidgetArea(dock_), Qt::RightDockWidgetArea);

@@ -303,7 +303,7 @@ private Q_SLOTS:
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
                                                    QStringLiteral("Export als &NSD..."),
-                                                   QStringLiteral("Export als &Programmcode..."),
+                                                   QStringLiteral("Export als P&rogrammcode..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
