@@ -58,6 +58,8 @@ std::vector<const DiagramNode*> MapSkeleton(const std::vector<const DiagramTree*
     size_t diagram = 0;
     size_t cursor = 0;
     std::vector<const DiagramNode*> out(size_t(lines.size()), nullptr);
+    // Only a comment can start an element's lines.
+    const QString mark = CommentLine(l, QString());
 
     auto find = [&](const QString& trimmed, size_t& d, size_t& at) {
         auto search = [&](size_t dd, size_t from, size_t to) {
@@ -96,7 +98,7 @@ std::vector<const DiagramNode*> MapSkeleton(const std::vector<const DiagramTree*
             }
         }
         size_t d = 0, at = 0;
-        if (find(trimmed, d, at)) {
+        if (trimmed.startsWith(mark) && find(trimmed, d, at)) {
             if (d != diagram) stack.clear();
             diagram = d;
             cursor = at + 1;
