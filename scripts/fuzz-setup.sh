@@ -3,7 +3,7 @@ source scripts/setup.sh
 kp_install_packages
 kp_install_fuzz_packages
 
-kp_fuzz_targets="diagramfile documentwindow clipboardrecord settingsfile nsdfile"
+kp_fuzz_targets="diagramfile documentwindow clipboardrecord settingsfile nsdfile codeimport"
 
 # kp_fuzz_check_target SCRIPT "FURTHER ARGUMENTS" TARGET: ends with the usage unless TARGET
 # names a fuzz target.

@@ -4,8 +4,8 @@
 #
 #     scripts/fuzz.sh TARGET [libFuzzer options ...]
 #
-# TARGET is diagramfile, documentwindow, clipboardrecord, settingsfile or nsdfile. Without options
-# it runs on one core until stopped; for example -runs=10000000, -max_total_time=3600, or
+# TARGET is diagramfile, documentwindow, clipboardrecord, settingsfile, nsdfile or codeimport.
+# Without options it runs on one core until stopped; for example -runs=10000000, -max_total_time=3600, or
 # -jobs=4 -workers=4 for four processes. New inputs collect in build-fuzz/corpus/TARGET, faults
 # in build-fuzz/findings/TARGET; a fault's input, minimised (-minimize_crash=1), goes into
 # fuzz/regressions/TARGET, which ./test replays.
@@ -30,6 +30,7 @@ case $target in
         # caches grow); "-detect_leaks=1 -runs=0" replays the corpus with it.
         defaults=(-detect_leaks=0)
         ;;
+    codeimport) dictionary=fuzz/dictionaries/code.dict ;;
     *) dictionary=fuzz/dictionaries/diagram.dict ;;
 esac
 corpus=build-fuzz/corpus/$target
@@ -44,6 +45,16 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 build-fuzz/fuzz/fuzz_seeds "$KP_FUZZ_HOME/seeds" >/dev/null
+if [ "$target" = codeimport ]; then
+    # The teaching programs, each behind the byte that picks its language.
+    mkdir -p "$KP_FUZZ_HOME/seeds/codeimport"
+    languages=(python java c cpp csharp javascript)
+    for i in "${!languages[@]}"; do
+        for f in tests/codeimport/programs/"${languages[$i]}"/*; do
+            { printf "\\x$(printf %02x "$i")"; cat "$f"; } >"$KP_FUZZ_HOME/seeds/codeimport/${languages[$i]}-$(basename "$f")"
+        done
+    done
+fi
 # An input over one second counts as a hang.
 build-fuzz/fuzz/"fuzz_$target" -dict="$dictionary" -timeout=1 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" "${defaults[@]}" "$@" \

@@ -28,7 +28,7 @@ kp_missing_packages() {
     echo "${missing[@]:-}"
 }
 
-kp_install_packages() {
+kp_install_debian_packages() {
     local missing
     missing=$(kp_missing_packages)
     [ -z "$missing" ] && return 0
@@ -57,4 +57,29 @@ kp_install_fuzz_packages() {
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# The code import's parsers: the tree-sitter runtime and grammars at the versions pinned in
+# third_party/tree-sitter/package-lock.json (C sources only: no install scripts run, no Node
+# binding is built). Fetched again only when the lock file changed.
+# (A Node.js from elsewhere may bring its own npm, which Debian's npm package would conflict with.)
+KP_PACKAGES+=(nodejs)
+command -v npm >/dev/null || KP_PACKAGES+=(npm)
+# The code import's tests build and run the teaching programs in their own languages.
+KP_PACKAGES+=(python3 default-jdk-headless gcc g++ mono-mcs mono-runtime)
+
+kp_fetch_parsers() {
+    local dir
+    dir="$(dirname "${BASH_SOURCE[0]}")/../third_party/tree-sitter"
+    if cmp -s "$dir/package-lock.json" "$dir/node_modules/.kp-package-lock.json"; then
+        return 0
+    fi
+    echo "Fetching the parsers (npm ci in third_party/tree-sitter)"
+    (cd "$dir" && npm ci --ignore-scripts --legacy-peer-deps --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$dir/node_modules/.kp-package-lock.json"
+}
+
+kp_install_packages() {
+    kp_install_debian_packages
+    kp_fetch_parsers
 }

@@ -34,6 +34,11 @@ QString CheckSettingsFile(const QByteArray& input);
 /// round trip on the written bytes stay the same.
 QString CheckNsdFile(const QByteArray& input);
 
+/// A program for the code import: the first byte picks the language (of the six, in the order of
+/// SourceLanguages()), the rest is the source. Every diagram made keeps its texts within the
+/// file's 255 bytes and gives each multi-way branch a branch; a syntax error makes none.
+QString CheckCodeImport(const QByteArray& input);
+
 /// Makes the application the entry points need (offscreen, with the fonts of the tests) when
 /// there is none yet. For the fuzzers; a test has its own.
 void EnsureApplication();

@@ -8,8 +8,6 @@
 #include "app/converter.h"
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
-#include "documents/documentwindow.h"
-#include "elements/elementnodes.h"
 #include "language/checker.h"
 #include "language/routinelibrary.h"
 
@@ -36,10 +34,7 @@ std::optional<QString> ValueOf(const QStringList& arguments, const QString& opti
 }
 
 std::shared_ptr<const DiagramTree> LoadTree(const QString& file, QString& error) {
-    if (!QFileInfo(file).isFile()) {
-        error = QStringLiteral("Die Datei gibt es nicht.");
-        return nullptr;
-    }
+    // Read as --run reads them, so that the program means what the run does.
     return lang::RoutineLibrary::ReadFile(file, error);
 }
 

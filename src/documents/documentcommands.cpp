@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "documents/codepaste.h"
 #include "documents/diagramview.h"
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
@@ -27,6 +28,8 @@ ProgramFileItems::ProgramFileItems(QObject* owner)
                             QStringLiteral("Neues Struktogramm eröffnen"))),
       fileOpen_(MakeMenuItem(owner, QStringLiteral("&Öffnen..."), QKeySequence(Qt::Key_F3),
                              QStringLiteral("Struktogramm laden"))),
+      importCode_(MakeMenuItem(owner, QStringLiteral("&Import aus Programmcode..."), {},
+                               QStringLiteral("Struktogramme aus einem Programm erzeugen"))),
       printSetup_(MakeMenuItem(owner, QStringLiteral("Drucker&installation..."))),
       exit_(MakeMenuItem(owner, QStringLiteral("&Beenden"), QKeySequence(Qt::ALT | Qt::Key_F4))) {
     // The desktop's usual keys work as well.
@@ -38,6 +41,7 @@ ProgramFileItems::ProgramFileItems(QObject* owner)
 void ProgramFileItems::AddHead(QMenu* menu) const {
     menu->addAction(fileNew_);
     menu->addAction(fileOpen_);
+    menu->addAction(importCode_);
 }
 
 void ProgramFileItems::AddTail(QMenu* menu) const {
@@ -192,6 +196,9 @@ void DocumentCommands::BuildEditMenu() {
     insertElem_ =
         AddMenuItem(bearbeiten1_, QStringLiteral("&Einfügen"), QKeySequence(Qt::CTRL | Qt::Key_V),
                     QStringLiteral("Elemente aus Internem-Clipboard einfügen"));
+    pasteCode_ =
+        AddMenuItem(bearbeiten1_, QStringLiteral("Code ein&fügen"), {},
+                    QStringLiteral("Programmcode aus der Zwischenablage als Elemente einfügen"));
     deleteElem_ = AddMenuItem(bearbeiten1_, QStringLiteral("Löschen"), QKeySequence(Qt::Key_Delete),
                               QStringLiteral("Markierte Elemente löschen"));
     // The form's own shortcuts; the window gives these two their real ones below.
@@ -225,6 +232,7 @@ void DocumentCommands::BuildEditMenu() {
     connect(cutElem_, &QAction::triggered, d, [d] { d->CutElemClick(); });
     connect(copyElem_, &QAction::triggered, d, [d] { d->CopyElemClick(); });
     connect(insertElem_, &QAction::triggered, d, [d] { d->InsertElemClick(); });
+    connect(pasteCode_, &QAction::triggered, d, [d] { CodePaste::Run(*d); });
     connect(deleteElem_, &QAction::triggered, d, [d] { d->DeleteElemClick(); });
     connect(cutAdd_, &QAction::triggered, d, [d] { d->CutAddClick(); });
     connect(copyAdd_, &QAction::triggered, d, [d] { d->CopyAddClick(); });

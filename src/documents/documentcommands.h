@@ -25,6 +25,7 @@ public:
 
     QAction* FileNewItem() const { return fileNew_; }
     QAction* FileOpenItem() const { return fileOpen_; }
+    QAction* ImportCodeItem() const { return importCode_; }
     QAction* PrintSetupItem() const { return printSetup_; }
     QAction* Beenden() const { return exit_; }
 
@@ -38,6 +39,7 @@ public:
 private:
     QAction* fileNew_ = nullptr;
     QAction* fileOpen_ = nullptr;
+    QAction* importCode_ = nullptr;
     QAction* printSetup_ = nullptr;
     QAction* exit_ = nullptr;
 };
@@ -90,6 +92,7 @@ public:
     QAction* CutElem() const { return cutElem_; }
     QAction* CopyElem() const { return copyElem_; }
     QAction* InsertElem() const { return insertElem_; }
+    QAction* PasteCodeItem() const { return pasteCode_; }
     QAction* DeleteElem() const { return deleteElem_; }
     QAction* CutAdd() const { return cutAdd_; }
     QAction* CopyAdd() const { return copyAdd_; }
@@ -162,6 +165,7 @@ private:
     QAction* cutElem_ = nullptr;
     QAction* copyElem_ = nullptr;
     QAction* insertElem_ = nullptr;
+    QAction* pasteCode_ = nullptr;
     QAction* deleteElem_ = nullptr;
     QAction* cutAdd_ = nullptr;
     QAction* copyAdd_ = nullptr;

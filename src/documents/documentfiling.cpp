@@ -14,6 +14,7 @@
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
 #include "core/fileoperations.h"
+#include "core/filestamp.h"
 #include "core/oldfilereader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
@@ -26,15 +27,8 @@
 #include "documents/widgets/windowplacement.h"
 #include "elements/block.h"
 #include "elements/diagramroot.h"
-#include "core/documentfile.h"
-#include "core/documentrecord.h"
-#include "core/fileoperations.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "fileformat/diagramfont.h"
-#include "fileformat/filestamp.h"
 
 namespace kp {
 

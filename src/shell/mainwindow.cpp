@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/filestamp.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/glyphs.h"
@@ -22,7 +23,6 @@
 #include "documents/widgets/menuaction.h"
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/viewzoom.h"
-#include "fileformat/filestamp.h"
 #include "shell/documentarea.h"
 #include "shell/elementpictures.h"
 #include "shell/findreplacedialog.h"
@@ -194,6 +194,7 @@ void TMainForm::BuildFileMenu() {
     Beenden = fileItems_->Beenden();
     connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
     connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    connect(fileItems_->ImportCodeItem(), &QAction::triggered, this, [this] { ImportCodeClick(); });
     connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
 }
 

@@ -47,6 +47,8 @@ public:
     /// The window that shows the file `fileName` (under this or another of its names); none.
     TMDIChild* DocumentShowing(const QString& fileName) const;
     void FileNewItemClick();
+    /// "&Import aus Programmcode...": one unsaved document per routine and the main code.
+    void ImportCodeClick();
     void FileOpenItemClick();
     void BeendenClick();
     void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});

@@ -20,6 +20,7 @@ const std::pair<const char*, Entry> kTargets[] = {
     {"clipboardrecord", &fuzz::CheckClipboardRecord},
     {"settingsfile", &fuzz::CheckSettingsFile},
     {"nsdfile", &fuzz::CheckNsdFile},
+    {"codeimport", &fuzz::CheckCodeImport},
 };
 
 }  // namespace

@@ -287,6 +287,7 @@ private Q_SLOTS:
         QTest::newRow("no document") << false
                                      << QStringList{QStringLiteral("&Neu"),
                                                     QStringLiteral("&Öffnen..."),
+                                                    QStringLiteral("&Import aus Programmcode..."),
                                                     sep,
                                                     QStringLiteral("Drucker&installation..."),
                                                     sep,
@@ -294,6 +295,7 @@ private Q_SLOTS:
         QTest::newRow("a document") << true
                                     << QStringList{QStringLiteral("&Neu"),
                                                    QStringLiteral("&Öffnen..."),
+                                                   QStringLiteral("&Import aus Programmcode..."),
                                                    QStringLiteral("S&chließen"),
                                                    QStringLiteral("&Speichern"),
                                                    QStringLiteral("Speichern &unter..."),

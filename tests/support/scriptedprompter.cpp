@@ -29,6 +29,10 @@ public:
         return to_.Message(parent, icon, title, text, buttons);
     }
     QString OpenDiagramName(QWidget* parent) override { return to_.OpenDiagramName(parent); }
+    QString OpenSourceName(QWidget* parent) override { return to_.OpenSourceName(parent); }
+    bool ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) override {
+        return to_.ChooseSourceLanguage(parent, names, index);
+    }
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override { return to_.SaveDiagramAs(dialog); }
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override {
         return to_.SaveMetafileAs(parent, fileName);
@@ -113,6 +117,19 @@ QMessageBox::StandardButton ScriptedPrompter::Message(QWidget* parent, QMessageB
 QString ScriptedPrompter::OpenDiagramName(QWidget* parent) {
     asked << Ask(QStringLiteral("open"), parent);
     return openName;
+}
+
+QString ScriptedPrompter::OpenSourceName(QWidget* parent) {
+    asked << Ask(QStringLiteral("open source"), parent);
+    return openSourceName;
+}
+
+bool ScriptedPrompter::ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) {
+    Question q = Ask(QStringLiteral("language"), parent);
+    q.text = names.join(u',');
+    asked << q;
+    index = sourceLanguage;
+    return sourceLanguage >= 0;
 }
 
 bool ScriptedPrompter::SaveDiagramAs(OT_SAVEDLG& dialog) {

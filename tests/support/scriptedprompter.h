@@ -19,9 +19,9 @@ class ScriptedPrompter : public Prompter {
 public:
     /// One question, as it was asked.
     struct Question {
-        /// "message", "open", "save", "metafile", "picture", "font", "header font", "colour",
-        /// "print", "preview", "printer set-up", or the class name of one of the program's own
-        /// dialogs.
+        /// "message", "open", "open source", "language", "save", "metafile", "picture", "font",
+        /// "header font", "colour", "print", "preview", "printer set-up", or the class name of one
+        /// of the program's own dialogs.
         QString kind;
         QWidget* parent = nullptr;
         // A message box.
@@ -62,6 +62,10 @@ public:
     /// The file dialogs choose these names; an empty one cancels. The save dialog of diagrams
     /// picks the filter `saveFilter` (counted from 1).
     QString openName;
+    /// The program file "Import aus Programmcode" gets.
+    QString openSourceName;
+    /// The language "Code einfügen" is told (its index), or -1 for Abbrechen.
+    int sourceLanguage = -1;
     QString saveName;
     int saveFilter = 1;
     QString metafileName;
@@ -107,6 +111,8 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons) override;
     QString OpenDiagramName(QWidget* parent) override;
+    QString OpenSourceName(QWidget* parent) override;
+    bool ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) override;
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -62,6 +63,25 @@ QString QtPrompter::OpenDiagramName(QWidget* parent) {
     dialog.setOption(QFileDialog::ReadOnly, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
+}
+
+QString QtPrompter::OpenSourceName(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("Import aus Programmcode"));
+    dialog.setNameFilters({QStringLiteral("Programme (*.py *.java *.c *.cpp *.cc *.cxx *.cs *.js)"),
+                           QStringLiteral("Alle Dateien (*.*)")});
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
+bool QtPrompter::ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) {
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(parent, QStringLiteral("Code einfügen"),
+                              QStringLiteral("Sprache des Codes:"), names, 0, false, &ok);
+    index = int(names.indexOf(chosen));
+    return ok && index >= 0;
 }
 
 bool QtPrompter::SaveDiagramAs(OT_SAVEDLG& dialog) {

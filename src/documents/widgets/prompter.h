@@ -46,6 +46,20 @@ public:
 
     /// "Struktogramm laden": the name of an existing file; empty when cancelled.
     virtual QString OpenDiagramName(QWidget* parent) = 0;
+    /// "Import aus Programmcode": the name of an existing program file; empty when cancelled
+    /// (and from a prompter that cannot ask).
+    virtual QString OpenSourceName(QWidget* parent) {
+        (void)parent;
+        return QString();
+    }
+    /// "Code einfügen": the language of the code, one of `names`; true with `index` set when
+    /// the user chose one (and false from a prompter that cannot ask).
+    virtual bool ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) {
+        (void)parent;
+        (void)names;
+        (void)index;
+        return false;
+    }
     /// The save dialog of "Speichern &unter...", preset by `dialog`; true when the user
     /// confirmed a name, which `dialog` then holds with the filter picked.
     virtual bool SaveDiagramAs(OT_SAVEDLG& dialog) = 0;
@@ -103,6 +117,8 @@ public:
                                         const QString& title, const QString& text,
                                         QMessageBox::StandardButtons buttons) override;
     QString OpenDiagramName(QWidget* parent) override;
+    QString OpenSourceName(QWidget* parent) override;
+    bool ChooseSourceLanguage(QWidget* parent, const QStringList& names, int& index) override;
     bool SaveDiagramAs(OT_SAVEDLG& dialog) override;
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,

@@ -1,0 +1,285 @@
+#include "codeimport/codeimporter.h"
+
+#include <memory>
+
+#include "codeimport/grammars.h"
+#include "codeimport/statementreader.h"
+
+namespace kp {
+
+namespace {
+
+struct TreeDeleter {
+    void operator()(TSTree* t) const { ts_tree_delete(t); }
+};
+struct ParserDeleter {
+    void operator()(TSParser* p) const { ts_parser_delete(p); }
+};
+
+/// The first error or missing token, in source order.
+bool FirstError(TSNode node, TSNode* found, int depth = 0) {
+    if (ts_node_is_error(node) || ts_node_is_missing(node)) {
+        *found = node;
+        return true;
+    }
+    if (!ts_node_has_error(node) || depth > 10000) return false;
+    const uint32_t n = ts_node_child_count(node);
+    for (uint32_t i = 0; i < n; ++i)
+        if (FirstError(ts_node_child(node, i), found, depth + 1)) return true;
+    *found = node;
+    return true;
+}
+
+/// The name, the parameters and the body of a routine node, however the grammar holds them.
+struct Routine {
+    SyntaxNode node;
+    QString name;
+    std::vector<SyntaxNode> parameters;
+    SyntaxNode body;
+    QString resultType;
+};
+
+Routine RoutineOf(const SyntaxNode& node) {
+    Routine r{node, {}, {}, node.Field("body"), {}};
+    SyntaxNode params = node.Field("parameters");
+    if (node.Is("function_definition") && !node.Field("name")) {
+        // C and C++: the name and parameters sit in the declarator.
+        SyntaxNode d = node.Field("declarator");
+        while (d && !d.Is("function_declarator")) d = d.Field("declarator");
+        r.name = d.Field("declarator").Text();
+        params = d.Field("parameters");
+        r.resultType = node.Field("type").Text();
+    } else {
+        r.name = node.Field("name").Text();
+        r.resultType = node.Field("type").Text();
+        if (r.resultType.isEmpty()) r.resultType = node.Field("returns").Text();
+    }
+    for (const SyntaxNode& p : params.NamedChildren()) {
+        if (p.Is("parameter_declaration") && p.Field("type").Text() == u"void" &&
+            !p.Field("declarator"))
+            continue;
+        r.parameters.push_back(p);
+    }
+    return r;
+}
+
+QString ParameterName(const SyntaxNode& p) {
+    if (p.Is("identifier")) return p.Text();
+    SyntaxNode name = p.Field("name");
+    if (!name) name = p.Field("declarator");
+    if (!name) name = p.Field("pattern");
+    while (name && !name.Is("identifier")) {
+        SyntaxNode inner = name.Field("declarator");
+        if (!inner) {
+            const auto named = name.NamedChildren();
+            if (named.empty()) break;
+            inner = named[0];
+        }
+        name = inner;
+    }
+    return name ? name.Text() : p.Text();
+}
+
+class Importer {
+public:
+    Importer(const QByteArray& source, SourceLanguage language, ImportResult& result)
+        : mSource(source), mTable(TableOf(language)), mResult(result) {}
+
+    void Run(const QString& mainName);
+
+private:
+    void Collect(const SyntaxNode& node, int depth);
+    DiagramTree Diagram(const QString& title, const std::vector<SyntaxNode>& statements,
+                        const Routine* routine);
+
+    const QByteArray& mSource;
+    const LanguageTable& mTable;
+    ImportResult& mResult;
+    std::vector<Routine> mRoutines;
+    std::vector<SyntaxNode> mMainCode;
+    SyntaxNode mMainRoutine;
+};
+
+void Importer::Collect(const SyntaxNode& node, int depth) {
+    for (const SyntaxNode& c : node.NamedChildren()) {
+        const QByteArray type = c.Type();
+        if (type == mTable.routineType) {
+            mRoutines.push_back(RoutineOf(c));
+            continue;
+        }
+        if (depth < 20 &&
+            (type == "class_declaration" || type == "class_body" || type == "declaration_list" ||
+             type == "namespace_declaration" || type == "file_scoped_namespace_declaration" ||
+             type == "namespace_definition" || type == "decorated_definition" ||
+             type == "export_statement" || type == "linkage_specification")) {
+            SyntaxNode inner = c.Field("body");
+            if (type == "decorated_definition") inner = c.Field("definition");
+            if (inner && inner.Type() == mTable.routineType)
+                mRoutines.push_back(RoutineOf(inner));
+            else
+                Collect(inner ? inner : c, depth + 1);
+            continue;
+        }
+        if (type == "global_statement") {
+            for (const SyntaxNode& s : c.NamedChildren()) mMainCode.push_back(s);
+            continue;
+        }
+        // Python's if __name__ == "__main__": is the main code.
+        if (type == "if_statement" &&
+            c.Field("condition").Text().contains(QStringLiteral("__name__"))) {
+            for (const SyntaxNode& s : c.Field("consequence").NamedChildren())
+                mMainCode.push_back(s);
+            continue;
+        }
+        if (depth == 0) {
+            mMainCode.push_back(c);
+            continue;
+        }
+    }
+}
+
+DiagramTree Importer::Diagram(const QString& title, const std::vector<SyntaxNode>& statements,
+                              const Routine* routine) {
+    ImportContext context(mTable, &mResult.warnings);
+    ExpressionReader expressions(context);
+    StatementReader reader(context, expressions);
+    for (const Routine& r : mRoutines)
+        context.results.insert(r.name, ImportContext::TypeNamed(r.resultType).type);
+    DiagramTree tree;
+    std::vector<SyntaxNode> body = statements;
+    if (routine) {
+        for (const SyntaxNode& p : routine->parameters) reader.DeclareParameter(p);
+        body = routine->body.NamedChildren();
+        // A bare `return` closing a routine, and `return 0` closing main, are left out.
+        if (!body.empty() && body.back().Is("return_statement")) {
+            const auto value = body.back().NamedChildren();
+            const bool isMain = routine->node == mMainRoutine;
+            if (value.empty() || (isMain && value[0].Text() == u"0")) body.pop_back();
+        }
+    }
+    for (const SyntaxNode& s : body) {
+        // Top-level code of C-family files outside any routine (globals, prototypes).
+        if (!routine && (s.Is("declaration") || s.Is("function_declaration")) &&
+            mTable.language != SourceLanguage::JavaScript &&
+            mTable.language != SourceLanguage::Python) {
+            if (s.Field("declarator").Is("function_declarator")) continue;
+        }
+        reader.Read(s, tree.block, 1);
+    }
+    tree.SetTitle(title);
+    return tree;
+}
+
+void Importer::Run(const QString& wantedMainName) {
+    QString mainName = wantedMainName;
+    const std::unique_ptr<TSParser, ParserDeleter> parser(ts_parser_new());
+    ts_parser_set_language(parser.get(), GrammarOf(mTable.language));
+    const std::unique_ptr<TSTree, TreeDeleter> tree(ts_parser_parse_string(
+        parser.get(), nullptr, mSource.constData(), uint32_t(mSource.size())));
+    if (!tree) {
+        mResult.error = ImportMessage{1, 1, QStringLiteral("Der Text konnte nicht gelesen werden")};
+        return;
+    }
+    const TSNode root = ts_tree_root_node(tree.get());
+    if (ts_node_has_error(root)) {
+        TSNode bad{};
+        FirstError(root, &bad);
+        const TSPoint at = ts_node_start_point(bad);
+        // The column in characters, not bytes.
+        const QByteArray line = mSource.split('\n').value(qsizetype(at.row));
+        const int column = int(QString::fromUtf8(line.left(qsizetype(at.column))).size()) + 1;
+        QString text = QStringLiteral("Syntaxfehler");
+        if (ts_node_is_missing(bad))
+            text = QStringLiteral("Syntaxfehler: »%1« fehlt")
+                       .arg(QString::fromUtf8(ts_node_type(bad)));
+        mResult.error = ImportMessage{int(at.row) + 1, column, text};
+        return;
+    }
+    Collect(SyntaxNode(root, &mSource), 0);
+    // The main routine: main in C and C++, Main/main in Java and C#.
+    if (mTable.language != SourceLanguage::Python &&
+        mTable.language != SourceLanguage::JavaScript) {
+        for (const Routine& r : mRoutines)
+            if (r.name == u"main" || r.name == u"Main") mMainRoutine = r.node;
+        for (const SyntaxNode& s : mMainCode) {
+            const auto kind = mTable.statements.constFind(s.Type());
+            if (kind != mTable.statements.constEnd() && *kind == StatementKind::Skip) continue;
+            if (s.Is("declaration") && s.Field("declarator").Is("function_declarator")) continue;
+            if (s.Is("using_declaration") || s.Is("using_directive") || s.Is("global_statement"))
+                continue;
+            // C#'s top-level statements are its main code (below).
+            if (mTable.language == SourceLanguage::CSharp && mTable.statements.contains(s.Type()))
+                continue;
+            mResult.warnings.push_back(
+                {s.Line(), 0,
+                 QStringLiteral("»%1« außerhalb einer Routine wurde weggelassen")
+                     .arg(s.Text().simplified().left(60))});
+        }
+    }
+    // A routine is found by its name (and as a file of that name): the main diagram must not
+    // take it, as in fib.py, whose main code calls fib.
+    for (const Routine& r : mRoutines) {
+        if (r.node != mMainRoutine && r.name.compare(mainName, Qt::CaseInsensitive) == 0) {
+            mainName += QStringLiteral("_haupt");
+            break;
+        }
+    }
+    std::vector<SyntaxNode> mainCode;
+    if (mTable.language == SourceLanguage::Python ||
+        mTable.language == SourceLanguage::JavaScript ||
+        mTable.language == SourceLanguage::CSharp) {
+        for (const SyntaxNode& s : mMainCode) {
+            if (mTable.language == SourceLanguage::CSharp && !s.Is("expression_statement") &&
+                !s.Is("local_declaration_statement") && !mTable.statements.contains(s.Type()))
+                continue;
+            if (mTable.language == SourceLanguage::CSharp && s.Is("using_directive")) continue;
+            mainCode.push_back(s);
+        }
+    }
+    const bool hasMainCode =
+        std::any_of(mainCode.begin(), mainCode.end(), [this](const SyntaxNode& s) {
+            const auto kind = mTable.statements.constFind(s.Type());
+            return !s.Type().contains("comment") &&
+                   (kind == mTable.statements.constEnd() || *kind != StatementKind::Skip);
+        });
+    if (mMainRoutine) {
+        for (const Routine& r : mRoutines)
+            if (r.node == mMainRoutine)
+                mResult.diagrams.push_back(
+                    {mainName, true, r.node.Line(), Diagram(mainName, {}, &r)});
+    } else if (hasMainCode) {
+        mResult.diagrams.push_back(
+            {mainName, true, mainCode.front().Line(), Diagram(mainName, mainCode, nullptr)});
+    }
+    for (const Routine& r : mRoutines) {
+        if (r.node == mMainRoutine) continue;
+        QStringList params;
+        for (const SyntaxNode& p : r.parameters) {
+            const QString name = ParameterName(p);
+            if (name != u"self") params << name;
+        }
+        const QString title = r.name + u'(' + params.join(QStringLiteral(", ")) + u')';
+        mResult.diagrams.push_back({r.name, false, r.node.Line(), Diagram(title, {}, &r)});
+    }
+}
+
+}  // namespace
+
+QString ImportMessage::ToString() const {
+    if (column > 0)
+        return QStringLiteral("Zeile %1, Spalte %2: %3").arg(line).arg(column).arg(text);
+    return QStringLiteral("Zeile %1: %2").arg(line).arg(text);
+}
+
+ImportResult ImportCode(const QByteArray& source, SourceLanguage language,
+                        const QString& mainName) {
+    ImportResult result;
+    Importer(source, language, result).Run(mainName);
+    if (result.error) result.diagrams.clear();
+    std::stable_sort(
+        result.warnings.begin(), result.warnings.end(),
+        [](const ImportMessage& a, const ImportMessage& b) { return a.line < b.line; });
+    return result;
+}
+
+}  // namespace kp

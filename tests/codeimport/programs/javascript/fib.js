@@ -1,0 +1,9 @@
+function fib(n) {
+    if (n < 2) {
+        return n;
+    }
+    return fib(n - 1) + fib(n - 2);
+}
+
+const n = Number(prompt());
+console.log(fib(n));

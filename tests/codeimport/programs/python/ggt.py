@@ -1,0 +1,7 @@
+a = int(input())
+b = int(input())
+while b != 0:
+    r = a % b
+    a = b
+    b = r
+print(a)
