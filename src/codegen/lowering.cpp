@@ -312,6 +312,17 @@ private:
                     break;
             }
         }
+        // A selector whose case labels are numbers holds a number.
+        if (n.kind == NodeKind::MultiWayBranch && s->condition &&
+            s->condition->kind == ExprKind::Name) {
+            for (const auto& branch : n.branches)
+                for (const auto& r : p_.Readings(*branch)) {
+                    if (r->error) continue;
+                    for (const auto& c : r->labels.constants)
+                        if (p_.TypeOf(Current(), *c).IsNumber())
+                            numericUse_.insert(Key(Current(), s->condition->text));
+                }
+        }
         // A counting loop's bounds and an index are numbers.
         if (s->kind == NodeKind::WhileLoop && s->loop.kind == LoopHeader::Kind::Counting)
             for (const Expr* bound : {s->loop.from.get(), s->loop.to.get()})
