@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTextStream>
 
+#include "app/runmode.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
@@ -192,32 +193,38 @@ std::optional<Converter::Request> Converter::Parse(const QStringList& arguments,
 
 QString Converter::HelpText() {
     return QStringLiteral(
-        "Aufruf: kastenplaner [DATEI.stg ...]\n"
-        "        kastenplaner --export AUSGABE.pdf|svg|png|wmf [OPTIONEN] DATEI.stg\n"
-        "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
-        "DATEI.stg ...\n"
-        "\n"
-        "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
-        "\n"
-        "Mit --export oder --export-dir wandelt er Struktogramme ohne Fenster in Bilder um\n"
-        "(ohne Bildschirm: die Qt-Plattform \"offscreen\" wird gewählt, wenn keine gesetzt "
-        "ist).\n"
-        "Er schreibt nichts, wenn alles gelingt; für jede Datei, die misslingt, meldet er\n"
-        "den Fehler auf der Fehlerausgabe, macht mit den übrigen weiter und endet mit\n"
-        "Exit-Code 1 (2 bei falschen Optionen).\n"
-        "\n"
-        "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
-        "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in ORDNER\n"
-        "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
-        "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
-        "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
-        "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
-        "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
-        "  --help                zeigt diese Hilfe\n"
-        "\n"
-        "Beispiele:\n"
-        "  kastenplaner --export sortieren.pdf sortieren.stg\n"
-        "  kastenplaner --export-dir bilder --format svg *.stg\n");
+               "Aufruf: kastenplaner [DATEI.stg ...]\n"
+               "        kastenplaner --export AUSGABE.pdf|svg|png|wmf [OPTIONEN] DATEI.stg\n"
+               "        kastenplaner --export-dir ORDNER --format pdf|svg|png|wmf [OPTIONEN] "
+               "DATEI.stg ...\n"
+               "        kastenplaner --run HAUPT.stg [UNTERPROGRAMM.stg ...] [--max-steps N]\n"
+               "\n"
+               "Ohne Optionen öffnet der Kastenplaner die genannten Struktogramme im Editor.\n"
+               "\n"
+               "Mit --export oder --export-dir wandelt er Struktogramme ohne Fenster in Bilder um\n"
+               "(ohne Bildschirm: die Qt-Plattform \"offscreen\" wird gewählt, wenn keine gesetzt "
+               "ist).\n"
+               "Er schreibt nichts, wenn alles gelingt; für jede Datei, die misslingt, meldet er\n"
+               "den Fehler auf der Fehlerausgabe, macht mit den übrigen weiter und endet mit\n"
+               "Exit-Code 1 (2 bei falschen Optionen).\n"
+               "\n"
+               "  --export DATEI        schreibt das Bild in DATEI; die Endung wählt das Format\n"
+               "  --export-dir ORDNER   schreibt je Struktogramm ein Bild gleichen Namens in "
+               "ORDNER\n"
+               "  --format FORMAT       pdf, svg, png oder wmf (für --export-dir nötig)\n"
+               "  --scale PROZENT       PNG in 100, 200 oder 300 % der Bildschirmgröße (100)\n"
+               "  --transparent         PNG mit durchsichtigem statt weißem Hintergrund\n"
+               "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
+               "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
+               "  --help                zeigt diese Hilfe\n"
+               "\n") +
+           RunMode::HelpText() +
+           QStringLiteral(
+               "\n"
+               "Beispiele:\n"
+               "  kastenplaner --export sortieren.pdf sortieren.stg\n"
+               "  kastenplaner --export-dir bilder --format svg *.stg\n"
+               "  kastenplaner --run summe.stg < zahlen.txt\n");
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -229,6 +236,14 @@ QString Converter::OutputFor(const Request& request, const QString& input) {
 
 QString Converter::Convert(const QString& input, const QString& output,
                            const ExportChoice& choice) {
+    return WithDocument(input, [&](TMDIChild& document) {
+        return OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
+                                              QDateTime::currentDateTime());
+    });
+}
+
+QString Converter::WithDocument(const QString& input,
+                                const std::function<QString(TMDIChild&)>& use) {
     // The file is read as opening it does, by a document window that is never shown; what
     // it would tell the user becomes the file's message.
     QStringList said;
@@ -237,9 +252,7 @@ QString Converter::Convert(const QString& input, const QString& output,
         ConverterOwner owner;
         {
             TMDIChild document(&owner, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
-            if (owner.prompter.said.isEmpty())
-                error = OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
-                                                       QDateTime::currentDateTime());
+            if (owner.prompter.said.isEmpty()) error = use(document);
             document.SetModified(false);
             // What the document posted is handled while it is there.
             FlushPostQueue();

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 #include "output/outputcommands.h"
 
 class QTextStream;
+
+namespace kp {
+class TMDIChild;
+}
 
 namespace kp {
 
@@ -52,6 +57,10 @@ public:
 
     /// Loads and exports one file; returns the message for it, empty on success.
     static QString Convert(const QString& input, const QString& output, const ExportChoice& choice);
+    /// Reads one file into a document window that is never shown and hands it to `use`;
+    /// returns the message for the file (what reading it said, or what `use` returned).
+    static QString WithDocument(const QString& input,
+                                const std::function<QString(TMDIChild&)>& use);
 };
 
 }  // namespace kp

@@ -10,6 +10,7 @@
 #include <QTranslator>
 
 #include "app/converter.h"
+#include "app/runmode.h"
 #include "documents/internalclipboard.h"
 #include "documents/widgets/diagramaccessible.h"
 #include "documents/widgets/glyphs.h"
@@ -61,7 +62,7 @@ void SetUpApplication() {
 int RunProgram(int argc, char* argv[]) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    if (Converter::Wanted(arguments)) {
+    if (RunMode::Wanted(arguments) || Converter::Wanted(arguments)) {
         // The converter needs no display: without a platform named, it takes the one that has
         // none.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -77,6 +78,7 @@ int RunProgram(int argc, char* argv[]) {
         TSTGRCLIPBOARD clipboard;
         QTextStream out(stdout);
         QTextStream errors(stderr);
+        if (RunMode::Wanted(arguments)) return RunMode::Main(QApplication::arguments().mid(1));
         return Converter::Main(QApplication::arguments().mid(1), out, errors);
     }
     QApplication app(argc, argv);
