@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGraphicsScene>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,9 +38,12 @@
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/classregistry.h"
+#include "elements/elementtree.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
 #include "shell/codeviewdock.h"
+#include "shell/diagramsearch.h"
+#include "shell/findreplacedialog.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
 #include "texts/minieditdialog.h"
@@ -487,6 +491,54 @@ double MeasureCodeView(Session& s) {
     return ms;
 }
 
+/// The find dialog of the session's window, open, searching for `text`.
+FindReplaceDialog* FindDialog(Session& s, const QString& text) {
+    s.main->FindReplaceClick();
+    FindReplaceDialog* d = s.main->FindReplace();
+    d->SearchField->setText(text);
+    return d;
+}
+
+double FindOnce(Session& s) {
+    // The one text that matches is the last one shown: the search walks the whole diagram.
+    OT_STGROBJ* last = DiagramSearch::TextElements(s.doc->Root()).last();
+    const QByteArray before = last->TextWindow->GetText();
+    last->TextWindow->SetText(QByteArrayLiteral("gesucht := 1"));
+    FindReplaceDialog* d = FindDialog(s, QStringLiteral("gesucht"));
+    s.doc->Root()->DeselectAll();
+    Settle(s);
+    QElapsedTimer t;
+    t.start();
+    QTest::keyClick(d->SearchField, Qt::Key_F3);
+    Settle(s);
+    const double ms = Ms(t);
+    d->close();
+    const bool found = ElementTree::Current(s.doc->Root()) == last;
+    last->TextWindow->SetText(before);
+    s.doc->Root()->DeselectAll();
+    Settle(s);
+    return found ? ms : Fail(s, "the search did not find the text");
+}
+
+double MeasureFind(Session& s) {
+    return Best(3, [&](int) { return FindOnce(s); });
+}
+
+double MeasureReplaceAll(Session& s) {
+    FindReplaceDialog* d = FindDialog(s, QStringLiteral("Anweisung"));
+    d->ReplaceField->setText(QStringLiteral("Zuweisung"));
+    Settle(s);
+    QElapsedTimer t;
+    t.start();
+    d->ReplaceAllClick();
+    Settle(s);
+    const double ms = Ms(t);
+    d->close();
+    if (s.doc->History().Stack()->undoText() != QStringLiteral("Ersetzen"))
+        return Fail(s, "replacing made no step");
+    return ms;
+}
+
 const Action kActions[] = {
     {"open: read, layout, first paint", "ms", MeasureOpen},
     {"selection click", "ms", MeasureClick},
@@ -502,6 +554,8 @@ const Action kActions[] = {
     {"peak memory per element", "B", MeasureMemory},
     {"undo history, 1,000 text edits", "MB", MeasureHistoryMemory},
     {"code view after an edit", "ms", MeasureCodeView},
+    {"find the last text (F3)", "ms", MeasureFind},
+    {"replace in every statement", "ms", MeasureReplaceAll},
 };
 constexpr int kActionCount = int(std::size(kActions));
 
@@ -534,6 +588,10 @@ const Target kTargets[] = {
     {"code view after an edit", 16, 0,
      "each refresh reads the diagram as nodes, checks it, writes the program and the skeleton "
      "its line map reads; which of them costs most is not profiled yet"},
+    {"find the last text (F3)", 16, 100,
+     "the search walks every element in display order and reads each text"},
+    {"replace in every statement", 30, 300,
+     "every text replaced is set and reported once; the diagram is laid out once after"},
 };
 /// The most the biggest size's figure may be over the one before, for 50,000 / 20,000.
 constexpr double kMaxRatio = 2.75;

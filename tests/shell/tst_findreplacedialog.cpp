@@ -248,6 +248,9 @@ private Q_SLOTS:
         QVERIFY(doc->Commands().Bearbeiten1()->actions().contains(item));
         // The File menu's F3 stays "Öffnen...".
         QCOMPARE(ItemShortcutText(doc->Commands().FileOpenItem()), QStringLiteral("F3"));
+        doc->View()->setFocus();
+        Key(Qt::Key_F3);
+        QCOMPARE(fixture_->ask.Asked(QStringLiteral("open")).size(), 1);
         OpenDialog(doc);
         FindReplaceDialog* dlg = Dialog();
         QVERIFY(!dlg->isModal());
@@ -288,6 +291,7 @@ private Q_SLOTS:
         dlg->SearchField->setFocus();
         Key(Qt::Key_F3);
         QCOMPARE(Message(), QStringLiteral("Kein Struktogramm geöffnet"));
+        QCOMPARE(fixture_->ask.Asked(QStringLiteral("open")).size(), 1);
         // "Schließen" closes it as well.
         for (int i = 0; i < 12 && QApplication::focusWidget() != dlg->CloseBtn; ++i)
             Key(Qt::Key_Tab);
@@ -375,8 +379,9 @@ private Q_SLOTS:
             // The dialog keeps the keyboard.
             QCOMPARE(QApplication::activeWindow(), Dialog());
         }
-        // Nothing was changed.
+        // Nothing was changed, and F3 never reached "Öffnen...".
         QCOMPARE(doc->History().Stack()->count(), 0);
+        QVERIFY(fixture_->ask.Asked(QStringLiteral("open")).isEmpty());
     }
 
     void searchStartsBehindTheSelection() {
