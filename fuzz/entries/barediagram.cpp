@@ -2,9 +2,7 @@
 
 #include <QBuffer>
 
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
+#include "core/diagramcodec.h"
 #include "elements/diagramroot.h"
 #include "fileformat/diagramfont.h"
 #include "platform/postqueue.h"
@@ -45,9 +43,15 @@ LoadOutcome BareDiagram::Load(const QByteArray& bytes) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    const LoadOutcome outcome = LoadDiagramFrom(buffer, *this);
-    // As the window does: lay out, deliver what the elements posted meanwhile, and lay out
-    // again before the first paint.
+    // As the window does: the whole file into a document first, then the diagram from it.
+    DiagramDocument document;
+    const LoadOutcome outcome = DiagramCodec::Read(buffer, document);
+    if (document.origin == DiagramDocument::Origin::Old)
+        ApplyOldDocument(document);
+    else
+        ApplyDocument(document);
+    // Lay out, deliver what the elements posted meanwhile, and lay out again before the first
+    // paint.
     root_->LayoutRoot();
     FlushPostQueue();
     root_->LayoutRoot();
@@ -55,61 +59,68 @@ LoadOutcome BareDiagram::Load(const QByteArray& bytes) {
 }
 
 QByteArray BareDiagram::Save(bool earlierFormat, qint16 formatVersion) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    WriteDiagramTo(buffer, earlierFormat, formatVersion, *this);
-    return buffer.data();
+    DiagramDocument document;
+    document.earlierFormat = earlierFormat;
+    document.formatVersion = formatVersion;
+    document.record.window = window_;
+    document.record.font = FontRecordOf(font_, fontColor_);
+    document.record.panel =
+        RecordRect{panelPlace_.x(), panelPlace_.y(), host_->Width(), host_->Height()};
+    document.tree = root_->ToTree();
+    document.settings = root_->Settings;
+    return DiagramCodec::Bytes(document);
 }
 
-// As the document window reads its record: negative places become 0, the font is read field
-// by field (a reader error keeps what was read), the panel takes its place and inner size.
-void BareDiagram::ReadDocument(ValueReader& reader, qint16 formatVersion) {
-    RecordRect bounds;
-    bounds.Read(reader);
-    window_ = RecordRect{std::max(0, bounds.left), std::max(0, bounds.top),
-                         std::max(0, bounds.width), std::max(0, bounds.height)};
-    FontRecord record = FontRecordOf(font_, fontColor_);
-    record.name.clear();
-    auto apply = [&] {
+// As the document window takes a document: negative places become 0, the font takes the
+// fields read (the others keep the font's), the panel takes its place and inner size.
+void BareDiagram::ApplyDocument(const DiagramDocument& document) {
+    const int values = document.recordValues;
+    const DocumentRecord& r = document.record;
+    if (values >= 4) {
+        window_ = RecordRect{std::max(0, r.window.left), std::max(0, r.window.top),
+                             std::max(0, r.window.width), std::max(0, r.window.height)};
+        FontRecord record = FontRecordOf(font_, fontColor_);
+        record.name.clear();
+        const int fontValues = std::min(values - 4, 5);
+        if (fontValues > 0) record.name = r.font.name;
+        if (fontValues > 1) record.height = r.font.height;
+        if (fontValues > 2) record.color = r.font.color;
+        if (fontValues > 3) record.pitch = r.font.pitch;
+        if (fontValues > 4) record.style = r.font.style;
         QFont font = font_;
         ApplyFontRecord(record, font);
         SetFont(font, record.color);
-    };
-    try {
-        record.Read(reader);
-    } catch (const StreamError&) {
-        apply();
-        throw;
     }
-    apply();
-    RecordRect placement;
-    placement.Read(reader);
-    panelPlace_ = QPoint(std::max(0, placement.left), std::max(0, placement.top));
-    host_->SetInnerWidth(std::max(0, placement.width));
-    host_->SetInnerHeight(std::max(0, placement.height));
+    if (values < DiagramDocument::RecordValueCount) return;
+    panelPlace_ = QPoint(std::max(0, r.panel.left), std::max(0, r.panel.top));
+    host_->SetInnerWidth(std::max(0, r.panel.width));
+    host_->SetInnerHeight(std::max(0, r.panel.height));
     DiagramSettings settings = initial_;
     settings.Text = fontColor_;
     root_->ApplySettings(settings);
-    root_->ReadData(reader, formatVersion);
+    root_->FromTree(document.tree);
+    root_->HoldReadWidths();
+    if (document.settingsRead) {
+        settings = root_->Settings;
+        settings.Transparent = document.settings.Transparent;
+        settings.Titelrahmen = document.settings.Titelrahmen;
+        settings.Hintergrund = document.settings.Hintergrund;
+        settings.Stift = document.settings.Stift;
+        settings.SelStift = document.settings.SelStift;
+        settings.SelHintergrund = document.settings.SelHintergrund;
+        root_->ApplySettings(settings);
+    }
 }
 
-void BareDiagram::WriteDocument(ValueWriter& writer, qint16 formatVersion) {
-    window_.Write(writer);
-    FontRecordOf(font_, fontColor_).Write(writer);
-    RecordRect{panelPlace_.x(), panelPlace_.y(), host_->Width(), host_->Height()}.Write(writer);
-    root_->WriteData(writer, formatVersion);
-}
-
-// As the document window reads an old file: the root, then the diagram font; old files keep
-// no colours, so the font keeps its colour.
-bool BareDiagram::ReadOldDocument(QIODevice& file) {
-    file.seek(2);
-    OT_OLDFREADER reader(&file);
-    reader.Skip(7);
-    root_->ReadOldData(reader);
+// As the document window takes an old file: the root with its size, then the diagram font;
+// old files keep no colours, so the font keeps its colour.
+void BareDiagram::ApplyOldDocument(const DiagramDocument& document) {
+    root_->FromTree(document.tree);
+    host_->SetInnerWidth(std::max(document.oldWidth, 0));
+    host_->SetInnerHeight(std::max(document.oldHeight, 0));
+    root_->HoldReadWidths();
     window_ = RecordRect{0, 0, host_->Width() + 20, host_->Height() + 20};
-    SetFont(ReadOldFont(reader, font_), fontColor_);
-    return reader.ErrorFlag;
+    SetFont(OldFontOf(document.oldFont, font_), fontColor_);
 }
 
 }  // namespace kp::fuzz

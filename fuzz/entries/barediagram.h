@@ -4,6 +4,7 @@
 #include <QFont>
 #include <memory>
 
+#include "core/diagramdocument.h"
 #include "core/diagramsettings.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
@@ -27,15 +28,16 @@ public:
     void SetInnerHeight(int height) override { SetHeight(height); }
 };
 
-/// A diagram as a document window loads and saves it, without the window: the document
-/// record's bounds are kept as the window would take them, the font goes to the diagram, the
-/// panel's place and size to the host, and the root reads and writes its records as in a
-/// document. Nothing here is shown; there is no scene.
-class BareDiagram final : public FiledDocument {
+/// A diagram as a document window loads and saves it, without the window: the file is read
+/// through the codec into a document, whose record's bounds are kept as the window would take
+/// them, the font goes to the diagram, the panel's place and size to the host, and the root
+/// is built from the tree; a save writes the tree of the items through the codec. Nothing
+/// here is shown; there is no scene.
+class BareDiagram final {
 public:
     /// `settings` are the colours a new document starts with (the main window's defaults).
     explicit BareDiagram(const DiagramSettings& settings = DiagramSettings());
-    ~BareDiagram() override;
+    ~BareDiagram();
 
     OT_STGRBASE* Root() const { return root_; }
     BareHost* Host() const { return host_.get(); }
@@ -46,11 +48,9 @@ public:
     /// `formatVersion`.
     QByteArray Save(bool earlierFormat, qint16 formatVersion);
 
-    void ReadDocument(ValueReader& reader, qint16 formatVersion) override;
-    void WriteDocument(ValueWriter& writer, qint16 formatVersion) override;
-    bool ReadOldDocument(QIODevice& file) override;
-
 private:
+    void ApplyDocument(const DiagramDocument& document);
+    void ApplyOldDocument(const DiagramDocument& document);
     void SetFont(const QFont& font, ColorValue color);
 
     DiagramSettings initial_;

@@ -33,20 +33,15 @@ std::optional<QString> ValueOf(const QStringList& arguments, const QString& opti
     return std::nullopt;
 }
 
-std::shared_ptr<const DiagramTree> LoadTree(const QString& file, QString& error) {
-    // Read as --run reads them, so that the program means what the run does.
-    return lang::RoutineLibrary::ReadFile(file, error);
-}
-
 /// Exports `main` with the other inputs as its routines; the message, empty on success.
 QString ExportOne(const CodeExport::Request& request, const QString& main, const QString& output) {
-    lang::RoutineLibrary library(LoadTree);
+    lang::RoutineLibrary library(&lang::RoutineLibrary::ReadFile);
     QStringList files{main};
     for (const QString& f : request.inputs)
         if (f != main) files << f;
     for (const QString& file : files) {
         QString why;
-        auto tree = LoadTree(file, why);
+        auto tree = lang::RoutineLibrary::ReadFile(file, why);
         if (!tree) return file + QStringLiteral(": ") + why;
         library.Add(std::move(tree), file);
     }

@@ -11,12 +11,12 @@
 #include "app/codeexport.h"
 #include "app/runmode.h"
 #include "app/sourceimport.h"
+#include "core/filestamp.h"
 #include "documents/documentcommands.h"
 #include "documents/documentowner.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/colorsdialog.h"
 #include "documents/widgets/prompter.h"
-#include "fileformat/filestamp.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
@@ -38,16 +38,18 @@ const QString kHelp = QStringLiteral("--help");
 class CollectingPrompter final : public QtPrompter {
 public:
     QStringList said;
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon, const QString&,
+    QList<QMessageBox::Icon> icons;
+    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&,
                                         const QString& text,
                                         QMessageBox::StandardButtons buttons) override {
         said << text;
+        icons << icon;
         for (QMessageBox::StandardButton b :
              {QMessageBox::Ok, QMessageBox::No, QMessageBox::Cancel})
             if (buttons & b) return b;
         return QMessageBox::NoButton;
     }
-    bool Print(QPrinter&, QWidget*, bool&, int) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&, int, const QString&) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,
                       const std::function<void(QPrinter&, bool)>&) override {}
     bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
@@ -248,16 +250,23 @@ QString Converter::HelpText() {
         "  --one-page            PDF als eine Seite in der Größe des Struktogramms statt\n"
         "                        auf Druckseiten (A4) mit Kopf- und Fußzeile\n"
         "  --help                zeigt diese Hilfe\n"
+        "\n"
+        "Mit der Endung .nsd schreibt --export das Struktogramm als NSD-Datei (das XML-Format\n"
+        "anderer Struktogramm-Editoren), mit .stg als Kastenplaner-Datei; so werden NSD-Dateien\n"
+        "umgewandelt (--format stg oder nsd für --export-dir). Was dabei angepasst wird\n"
+        "(Sprünge, parallele Zweige, Kommentare, ...), steht als Warnung auf der Fehlerausgabe.\n"
         "\n");
     const QString examples = QStringLiteral(
         "\n"
         "Beispiele:\n"
         "  kastenplaner --export sortieren.pdf sortieren.stg\n"
         "  kastenplaner --export-dir bilder --format svg *.stg\n"
+        "  kastenplaner --export sortieren.nsd sortieren.stg\n"
+        "  kastenplaner --export-dir plaene --format stg *.nsd\n"
         "  kastenplaner --run summe.stg < zahlen.txt\n"
         "  kastenplaner --export summe.py summe.stg\n");
-    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() + examples +
-           SourceImport::HelpText();
+    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() +
+           examples + SourceImport::HelpText();
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -268,8 +277,19 @@ QString Converter::OutputFor(const Request& request, const QString& input) {
                                          : ExtensionOf(request.choice.format)));
 }
 
-QString Converter::Convert(const QString& input, const QString& output,
-                           const ExportChoice& choice) {
+QString Converter::Convert(const QString& input, const QString& output, const ExportChoice& choice,
+                           QStringList* warnings) {
+    return WithDocument(
+        input,
+        [&](TMDIChild& document) {
+            return OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
+                                                  QDateTime::currentDateTime());
+        },
+        warnings);
+}
+
+QString Converter::WithDocument(const QString& input, const std::function<QString(TMDIChild&)>& use,
+                                QStringList* warnings) {
     // The file is read as opening it does, by a document window that is never shown; what
     // it would tell the user becomes the file's message.
     QStringList said;
@@ -278,9 +298,16 @@ QString Converter::Convert(const QString& input, const QString& output,
         ConverterOwner owner;
         {
             TMDIChild document(&owner, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
-            if (owner.prompter.said.isEmpty())
-                error = OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
-                                                       QDateTime::currentDateTime());
+            if (document.FromNsd()) {
+                // The warning box of a converted .nsd file: its findings, not a failure.
+                for (qsizetype i = owner.prompter.said.size() - 1; i >= 0; --i)
+                    if (owner.prompter.icons[i] == QMessageBox::Warning) {
+                        owner.prompter.said.removeAt(i);
+                        owner.prompter.icons.removeAt(i);
+                    }
+                if (warnings) *warnings = document.NsdWarnings();
+            }
+            if (owner.prompter.said.isEmpty()) error = use(document);
             document.SetModified(false);
             // What the document posted is handled while it is there.
             FlushPostQueue();
@@ -314,7 +341,7 @@ int Converter::Run(const Request& request, QTextStream& errors) {
         else if (request.diagramFormat)
             message = DiagramConversion::Convert(input, output, *request.diagramFormat, warnings);
         else
-            message = Convert(input, output, request.choice);
+            message = Convert(input, output, request.choice, &warnings);
         for (const QString& w : warnings)
             errors << input << QStringLiteral(": Warnung: ") << w << Qt::endl;
         if (message.isEmpty()) {
@@ -329,7 +356,11 @@ int Converter::Run(const Request& request, QTextStream& errors) {
 
 int Converter::Main(const QStringList& arguments, QTextStream& out, QTextStream& errors) {
     // Diagrams from program code (.stg out of a source) have a command line of their own.
-    if (SourceImport::Wanted(arguments) && !arguments.contains(kHelp))
+    // An .nsd input is a diagram, converted below, not program code.
+    const bool nsdInput = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+        return a.endsWith(QStringLiteral(".nsd"), Qt::CaseInsensitive);
+    });
+    if (!nsdInput && SourceImport::Wanted(arguments) && !arguments.contains(kHelp))
         return SourceImport::Main(arguments, errors);
     if (CodeExport::Wanted(arguments) && !arguments.contains(kHelp))
         return CodeExport::Main(arguments, errors);

@@ -104,12 +104,8 @@ QString WriteDiagram(const QString& fileName, const DiagramTree& tree) {
 }  // namespace
 
 bool SourceImport::Wanted(const QStringList& arguments) {
-    // .nsd files into .stg files are a conversion between diagram formats, not an import of
-    // program code.
-    for (const QString& a : arguments)
-        if (!a.startsWith(QLatin1Char('-')) &&
-            a.endsWith(QStringLiteral(".nsd"), Qt::CaseInsensitive))
-            return false;
+    bool toDiagrams = false;
+    bool fromSource = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const QString next = i + 1 < arguments.size() ? arguments[i + 1] : QString();
@@ -118,9 +114,12 @@ bool SourceImport::Wanted(const QStringList& arguments) {
              a.endsWith(QStringLiteral(".stg"), Qt::CaseInsensitive)) ||
             (a == u"--format" && next.compare(QStringLiteral("stg"), Qt::CaseInsensitive) == 0) ||
             a.compare(QStringLiteral("--format=stg"), Qt::CaseInsensitive) == 0)
-            return true;
+            toDiagrams = true;
+        // Diagrams out of other inputs (an .nsd file) are the converter's.
+        SourceLanguage language;
+        if (!a.startsWith(u'-') && LanguageForFile(a, &language)) fromSource = true;
     }
-    return false;
+    return toDiagrams && fromSource;
 }
 
 int SourceImport::Main(const QStringList& arguments, QTextStream& errors) {

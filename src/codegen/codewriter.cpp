@@ -201,6 +201,7 @@ private:
                 if ((l_ == L::Java || l_ == L::CSharp) && HasVariable(*e.operands[1]))
                     return a + QStringLiteral("[(int) ") + Paren(*e.operands[1], i) +
                            QLatin1Char(']');
+                if (l_ == L::C) return a + QStringLiteral(".items[") + i + QLatin1Char(']');
                 return a + QLatin1Char('[') + i + QLatin1Char(']');
             }
         }
@@ -361,6 +362,10 @@ private:
         if (!IsCondition(n, e)) {
             helpers_.stub = true;
             return QStringLiteral("bedingung()");
+        }
+        if (!HasVariable(*e) && (l_ == L::Java || l_ == L::CSharp || l_ == L::Pascal)) {
+            helpers_.constant = true;
+            return QStringLiteral("konstant(") + Expr_(*e) + QLatin1Char(')');
         }
         return Expr_(*e);
     }
@@ -629,12 +634,20 @@ private:
                 case L::Pascal:
                     Line(QStringLiteral("for %1 in %2 do").arg(v, c));
                     break;
+                case L::C:
+                    Line(QStringLiteral(
+                             "for (long long position = 0; position < %1.length; position++) {")
+                             .arg(Paren(*s.loop.collection, c)));
+                    break;
                 default:
                     Line(QStringLiteral("for (%1 item : %2) {").arg(TypeName({ct.base}), c));
                     break;
             }
             Open();
-            if (l_ != L::Python && l_ != L::JavaScript && l_ != L::Pascal)
+            if (l_ == L::C)
+                Line(QStringLiteral("%1 = %2.items[position];")
+                         .arg(v, Paren(*s.loop.collection, c)));
+            else if (l_ != L::Python && l_ != L::JavaScript && l_ != L::Pascal)
                 Line(QStringLiteral("%1 = item;").arg(v));
             Block(n.body);
             Close();

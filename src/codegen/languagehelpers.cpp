@@ -78,7 +78,9 @@ QSet<QString> Names(L l) {
                 "struct "
                 "switch typedef union unsigned void volatile while bool true false main printf "
                 "puts malloc realloc free exit strlen strcmp strtod strtoll snprintf getchar abs "
-                "llabs fabs sqrt floor log10 memcpy strchr strcat NULL EOF isfinite");
+                "llabs fabs sqrt floor log10 memcpy strchr strcat NULL EOF isfinite isnan position "
+                "IntArray RealArray BoolArray TextArray int_array real_array bool_array "
+                "text_array");
         case L::Cpp:
             return Words(
                 "alignas alignof and and_eq asm auto bitand bitor bool break case catch char "
@@ -110,7 +112,8 @@ QSet<QString> Names(L l) {
 const QSet<QString>& HelperNames() {
     static const QSet<QString> names = Words(
         "div mod real_text bool_text int_text text_join text_length read_text read_integer "
-        "read_real read_line bedingung array_text input_lines input_next OUT IN Keep SetUp item");
+        "read_real read_line bedingung konstant array_text input_lines input_next OUT IN Keep "
+        "SetUp item");
     return names;
 }
 
@@ -168,6 +171,11 @@ QString TypeName(L l, ValueType t) {
                                                  : QStringLiteral("long");
             return t.array ? base + QStringLiteral("[]") : base;
         case L::C:
+            if (t.array)
+                return t.base == BaseType::Real      ? QStringLiteral("RealArray")
+                       : t.base == BaseType::Boolean ? QStringLiteral("BoolArray")
+                       : t.base == BaseType::Text    ? QStringLiteral("TextArray")
+                                                     : QStringLiteral("IntArray");
             return t.base == BaseType::Real      ? QStringLiteral("double")
                    : t.base == BaseType::Boolean ? QStringLiteral("bool")
                    : t.base == BaseType::Text    ? QStringLiteral("const char*")
@@ -243,6 +251,18 @@ QString TextLiteral(L l, const QString& text) {
     return out + QLatin1Char('"');
 }
 
+namespace {
+
+/// C's maker of an array of `t`'s elements: int_array, real_array, bool_array, text_array.
+QString CArrayMaker(ValueType t) {
+    return t.base == BaseType::Real      ? QStringLiteral("real_array")
+           : t.base == BaseType::Boolean ? QStringLiteral("bool_array")
+           : t.base == BaseType::Text    ? QStringLiteral("text_array")
+                                         : QStringLiteral("int_array");
+}
+
+}  // namespace
+
 QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
     const QString list = items.join(QStringLiteral(", "));
     switch (l) {
@@ -257,6 +277,13 @@ QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
             return TypeName(l, t) + QLatin1Char('{') + list + QLatin1Char('}');
         case L::Pascal:
             return TypeName(l, t) + QStringLiteral(".Create(") + list + QLatin1Char(')');
+        case L::C: {
+            // A copy of a compound literal: the array outlives the expression it is made in.
+            if (items.isEmpty()) return CArrayMaker(t) + QStringLiteral("(0, NULL)");
+            return CArrayMaker(t) + QStringLiteral("(%1, (%2[]){%3})")
+                                        .arg(items.size())
+                                        .arg(TypeName(l, {t.base}), list);
+        }
         default:
             return list;
     }
@@ -271,6 +298,8 @@ QString DefaultValue(L l, ValueType t) {
                 return QStringLiteral("new ") + TypeName(l, {t.base}) + QStringLiteral("[0]");
             case L::Cpp:
                 return TypeName(l, t) + QStringLiteral("{}");
+            case L::C:
+                return QLatin1Char('(') + TypeName(l, t) + QStringLiteral("){0, NULL}");
             default:
                 return QStringLiteral("[]");
         }
@@ -298,6 +327,8 @@ QString LengthOfArray(L l, const QString& a) {
             return a + QStringLiteral(".Length");
         case L::Cpp:
             return QStringLiteral("static_cast<long long>(") + a + QStringLiteral(".size())");
+        case L::C:
+            return a + QStringLiteral(".length");
         default:
             return QStringLiteral("Length(") + a + QLatin1Char(')');
     }
@@ -623,16 +654,18 @@ QString JavaScriptFile(const AssembleParts& p) {
 QString JavaFile(const AssembleParts& p) {
     const UsedHelpers& h = p.helpers;
     QString out;
-    out += QStringLiteral(
-        "import java.io.BufferedReader;\n"
-        "import java.io.FileDescriptor;\n"
-        "import java.io.FileOutputStream;\n"
-        "import java.io.IOException;\n"
-        "import java.io.InputStreamReader;\n"
-        "import java.io.PrintStream;\n"
-        "import java.io.UncheckedIOException;\n"
-        "import java.math.BigDecimal;\n"
-        "import java.nio.charset.StandardCharsets;\n\n");
+    // Only what the program uses is imported.
+    QStringList imports{
+        QStringLiteral("java.io.FileDescriptor"), QStringLiteral("java.io.FileOutputStream"),
+        QStringLiteral("java.io.PrintStream"), QStringLiteral("java.nio.charset.StandardCharsets")};
+    if (h.input)
+        imports << QStringLiteral("java.io.BufferedReader") << QStringLiteral("java.io.IOException")
+                << QStringLiteral("java.io.InputStreamReader")
+                << QStringLiteral("java.io.UncheckedIOException");
+    if (h.real) imports << QStringLiteral("java.math.BigDecimal");
+    imports.sort();
+    for (const QString& i : imports) out += QStringLiteral("import ") + i + QStringLiteral(";\n");
+    out += QLatin1Char('\n');
     out += QStringLiteral("public class ") + p.programName + QStringLiteral(" {\n");
     QString helpers;
     helpers += QStringLiteral(
@@ -681,6 +714,13 @@ QString JavaFile(const AssembleParts& p) {
         helpers +=
             U("static String bool_text(boolean b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
+              "}\n\n");
+    if (h.constant)
+        helpers +=
+            U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
+              "// ihr steht, für unerreichbar.\n"
+              "static boolean konstant(boolean b) {\n"
+              "    return b;\n"
               "}\n\n");
     if (h.stub)
         helpers +=
@@ -764,6 +804,13 @@ QString CSharpFile(const AssembleParts& p) {
             U("// Für Variablen, die gesetzt, aber nie gelesen werden.\n"
               "static void Keep<T>(T value) {\n"
               "}\n\n");
+    if (h.constant)
+        helpers +=
+            U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
+              "// ihr steht, für unerreichbar.\n"
+              "static bool konstant(bool b) {\n"
+              "    return b;\n"
+              "}\n\n");
     if (h.stub)
         helpers +=
             U("// Steht für eine Bedingung, die das Struktogramm in Worten nennt.\n"
@@ -788,6 +835,25 @@ QString CFile(const AssembleParts& p, bool cpp) {
         out += QStringLiteral(
             "#include <math.h>\n#include <stdbool.h>\n#include <stdio.h>\n#include "
             "<stdlib.h>\n#include <string.h>\n\n");
+    }
+    if (!cpp && h.arrays) {
+        out += U("/* Reihungen: ihre Länge und ihre Elemente, geteilt wie im Struktogramm. */\n");
+        for (const char* base : {"long long", "double", "bool", "const char*"}) {
+            const ValueType t{base[0] == 'l'   ? BaseType::Integer
+                              : base[0] == 'd' ? BaseType::Real
+                              : base[0] == 'b' ? BaseType::Boolean
+                                               : BaseType::Text,
+                              true};
+            const QString type = TypeName(L::C, t), element = QString::fromLatin1(base);
+            out += QStringLiteral(
+                       "typedef struct {\n    long long length;\n    %2* items;\n} %1;\n\n"
+                       "static inline %1 %3(long long length, %2 const* items) {\n"
+                       "    %1 a = {length, malloc(sizeof(%2) * (length > 0 ? length : 1))};\n"
+                       "    if (!a.items) exit(1);\n"
+                       "    if (length > 0) memcpy(a.items, items, sizeof(%2) * length);\n"
+                       "    return a;\n}\n\n")
+                       .arg(type, element, CArrayMaker(t));
+        }
     }
     if (!cpp && (h.join || h.real || h.intText))
         out +=
@@ -1044,6 +1110,14 @@ QString PascalFile(const AssembleParts& p) {
               "begin\n"
               "    Result := StrToFloat(Trim(read_text));\n"
               "end;\n\n");
+    if (h.constant)
+        out +=
+            U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
+              "// ihr steht, für unerreichbar.\n"
+              "function konstant(b: Boolean): Boolean;\n"
+              "begin\n"
+              "    Result := b;\n"
+              "end;\n\n");
     if (h.stub)
         out +=
             U("// Steht für eine Bedingung, die das Struktogramm in Worten nennt.\n"
@@ -1117,7 +1191,7 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
     for (const auto& r : program.routines) {
         const auto check = [&](const QString& name, ValueType t) {
             if (!t.array) return;
-            if (l == L::C)
+            if (false)
                 out.push_back(Finding{
                     QStringLiteral("Titel"), r.diagram->Title(),
                     U("%1 ist eine Reihung: Reihungen kann der Export nach %2 nicht schreiben")

@@ -22,6 +22,7 @@ struct UsedHelpers {
     bool input = false;
     bool length = false;
     bool stub = false;
+    bool constant = false;  ///< Java, C#, Pascal: a condition without a variable
     bool keep = false;
     bool intText = false;  ///< C: a whole number as a text
     bool join = false;     ///< C: two texts joined

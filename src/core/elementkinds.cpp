@@ -34,6 +34,9 @@ const ElementKindInfo& KindInfo(NodeKind kind) {
 }
 
 const ElementKindInfo* KindOfClassName(QByteArrayView name) {
+    // Names as the program writes them come first: they need no comparison of letter cases.
+    for (const ElementKindInfo& k : kKinds)
+        if (name == QByteArrayView(k.className)) return &k;
     for (const ElementKindInfo& k : kKinds)
         if (name.compare(QByteArrayView(k.className), Qt::CaseInsensitive) == 0) return &k;
     return nullptr;

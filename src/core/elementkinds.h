@@ -23,7 +23,10 @@ struct ElementKindInfo {
     const char* defaultText;
 
     QString GermanName() const { return QString::fromUtf8(germanName); }
-    QByteArray ClassName() const { return QByteArray(className); }
+    /// The class name, without a copy of its bytes.
+    QByteArray ClassName() const {
+        return QByteArray::fromRawData(className, qsizetype(qstrlen(className)));
+    }
     QByteArray DefaultText() const { return QByteArray(defaultText); }
 };
 

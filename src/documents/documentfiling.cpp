@@ -14,6 +14,7 @@
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
 #include "core/fileoperations.h"
+#include "core/filestamp.h"
 #include "core/oldfilereader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
@@ -26,15 +27,8 @@
 #include "documents/widgets/windowplacement.h"
 #include "elements/block.h"
 #include "elements/diagramroot.h"
-#include "core/documentfile.h"
-#include "core/documentrecord.h"
-#include "core/fileoperations.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "fileformat/diagramfont.h"
-#include "fileformat/filestamp.h"
 
 namespace kp {
 
@@ -183,7 +177,9 @@ DiagramDocument TMDIChild::ToDocument() {
     document.formatVersion = formatVersion_;
     document.earlierFormat = oldFormat_;
     if (DocumentFrame* frame = Frame()) {
-        const QRect g = frame->geometry();
+        // An enlarged window keeps the bounds it goes back to: the file never asks for a
+        // window as large as this main window's area.
+        const QRect g = enlarged_ ? savedBounds_ : frame->geometry();
         document.record.window = RecordRect{g.left(), g.top(), g.width(), g.height()};
     }
     // A height the file gave goes back as it came while the font keeps its size.

@@ -45,6 +45,7 @@ void TMDIChild::LoadNsd(const QString& fileName) {
         return;
     }
     fromNsd_ = true;
+    nsdWarnings_ = read->warnings;
     DiagramDocument document = NsdFile::DocumentOf(std::move(read->tree));
     // The window keeps its font and colours, as a new document has them.
     document.record.font = FontRecordOf(WindowFont(), WindowFontColor());

@@ -11,8 +11,8 @@
 #include "core/diagramsettings.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
+#include "core/filestamp.h"
 #include "documents/documenthistory.h"
-#include "fileformat/filestamp.h"
 #include "platform/messages.h"
 
 class QGraphicsScene;
@@ -134,6 +134,8 @@ public:
     /// Whether the diagram was read from an `.nsd` file, which a save never overwrites; the
     /// caption carries "[NSD]".
     bool FromNsd() const { return fromNsd_; }
+    /// What reading the `.nsd` file changed (also shown in a warning box when it was opened).
+    QStringList NsdWarnings() const { return nsdWarnings_; }
     /// The `.stg` file a diagram read from an `.nsd` file is saved into: beside it, with its
     /// base name.
     QString StgNameBeside() const;
@@ -284,6 +286,7 @@ private:
     bool modified_ = false;
     bool oldFormat_ = false;
     bool fromNsd_ = false;
+    QStringList nsdWarnings_;
     qint16 formatVersion_ = 0;
     bool closing_ = false;
     bool loadCancelled_ = false;

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/codepage1252.h"
+#include "core/elementkinds.h"
 #include "core/formatversions.h"
 #include "core/valuereader.h"
 #include "documents/hostpanel.h"
@@ -26,22 +27,6 @@ namespace kp {
 namespace {
 
 TSTGRCLIPBOARD* gClipboard = nullptr;
-
-// The kinds in the order they are tested: a class that descends from several of them (a
-// subroutine call is a statement too) reports the first.
-template <class Kind>
-bool Is(const OT_STGROBJ* e) {
-    return qobject_cast<const Kind*>(e) != nullptr;
-}
-constexpr std::array<std::pair<int, bool (*)(const OT_STGROBJ*)>, 7> kKindOrder{{
-    {ElementKind::WhileLoop, &Is<OT_STGRWHILE>},
-    {ElementKind::RepeatLoop, &Is<OT_STGRREPEAT>},
-    {ElementKind::CaseBranch, &Is<OT_STGRTAG>},
-    {ElementKind::MultiWayBranch, &Is<OT_STGRCASE>},
-    {ElementKind::IfBranch, &Is<OT_STGRIF>},
-    {ElementKind::Subroutine, &Is<OT_STGRSUB>},
-    {ElementKind::Statement, &Is<OT_STGRSEQ>},
-}};
 
 /// Shows the two clipboard diagrams; the roots are laid out before every paint, so painting
 /// never changes the geometry it paints.
@@ -125,7 +110,7 @@ bool TSTGRCLIPBOARD::HasContent() const {
 }
 
 bool TSTGRCLIPBOARD::FirstIsBranch() const {
-    return Is<OT_STGRTAG>(SourceBlock()->First());
+    return qobject_cast<const OT_STGRTAG*>(SourceBlock()->First()) != nullptr;
 }
 
 OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
@@ -188,9 +173,8 @@ void TSTGRCLIPBOARD::ClearPasteList() {
 }
 
 int TSTGRCLIPBOARD::KindOf(const OT_STGROBJ* element) {
-    for (const auto& [kind, is] : kKindOrder)
-        if (is(element)) return kind;
-    return ElementKind::None;
+    const ElementKindInfo* kind = element ? KindOfClassName(element->ClassName()) : nullptr;
+    return kind ? int(kind->kind) : ElementKind::None;
 }
 
 void TSTGRCLIPBOARD::NotifyClipboardKind() {

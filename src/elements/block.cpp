@@ -64,10 +64,11 @@ void OT_STGRGRP::Arrange() {
 }
 
 int OT_STGRGRP::ComputeMinWidth() {
-    unsigned widest = 20;
-    for (OT_STGRELEM* c = Next; c; c = c->Next)
-        widest = std::max(widest, unsigned(quint16(c->MinWidth())));
-    return int(widest);
+    // Widths are whole ints here: a child wider than 16 bits (a multi-way branch of thousands
+    // of columns) counts with all of its width, so that the diagram opens as wide as it was.
+    int widest = 20;
+    for (OT_STGRELEM* c = Next; c; c = c->Next) widest = std::max(widest, c->MinWidth());
+    return widest;
 }
 
 int OT_STGRGRP::ComputeMinHeight(int width) {
@@ -266,30 +267,6 @@ void OT_STGRGRP::ToNodes(NodeList& nodes) {
     }
 }
 
-namespace {
-
-/// The class of an element code of the old format; empty for codes a block does not hold.
-QByteArray ClassOfOldCode(quint16 code) {
-    switch (code) {
-        case OT_OLDFREADER::Statement:
-            return QByteArrayLiteral("OT_STGRSEQ");
-        case OT_OLDFREADER::Subroutine:
-            return QByteArrayLiteral("OT_STGRSUB");
-        case OT_OLDFREADER::WhileLoop:
-            return QByteArrayLiteral("OT_STGRWHILE");
-        case OT_OLDFREADER::RepeatLoop:
-            return QByteArrayLiteral("OT_STGRREPEAT");
-        case OT_OLDFREADER::IfBranch:
-            return QByteArrayLiteral("OT_STGRIF");
-        case OT_OLDFREADER::MultiWayBranch:
-            return QByteArrayLiteral("OT_STGRCASE");
-        default:
-            return QByteArray();
-    }
-}
-
-}  // namespace
-
 void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(5);
@@ -299,8 +276,9 @@ void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     // Past the end of a damaged file every code reads as 0; stop there instead of reading
     // thousands of empty entries.
     for (int i = 0; i < n && !reader.PastEnd(); ++i) {
-        const QByteArray name = ClassOfOldCode(reader.ReadWord());
-        if (name.isEmpty()) continue;
+        const ElementKindInfo* kind = KindOfOldCode(reader.ReadWord());
+        if (!kind) continue;
+        const QByteArray name = kind->ClassName();
         OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);
         if (!e) continue;
         last->Next = e;

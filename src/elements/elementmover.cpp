@@ -88,8 +88,8 @@ bool Valid(const InsertPlace& place) {
 }
 
 void Settle(OT_STGRELEM* container) {
-    Perform(container, SGM_REATTACH, 0, 0);
-    Perform(container, SGM_RELAYOUT, 1, 0);
+    Perform(container, SGM_REATTACH);
+    Perform(container, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 
 }  // namespace
@@ -178,8 +178,8 @@ bool ElementMover::Move(OT_STGRELEM* e, const InsertPlace& place) {
     Settle(from);
     if (from != place.container) Settle(place.container);
     OT_STGRBASE* toRoot = place.container->Root;
-    if (fromRoot && fromRoot != toRoot) Perform(from, SGM_NOTIFYDOC, 1, 0);
-    Perform(place.container, SGM_NOTIFYDOC, 1, 0);
+    if (fromRoot && fromRoot != toRoot) Perform(from, SGM_NOTIFYDOC, NotifyDoc::Modified);
+    Perform(place.container, SGM_NOTIFYDOC, NotifyDoc::Modified);
     if (toRoot) toRoot->ReselectAfterChange = e;
     return true;
 }
@@ -236,7 +236,7 @@ OT_STGRELEM* ElementMover::InsertAt(const QList<OT_STGRELEM*>& elements, const I
         p = e;
     }
     Settle(place.container);
-    Perform(place.container, SGM_NOTIFYDOC, 1, 0);
+    Perform(place.container, SGM_NOTIFYDOC, NotifyDoc::Modified);
     if (OT_STGRBASE* root = place.container->Root) root->ReselectAfterChange = elements.first();
     return elements.first();
 }
@@ -260,8 +260,8 @@ bool ElementMover::MoveWithinChain(OT_STGRELEM* e, int delta) {
     SetHead(container, chain.first());
     for (qsizetype i = 0; i + 1 < chain.size(); ++i) chain[i]->Next = chain[i + 1];
     chain.last()->Next = nullptr;
-    Perform(container, SGM_RELAYOUT, 1, 0);
-    Perform(container, SGM_NOTIFYDOC, 1, 0);
+    Perform(container, SGM_RELAYOUT, RelayoutCode::Changed);
+    Perform(container, SGM_NOTIFYDOC, NotifyDoc::Modified);
     if (OT_STGRBASE* root = container->Root) root->ReselectAfterChange = e;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "elements/elementtree.h"
 
+#include "core/elementkinds.h"
+
 #include "core/codepage1252.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
@@ -147,13 +149,8 @@ void ElementTree::Select(OT_STGRBASE* root, OT_STGROBJ* e) {
 
 QString ElementTree::KindName(const OT_STGROBJ* e) {
     if (dynamic_cast<const OT_STGRBASE*>(e)) return QStringLiteral("Struktogramm");
-    if (dynamic_cast<const OT_STGRSUB*>(e)) return QStringLiteral("Unterprogramm");
-    if (dynamic_cast<const OT_STGRWHILE*>(e)) return QStringLiteral("Schleife");
-    if (dynamic_cast<const OT_STGRREPEAT*>(e)) return QStringLiteral("Schleife mit Endabfrage");
-    if (dynamic_cast<const OT_STGRSEQ*>(e)) return QStringLiteral("Anweisung");
-    if (dynamic_cast<const OT_STGRIF*>(e)) return QStringLiteral("Verzweigung");
-    if (dynamic_cast<const OT_STGRCASE*>(e)) return QStringLiteral("Mehrfachverzweigung");
-    if (dynamic_cast<const OT_STGRTAG*>(e)) return QStringLiteral("Fall");
+    if (const ElementKindInfo* kind = e ? KindOfClassName(e->ClassName()) : nullptr)
+        return kind->GermanName();
     if (IsBranchSide(e)) {
         auto* branch = static_cast<const OT_STGRIF*>(e->ParentElement());
         return branch->LeftBranch == e ? QStringLiteral("Ja-Zweig") : QStringLiteral("Nein-Zweig");

@@ -1,28 +1,11 @@
 #include "elements/insertmodes.h"
 
-#include <array>
-
+#include "core/elementkinds.h"
 #include "platform/messages.h"
 
 namespace kp {
 
 namespace {
-
-struct ModeEntry {
-    int mode;
-    int kind;
-    const char* className;
-};
-
-constexpr std::array<ModeEntry, 7> kModes{{
-    {InsertMode::Sequence, ElementKind::Statement, "OT_STGRSEQ"},
-    {InsertMode::Subroutine, ElementKind::Subroutine, "OT_STGRSUB"},
-    {InsertMode::IfBranch, ElementKind::IfBranch, "OT_STGRIF"},
-    {InsertMode::MultiWayBranch, ElementKind::MultiWayBranch, "OT_STGRCASE"},
-    {InsertMode::WhileLoop, ElementKind::WhileLoop, "OT_STGRWHILE"},
-    {InsertMode::RepeatLoop, ElementKind::RepeatLoop, "OT_STGRREPEAT"},
-    {InsertMode::CaseBranch, ElementKind::CaseBranch, "OT_STGRTAG"},
-}};
 
 int gMode = InsertMode::None;
 
@@ -41,21 +24,18 @@ bool IsInsertMode(int mode) {
 }
 
 int ModeForKind(int kind) {
-    for (const ModeEntry& e : kModes)
-        if (e.kind == kind) return e.mode;
-    return InsertMode::None;
+    const ElementKindInfo* k = KindOfNumber(kind);
+    return k ? k->insertMode : InsertMode::None;
 }
 
 int KindForMode(int mode) {
-    for (const ModeEntry& e : kModes)
-        if (e.mode == mode) return e.kind;
-    return ElementKind::None;
+    const ElementKindInfo* k = KindOfInsertMode(mode);
+    return k ? int(k->kind) : ElementKind::None;
 }
 
 QByteArray ClassForMode(int mode) {
-    for (const ModeEntry& e : kModes)
-        if (e.mode == mode) return QByteArray(e.className);
-    return QByteArray();
+    const ElementKindInfo* k = KindOfInsertMode(mode);
+    return k ? k->ClassName() : QByteArray();
 }
 
 }  // namespace kp

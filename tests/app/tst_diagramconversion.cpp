@@ -71,6 +71,7 @@ private Q_SLOTS:
     void unreadableFilesFailWithTheirMessage();
     void nsdIsKnownByItsContentToo();
     void runModeRunsAnNsdFile();
+    void picturesOfAnNsdFileWithItsWarnings();
 };
 
 void TestDiagramConversion::commandLineNamesTheDiagramFormat_data() {
@@ -230,6 +231,19 @@ void TestDiagramConversion::runModeRunsAnNsdFile() {
     QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
              plan + QStringLiteral(": Warnung: Zeile 4: Kommentare werden nicht übernommen\n"));
     QCOMPARE(p.exitCode(), 0);
+}
+
+void TestDiagramConversion::picturesOfAnNsdFileWithItsWarnings() {
+    const QString plan = Path(QStringLiteral("bild.nsd"));
+    QVERIFY(WriteAll(plan,
+                     "<root text=\"&#34;b&#34;\"><children>\n"
+                     "<jump text=\"&#34;leave&#34;\"/></children></root>"));
+    const QString svg = Path(QStringLiteral("bild.svg"));
+    const Ran r = RunConverter({QStringLiteral("--export"), svg, plan});
+    QCOMPARE(r.err, plan + QStringLiteral(": Warnung: Zeile 2: Sprung »leave« als Anweisung "
+                                          "übernommen\n"));
+    QCOMPARE(r.code, Converter::Success);
+    QVERIFY(ReadAll(svg).contains("<svg"));
 }
 
 QTEST_MAIN(TestDiagramConversion)

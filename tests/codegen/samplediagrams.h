@@ -205,6 +205,18 @@ inline std::vector<Sample> Samples() {
                                 "k, \" \", 1000000000000000.0, \" \", 0.0001, \" \", -g * 1000"))));
     add("Exponent", std::move(d), "", "1.5e+16 2.5e-05 1000000000000000.0 0.0001 -1.5e+19\n");
 
+    // Conditions without a variable: the loop ends by `zurück` alone.
+    d.push_back(
+        Diagram("Konstant",
+                Block(S("Ausgabe erste(7)"), If("falsch", Block(S("Ausgabe \"nie\""))),
+                      While("solange wahr und 1 < 2", Block(S("Ausgabe \"einmal\""), S("zurück"))),
+                      S("Ausgabe \"nie\""))));
+    d.push_back(Diagram(
+        "erste(n)",
+        Block(S("i := 0"), While("solange wahr",
+                                 Block(S("i := i + 1"), If("i * i > n", Block(S("zurück i"))))))));
+    add("Konstant", std::move(d), "", "3\neinmal\n");
+
     d.push_back(Diagram(
         "ReihungAusgeben",
         Block(S(

@@ -1,10 +1,12 @@
 // Window and panel records at the ends of the integers: the window stays reachable and the
 // diagram's own values come back as they were.
 
+#include <QFile>
 #include <QTest>
 
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
+#include "elements/block.h"
 #include "elements/diagramroot.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
@@ -94,6 +96,34 @@ private Q_SLOTS:
         doc->FileSaveItemClick();
         QCOMPARE(f_->ask.MessageTexts(), QStringList());
         QVERIFY2(ReadAll(name).endsWith(Root()), ReadAll(name).toHex(' ').constData());
+    }
+
+    // A multi-way branch of thousands of columns is wider than 16 bits: the diagram is laid out
+    // as wide as its columns need, and it opens and saves to the same bytes.
+    void diagramWiderThanSixteenBits() {
+        QFile file(QStringLiteral(QT_TESTCASE_SOURCEDIR
+                                  "/fuzz/regressions/documentwindow/case-wider-than-16-bits.stg"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString name = f_->Path("BREIT.stg");
+        QVERIFY(WriteAll(name, file.readAll()));
+        QByteArray previous;
+        for (int round = 0; round < 3; ++round) {
+            TMDIChild* doc = f_->Main().OpenDocument(name);
+            FlushPostQueue();
+            OT_STGRELEM* branch = doc->Root()->Block->First();
+            QCOMPARE(branch->ChildElements().size(), 3000);
+            QVERIFY(branch->MinWidth() > 65536);
+            QVERIFY(branch->Width() >= branch->MinWidth());
+            QVERIFY(doc->Root()->Width() > branch->Width());
+            doc->SetModified(true);
+            doc->FileSaveItemClick();
+            const QByteArray saved = ReadAll(name);
+            if (round > 0) QCOMPARE(saved, previous);
+            previous = saved;
+            QVERIFY(doc->Frame()->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(f_->ask.MessageTexts(), QStringList());
     }
 };
 

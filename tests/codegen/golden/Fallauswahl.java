@@ -1,14 +1,9 @@
 // Fallauswahl
 // Aus dem Struktogramm „Fallauswahl“ erzeugt.
 
-import java.io.BufferedReader;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
-import java.io.IOException;
-import java.io.InputStreamReader;
 import java.io.PrintStream;
-import java.io.UncheckedIOException;
-import java.math.BigDecimal;
 import java.nio.charset.StandardCharsets;
 
 public class Fallauswahl {

@@ -1,14 +1,9 @@
 // Kaffee kochen
 // Aus dem Struktogramm „Kaffee kochen“ erzeugt (nur Gerüst).
 
-import java.io.BufferedReader;
 import java.io.FileDescriptor;
 import java.io.FileOutputStream;
-import java.io.IOException;
-import java.io.InputStreamReader;
 import java.io.PrintStream;
-import java.io.UncheckedIOException;
-import java.math.BigDecimal;
 import java.nio.charset.StandardCharsets;
 
 public class Geruest {

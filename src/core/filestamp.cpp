@@ -1,4 +1,4 @@
-#include "fileformat/filestamp.h"
+#include "core/filestamp.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
