@@ -189,15 +189,16 @@ int SourceImport::Main(const QStringList& arguments, QTextStream& errors) {
 QString SourceImport::HelpText() {
     return QStringLiteral(
         "\n"
-        "Diagramme aus Programmcode (Python, Java, C, C++, C#, JavaScript; die Endung\n"
-        "der Quelldatei wählt die Sprache):\n"
+        "Struktogramme aus Programmcode (Python, Java, C, C++, C#, JavaScript; die\n"
+        "Endung der Quelldatei wählt die Sprache):\n"
         "  kastenplaner --export AUSGABE.stg QUELLE\n"
         "                        eine Quelle mit einer Routine oder nur Hauptprogramm\n"
         "  kastenplaner --export-dir ORDNER --format stg QUELLE ...\n"
-        "                        je Routine ein Diagramm <Routine>.stg, das Hauptprogramm\n"
-        "                        nach der Quelle benannt (summe.py: summe.stg)\n"
-        "  Was keine Entsprechung hat, steht als Text im Diagramm und wird mit seiner Zeile\n"
-        "  auf der Fehlerausgabe gemeldet; ein Syntaxfehler schreibt keine Datei (Exit-Code 1).\n"
+        "                        je Routine ein Struktogramm <Routine>.stg, das\n"
+        "                        Hauptprogramm nach der Quelle benannt (summe.py: summe.stg)\n"
+        "  Was keine Entsprechung hat, steht als Text im Struktogramm und wird mit seiner\n"
+        "  Zeile auf der Fehlerausgabe gemeldet; ein Syntaxfehler schreibt keine Datei\n"
+        "  (Exit-Code 1).\n"
         "\n"
         "Beispiel:\n"
         "  kastenplaner --export-dir diagramme --format stg summe.py\n");

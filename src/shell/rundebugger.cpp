@@ -145,6 +145,9 @@ RunDebugger::RunDebugger(TMainForm& window) : QObject(&window), window_(window) 
     OutputDock->setWidget(OutputText);
     Findings = new QListWidget;
     Findings->setAccessibleName(QStringLiteral("Meldungen"));
+    // A long message wraps in the narrow dock instead of being cut off at its edge.
+    Findings->setWordWrap(true);
+    Findings->setResizeMode(QListView::Adjust);
     FindingsDock = new QDockWidget(QStringLiteral("Meldungen"), &window);
     FindingsDock->setObjectName(QStringLiteral("Meldungen"));
     FindingsDock->setWidget(Findings);
@@ -474,7 +477,9 @@ void RunDebugger::Check() {
     FindingsDock->show();
     window_.ShowStatusHint(
         findings.empty() ? QStringLiteral("Die Prüfung findet nichts.")
-                         : QStringLiteral("Die Prüfung meldet %1 Probleme.").arg(findings.size()));
+        : findings.size() == 1
+            ? QStringLiteral("Die Prüfung meldet ein Problem.")
+            : QStringLiteral("Die Prüfung meldet %1 Probleme.").arg(findings.size()));
 }
 
 std::optional<QString> RunDebugger::AskInput(const QString& prompt) {

@@ -298,6 +298,24 @@ private Q_SLOTS:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(ElementTree::Current(doc->Root()), static_cast<OT_STGROBJ*>(Nth(doc, 2)));
     }
+
+    void checkCountsItsFindingsInTheStatusLine_data() {
+        QTest::addColumn<QList<QByteArray>>("statements");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << QList<QByteArray>{"x := 1", "Ausgabe x"}
+                              << QStringLiteral("Die Prüfung findet nichts.");
+        QTest::newRow("one") << QList<QByteArray>{"x := 1", "Ausgabe y"}
+                             << QStringLiteral("Die Prüfung meldet ein Problem.");
+        QTest::newRow("two") << QList<QByteArray>{"Kaffee kochen", "Ausgabe y"}
+                             << QStringLiteral("Die Prüfung meldet 2 Probleme.");
+    }
+    void checkCountsItsFindingsInTheStatusLine() {
+        QFETCH(QList<QByteArray>, statements);
+        QFETCH(QString, status);
+        NewDocument(statements);
+        debugger_->CheckItem->trigger();
+        QCOMPARE(fixture_->Main().StatusText(), status);
+    }
 };
 
 QTEST_MAIN(TestRunDebugger)
