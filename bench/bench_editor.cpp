@@ -39,6 +39,7 @@
 #include "elements/classregistry.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
+#include "shell/codeviewdock.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
 #include "texts/minieditdialog.h"
@@ -468,6 +469,24 @@ struct Action {
 };
 
 // In this order: opening comes first, the others work on the opened document.
+/// The code view's program made anew, as after an edit: the code of the whole diagram, its
+/// line map and the text shown.
+double MeasureCodeView(Session& s) {
+    CodeViewDock* dock = CodeViewDock::AttachTo(*s.main, {});
+    dock->show();
+    QApplication::processEvents();
+    const double ms = Best(3, [&](int) {
+        QElapsedTimer t;
+        t.start();
+        dock->Refresh();
+        QApplication::processEvents();
+        return Ms(t);
+    });
+    dock->hide();
+    QApplication::processEvents();
+    return ms;
+}
+
 const Action kActions[] = {
     {"open: read, layout, first paint", "ms", MeasureOpen},
     {"selection click", "ms", MeasureClick},
@@ -482,6 +501,7 @@ const Action kActions[] = {
     {"save", "ms", MeasureSave},
     {"peak memory per element", "B", MeasureMemory},
     {"undo history, 1,000 text edits", "MB", MeasureHistoryMemory},
+    {"code view after an edit", "ms", MeasureCodeView},
 };
 constexpr int kActionCount = int(std::size(kActions));
 
@@ -511,6 +531,9 @@ const Target kTargets[] = {
     {"peak memory per element", 0, 2500,
      "each element is a graphics object with a text window and often a block"},
     {"undo history, 1,000 text edits", 0, 50, ""},
+    {"code view after an edit", 16, 0,
+     "each refresh reads the diagram as nodes, checks it, writes the program and the skeleton "
+     "its line map reads; which of them costs most is not profiled yet"},
 };
 /// The most the biggest size's figure may be over the one before, for 50,000 / 20,000.
 constexpr double kMaxRatio = 2.75;

@@ -20,7 +20,10 @@
 #include "documents/widgets/diagramaccessible.h"
 #include "documents/widgets/glyphs.h"
 #include "elements/classregistry.h"
+#include "language/routinelibrary.h"
+#include "output/codeexportcommand.h"
 #include "output/outputcommands.h"
+#include "shell/codeviewdock.h"
 #include "shell/mainwindow.h"
 #include "shell/recoverykeeper.h"
 #include "shell/rundebugger.h"
@@ -107,6 +110,8 @@ int RunProgram(int argc, char* argv[]) {
     TMainForm mainWindow;
     OutputCommands::AttachTo(mainWindow);
     RunDebugger::AttachTo(mainWindow);
+    CodeExportCommand::AttachTo(mainWindow, &lang::RoutineLibrary::ReadFile);
+    CodeViewDock::AttachTo(mainWindow, &lang::RoutineLibrary::ReadFile);
     mainWindow.show();
     mainWindow.UpdateMenuItems();
     mainWindow.FinishStart();

@@ -149,6 +149,9 @@ void DocumentCommands::BuildFileMenu() {
                              QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren"));
     exportNsd_ = AddMenuItem(datei1_, QStringLiteral("Export als &NSD..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .NSD-Datei exportieren"));
+    exportCode_ =
+        AddMenuItem(datei1_, QStringLiteral("Export als P&rogrammcode..."), {},
+                    QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),
                               QStringLiteral("Aktuelles Struktogramm in Clipboard exportieren"));

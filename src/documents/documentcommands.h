@@ -75,6 +75,8 @@ public:
     QAction* ExportSvgItem() const { return exportSvg_; }
     QAction* ExportPngItem() const { return exportPng_; }
     QAction* ExportNsdItem() const { return exportNsd_; }
+    /// "Export als P&rogrammcode...", carried out by the output layer's code export.
+    QAction* ExportCodeItem() const { return exportCode_; }
     QAction* ExportClipItem() const { return exportClip_; }
     QAction* PrintItem() const { return print_; }
     QAction* PreviewItem() const { return preview_; }
@@ -152,6 +154,7 @@ private:
     QAction* exportSvg_ = nullptr;
     QAction* exportPng_ = nullptr;
     QAction* exportNsd_ = nullptr;
+    QAction* exportCode_ = nullptr;
     QAction* exportClip_ = nullptr;
     QAction* print_ = nullptr;
     QAction* preview_ = nullptr;

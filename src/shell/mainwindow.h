@@ -81,6 +81,10 @@ public:
     /// At most 40 characters are kept; the caption shows the name.
     void SetUserName(const QString& name);
     bool StartUpDlg = true;
+    /// The language of the last "Export als P&rogrammcode..." and the code view's, as their
+    /// `--format` names; the settings keep them.
+    QString CodeExportFormat;
+    QString CodeViewFormat;
     /// The element kind shown by the clipboard indicator.
     int ClipboardKind() const { return clipboardKind_; }
 

@@ -33,6 +33,7 @@ const QString kDesktop = QStringLiteral("Desktop");
 const QString kColors = QStringLiteral("Colors");
 const QString kToolBox = QStringLiteral("Vodo-ToolBox");
 const QString kUserInfo = QStringLiteral("BenutzerInfo");
+const QString kProgramCode = QStringLiteral("Programmcode");
 const QString kHistory = QStringLiteral("History");
 
 const QString kPosX = QStringLiteral("POSX");
@@ -134,6 +135,8 @@ void TMainForm::ReadSettings() {
 
     SetUserName(file.ReadString(kUserInfo, QStringLiteral("Benutzer"), QString()));
     StartUpDlg = file.ReadBool(kUserInfo, QStringLiteral("StartUpDlg"), true);
+    CodeExportFormat = file.ReadString(kProgramCode, QStringLiteral("Export"), QString());
+    CodeViewFormat = file.ReadString(kProgramCode, QStringLiteral("Ansicht"), QString());
 }
 
 bool TMainForm::WriteSettings() {
@@ -155,6 +158,10 @@ bool TMainForm::WriteSettings() {
          file.WriteBool(kToolBox, kVisible, ToolBoxVisibleAtEnd()) &&
          file.WriteString(kUserInfo, QStringLiteral("Benutzer"), UserName()) &&
          file.WriteBool(kUserInfo, QStringLiteral("StartUpDlg"), StartUpDlg) &&
+         (CodeExportFormat.isEmpty() ||
+          file.WriteString(kProgramCode, QStringLiteral("Export"), CodeExportFormat)) &&
+         (CodeViewFormat.isEmpty() ||
+          file.WriteString(kProgramCode, QStringLiteral("Ansicht"), CodeViewFormat)) &&
          History->Save(file, kHistory) && file.Save();
     if (ok) return true;
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),

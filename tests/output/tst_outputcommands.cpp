@@ -95,6 +95,9 @@ private Q_SLOTS:
         QTest::newRow("PNG") << QStringLiteral("Export to PN&G...")
                              << QStringLiteral("Export to S&VG...")
                              << QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren");
+        QTest::newRow("program code")
+            << QStringLiteral("Export als P&rogrammcode...") << QStringLiteral("Export als &NSD...")
+            << QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren");
         QTest::newRow("preview") << QStringLiteral("Seiten&ansicht...")
                                  << QStringLiteral("&Drucken...")
                                  << QStringLiteral(

@@ -305,6 +305,7 @@ private Q_SLOTS:
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
                                                    QStringLiteral("Export als &NSD..."),
+                                                   QStringLiteral("Export als P&rogrammcode..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),

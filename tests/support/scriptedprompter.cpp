@@ -50,6 +50,10 @@ public:
                        int& filter) override {
         return to_.SavePictureAs(parent, dialog, fileName, filter);
     }
+    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                       int& filter, bool& skeleton) override {
+        return to_.SaveProgramAs(parent, dialog, fileName, filter, skeleton);
+    }
     bool Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount,
                const QString& fileName) override {
         return to_.Print(printer, parent, fit, pageCount, fileName);
@@ -225,6 +229,23 @@ bool ScriptedPrompter::SavePictureAs(QWidget* parent, const PictureDialog& dialo
     if (pictureName.isEmpty()) return false;
     fileName = pictureName;
     if (pictureFilter >= 0) filter = pictureFilter;
+    return true;
+}
+
+bool ScriptedPrompter::SaveProgramAs(QWidget* parent, const PictureDialog& dialog,
+                                     QString& fileName, int& filter, bool& skeleton) {
+    Question q = Ask(QStringLiteral("program"), parent);
+    q.title = dialog.title;
+    q.filters = dialog.filters;
+    q.defaultExt = dialog.defaultSuffix;
+    q.fileName = fileName;
+    q.filterIndex = filter;
+    q.skeleton = skeleton;
+    asked << q;
+    if (programName.isEmpty()) return false;
+    fileName = programName;
+    if (programFilter >= 0) filter = programFilter;
+    if (programSkeleton) skeleton = *programSkeleton;
     return true;
 }
 

@@ -40,6 +40,8 @@ public:
         bool overwritePrompt = false;
         /// The pages the print dialog offers.
         int pageCount = 0;
+        /// The code export's "Nur Gerüst" as it was preset.
+        bool skeleton = false;
         // A font or colour dialog as it was preset.
         QFont font;
         ColorValue color = clBlack;
@@ -71,6 +73,12 @@ public:
     /// `pictureFilter` (counted from 0; -1 keeps the preset one).
     QString pictureName;
     int pictureFilter = -1;
+    /// The save dialog of the code export ("program") chooses `programName` (empty cancels),
+    /// the filter `programFilter` (-1 keeps the preset one) and "Nur Gerüst" as `programSkeleton`
+    /// says (none keeps the preset choice).
+    QString programName;
+    int programFilter = -1;
+    std::optional<bool> programSkeleton;
     /// The font dialogs end with OK and these, or are cancelled.
     std::optional<std::pair<QFont, ColorValue>> fontChoice;
     std::optional<QFont> headerFont;
@@ -109,6 +117,8 @@ public:
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                        int& filter) override;
+    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                       int& filter, bool& skeleton) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;

@@ -1,6 +1,8 @@
 #include "documents/widgets/prompter.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -111,6 +113,28 @@ bool QtPrompter::SavePictureAs(QWidget* parent, const PictureDialog& dialog, QSt
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     fileName = box.selectedFiles().first();
     filter = std::max(0, int(dialog.filters.indexOf(box.selectedNameFilter())));
+    return true;
+}
+
+bool QtPrompter::SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                               int& filter, bool& skeleton) {
+    QFileDialog box(parent, dialog.title);
+    // Qt's own dialog, which takes the check box into its layout.
+    box.setOption(QFileDialog::DontUseNativeDialog);
+    box.setAcceptMode(QFileDialog::AcceptSave);
+    box.setFileMode(QFileDialog::AnyFile);
+    box.setNameFilters(dialog.filters);
+    box.setDefaultSuffix(dialog.defaultSuffix);
+    if (filter >= 0 && filter < dialog.filters.size()) box.selectNameFilter(dialog.filters[filter]);
+    if (!fileName.isEmpty()) box.selectFile(fileName);
+    auto* onlySkeleton = new QCheckBox(QStringLiteral("Nur Gerüst"), &box);
+    onlySkeleton->setChecked(skeleton);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addWidget(onlySkeleton, grid->rowCount(), 0, 1, grid->columnCount());
+    if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
+    fileName = box.selectedFiles().first();
+    filter = std::max(0, int(dialog.filters.indexOf(box.selectedNameFilter())));
+    skeleton = onlySkeleton->isChecked();
     return true;
 }
 

@@ -71,6 +71,13 @@ public:
     /// name and filter then in them.
     virtual bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                                int& filter) = 0;
+    /// The save dialog of "Export als P&rogrammcode...": as a picture export's, with the
+    /// check box "Nur Gerüst" preset by `skeleton`, which then holds the choice.
+    virtual bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                               int& filter, bool& skeleton) {
+        (void)skeleton;
+        return SavePictureAs(parent, dialog, fileName, filter);
+    }
 
     /// The font dialog with the font's colour; true on OK, the choice in `font` and `color`.
     virtual bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
@@ -118,6 +125,8 @@ public:
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                        int& filter) override;
+    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                       int& filter, bool& skeleton) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;

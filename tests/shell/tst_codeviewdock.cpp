@@ -1,0 +1,186 @@
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QUndoStack>
+
+#include "documents/diagramview.h"
+#include "documents/documenthistory.h"
+#include "documents/documentwindow.h"
+#include "elements/diagramroot.h"
+#include "platform/postqueue.h"
+#include "shell/codeviewdock.h"
+#include "shell/documentarea.h"
+#include "shell/mainwindow.h"
+#include "support/mainwindowfixture.h"
+#include "support/smalldiagram.h"
+
+using namespace kp;
+using namespace kp::test;
+using kp::codegen::CodeLanguage;
+
+/// "Ansicht → &Programmcode": the active document's program beside the diagrams, following
+/// edits, marking the selected element's lines, selecting an element by its line, copying.
+class TestCodeViewDock : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<MainWindowFixture> fixture_;
+    CodeViewDock* dock_ = nullptr;
+
+    TMainForm& Main() { return fixture_->Main(); }
+
+    /// A shown document titled `title` with these statements, the dock showing it.
+    TMDIChild* Document(const char* title, const QStringList& texts) {
+        QList<QByteArray> bytes;
+        for (const QString& t : texts) bytes << cp1252::FromUnicode(t);
+        TMDIChild* doc = fixture_->NewDocumentWithStatements(bytes);
+        doc->Root()->TextWindow->SetText(QByteArray(title));
+        doc->Frame()->resize(400, 300);
+        doc->Root()->LayoutRoot();
+        FlushPostQueue();
+        return doc;
+    }
+    OT_STGRELEM* Element(TMDIChild* doc, int n) {
+        OT_STGRELEM* e = doc->Root()->Block->First();
+        while (n-- > 0 && e) e = e->Next;
+        return e;
+    }
+    QString Code() const { return dock_->CodeEdit()->toPlainText(); }
+    /// The first line of the code that holds `piece`, counted from 0.
+    int LineOf(const QString& piece) const {
+        const QStringList lines = Code().split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(piece)) return int(i);
+        return -1;
+    }
+    void ClickOnElement(TMDIChild* doc, OT_STGRELEM* e) {
+        LayoutRootsOf(doc->Scene());
+        const QPoint at = doc->View()->mapFromScene(e->TextWindow->mapToScene(QPointF(6, 6)));
+        QTest::mouseClick(doc->View()->viewport(), Qt::LeftButton, {}, at);
+        FlushPostQueue();
+    }
+    void ClickOnLine(int line) {
+        QPlainTextEdit* edit = dock_->CodeEdit();
+        const QTextBlock block = edit->document()->findBlockByNumber(line);
+        QTextCursor cursor(block);
+        edit->setTextCursor(cursor);
+        edit->ensureCursorVisible();
+        const QPoint at = edit->cursorRect(cursor).center() + QPoint(2, 0);
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, at);
+        FlushPostQueue();
+    }
+
+private Q_SLOTS:
+    void init() {
+        fixture_ = std::make_unique<MainWindowFixture>();
+        dock_ = CodeViewDock::AttachTo(Main(), {});
+        QApplication::clipboard()->clear();
+    }
+    void cleanup() {
+        dock_ = nullptr;
+        fixture_.reset();
+    }
+
+    void theViewItemShowsTheProgramReadOnlyAndMonospaced() {
+        TMDIChild* doc =
+            Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
+        QVERIFY(!dock_->isVisible());
+        QVERIFY(Main().Ansicht1->actions().contains(dock_->ShowItem()));
+        QCOMPARE(dock_->ShowItem()->text(), QStringLiteral("&Programmcode"));
+        // Below "&Element-Toolbox", with a mnemonic of its own.
+        const QList<QAction*> view = Main().Ansicht1->actions();
+        QCOMPARE(view.indexOf(dock_->ShowItem()), view.indexOf(Main().ElementToolbox) + 1);
+        for (QAction* item : view)
+            if (item != dock_->ShowItem() && !item->isSeparator())
+                QVERIFY2(!item->text().contains(QStringLiteral("&P"), Qt::CaseInsensitive),
+                         qPrintable(item->text()));
+        dock_->ShowItem()->trigger();
+        QVERIFY(dock_->isVisible());
+        QCOMPARE(Main().dockWidgetArea(dock_), Qt::RightDockWidgetArea);
+        const ProgramCode::Result strict = ProgramCode::Make(
+            *doc, Main().Documents(), {}, CodeLanguage::Python, ProgramCode::Mode::Strict,
+            ProgramCode::ProgramNameOf(*doc, CodeLanguage::Python));
+        QVERIFY(strict.ok);
+        QTRY_COMPARE(Code(), strict.code);
+        QVERIFY(Code().contains(QStringLiteral("x = 2")));
+        QVERIFY(dock_->FindingsLabel()->isHidden());
+        QVERIFY(dock_->CodeEdit()->isReadOnly());
+        QVERIFY(QFontInfo(dock_->CodeEdit()->font()).fixedPitch());
+        // Another language, chosen in the dock, and remembered by the main window.
+        dock_->LanguageBox()->setFocus();
+        QTest::keyClick(dock_->LanguageBox(), Qt::Key_Down);
+        QCOMPARE(dock_->Language(), CodeLanguage::Java);
+        QVERIFY(Code().contains(QStringLiteral("public class Programm")));
+        QCOMPARE(Main().CodeViewFormat, QStringLiteral("java"));
+    }
+
+    void anEditShowsAtOnceAndFindingsStandAboveTheSkeleton() {
+        TMDIChild* doc =
+            Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
+        dock_->show();
+        QTRY_VERIFY(Code().contains(QStringLiteral("x = 2")));
+        // The first statement deleted by the keyboard: x is read before it is given.
+        ClickOnElement(doc, Element(doc, 0));
+        QCOMPARE(Element(doc, 0)->State, ElementState::Selected);
+        QTest::keyClick(doc->View(), Qt::Key_Delete);
+        FlushPostQueue();
+        QTRY_VERIFY(!Code().contains(QStringLiteral("x = 2")));
+        QVERIFY(!dock_->FindingsLabel()->isHidden());
+        QVERIFY2(dock_->FindingsLabel()->text().contains(
+                     QStringLiteral("Anweisung 1, Spalte 9: »x« wird gelesen")),
+                 qPrintable(dock_->FindingsLabel()->text()));
+        QVERIFY(Code().contains(QStringLiteral("# Ausgabe x * 3")));
+        QVERIFY(dock_->Shown().skeleton);
+    }
+
+    void selectingAnElementMarksItsLinesAndALineSelectsItsElement() {
+        TMDIChild* routine = Document("quadrat(x)", {QStringLiteral("zurück x * x")});
+        TMDIChild* doc =
+            Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe quadrat(x)")});
+        QCOMPARE(Main().ActiveDocument(), doc);
+        dock_->show();
+        QTRY_VERIFY(Code().contains(QStringLiteral("def quadrat")));
+        ClickOnElement(doc, Element(doc, 1));
+        const int output = LineOf(QStringLiteral("print("));
+        QVERIFY(output >= 0);
+        QTRY_COMPARE(dock_->MarkedLines(), QList<int>{output});
+        QCOMPARE(dock_->CodeEdit()->extraSelections().size(), 1);
+
+        // A click on the assignment's line selects the assignment.
+        ClickOnLine(LineOf(QStringLiteral("x = 2")));
+        QCOMPARE(Element(doc, 0)->State, ElementState::Selected);
+        QCOMPARE(Element(doc, 1)->State, ElementState::Normal);
+        QTRY_COMPARE(dock_->MarkedLines(), QList<int>{LineOf(QStringLiteral("x = 2"))});
+        // A line of the routine selects its element in the routine's document.
+        ClickOnLine(LineOf(QStringLiteral("return x * x")));
+        QCOMPARE(Main().ActiveDocument(), routine);
+        QCOMPARE(Element(routine, 0)->State, ElementState::Selected);
+        // The file's own lines select nothing.
+        ClickOnLine(0);
+        QCOMPARE(Element(routine, 0)->State, ElementState::Selected);
+    }
+
+    void theButtonCopiesTheCode() {
+        Document("haupt", {QStringLiteral("Ausgabe \"Grüße: 5 €\"")});
+        dock_->show();
+        QTRY_VERIFY(Code().contains(QStringLiteral("print(")));
+        QTest::mouseClick(dock_->CopyButton(), Qt::LeftButton);
+        QCOMPARE(QApplication::clipboard()->text(), Code());
+        QVERIFY(Code().contains(QStringLiteral("Grüße: 5 €")));
+    }
+
+    void withoutADocumentTheViewSaysSo() {
+        dock_->show();
+        dock_->Refresh();
+        QVERIFY(Code().isEmpty());
+        QCOMPARE(dock_->FindingsLabel()->text(), QStringLiteral("Kein Struktogramm geöffnet."));
+    }
+};
+
+QTEST_MAIN(TestCodeViewDock)
+#include "tst_codeviewdock.moc"
