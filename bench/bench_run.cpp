@@ -2,12 +2,15 @@
 //   s := 0;  für i := 1 bis N:  s <- s + i mod 7;  Ausgabe s
 // once with `kastenplaner --run` (the whole program: start, reading the file, the run), once
 // in this process through the interpreter alone, and once as the same loop written for
-// python3; each the best of three. Run it by hand from the release build:
+// python3; each the best of three. Then it times single steps in the window's debugger on a
+// diagram of 2,000 statements (from the key to the shown pause: variables, mark, scroll).
+// Run it by hand from the release build:
 //   ./build-release/bench_run [N]      (default: 3000000)
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 #include "documents/documentwindow.h"
@@ -19,6 +22,8 @@
 #include "elements/loops.h"
 #include "language/interpreter.h"
 #include "platform/postqueue.h"
+#include "shell/mainwindow.h"
+#include "shell/rundebugger.h"
 #include "texts/textwindow.h"
 
 using namespace kp;
@@ -144,5 +149,45 @@ int main(int argc, char* argv[]) {
         std::printf("kastenplaner --run takes %.2f times python3's time (target: at most 1)%s\n",
                     ours.ms / python.ms, ours.output == python.output ? "" : "; OUTPUTS DIFFER");
     }
+
+    // Stepping in the window: 2,000 statements, each step from the key to the shown pause.
+    constexpr int kStatements = 2000;
+    constexpr int kSteps = 200;
+    double perStep = 0;
+    {
+        TMainForm window;
+        window.resize(1280, 1024);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        (void)QTest::qWaitForWindowExposed(&window);
+        RunDebugger* debugger = RunDebugger::AttachTo(window);
+        TMDIChild* document = window.OpenDocument(QString());
+        OT_STGRGRP* top = document->Root()->Block;
+        for (int i = 0; i < kStatements; ++i) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", top, 0, 0, 100, 20);
+            e->TextWindow->SetText(i == 0 ? QByteArray("x := 0") : QByteArray("x := x + 1"));
+            top->AppendChild(e);
+        }
+        Perform(top, SGM_REATTACH, 0, 0);
+        document->Root()->LayoutRoot();
+        FlushPostQueue();
+        QApplication::processEvents();
+        auto step = [&] {
+            debugger->StepItem->trigger();
+            while (!debugger->IsPaused() && debugger->IsRunning())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        };
+        step();
+        QElapsedTimer t;
+        t.start();
+        for (int i = 0; i < kSteps; ++i) step();
+        perStep = t.nsecsElapsed() / 1e6 / kSteps;
+        debugger->AbortItem->trigger();
+        document->SetModified(false);
+        document->Frame()->close();
+        FlushPostQueue();
+    }
+    std::printf("a step in the window at %d statements: %.2f ms (target: under 5 ms)\n",
+                kStatements, perStep);
     return ours.ok && python.ok && ours.output == python.output ? 0 : 1;
 }

@@ -41,7 +41,7 @@ public:
     bool ChooseFont(QWidget*, QFont&, ColorValue&) override { return false; }
     bool ChooseHeaderFont(QWidget*, QFont&, ColorValue&) override { return false; }
     bool ChooseColor(QWidget*, ColorValue&) override { return false; }
-    bool Print(QPrinter&, QWidget*, bool&, int) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&, int, const QString&) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,
                       const std::function<void(QPrinter&, bool)>&) override {}
     bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }

@@ -49,7 +49,7 @@ public:
             if (buttons & b) return b;
         return QMessageBox::NoButton;
     }
-    bool Print(QPrinter&, QWidget*, bool&, int) override { return false; }
+    bool Print(QPrinter&, QWidget*, bool&, int, const QString&) override { return false; }
     void PreviewPrint(QPrinter&, QWidget*, bool&,
                       const std::function<void(QPrinter&, bool)>&) override {}
     bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
@@ -265,8 +265,8 @@ QString Converter::HelpText() {
         "  kastenplaner --export-dir plaene --format stg *.nsd\n"
         "  kastenplaner --run summe.stg < zahlen.txt\n"
         "  kastenplaner --export summe.py summe.stg\n");
-    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() + examples +
-           SourceImport::HelpText();
+    return options + RunMode::HelpText() + QStringLiteral("\n") + CodeExport::HelpText() +
+           examples + SourceImport::HelpText();
 }
 
 QString Converter::OutputFor(const Request& request, const QString& input) {
@@ -356,7 +356,11 @@ int Converter::Run(const Request& request, QTextStream& errors) {
 
 int Converter::Main(const QStringList& arguments, QTextStream& out, QTextStream& errors) {
     // Diagrams from program code (.stg out of a source) have a command line of their own.
-    if (SourceImport::Wanted(arguments) && !arguments.contains(kHelp))
+    // An .nsd input is a diagram, converted below, not program code.
+    const bool nsdInput = std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+        return a.endsWith(QStringLiteral(".nsd"), Qt::CaseInsensitive);
+    });
+    if (!nsdInput && SourceImport::Wanted(arguments) && !arguments.contains(kHelp))
         return SourceImport::Main(arguments, errors);
     if (CodeExport::Wanted(arguments) && !arguments.contains(kHelp))
         return CodeExport::Main(arguments, errors);

@@ -104,20 +104,8 @@ QString WriteDiagram(const QString& fileName, const DiagramTree& tree) {
 }  // namespace
 
 bool SourceImport::Wanted(const QStringList& arguments) {
-    // A diagram written from diagrams (.nsd files, say) is the converter's: an import needs
-    // an input that is no diagram file.
-    bool source = false;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        if (a == u"--export" || a == u"--export-dir" || a == u"--format") {
-            ++i;
-            continue;
-        }
-        if (a.startsWith(QLatin1Char('-'))) continue;
-        const QString suffix = QFileInfo(a).suffix().toLower();
-        if (suffix != u"stg" && suffix != u"nsd") source = true;
-    }
-    if (!source) return false;
+    bool toDiagrams = false;
+    bool fromSource = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const QString next = i + 1 < arguments.size() ? arguments[i + 1] : QString();
@@ -126,9 +114,12 @@ bool SourceImport::Wanted(const QStringList& arguments) {
              a.endsWith(QStringLiteral(".stg"), Qt::CaseInsensitive)) ||
             (a == u"--format" && next.compare(QStringLiteral("stg"), Qt::CaseInsensitive) == 0) ||
             a.compare(QStringLiteral("--format=stg"), Qt::CaseInsensitive) == 0)
-            return true;
+            toDiagrams = true;
+        // Diagrams out of other inputs (an .nsd file) are the converter's.
+        SourceLanguage language;
+        if (!a.startsWith(u'-') && LanguageForFile(a, &language)) fromSource = true;
     }
-    return false;
+    return toDiagrams && fromSource;
 }
 
 int SourceImport::Main(const QStringList& arguments, QTextStream& errors) {
@@ -198,15 +189,16 @@ int SourceImport::Main(const QStringList& arguments, QTextStream& errors) {
 QString SourceImport::HelpText() {
     return QStringLiteral(
         "\n"
-        "Diagramme aus Programmcode (Python, Java, C, C++, C#, JavaScript; die Endung\n"
-        "der Quelldatei wählt die Sprache):\n"
+        "Struktogramme aus Programmcode (Python, Java, C, C++, C#, JavaScript; die\n"
+        "Endung der Quelldatei wählt die Sprache):\n"
         "  kastenplaner --export AUSGABE.stg QUELLE\n"
         "                        eine Quelle mit einer Routine oder nur Hauptprogramm\n"
         "  kastenplaner --export-dir ORDNER --format stg QUELLE ...\n"
-        "                        je Routine ein Diagramm <Routine>.stg, das Hauptprogramm\n"
-        "                        nach der Quelle benannt (summe.py: summe.stg)\n"
-        "  Was keine Entsprechung hat, steht als Text im Diagramm und wird mit seiner Zeile\n"
-        "  auf der Fehlerausgabe gemeldet; ein Syntaxfehler schreibt keine Datei (Exit-Code 1).\n"
+        "                        je Routine ein Struktogramm <Routine>.stg, das\n"
+        "                        Hauptprogramm nach der Quelle benannt (summe.py: summe.stg)\n"
+        "  Was keine Entsprechung hat, steht als Text im Struktogramm und wird mit seiner\n"
+        "  Zeile auf der Fehlerausgabe gemeldet; ein Syntaxfehler schreibt keine Datei\n"
+        "  (Exit-Code 1).\n"
         "\n"
         "Beispiel:\n"
         "  kastenplaner --export-dir diagramme --format stg summe.py\n");

@@ -17,8 +17,8 @@ namespace kp {
 /// line; a syntax error writes no file and ends with exit code 1.
 class SourceImport {
 public:
-    /// Whether the arguments ask for diagrams from code (.stg as the output of --export, or
-    /// --format stg).
+    /// Whether the arguments ask for diagrams from code: .stg as the output of --export, or
+    /// --format stg, with a program among the inputs.
     static bool Wanted(const QStringList& arguments);
     /// Runs it; returns the exit code (0, 1 when a source failed, 2 for a wrong command line).
     static int Main(const QStringList& arguments, QTextStream& errors);

@@ -446,6 +446,9 @@ private:
                 for (const auto& t : st.values) {
                     helpers_.input = true;
                     const ValueType type = TypeOf(*t);
+                    helpers_.readReal = helpers_.readReal || type.base == BaseType::Real;
+                    helpers_.readInteger = helpers_.readInteger ||
+                                           (type.base != BaseType::Real && type.base != BaseType::Text);
                     const QString op =
                         l_ == L::Pascal ? QStringLiteral(" := ") : QStringLiteral(" = ");
                     Line(Expr_(*t) + op + ReadCall(type) + End());

@@ -943,12 +943,6 @@ QString CFile(const AssembleParts& p, bool cpp) {
                   "    std::getline(std::cin, line);\n"
                   "    if (!line.empty() && line.back() == '\\r') line.pop_back();\n"
                   "    return line;\n"
-                  "}\n\n"
-                  "static long long read_integer() {\n"
-                  "    return std::stoll(read_text());\n"
-                  "}\n\n"
-                  "static double read_real() {\n"
-                  "    return std::stod(read_text());\n"
                   "}\n\n");
         else
             out +=
@@ -969,13 +963,22 @@ QString CFile(const AssembleParts& p, bool cpp) {
                   "    if (n > 0 && line[n - 1] == '\\r') --n;\n"
                   "    line[n] = '\\0';\n"
                   "    return line;\n"
-                  "}\n\n"
-                  "static long long read_integer(void) {\n"
-                  "    return strtoll(read_text(), NULL, 10);\n"
-                  "}\n\n"
-                  "static double read_real(void) {\n"
-                  "    return strtod(read_text(), NULL);\n"
                   "}\n\n");
+        // Only the readers the program calls: an unused static function is a warning there.
+        if (h.readInteger)
+            out += cpp ? QStringLiteral("static long long read_integer() {\n"
+                                        "    return std::stoll(read_text());\n"
+                                        "}\n\n")
+                       : QStringLiteral("static long long read_integer(void) {\n"
+                                        "    return strtoll(read_text(), NULL, 10);\n"
+                                        "}\n\n");
+        if (h.readReal)
+            out += cpp ? QStringLiteral("static double read_real() {\n"
+                                        "    return std::stod(read_text());\n"
+                                        "}\n\n")
+                       : QStringLiteral("static double read_real(void) {\n"
+                                        "    return strtod(read_text(), NULL);\n"
+                                        "}\n\n");
     }
     if (h.stub)
         out += U("/* Steht für eine Bedingung, die das Struktogramm in Worten nennt. */\nstatic "

@@ -20,6 +20,8 @@ struct UsedHelpers {
     bool real = false;
     bool text = false;
     bool input = false;
+    bool readInteger = false;  ///< C, C++: an input read as a whole number
+    bool readReal = false;     ///< C, C++: an input read as a real
     bool length = false;
     bool stub = false;
     bool constant = false;  ///< Java, C#, Pascal: a condition without a variable

@@ -350,6 +350,15 @@ private:
                         now = *joined;
                         changed_ = true;
                     }
+                    // A name given to a parameter that holds a number holds one too (an
+                    // input passed on is then read as a number, as the interpreter reads it).
+                    const Expr& o = *e.operands[k];
+                    if (o.kind == ExprKind::Name &&
+                        (now.IsNumber() || numericUse_.contains(Key(r, r.parameters[k]))) &&
+                        !numericUse_.contains(Key(Current(), o.text))) {
+                        numericUse_.insert(Key(Current(), o.text));
+                        changed_ = true;
+                    }
                 }
             }
         });

@@ -15,6 +15,7 @@
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/widgets/diagramkeyboard.h"
+#include "documents/widgets/fontfamilies.h"
 #include "documents/widgets/glyphs.h"
 #include "documents/widgets/menuaction.h"
 
@@ -95,9 +96,7 @@ void DocumentCommands::BuildButtonBar() {
     fontList_->setEditable(true);
     fontList_->setInsertPolicy(QComboBox::NoInsert);
     fontList_->setFocusPolicy(Qt::ClickFocus);  // the Tab key passes it by
-    QStringList families = QFontDatabase::families();
-    families.sort(Qt::CaseInsensitive);
-    fontList_->addItems(families);
+    fontList_->addItems(OfferedFontFamilies(QFontDatabase::families()));
     QFont listFont(QStringLiteral("Arial"));
     listFont.setPixelSize(11);
     listFont.setBold(true);
@@ -266,7 +265,7 @@ void DocumentCommands::BuildOptionsMenu() {
 }
 
 void DocumentCommands::ShowFont(const QFont& font) {
-    fontList_->setCurrentText(font.family());
+    ShowFontFamily(fontList_, font.family());
 }
 
 namespace {

@@ -177,7 +177,9 @@ DiagramDocument TMDIChild::ToDocument() {
     document.formatVersion = formatVersion_;
     document.earlierFormat = oldFormat_;
     if (DocumentFrame* frame = Frame()) {
-        const QRect g = frame->geometry();
+        // An enlarged window keeps the bounds it goes back to: the file never asks for a
+        // window as large as this main window's area.
+        const QRect g = enlarged_ ? savedBounds_ : frame->geometry();
         document.record.window = RecordRect{g.left(), g.top(), g.width(), g.height()};
     }
     // A height the file gave goes back as it came while the font keeps its size.

@@ -164,7 +164,11 @@ void OutputCommands::PrintItemClick() {
     const int pages =
         PrintPageCount(printer, *root_, TextsOfPage(document_.FileName(), userName, ask.Now()),
                        document_.HeaderFont(), ScreenPpi(), false);
-    if (!ask.Print(printer, window, FitOnOnePage, pages)) return;
+    // Printed into a file, the diagram goes beside its own file, named after it.
+    const QString proposal = document_.FileName().isEmpty()
+                                 ? QString()
+                                 : ExportNameFor(document_.FileName(), QStringLiteral(".pdf"));
+    if (!ask.Print(printer, window, FitOnOnePage, pages, proposal)) return;
     const QString error = PrintOnto(printer, FitOnOnePage);
     // Errors of printing and of file creation are shown with a full stop behind the text.
     if (!error.isEmpty()) ask.ShowError(window, error + QLatin1Char('.'));

@@ -268,6 +268,9 @@ void TMainForm::BuildHelpMenu() {
 // --- documents ------------------------------------------------------------------------------
 
 TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
+    // A new window comes enlarged when the active one is.
+    const TMDIChild* before = ActiveDocument();
+    const bool enlarged = before && before->Enlarged();
     // A file that a window shows already is not opened twice: that window comes to the front.
     if (TMDIChild* showing = DocumentShowing(fileName)) {
         area_->setActiveSubWindow(showing->Frame());
@@ -292,6 +295,7 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
     doc->PlaceInArea();
     // A new window's place is the area's choice; a loaded one keeps the bounds of its file.
     if (fileName.isEmpty()) area_->KeepInside(doc->Frame());
+    if (enlarged) doc->ToggleEnlarged();
     UpdateMenuItems();
     Q_EMIT DocumentOpened(doc);
     return doc;

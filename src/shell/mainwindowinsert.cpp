@@ -6,6 +6,7 @@
 #include <array>
 
 #include "documents/internalclipboard.h"
+#include "shell/documentarea.h"
 #include "shell/insertmode.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
@@ -78,12 +79,10 @@ void TMainForm::ElementToolboxClick() {
 }
 
 void TMainForm::PlaceToolBoxAtDefault() {
-    // The client area is what the central widget covers: below the menu bar, above the
-    // status bar; its top holds the speed bar.
-    const QWidget* client = centralWidget();
-    const int bar = SpeedPanel->height();
-    ToolBox->MoveToDefaultPlace(
-        QRect(client->mapToGlobal(QPoint(0, bar)), QSize(client->width(), client->height() - bar)));
+    // Inside the document area, below the menu and speed bars and whatever else stands above
+    // it, so that the tool box covers none of their buttons.
+    const QWidget* documents = area_;
+    ToolBox->MoveToDefaultPlace(QRect(documents->mapToGlobal(QPoint(0, 0)), documents->size()));
 }
 
 }  // namespace kp

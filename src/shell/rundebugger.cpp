@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGraphicsObject>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -31,10 +32,10 @@
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/twowaybranch.h"
-#include "texts/textwindow.h"
 #include "language/checker.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
+#include "texts/textwindow.h"
 
 namespace kp {
 
@@ -144,6 +145,9 @@ RunDebugger::RunDebugger(TMainForm& window) : QObject(&window), window_(window) 
     OutputDock->setWidget(OutputText);
     Findings = new QListWidget;
     Findings->setAccessibleName(QStringLiteral("Meldungen"));
+    // A long message wraps in the narrow dock instead of being cut off at its edge.
+    Findings->setWordWrap(true);
+    Findings->setResizeMode(QListView::Adjust);
     FindingsDock = new QDockWidget(QStringLiteral("Meldungen"), &window);
     FindingsDock->setObjectName(QStringLiteral("Meldungen"));
     FindingsDock->setWidget(Findings);
@@ -214,6 +218,7 @@ void RunDebugger::Start(RunSession::Mode mode) {
     }
     TMDIChild* document = window_.ActiveDocument();
     if (!document) return;
+    OpenCalledFiles(document);
     QList<TMDIChild*> documents{document};
     for (TMDIChild* d : window_.Documents())
         if (d != document) documents << d;
@@ -240,6 +245,24 @@ void RunDebugger::Start(RunSession::Mode mode) {
         });
     window_.ShowStatusHint(QStringLiteral("Das Struktogramm läuft."));
     UpdateItems();
+}
+
+void RunDebugger::OpenCalledFiles(TMDIChild* document) {
+    // The routines the run will call from files beside their callers are opened as documents,
+    // so that a step into them shows where it is.
+    lang::RoutineLibrary library;
+    QSet<QString> open;
+    for (TMDIChild* d : window_.Documents()) {
+        library.Add(std::make_shared<DiagramTree>(ElementNodes::Tree(*d->Root())), d->FileName());
+        open.insert(QFileInfo(d->FileName()).absoluteFilePath());
+    }
+    library.LoadCalled();
+    QStringList files;
+    for (const auto& r : library.Routines())
+        if (!r->fileName.isEmpty() && !open.contains(r->fileName)) files << r->fileName;
+    for (const QString& file : files) window_.OpenDocument(file);
+    if (!files.isEmpty() && document->Frame())
+        window_.Area()->setActiveSubWindow(document->Frame());
 }
 
 void RunDebugger::PauseRun() {
@@ -318,8 +341,8 @@ void RunDebugger::Mark(TMDIChild* document, OT_STGROBJ* element) {
                             ? element->TextWindow->sceneBoundingRect()
                             : element->sceneBoundingRect();
     // A colour of its own, not the selection's: an orange frame over a light yellow.
-    auto mark = std::make_unique<RunMark>(area, QColor(230, 120, 0), QColor(255, 220, 0, 70),
-                                          kMarkZ);
+    auto mark =
+        std::make_unique<RunMark>(area, QColor(230, 120, 0), QColor(255, 220, 0, 70), kMarkZ);
     scene->addItem(mark.get());
     mark_ = std::move(mark);
     marked_ = element;
@@ -354,10 +377,71 @@ void RunDebugger::ToggleBreakpoint() {
             return;
         }
     }
+    breakpoints_.push_back({document, element, MarkBreakpoint(element), {}, {}});
+    FollowEdits(document);
+    RefreshBreakpoints(document);
+    UpdateItems();
+}
+
+QGraphicsObject* RunDebugger::MarkBreakpoint(OT_STGROBJ* element) {
     // A red mark at the left edge, a child of the element: it moves and goes with it.
     auto* mark = new RunMark(QRectF(1, 1, 5, 12), QColor(180, 0, 0), QColor(220, 0, 0), kMarkZ);
     mark->setParentItem(element);
-    breakpoints_.push_back({element, mark});
+    return mark;
+}
+
+void RunDebugger::FollowEdits(TMDIChild* document) {
+    QUndoStack* stack = document->History().Stack();
+    std::erase_if(followed_, [](const QPointer<QUndoStack>& s) { return !s; });
+    for (const auto& s : followed_)
+        if (s == stack) return;
+    followed_.emplace_back(stack);
+    QPointer<TMDIChild> guard(document);
+    connect(stack, &QUndoStack::indexChanged, this, [this, guard] {
+        if (guard) RefreshBreakpoints(guard);
+    });
+}
+
+namespace {
+
+bool FindPath(const NodeList& list, const DiagramNode* wanted, const lang::ElementPath& parent,
+              int listIndex, lang::ElementPath& out) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const lang::ElementPath here = parent.Child(listIndex, int(i));
+        if (list[i].get() == wanted) {
+            out = here;
+            return true;
+        }
+        const auto lists = lang::ElementPath::ListsOf(*list[i]);
+        for (size_t l = 0; l < lists.size(); ++l)
+            if (FindPath(*lists[l], wanted, here, int(l), out)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RunDebugger::RefreshBreakpoints(TMDIChild* document) {
+    ElementNodes::Origins origins;
+    const DiagramTree tree = ElementNodes::Tree(*document->Root(), &origins);
+    QHash<const OT_STGROBJ*, const DiagramNode*> nodes;
+    for (auto it = origins.cbegin(); it != origins.cend(); ++it) nodes.insert(it.value(), it.key());
+    for (Breakpoint& b : breakpoints_) {
+        if (b.document != document) continue;
+        if (!b.element) {
+            // Its element was rebuilt: the one at its place takes the breakpoint.
+            const DiagramNode* node = b.path.Resolve(tree);
+            OT_STGROBJ* element = node && node->text == b.text ? origins.value(node) : nullptr;
+            if (!element || HasBreakpoint(element)) continue;
+            b.element = element;
+            b.mark = MarkBreakpoint(element);
+        }
+        if (const DiagramNode* node = nodes.value(b.element.data())) {
+            FindPath(tree.block, node, lang::ElementPath(), 0, b.path);
+            b.text = node->text;
+        }
+    }
+    std::erase_if(breakpoints_, [](const Breakpoint& b) { return !b.document || !b.element; });
     if (session_) session_->SetBreakpoints(Breakpoints());
     UpdateItems();
 }
@@ -393,7 +477,9 @@ void RunDebugger::Check() {
     FindingsDock->show();
     window_.ShowStatusHint(
         findings.empty() ? QStringLiteral("Die Prüfung findet nichts.")
-                         : QStringLiteral("Die Prüfung meldet %1 Probleme.").arg(findings.size()));
+        : findings.size() == 1
+            ? QStringLiteral("Die Prüfung meldet ein Problem.")
+            : QStringLiteral("Die Prüfung meldet %1 Probleme.").arg(findings.size()));
 }
 
 std::optional<QString> RunDebugger::AskInput(const QString& prompt) {

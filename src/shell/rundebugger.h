@@ -16,6 +16,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSlider;
 class QTableWidget;
+class QUndoStack;
 
 namespace kp {
 
@@ -63,6 +64,7 @@ public:
 
 private:
     void Start(RunSession::Mode mode);
+    void OpenCalledFiles(TMDIChild* document);
     void PauseRun();
     void AbortRun(const QString& note = {});
     void ToggleBreakpoint();
@@ -86,9 +88,19 @@ private:
     QPointer<OT_STGROBJ> marked_;
     std::unique_ptr<QGraphicsObject> mark_;
     struct Breakpoint {
+        QPointer<TMDIChild> document;
         QPointer<OT_STGROBJ> element;
         QPointer<QGraphicsObject> mark;
+        /// Where the element stood after the last change: an undo or redo that rebuilt its
+        /// block finds the breakpoint's element again there.
+        lang::ElementPath path;
+        /// And its text then: an element at that place with another text is not it.
+        QByteArray text;
     };
+    void FollowEdits(TMDIChild* document);
+    void RefreshBreakpoints(TMDIChild* document);
+    static QGraphicsObject* MarkBreakpoint(OT_STGROBJ* element);
+    std::vector<QPointer<QUndoStack>> followed_;
     std::vector<Breakpoint> breakpoints_;
     std::vector<std::pair<QPointer<TMDIChild>, QPointer<OT_STGROBJ>>> findingPlaces_;
 };

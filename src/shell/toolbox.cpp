@@ -5,7 +5,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "documents/widgets/menuaction.h"
 #include "platform/colorvalue.h"
@@ -124,6 +126,25 @@ TToolForm::TToolForm(QWidget* owner)
         MakeButton(ElementKind::CaseBranch, 1, 3,
                    QStringLiteral("Insert Case-Zweig|Zweig einer Mehrfachverzweigung einfügen"));
     SelectBtn->setChecked(true);
+}
+
+void TToolForm::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // A click into the main window lets some window managers raise it over its tool
+    // windows: the tool box comes back on top after every press there.
+    if (QWindow* main = owner_ ? owner_->windowHandle() : nullptr) {
+        main->removeEventFilter(this);
+        main->installEventFilter(this);
+    }
+}
+
+bool TToolForm::eventFilter(QObject* watched, QEvent* event) {
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowActivate) &&
+        owner_ && watched == owner_->windowHandle() && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible()) raise();
+        });
+    return QWidget::eventFilter(watched, event);
 }
 
 QToolButton* TToolForm::MakeButton(int kind, int column, int row, const QString& hint) {

@@ -59,6 +59,8 @@ public:
     void TitelPanelMouseUp(Qt::MouseButtons buttonsStillDown);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* e) override;
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;

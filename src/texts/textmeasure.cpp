@@ -70,12 +70,25 @@ std::shared_ptr<const FontMeasure> FontMeasure::Shared(const QFont& font) {
     // Every opened file may bring fonts of its own, so the cache starts afresh once it is full;
     // the text windows keep the measures they use.
     static auto* cache = new QHash<QString, std::shared_ptr<const FontMeasure>>;
+    // The windows of one diagram ask for one font after another: the last one answers without
+    // building the font's key.
+    struct Last {
+        QFont font;
+        std::shared_ptr<const FontMeasure> measure;
+    };
+    static auto* last = new Last;
+    if (last->measure && font == last->font)
+        return last->measure;
     const QString key = UnkernedFont(font).key();
-    if (auto it = cache->constFind(key); it != cache->constEnd()) return *it;
+    if (auto it = cache->constFind(key); it != cache->constEnd()) {
+        *last = Last{font, *it};
+        return *it;
+    }
     auto measure = std::make_shared<const FontMeasure>(font);
     if (cache->size() >= MaxCachedFonts) cache->clear();
     cache->insert(key, measure);
     gCachedMeasures = int(cache->size());
+    *last = Last{font, measure};
     return measure;
 }
 

@@ -143,7 +143,8 @@ private Q_SLOTS:
         const QString out = dir.filePath(QStringLiteral("out.stg"));
         const Ran ran =
             toFolder ? Export({QStringLiteral("--export-dir"), dir.filePath(QStringLiteral("d")),
-                               QStringLiteral("--format=stg"), path})
+                               QStringLiteral("--format=stg"), dir.filePath(QStringLiteral("x.py")),
+                               path})
                      : Export({QStringLiteral("--export"), out, path});
         QVERIFY2(ran.errors.contains(message), qPrintable(ran.errors));
         QCOMPARE(ran.code, code);

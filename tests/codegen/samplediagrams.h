@@ -149,6 +149,14 @@ inline std::vector<Sample> Samples() {
                               If("n > 3", Block(S("zurück")), Block()), S("Ausgabe \"klein\""))));
     add("Unterprogramme", std::move(d), "", "49\nWert: 5\n16\n");
 
+    // Inputs used only as arguments are numbers when the routine computes with them.
+    d.push_back(
+        Diagram("Teiler", Block(S("Eingabe x\nEingabe y"), S("Ausgabe \"ggT = \", ggt(x, y)"))));
+    d.push_back(Diagram(
+        "ggt(a, b)",
+        Block(While("solange b <> 0", Block(S("r := a mod b\na := b\nb := r"))), S("zurück a"))));
+    add("Teiler", std::move(d), "12\n18\n", "ggT = 6\n");
+
     d.push_back(Diagram("Rekursion",
                         Block(S("Ausgabe fakultaet(10)\nAusgabe fib(15)\nAusgabe tief(5000)"))));
     d.push_back(Diagram("fakultaet(n)", Block(If("n <= 1", Block(S("zurück 1")),

@@ -714,6 +714,14 @@ private Q_SLOTS:
         QCOMPARE(ThePrinter().docName(), QStringLiteral("Ovra - Kastenplaner"));
     }
 
+    void printingIntoAFileProposesTheDiagramsName() {
+        TMDIChild* doc = NewDocument();
+        doc->SetFileName(QStringLiteral("/home/ute/bubble.stg"));
+        doc->Commands().PrintItem()->trigger();
+        QCOMPARE(Ask().Asked(QStringLiteral("print")).value(0).fileName,
+                 QStringLiteral("/home/ute/bubble.pdf"));
+    }
+
     void footerCarriesTheUserName() {
         // The page with a user name holds more than the same page without one.
         TMDIChild* doc = NewDocument();

@@ -450,6 +450,31 @@ private Q_SLOTS:
         }
     }
 
+    void newWindowsComeEnlargedWhenTheActiveOneIs() {
+        TMDIChild* first = Main().OpenDocument(QString());
+        const QRect normal = first->Frame()->geometry();
+        first->ToggleEnlarged();
+        QVERIFY(first->Enlarged());
+        const QRect area = first->Frame()->parentWidget()->rect();
+        QCOMPARE(first->Frame()->geometry(), area);
+        TMDIChild* second = Main().OpenDocument(QString());
+        QCOMPARE(Main().ActiveDocument(), second);
+        QVERIFY(second->Enlarged());
+        QCOMPARE(second->Frame()->geometry(), area);
+        // Saved while enlarged, a window reopens at the bounds it had before.
+        const QString name = f_->Path("gross.stg");
+        QCOMPARE(first->WriteVodoFile(name), QString());
+        first->SetModified(false);
+        first->Frame()->close();
+        QTRY_COMPARE(Main().Documents().size(), 1);
+        second->ToggleEnlarged();
+        QVERIFY(!second->Enlarged());
+        TMDIChild* again = Main().OpenDocument(name);
+        QVERIFY(again);
+        QVERIFY(!again->Enlarged());
+        QCOMPARE(again->Frame()->geometry(), normal);
+    }
+
     void minimiseAllGoesFromTheLastToTheFirst() {
         for (int i = 0; i < 3; ++i) Main().OpenDocument(QString());
         QStringList order;

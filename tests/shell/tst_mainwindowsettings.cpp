@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 #include "documents/documentcommands.h"
@@ -262,6 +263,21 @@ private Q_SLOTS:
         const int defaultY = topRight.y() + 30;
         QCOMPARE(Main().ToolBox->x(), keepsX ? 120 : defaultX);
         QCOMPARE(Main().ToolBox->y(), keepsY ? 140 : defaultY);
+    }
+
+    void toolBoxCoversNoButtonOfTheBars() {
+        WriteIni("[Vodo-ToolBox]\nVISIBLE=1\n");
+        Start();
+        Main().FinishStart();
+        QVERIFY(Main().ToolBox->isVisible());
+        const QRect box = Main().ToolBox->frameGeometry();
+        for (QToolButton* b : Main().SpeedPanel->findChildren<QToolButton*>()) {
+            const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
+            QVERIFY2(!box.intersects(button), qPrintable(b->toolTip()));
+        }
+        // It stands inside the document area.
+        const QWidget* area = Main().Area();
+        QVERIFY(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(box));
     }
 
     // The tool box is a tool window of the main window, which the window system keeps above

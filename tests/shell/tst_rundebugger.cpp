@@ -7,9 +7,12 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QUndoStack>
 
 #include "documents/diagramview.h"
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
+#include "documents/widgets/colorsdialog.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
@@ -157,6 +160,35 @@ private Q_SLOTS:
         QVERIFY(WaitForEnd());
     }
 
+    void breakpointSurvivesUndoAndRedoOfAnotherEdit() {
+        TMDIChild* doc = NewDocument({"x := 1", "x := 2", "x := 3"});
+        ClickOn(doc, Nth(doc, 2));
+        Key(Qt::Key_F7);
+        QVERIFY(debugger_->HasBreakpoint(Nth(doc, 2)));
+        QUndoStack* stack = doc->History().Stack();
+        // The statements made in code become one step of the history; then another
+        // element's text changes: a second step.
+        doc->SetModified(true);
+        QTRY_COMPARE(stack->count(), 1);
+        Nth(doc, 0)->TextWindow->SetText(QByteArrayLiteral("x := 10"));
+        doc->SetModified(true);
+        QTRY_COMPARE(stack->count(), 2);
+        Key(Qt::Key_Z, Qt::ControlModifier);
+        QTRY_COMPARE(stack->index(), 1);
+        QVERIFY(Nth(doc, 2));
+        QCOMPARE(Nth(doc, 0)->TextWindow->GetText(), QByteArrayLiteral("x := 1"));
+        QVERIFY(debugger_->HasBreakpoint(Nth(doc, 2)));
+        Key(Qt::Key_Y, Qt::ControlModifier);
+        QTRY_COMPARE(stack->index(), 2);
+        QVERIFY(debugger_->HasBreakpoint(Nth(doc, 2)));
+        QVERIFY(!debugger_->HasBreakpoint(Nth(doc, 0)));
+        // The run stops there.
+        Key(Qt::Key_F9);
+        QTRY_VERIFY(debugger_->IsPaused());
+        QCOMPARE(debugger_->MarkedElement(), Nth(doc, 2));
+        Key(Qt::Key_F9, Qt::ShiftModifier);
+    }
+
     void inputDialogAsksAndItsCancelStops() {
         NewDocument({"Eingabe \"Zahl?\", n", "Ausgabe n * 2"});
         QStringList prompts;
@@ -206,6 +238,40 @@ private Q_SLOTS:
         QVERIFY(!debugger_->MarkedElement());
     }
 
+    void stepIntoACallOpensTheCalledFile() {
+        {
+            // A routine beside the main program, saved as the editor saves it.
+            TMDIChild routine(nullptr, QString(), 1, nullptr, TColorsDlg::BuiltInDefaults());
+            routine.Root()->TextWindow->SetText(QByteArrayLiteral("quadrat(x)"));
+            Add(routine.Root()->Block, "OT_STGRSEQ",
+                "zur\xFC"
+                "ck x * x");
+            routine.Root()->LayoutRoot();
+            QVERIFY(routine.WriteVodoFile(fixture_->Path("quadrat.stg")).isEmpty());
+            routine.SetModified(false);
+        }
+        TMDIChild* doc = NewDocument({"y := quadrat(3)", "Ausgabe y"});
+        QVERIFY(doc->WriteVodoFile(fixture_->Path("haupt.stg")).isEmpty());
+        doc->SetFileName(fixture_->Path("haupt.stg"));
+        Key(Qt::Key_F8);
+        QTRY_VERIFY(debugger_->IsPaused());
+        QCOMPARE(debugger_->MarkedElement(), Nth(doc, 0));
+        QCOMPARE(fixture_->Main().Documents().size(), 2);
+        Key(Qt::Key_F8);
+        QTRY_VERIFY(debugger_->IsPaused() && debugger_->MarkedElement() != Nth(doc, 0));
+        TMDIChild* called = fixture_->Main().ActiveDocument();
+        QVERIFY(called != doc);
+        QCOMPARE(debugger_->MarkedElement(), Nth(called, 0));
+        QCOMPARE(Rows(debugger_->Variables), QStringList({QStringLiteral("x=3")}));
+        // Back in the caller after the call.
+        Key(Qt::Key_F8);
+        QTRY_COMPARE(debugger_->MarkedElement(), Nth(doc, 1));
+        QCOMPARE(fixture_->Main().ActiveDocument(), doc);
+        Key(Qt::Key_F9);
+        QVERIFY(WaitForEnd());
+        QCOMPARE(debugger_->OutputText->toPlainText(), QStringLiteral("9\n"));
+    }
+
     void runtimeErrorIsToldAndItsElementSelected() {
         TMDIChild* doc = NewDocument({"Ausgabe 1", "x := 1 div 0"});
         Key(Qt::Key_F9);
@@ -231,6 +297,24 @@ private Q_SLOTS:
         const QRect row = list->visualItemRect(list->item(1));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
         QCOMPARE(ElementTree::Current(doc->Root()), static_cast<OT_STGROBJ*>(Nth(doc, 2)));
+    }
+
+    void checkCountsItsFindingsInTheStatusLine_data() {
+        QTest::addColumn<QList<QByteArray>>("statements");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << QList<QByteArray>{"x := 1", "Ausgabe x"}
+                              << QStringLiteral("Die Prüfung findet nichts.");
+        QTest::newRow("one") << QList<QByteArray>{"x := 1", "Ausgabe y"}
+                             << QStringLiteral("Die Prüfung meldet ein Problem.");
+        QTest::newRow("two") << QList<QByteArray>{"Kaffee kochen", "Ausgabe y"}
+                             << QStringLiteral("Die Prüfung meldet 2 Probleme.");
+    }
+    void checkCountsItsFindingsInTheStatusLine() {
+        QFETCH(QList<QByteArray>, statements);
+        QFETCH(QString, status);
+        NewDocument(statements);
+        debugger_->CheckItem->trigger();
+        QCOMPARE(fixture_->Main().StatusText(), status);
     }
 };
 

@@ -54,8 +54,9 @@ public:
                        int& filter, bool& skeleton) override {
         return to_.SaveProgramAs(parent, dialog, fileName, filter, skeleton);
     }
-    bool Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount) override {
-        return to_.Print(printer, parent, fit, pageCount);
+    bool Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount,
+               const QString& fileName) override {
+        return to_.Print(printer, parent, fit, pageCount, fileName);
     }
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fit,
                       const std::function<void(QPrinter&, bool)>& paint) override {
@@ -187,10 +188,12 @@ bool ScriptedPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool ScriptedPrompter::Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount) {
+bool ScriptedPrompter::Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount,
+                             const QString& fileName) {
     Question q = Ask(QStringLiteral("print"), parent);
     q.fitOnOnePage = fit;
     q.pageCount = pageCount;
+    q.fileName = fileName;
     asked << q;
     if (printTo.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);

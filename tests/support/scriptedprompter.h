@@ -122,7 +122,8 @@ public:
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
-    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) override;
+    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount,
+               const QString& fileName) override;
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
                       const std::function<void(QPrinter& printer, bool fit)>& paint) override;
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;

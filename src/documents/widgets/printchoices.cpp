@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -15,7 +17,8 @@ const char* FitOnOnePageText() {
     return "Auf eine Seite verkleinern";
 }
 
-bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) {
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount,
+                    const QString& fileName) {
     pageCount = std::max(1, pageCount);
     // A range of an earlier print that reaches past this diagram's pages is brought back in.
     if (printer.printRange() == QPrinter::PageRange &&
@@ -29,6 +32,25 @@ bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int 
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setMinMax(1, pageCount);
+    // Qt proposes a file named after the print job in the working folder; the diagram's own
+    // name beside it is what the user wants. A name the user typed, or one of an earlier print
+    // into a file, stays.
+    if (!fileName.isEmpty() && printer.outputFileName().isEmpty()) {
+        if (auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("filename"))) {
+            // Qt's own proposals: a folder alone, "print.pdf", or the job's name as a PDF.
+            const QString job = QFileInfo(printer.docName()).completeBaseName();
+            auto qtsOwn = [job](const QString& text) {
+                const QString name = QFileInfo(text).fileName();
+                return text.endsWith(QLatin1Char('/')) || name == QStringLiteral("print.pdf") ||
+                       (!job.isEmpty() && name == job + QStringLiteral(".pdf"));
+            };
+            QObject::connect(field, &QLineEdit::textChanged, field,
+                             [field, fileName, qtsOwn](const QString& text) {
+                                 if (!field->hasFocus() && qtsOwn(text)) field->setText(fileName);
+                             });
+            if (qtsOwn(field->text())) field->setText(fileName);
+        }
+    }
     auto* tab = new QWidget;
     tab->setWindowTitle(QStringLiteral("Struktogramm"));
     auto* fit = new QCheckBox(QString::fromUtf8(FitOnOnePageText()), tab);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <functional>
 
 class QPrinter;
@@ -18,7 +19,9 @@ const char* FitOnOnePageText();
 /// Qt's print dialog with the choice to print into a file, a page range from 1 to `pageCount`
 /// and the tab of our choices, preset with `fitOnOnePage`; false when cancelled, else the
 /// choice in `fitOnOnePage` and the range in the printer's page ranges.
-bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount);
+/// Printing into a file proposes `fileName` (when given) in place of Qt's own proposal.
+bool RunPrintDialog(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount,
+                    const QString& fileName = QString());
 
 /// Qt's print preview of what `paint` prints onto a printer, with the button of our choices
 /// preset with `fitOnOnePage`; `paint` is asked again whenever the choice changes, and prints

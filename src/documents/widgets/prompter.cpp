@@ -155,8 +155,9 @@ bool QtPrompter::ChooseColor(QWidget* parent, ColorValue& color) {
     return true;
 }
 
-bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) {
-    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage, pageCount);
+bool QtPrompter::Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount,
+                       const QString& fileName) {
+    return PrintChoices::RunPrintDialog(printer, parent, fitOnOnePage, pageCount, fileName);
 }
 
 void QtPrompter::PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,

@@ -89,8 +89,10 @@ public:
 
     /// The print dialog, with the choice to print into a file and "Auf eine Seite
     /// verkleinern", preset with `fitOnOnePage`, and a page range within the `pageCount` pages
-    /// of the diagram; false when cancelled, else the choices in `fitOnOnePage` and the printer.
-    virtual bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) = 0;
+    /// of the diagram; printing into a file proposes `fileName`. False when cancelled, else the
+    /// choices in `fitOnOnePage` and the printer.
+    virtual bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount,
+                       const QString& fileName) = 0;
     /// The print preview of what `paint` prints, with "Auf eine Seite verkleinern" preset
     /// with `fitOnOnePage`: `paint` draws the pages whenever the choice changes and when the
     /// user prints from the preview. The last choice ends in `fitOnOnePage`.
@@ -128,7 +130,8 @@ public:
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;
-    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount) override;
+    bool Print(QPrinter& printer, QWidget* parent, bool& fitOnOnePage, int pageCount,
+               const QString& fileName) override;
     void PreviewPrint(QPrinter& printer, QWidget* parent, bool& fitOnOnePage,
                       const std::function<void(QPrinter& printer, bool fit)>& paint) override;
     bool SetUpPrinter(QPrinter& printer, QWidget* parent) override;

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -102,6 +104,24 @@ private Q_SLOTS:
         bool fit = false;
         QVERIFY(PrintChoices::RunPrintDialog(printer, nullptr, fit, pages));
         QVERIFY(seen);
+    }
+
+    void printingIntoAFileProposesTheDiagramsName() {
+        QPrinter printer;
+        const QString proposal = dir_.filePath(QStringLiteral("bubble.pdf"));
+        QString shown;
+        WhenShown<QPrintDialog>([&](QPrintDialog& d) {
+            auto* printers = d.findChild<QComboBox*>(QStringLiteral("printers"));
+            QVERIFY(printers);
+            // The last entry prints into a PDF file.
+            printers->setCurrentIndex(printers->count() - 1);
+            if (auto* field = d.findChild<QLineEdit*>(QStringLiteral("filename")))
+                shown = field->text();
+            d.reject();
+        });
+        bool fit = false;
+        QVERIFY(!PrintChoices::RunPrintDialog(printer, nullptr, fit, 1, proposal));
+        QCOMPARE(shown, proposal);
     }
 
     void cancelledPrintDialogKeepsTheChoice() {

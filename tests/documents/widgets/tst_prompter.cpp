@@ -131,7 +131,7 @@ private Q_SLOTS:
         QStringList printing;
         offered(printing);
         bool fit = false;
-        ask.Print(printer, nullptr, fit, 1);
+        ask.Print(printer, nullptr, fit, 1, QString());
         QStringList setUp;
         offered(setUp);
         ask.SetUpPrinter(printer, nullptr);
