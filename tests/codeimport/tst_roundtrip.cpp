@@ -103,9 +103,6 @@ private:
         using L = SourceLanguage;
         const char* const input3 =
             "the exported program prints another grade for 3 than the diagram";
-        const char* const textInput = "the export reads n, passed on to a call only, as a text";
-        const char* const helper =
-            "the exported program has an unused read_real, which -Werror refuses";
         const struct {
             L language;
             const char* program;
@@ -117,19 +114,6 @@ private:
             {L::JavaScript, "noten", input3},
             {L::C, "noten", input3},
             {L::Cpp, "noten", input3},
-            {L::Python, "fib", textInput},
-            {L::Java, "Fib", textInput},
-            {L::CSharp, "fib", textInput},
-            {L::C, "fib", textInput},
-            {L::Cpp, "fib", textInput},
-            {L::C, "summe", helper},
-            {L::C, "ggt", helper},
-            {L::C, "fakultaet", helper},
-            {L::Cpp, "summe", helper},
-            {L::Cpp, "ggt", helper},
-            {L::Cpp, "fakultaet", helper},
-            {L::Cpp, "mix", helper},
-            {L::C, "mix", "the export writes no arrays in C"},
         };
         for (const auto& k : known)
             if (k.language == language && program == QLatin1String(k.program))
