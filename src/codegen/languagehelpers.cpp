@@ -548,7 +548,7 @@ QString PythonFile(const AssembleParts& p) {
               "\n"
               "\n"
               "def array_text(a):\n"
-              "    \"\"\"Eine Reihung wie {1, 2, 3}, Texte in Anführungszeichen.\"\"\"\n"
+              "    \"\"\"Ein Feld wie {1, 2, 3}, Texte in Anführungszeichen.\"\"\"\n"
               "    def item(v):\n"
               "        if isinstance(v, bool):\n"
               "            return bool_text(v)\n"
@@ -614,7 +614,7 @@ QString JavaScriptFile(const AssembleParts& p) {
             U("function bool_text(b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
               "}\n\n"
-              "// Eine Reihung wie {1, 2, 3}, Texte in Anführungszeichen.\n"
+              "// Ein Feld wie {1, 2, 3}, Texte in Anführungszeichen.\n"
               "function array_text(a, real) {\n"
               "    const item = (v) =>\n"
               "        typeof v === \"boolean\" ? bool_text(v)\n"
@@ -837,7 +837,7 @@ QString CFile(const AssembleParts& p, bool cpp) {
             "<stdlib.h>\n#include <string.h>\n\n");
     }
     if (!cpp && h.arrays) {
-        out += U("/* Reihungen: ihre Länge und ihre Elemente, geteilt wie im Struktogramm. */\n");
+        out += U("/* Felder: ihre Länge und ihre Elemente, geteilt wie im Struktogramm. */\n");
         for (const char* base : {"long long", "double", "bool", "const char*"}) {
             const ValueType t{base[0] == 'l'   ? BaseType::Integer
                               : base[0] == 'd' ? BaseType::Real
@@ -1197,7 +1197,7 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
             if (false)
                 out.push_back(Finding{
                     QStringLiteral("Titel"), r.diagram->Title(),
-                    U("%1 ist eine Reihung: Reihungen kann der Export nach %2 nicht schreiben")
+                    U("%1 ist ein Feld: Felder kann der Export nach %2 nicht schreiben")
                         .arg(name, DisplayName(l))});
         };
         for (auto it = r.types.begin(); it != r.types.end(); ++it) check(it.key(), it.value());
@@ -1213,7 +1213,7 @@ std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
                                 if (program.TypeOf(r, *v).array)
                                     out.push_back(Finding{
                                         r.diagram->Title(), n->Text(),
-                                        U("Eine ganze Reihung auszugeben kann der Export nach %1 "
+                                        U("Ein ganzes Feld auszugeben kann der Export nach %1 "
                                           "nicht schreiben")
                                             .arg(DisplayName(l))});
                 }

@@ -3,6 +3,8 @@
 #include <QSet>
 #include <functional>
 
+#include "language/elementpath.h"
+
 namespace kp::codegen {
 
 using namespace kp::lang;
@@ -18,25 +20,6 @@ bool IsCountingLoop(const ElementSyntax& s) {
 }
 
 namespace {
-
-QString KindName(NodeKind kind) {
-    switch (kind) {
-        case NodeKind::Statement:
-            return QStringLiteral("Anweisung");
-        case NodeKind::Subroutine:
-            return QStringLiteral("Unterprogramm");
-        case NodeKind::TwoWayBranch:
-            return QStringLiteral("Verzweigung");
-        case NodeKind::MultiWayBranch:
-            return QStringLiteral("Fallauswahl");
-        case NodeKind::CaseBranch:
-            return QStringLiteral("Fall");
-        case NodeKind::RepeatLoop:
-        case NodeKind::WhileLoop:
-            return QStringLiteral("Schleife");
-    }
-    return QString();
-}
 
 /// Joins what two uses say of a name's kind; none when they cannot be one kind.
 std::optional<ValueType> Join(ValueType a, ValueType b) {
@@ -149,12 +132,14 @@ private:
         for (const auto& n : list) {
             ++index;
             const QString path = (prefix.isEmpty() ? QString() : prefix + QStringLiteral(" › ")) +
-                                 KindName(n->kind) + QLatin1Char(' ') + QString::number(index);
+                                 ElementKindName(n->kind) + QLatin1Char(' ') +
+                                 QString::number(index);
             Visit(*n, path);
             visit(*n, path);
             if (n->kind == NodeKind::TwoWayBranch) {
-                Walk(n->yes, path + QStringLiteral(" › J"), visit);
-                Walk(n->no, path + QStringLiteral(" › N"), visit);
+                // The element's path as the check writes it.
+                Walk(n->yes, path + QStringLiteral(" › Ja-Zweig"), visit);
+                Walk(n->no, path + QStringLiteral(" › Nein-Zweig"), visit);
             } else if (n->kind == NodeKind::MultiWayBranch) {
                 int b = 0;
                 for (const auto& branch : n->branches) {
@@ -237,7 +222,7 @@ private:
         if (!joined) {
             Note(path, n.Text(),
                  QStringLiteral("%1 hat zwei Arten von Werten (eine Zahl und einen Text, oder "
-                                "eine Reihung und einen einzelnen Wert)")
+                                "ein Feld und einen einzelnen Wert)")
                      .arg(name));
             return;
         }
@@ -312,6 +297,16 @@ private:
                     break;
             }
         }
+        // A name chosen among number cases holds a number (an input is then read as one).
+        if (n.kind == NodeKind::MultiWayBranch && s->condition &&
+            s->condition->kind == ExprKind::Name)
+            for (const auto& branch : n.branches) {
+                const auto labels = p_.Of(*branch);
+                if (labels->error) continue;
+                for (const auto& c : labels->labels.constants)
+                    if (c->kind == ExprKind::Integer || c->kind == ExprKind::Real)
+                        numericUse_.insert(Key(Current(), s->condition->text));
+            }
         // A counting loop's bounds and an index are numbers.
         if (s->kind == NodeKind::WhileLoop && s->loop.kind == LoopHeader::Kind::Counting)
             for (const Expr* bound : {s->loop.from.get(), s->loop.to.get()})

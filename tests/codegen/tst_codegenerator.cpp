@@ -68,6 +68,22 @@ private Q_SLOTS:
         QVERIFY(Generate(d, CodeLanguage::Latex).ok);
     }
 
+    void findingsOfTheExportNameTheElementAsTheCheckDoes() {
+        // A parameter given a number here and a text there: only the export minds it.
+        std::vector<DiagramTree> d;
+        d.push_back(Diagram("Haupt", Block(Repeat("bis wahr", Block(If("wahr", Block(Sub("f(1)")),
+                                                                     Block(Sub("f(\"a\")"))))))));
+        d.push_back(Diagram("f(x)", Block(S("Ausgabe x"))));
+        codegen::CodeRequest request;
+        request.language = CodeLanguage::Java;
+        const codegen::CodeResult r = codegen::GenerateCode({&d[0], &d[1]}, request);
+        QVERIFY(!r.ok);
+        QCOMPARE(Findings(r),
+                 QString::fromUtf8("Schleife mit Endabfrage 1 › Verzweigung 1 › Nein-Zweig › "
+                                   "Unterprogramm 1 »f(\"a\")«: Der Parameter x von f bekommt "
+                                   "zwei Arten von Werten"));
+    }
+
     void structureAndNamesInEachLanguage_data() {
         QTest::addColumn<CodeLanguage>("language");
         QTest::addColumn<QStringList>("shown");

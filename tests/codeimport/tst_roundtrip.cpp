@@ -90,34 +90,9 @@ private Q_SLOTS:
         if (code.ok) harness::BuildAndRun(CodeLanguageOf(language), programs);
         const harness::Program& p = programs.front();
         const bool same = code.ok && p.ok && p.printed == expected;
-        KnownFault(language, name);
         QVERIFY2(same,
                  qPrintable(findings.join(QStringLiteral("; ")) + p.built + QStringLiteral("\n") +
                             p.printed + QStringLiteral("\n(expected) ") + expected));
-    }
-
-private:
-    /// What the code export does not do yet for these programs; each marked here fails the
-    /// test once it works, so that the mark goes.
-    static void KnownFault(SourceLanguage language, const QString& program) {
-        using L = SourceLanguage;
-        const char* const input3 =
-            "the exported program prints another grade for 3 than the diagram";
-        const struct {
-            L language;
-            const char* program;
-            const char* why;
-        } known[] = {
-            {L::Python, "noten", input3},
-            {L::Java, "Noten", input3},
-            {L::CSharp, "noten", input3},
-            {L::JavaScript, "noten", input3},
-            {L::C, "noten", input3},
-            {L::Cpp, "noten", input3},
-        };
-        for (const auto& k : known)
-            if (k.language == language && program == QLatin1String(k.program))
-                QEXPECT_FAIL("", k.why, Abort);
     }
 };
 
