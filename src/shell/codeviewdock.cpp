@@ -210,12 +210,13 @@ void CodeViewDock::UpdateMarks() {
     }
     code_->setExtraSelections(marks);
     if (!lines.isEmpty()) {
-        // The first marked line is brought into view.
-        const QTextBlock first = code_->document()->findBlockByNumber(lines.front());
-        const QTextCursor keep = code_->textCursor();
-        code_->setTextCursor(QTextCursor(first));
-        code_->ensureCursorVisible();
-        code_->setTextCursor(keep);
+        // The first marked line is brought into view (the scroll bar counts lines).
+        QScrollBar* bar = code_->verticalScrollBar();
+        const int shown = std::max(
+            1, code_->viewport()->height() / std::max(1, code_->fontMetrics().lineSpacing()));
+        const int first = lines.front();
+        if (first < bar->value() || first >= bar->value() + shown)
+            bar->setValue(std::max(0, first - 2));
     }
 }
 
