@@ -7,6 +7,8 @@
 using namespace kp;
 using codegen::CodeLanguage;
 
+Q_DECLARE_METATYPE(kp::codegen::CodeLanguage)
+
 namespace {
 
 /// Random diagrams of whole numbers: arithmetic with div and mod, comparisons, bounded nested
@@ -227,8 +229,6 @@ void TestDifferential::everyLanguagePrintsWhatTheInterpreterPrints() {
                      QStringLiteral("line %1: %2 instead of %3").arg(i + 1).arg(got[i], want[i])));
     QCOMPARE(got.size(), want.size());
 }
-
-Q_DECLARE_METATYPE(kp::codegen::CodeLanguage)
 
 QTEST_GUILESS_MAIN(TestDifferential)
 #include "tst_differential.moc"
