@@ -6,14 +6,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-layers=(core language codegen codeimport platform fileformat texts elements documents shell output app)
+layers=(core language codegen codeimport platform texts elements documents shell output app)
 core_layers=(core language codegen codeimport)
 declare -A rank
 for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
 
 # Parts that depend on no widget: the file format, text measuring, metafile records, the
 # profile file and the code page.
-pure_files=(src/fileformat/* src/core/* src/texts/textmeasure.* src/output/metafilewriter.*
+pure_files=(src/core/* src/texts/textmeasure.* src/output/metafilewriter.*
             src/shell/profilefile.* src/platform/colorvalue.*)
 widget_headers='Q(Widget|Dialog|MainWindow|Mdi|GraphicsItem|GraphicsObject|GraphicsScene|GraphicsView|Application|Label|PushButton|ToolButton|Menu|Action|Printer)\b|QtWidgets'
 

@@ -4,7 +4,7 @@
 
 #include "core/diagramcodec.h"
 #include "elements/diagramroot.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 #include "platform/postqueue.h"
 
 namespace kp::fuzz {

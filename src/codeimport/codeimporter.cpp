@@ -9,6 +9,12 @@ namespace kp {
 
 namespace {
 
+/// C++'s `extern "C" { ... }`: its functions are routines like any other. (The grammar names
+/// the node "linkage_" followed by what it is; it has no other node of that beginning.)
+bool IsExternBlock(const QByteArray& type) {
+    return type.startsWith("linkage_");
+}
+
 struct TreeDeleter {
     void operator()(TSTree* t) const { ts_tree_delete(t); }
 };
@@ -111,7 +117,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
             (type == "class_declaration" || type == "class_body" || type == "declaration_list" ||
              type == "namespace_declaration" || type == "file_scoped_namespace_declaration" ||
              type == "namespace_definition" || type == "decorated_definition" ||
-             type == "export_statement" || type == "linkage_specification")) {
+             type == "export_statement" || IsExternBlock(type))) {
             SyntaxNode inner = c.Field("body");
             if (type == "decorated_definition") inner = c.Field("definition");
             if (inner && inner.Type() == mTable.routineType)

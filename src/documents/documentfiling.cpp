@@ -28,7 +28,7 @@
 #include "elements/block.h"
 #include "elements/diagramroot.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 
 namespace kp {
 

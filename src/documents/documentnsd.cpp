@@ -13,7 +13,7 @@
 #include "documents/hostpanel.h"
 #include "documents/widgets/prompter.h"
 #include "elements/diagramroot.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 
 namespace kp {
 

@@ -42,7 +42,7 @@
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 #include "platform/postqueue.h"
 #include "texts/textwindow.h"
 

@@ -120,7 +120,7 @@ void TestDiagramConversion::stgToNsdAndBackKeepsTheDiagram_data() {
     QTest::addColumn<QString>("golden");
     for (const char* name :
          {"alle-arten-v01.stg", "alle-arten-v00.stg", "alle-arten-alt.stg", "anweisung-v01.stg"})
-        QTest::newRow(name) << QFINDTESTDATA(QStringLiteral("../fileformat/golden/") +
+        QTest::newRow(name) << QFINDTESTDATA(QStringLiteral("../core/golden/") +
                                              QString::fromLatin1(name));
 }
 
@@ -203,7 +203,7 @@ void TestDiagramConversion::nsdIsKnownByItsContentToo() {
     QVERIFY(WriteAll(named, "\xEF\xBB\xBF  \n<?xml version=\"1.0\"?><root/>"));
     QVERIFY(DiagramConversion::IsNsdFile(named));
     QVERIFY(!DiagramConversion::IsNsdFile(
-        QFINDTESTDATA(QStringLiteral("../fileformat/golden/anweisung-v01.stg"))));
+        QFINDTESTDATA(QStringLiteral("../core/golden/anweisung-v01.stg"))));
     QVERIFY(DiagramConversion::IsNsdFile(Path(QStringLiteral("fehlt.NSD"))));
 }
 

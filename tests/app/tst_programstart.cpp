@@ -52,7 +52,7 @@ private Q_SLOTS:
     void commandLineOpensRenamedDiagramsByTheirContent_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("opened");
-        const QByteArray statement = ReadAll(QFINDTESTDATA("../fileformat/golden/statement.stg"));
+        const QByteArray statement = ReadAll(QFINDTESTDATA("../core/golden/statement.stg"));
         QVERIFY(statement.startsWith("\x06\x08VODO-V01"));
         QTest::newRow("current format") << statement << true;
         QTest::newRow("earlier format") << Str("VODO-V00") + QByteArray("\x02\x00", 2) << true;
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void commandLineKeepsOrderAndSkipsWhatIsNoFile() {
         QTemporaryDir dir;
         const QString renamed = dir.filePath(QStringLiteral("Ablauf"));
-        QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/while-loop.stg"), renamed));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../core/golden/while-loop.stg"), renamed));
         // A directory and a missing file are skipped like any other argument; a name with
         // ".STG" is opened whether or not the file is there, and reports its own error.
         const QString folder = dir.filePath(QStringLiteral("Ordner"));
@@ -98,7 +98,7 @@ private Q_SLOTS:
     void commandLineNamesBecomeAbsolute() {
         QTemporaryDir dir;
         QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("sub"))));
-        QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/statement.stg"),
+        QVERIFY(QFile::copy(QFINDTESTDATA("../core/golden/statement.stg"),
                             dir.filePath(QStringLiteral("Plan.stg"))));
         const QString before = QDir::currentPath();
         QVERIFY(QDir::setCurrent(dir.path()));
@@ -196,7 +196,7 @@ private Q_SLOTS:
     void renamedDiagramOpensAsItsDocument() {
         test::MainWindowFixture f;
         const QString renamed = f.Path("Ablauf");
-        QVERIFY(QFile::copy(QFINDTESTDATA("../fileformat/golden/statement.stg"), renamed));
+        QVERIFY(QFile::copy(QFINDTESTDATA("../core/golden/statement.stg"), renamed));
         OpenCommandLineFiles({renamed}, [&](const QString& name) { f.Main().OpenDocument(name); });
         FlushPostQueue();
         QCOMPARE(f.Main().Area()->subWindowList().size(), 1);

@@ -35,7 +35,7 @@ QByteArray FileWith(const QByteArray& records) {
 }
 
 QString Golden(const QString& name) {
-    return QFINDTESTDATA(QStringLiteral("../fileformat/golden/") + name);
+    return QFINDTESTDATA(QStringLiteral("../core/golden/") + name);
 }
 
 QStringList GoldenNames(const QString& pattern) {

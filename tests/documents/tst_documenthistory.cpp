@@ -15,7 +15,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 #include "platform/postqueue.h"
 #include "support/testsupport.h"
 #include "texts/textwindow.h"

@@ -20,7 +20,7 @@ using kp::test::ReadAll;
 namespace {
 
 QString GoldenFolder() {
-    return QFileInfo(QFINDTESTDATA("../fileformat/golden/anweisung-v01.stg")).absolutePath();
+    return QFileInfo(QFINDTESTDATA("../core/golden/anweisung-v01.stg")).absolutePath();
 }
 
 /// The file names of the golden inputs whose names end in `suffix` ("-v01.stg").

@@ -11,7 +11,7 @@
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 #include "support/oldfilebytes.h"
 #include "support/testsupport.h"
 #include "texts/shapedtextwindows.h"

@@ -24,7 +24,7 @@
 #include "elements/loops.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 #include "support/bytes.h"
 #include "support/oldfilebytes.h"
 #include "support/testelements.h"
@@ -753,7 +753,7 @@ void TestDocumentFile::rectanglesBeyondTheCoordinatesAreWrittenAtTheirLimit() {
 }
 
 void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
-    const QString path = QFINDTESTDATA("golden/statement.stg");
+    const QString path = QFINDTESTDATA("../core/golden/statement.stg");
     QVERIFY(!path.isEmpty());
     const QByteArray bytes = ReadAll(path);
     QCOMPARE(bytes, StatementFile("VODO-V01"));
@@ -785,7 +785,7 @@ void TestDocumentFile::statementFileReadsAndWritesBackByteForByte() {
 }
 
 void TestDocumentFile::whileLoopFileReadsAndWritesBackByteForByte() {
-    const QString path = QFINDTESTDATA("golden/while-loop.stg");
+    const QString path = QFINDTESTDATA("../core/golden/while-loop.stg");
     QVERIFY(!path.isEmpty());
     const QByteArray bytes = ReadAll(path);
     QCOMPARE(bytes.size(), 120);
@@ -1017,8 +1017,8 @@ void TestDocumentFile::oldFormatIsRecognised() {
 
 void TestDocumentFile::everyTruncationEndsInAReadError_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("statement file") << ReadAll(QFINDTESTDATA("golden/statement.stg"));
-    QTest::newRow("while loop file") << ReadAll(QFINDTESTDATA("golden/while-loop.stg"));
+    QTest::newRow("statement file") << ReadAll(QFINDTESTDATA("../core/golden/statement.stg"));
+    QTest::newRow("while loop file") << ReadAll(QFINDTESTDATA("../core/golden/while-loop.stg"));
     QTest::newRow("every kind") << EveryKind();
     TestDocument doc;
     for (const char* name : {"OT_STGRSUB", "OT_STGRSEQ", "OT_STGRSEQ"}) {
@@ -1075,8 +1075,8 @@ void TestDocumentFile::truncationKeepsWhatWasRead() {
 
 // Damaged files end in a message, never in a crash, a hang or a leak (the sanitisers watch).
 void TestDocumentFile::flippedBytesNeverCrash() {
-    const QByteArrayList originals = {ReadAll(QFINDTESTDATA("golden/statement.stg")),
-                                      ReadAll(QFINDTESTDATA("golden/while-loop.stg")), EveryKind()};
+    const QByteArrayList originals = {ReadAll(QFINDTESTDATA("../core/golden/statement.stg")),
+                                      ReadAll(QFINDTESTDATA("../core/golden/while-loop.stg")), EveryKind()};
     QVERIFY(!originals[0].isEmpty() && !originals[1].isEmpty());
     TestDocument doc;
     QRandomGenerator random(20240611);

@@ -1,4 +1,4 @@
-#include "fileformat/diagramfont.h"
+#include "platform/diagramfont.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
