@@ -81,7 +81,7 @@ public:
     /// At most 40 characters are kept; the caption shows the name.
     void SetUserName(const QString& name);
     bool StartUpDlg = true;
-    /// The language of the last "Export als P&rogrammcode..." and the code view's, as their
+    /// The language of the last "Export als &Programmcode..." and the code view's, as their
     /// `--format` names; the settings keep them.
     QString CodeExportFormat;
     QString CodeViewFormat;

@@ -27,7 +27,7 @@ QByteArray ReadFile(const QString& path) {
 
 }  // namespace
 
-/// "Datei → Export als P&rogrammcode...": the save dialog (one filter per language, "Nur
+/// "Datei → Export als &Programmcode...": the save dialog (one filter per language, "Nur
 /// Gerüst") and the file it writes, which is the command line's for the same diagrams.
 class TestCodeExportWindow : public QObject {
     Q_OBJECT

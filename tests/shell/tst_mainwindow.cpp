@@ -301,11 +301,11 @@ private Q_SLOTS:
                                                    QStringLiteral("Speichern &unter..."),
                                                    sep,
                                                    QStringLiteral("Export to &Metafile..."),
-                                                   QStringLiteral("Export to &PDF..."),
+                                                   QStringLiteral("Export to PD&F..."),
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
                                                    QStringLiteral("Export als &NSD..."),
-                                                   QStringLiteral("Export als P&rogrammcode..."),
+                                                   QStringLiteral("Export als &Programmcode..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
@@ -326,6 +326,25 @@ private Q_SLOTS:
         for (QAction* shared :
              {Main().FileNewItem, Main().FileOpenItem, Main().PrintSetupItem, Main().Beenden})
             QVERIFY2(file->actions().contains(shared), qPrintable(ItemCaption(shared)));
+    }
+
+    void exportItemsHaveKeysOfTheirOwn_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("program code") << QStringLiteral("Export als &Programmcode...");
+        QTest::newRow("PDF") << QStringLiteral("Export to PD&F...");
+    }
+    void exportItemsHaveKeysOfTheirOwn() {
+        QFETCH(QString, caption);
+        Main().OpenDocument(QString());
+        const QStringList items = ItemCaptions(Main().ActiveDocument()->Commands().Datei1());
+        QVERIFY(items.contains(caption));
+        auto key = [](const QString& c) {
+            const qsizetype at = c.indexOf(QLatin1Char('&'));
+            return at < 0 || at + 1 >= c.size() ? QChar() : c.at(at + 1).toLower();
+        };
+        qsizetype same = 0;
+        for (const QString& item : items) same += key(item) == key(caption) ? 1 : 0;
+        QCOMPARE(same, qsizetype(1));
     }
 
     void documentsFileItemsRunOnce() {
