@@ -43,7 +43,8 @@ CodeViewDock* CodeViewDock::AttachTo(TMainForm& main, ProgramCode::Loader loader
     if (CodeViewDock* dock = Of(main)) return dock;
     auto* dock = new CodeViewDock(main, std::move(loader));
     main.addDockWidget(Qt::RightDockWidgetArea, dock);
-    dock->hide();
+    // Shown again if it was shown when the program last ended.
+    dock->setVisible(main.CodeViewShown.value_or(false));
     return dock;
 }
 

@@ -30,8 +30,8 @@ public:
     /// The time between an edit and the new code.
     static constexpr int kUpdateDelayMs = 50;
 
-    /// Gives `main` its code view, hidden, and the item of "&Ansicht" that shows it. Routines
-    /// that no open document holds are read by `loader`.
+    /// Gives `main` its code view (shown as the settings remember it, else hidden) and the item of
+    /// "&Ansicht" that shows it. Routines that no open document holds are read by `loader`.
     static CodeViewDock* AttachTo(TMainForm& main, ProgramCode::Loader loader);
     static CodeViewDock* Of(const TMainForm& main);
 

@@ -85,6 +85,9 @@ public:
     /// `--format` names; the settings keep them.
     QString CodeExportFormat;
     QString CodeViewFormat;
+    /// Whether the code view was shown when the program last ended; the settings keep it
+    /// once the code view has been there.
+    std::optional<bool> CodeViewShown;
     /// The element kind shown by the clipboard indicator.
     int ClipboardKind() const { return clipboardKind_; }
 

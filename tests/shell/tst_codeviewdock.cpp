@@ -180,6 +180,34 @@ private Q_SLOTS:
         QVERIFY(Code().isEmpty());
         QCOMPARE(dock_->FindingsLabel()->text(), QStringLiteral("Kein Struktogramm geöffnet."));
     }
+
+    void theNextStartShowsTheViewAsItWasLeft_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void theNextStartShowsTheViewAsItWasLeft() {
+        QFETCH(bool, shown);
+        dock_ = nullptr;
+        fixture_.reset();
+        MainWindowFixture::Options options;
+        options.settings = true;
+        fixture_ = std::make_unique<MainWindowFixture>(options);
+        dock_ = CodeViewDock::AttachTo(Main(), {});
+        QVERIFY(!dock_->isVisible());
+        // Shown by its item, in C#; hidden again by the item when not to be shown.
+        dock_->ShowItem()->trigger();
+        dock_->SetLanguage(CodeLanguage::CSharp);
+        if (!shown) dock_->ShowItem()->trigger();
+        QCOMPARE(dock_->isVisible(), shown);
+        dock_ = nullptr;
+        fixture_->Close();
+        fixture_->Open();
+        dock_ = CodeViewDock::AttachTo(Main(), {});
+        QCOMPARE(dock_->isVisible(), shown);
+        QCOMPARE(dock_->ShowItem()->isChecked(), shown);
+        QCOMPARE(dock_->Language(), CodeLanguage::CSharp);
+    }
 };
 
 QTEST_MAIN(TestCodeViewDock)
