@@ -1,6 +1,7 @@
 #include <QSet>
 #include <functional>
 
+#include "codegen/arraytext.h"
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
 #include "language/checker.h"
@@ -125,12 +126,24 @@ private:
     QString ToText(ValueType t, const QString& s, bool compound) {
         const QString a = compound ? QLatin1Char('(') + s + QLatin1Char(')') : s;
         if (t.array) {
-            helpers_.text = true;
+            if (l_ == L::Python || l_ == L::JavaScript) helpers_.text = true;
             if (l_ == L::JavaScript) {
                 helpers_.real = helpers_.real || t.base == BaseType::Real;
                 return QStringLiteral("array_text(") + s +
                        (t.base == BaseType::Real ? QStringLiteral(", true)")
                                                  : QStringLiteral(", false)"));
+            }
+            if (l_ != L::Python) {
+                // One function per kind of element, with what it writes its elements with.
+                helpers_.arrayTexts |= ArrayText::Bit(t.base);
+                helpers_.real = helpers_.real || t.base == BaseType::Real;
+                helpers_.text = helpers_.text || t.base == BaseType::Boolean;
+                if (l_ == L::C) {
+                    helpers_.join = true;
+                    helpers_.intText = helpers_.intText || t.base == BaseType::Integer ||
+                                       t.base == BaseType::Unknown;
+                }
+                return ArrayText::Function(l_, t.base) + QLatin1Char('(') + s + QLatin1Char(')');
             }
             return QStringLiteral("array_text(") + s + QLatin1Char(')');
         }
@@ -344,6 +357,15 @@ private:
                 break;
         }
         const LoweredRoutine* r = p_.Routine(e.text);
+        if (r && l_ == L::Cpp) {
+            // C++ passes arrays by reference, which an array made for the call cannot bind.
+            for (size_t i = 0; i < e.operands.size() && i < r->parameterTypes.size(); ++i)
+                if (r->parameterTypes[i].array && e.operands[i]->kind != ExprKind::Name) {
+                    helpers_.temporary = true;
+                    args[qsizetype(i)] =
+                        QStringLiteral("temporary_array(") + args[qsizetype(i)] + QLatin1Char(')');
+                }
+        }
         return Name(r ? r->name : e.text) + QLatin1Char('(') + args.join(QStringLiteral(", ")) +
                QLatin1Char(')');
     }
@@ -447,8 +469,8 @@ private:
                     helpers_.input = true;
                     const ValueType type = TypeOf(*t);
                     helpers_.readReal = helpers_.readReal || type.base == BaseType::Real;
-                    helpers_.readInteger = helpers_.readInteger ||
-                                           (type.base != BaseType::Real && type.base != BaseType::Text);
+                    helpers_.readInteger = helpers_.readInteger || (type.base != BaseType::Real &&
+                                                                    type.base != BaseType::Text);
                     const QString op =
                         l_ == L::Pascal ? QStringLiteral(" := ") : QStringLiteral(" = ");
                     Line(Expr_(*t) + op + ReadCall(type) + End());
@@ -1164,11 +1186,7 @@ CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
     }
     const LoweredProgram program = LoweredProgram::Lower(diagrams, request.skeleton);
     result.findings = program.findings;
-    const std::vector<Finding> refusals = Unsupported(request.language, program);
-    if (!request.skeleton) {
-        result.findings.insert(result.findings.end(), refusals.begin(), refusals.end());
-        if (!result.findings.empty()) return result;
-    }
+    if (!request.skeleton && !result.findings.empty()) return result;
     result.ok = true;
     result.code = Writer(program, request).Run();
     return result;

@@ -67,12 +67,10 @@ struct Sample {
     std::vector<DiagramTree> diagrams;
     QString input;
     QString output;
-    /// Uses arrays, which the C and Pascal exports refuse.
+    /// Uses arrays.
     bool arrays = false;
     /// Prints a real of 17 digits, which Free Pascal's conversions do not write exactly.
     bool seventeenDigits = false;
-    /// Prints whole arrays, which only the Python and JavaScript exports write.
-    bool printsArrays = false;
 };
 
 inline std::vector<Sample> Samples() {
@@ -225,12 +223,20 @@ inline std::vector<Sample> Samples() {
                                  Block(S("i := i + 1"), If("i * i > n", Block(S("zurück i"))))))));
     add("Konstant", std::move(d), "", "3\neinmal\n");
 
+    // Whole arrays printed as the diagram prints them: elements of every kind, texts quoted,
+    // an empty one, one changed, one passed to a routine.
     d.push_back(Diagram(
         "ReihungAusgeben",
-        Block(S(
-            "a := {1, 2}\nt := {\"x\", \"y\"}\nr := {2.5, 4.0}\nAusgabe a, \" \", t, \" \", r"))));
-    add("ReihungAusgeben", std::move(d), "", "{1, 2} {\"x\", \"y\"} {2.5, 4.0}\n", true);
-    out.back().printsArrays = true;
+        Block(S("a := {1, 2}\nt := {\"x\", \"ä €\"}\nr := {2.5, 4.0}\nAusgabe a, \" \", t, \" \", "
+                "r"),
+              S("w := {wahr, falsch}\na[0] := -3\nAusgabe w, a\nleer := {}\nAusgabe leer, \" \", "
+                "länge(leer)"),
+              Sub("zeige(r)"), Sub("zeige({0.5})"))));
+    d.push_back(Diagram("zeige(f)", Block(S("Ausgabe \"f = \" + f"))));
+    add("ReihungAusgeben", std::move(d), "",
+        "{1, 2} {\"x\", \"ä €\"} {2.5, 4.0}\n{wahr, falsch}{-3, 2}\n{} 0\nf = {2.5, 4.0}\nf = "
+        "{0.5}\n",
+        true);
 
     return out;
 }
