@@ -221,6 +221,27 @@ private:
         return QString();
     }
 
+    /// `s` without the brackets around all of it, if it has them.
+    static QString WithoutBrackets(const QString& s) {
+        if (!s.startsWith(QLatin1Char('(')) || !s.endsWith(QLatin1Char(')'))) return s;
+        int depth = 0;
+        QChar quote;  // the mark a text literal began with, while in one
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar c = s[i];
+            if (!quote.isNull()) {
+                if (c == u'\\' && quote == u'"')
+                    ++i;
+                else if (c == quote)
+                    quote = QChar();
+                continue;
+            }
+            if (c == u'"' || c == u'\'') quote = c;
+            if (c == u'(') ++depth;
+            if (c == u')' && --depth == 0 && i + 1 < s.size()) return s;
+        }
+        return s.mid(1, s.size() - 2);
+    }
+
     QString Paren(const Expr& e, const QString& s) {
         return e.kind == ExprKind::Binary || e.kind == ExprKind::Unary
                    ? QLatin1Char('(') + s + QLatin1Char(')')
@@ -268,7 +289,15 @@ private:
             return e.binary == BinaryOp::Equal ? eq : QLatin1Char('!') + eq;
         }
         QString x = Operand(e, a, false);
-        const QString y = Operand(e, b, true);
+        QString y = Operand(e, b, true);
+        if (IsComparison(e) && x == y && !tb.array) y = NotItself(tb, y);
+        if ((e.binary == BinaryOp::And || e.binary == BinaryOp::Or) &&
+            (l_ == L::CSharp || l_ == L::Pascal)) {
+            // A side without a variable decides the other's fate: C# and Pascal would call
+            // that other side unreachable.
+            if (!HasVariable(a)) x = Constant(x);
+            if (!HasVariable(b)) y = Constant(y);
+        }
         // Two literal texts are arrays in C++: one of them becomes a string.
         if (l_ == L::Cpp && IsComparison(e) && a.kind == ExprKind::Text && b.kind == ExprKind::Text)
             x = QStringLiteral("std::string(") + x + QLatin1Char(')');
@@ -316,6 +345,24 @@ private:
                 return op("%");
         }
         return QString();
+    }
+
+    /// The right side of a comparison of a value with itself (`x = x`), which C, C++ and C#
+    /// warn of: the same value, converted to its own type, which they do not take for the
+    /// same expression.
+    QString NotItself(ValueType t, const QString& y) const {
+        switch (l_) {
+            case L::C:
+                return QLatin1Char('(') + TypeName(t) + QStringLiteral("){") + y + QLatin1Char('}');
+            case L::Cpp:
+                return QStringLiteral("static_cast<") + TypeName(t) + QStringLiteral(">(") + y +
+                       QLatin1Char(')');
+            case L::CSharp:
+                return QLatin1Char('(') + TypeName(t) + QStringLiteral(") (") + y +
+                       QLatin1Char(')');
+            default:
+                return y;
+        }
     }
 
     QString CompareOp(BinaryOp b) const {
@@ -385,11 +432,15 @@ private:
             helpers_.stub = true;
             return QStringLiteral("bedingung()");
         }
-        if (!HasVariable(*e) && (l_ == L::Java || l_ == L::CSharp || l_ == L::Pascal)) {
-            helpers_.constant = true;
-            return QStringLiteral("konstant(") + Expr_(*e) + QLatin1Char(')');
-        }
+        if (!HasVariable(*e) && (l_ == L::Java || l_ == L::CSharp || l_ == L::Pascal))
+            return Constant(Expr_(*e));
         return Expr_(*e);
+    }
+
+    /// A condition without a variable, through a helper the compiler does not look into.
+    QString Constant(const QString& condition) {
+        helpers_.constant = true;
+        return QStringLiteral("konstant(") + WithoutBrackets(condition) + QLatin1Char(')');
     }
 
     // ---- statements ----------------------------------------------------------------------

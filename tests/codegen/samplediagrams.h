@@ -111,6 +111,23 @@ inline std::vector<Sample> Samples() {
                          While("für m := 0 bis 8 Schritt 4", Block(S("Ausgabe \"m\", m"))))));
     add("Zaehlen", std::move(d), "", "15\n10\n7\n4\n1\nm0\nm4\nm8\n");
 
+    // Loops whose bounds are constants and whose bodies are empty, in the main program and in
+    // a routine; and comparisons of a name with itself.
+    d.push_back(Diagram(
+        "Gleich",
+        Block(S("x := 3"), While("für j := 3 bis 1", Block()), While("für j := 1 bis 3", Block()),
+              While("für k := 5 bis 1 Schritt 2", Block()),
+              While("für k := 1 bis 5 Schritt 2", Block()),
+              While("für k := 1 bis 3 Schritt -1", Block()), Sub("leer()"),
+              If("x = x", Block(S("Ausgabe \"gleich\"")), Block(S("Ausgabe \"nie\""))),
+              S("Ausgabe x <= x, \" \", x <> x, \" \", x < x, \" \", (x + 1) > (x + 1)"),
+              While("solange x < x", Block(S("Ausgabe \"nie\""))),
+              Repeat("bis x >= x", Block(S("Ausgabe \"einmal\""))),
+              S("t := \"a\"\nAusgabe t = t, \" \", t < t"))));
+    d.push_back(Diagram(
+        "leer()", Block(While("für i := 2 bis 1", Block()), While("für i := 0 bis 0", Block()))));
+    add("Gleich", std::move(d), "", "gleich\nwahr falsch falsch falsch\neinmal\nwahr falsch\n");
+
     d.push_back(Diagram(
         "Schleifen",
         Block(S("x := 1"), While("solange x < 100", Block(S("x := x * 3"))), S("Ausgabe x\nn := 0"),
