@@ -17,7 +17,7 @@
 #include "output/outputunits.h"
 #include "output/printing.h"
 #include "platform/paintersurface.h"
-#include "shell/mainwindow.h"
+#include "shell/outputhost.h"
 #include "shell/username.h"
 
 namespace kp {
@@ -126,7 +126,7 @@ QString OutputCommands::ExportDiagram(const ExportSource& source, const QString&
     return QString();
 }
 
-OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
+OutputCommands::OutputCommands(TMDIChild& document, OutputHost* main)
     : QObject(&document), document_(document), main_(main) {
     setObjectName(QStringLiteral("OutputCommands"));
     MetaSaveDlg = new MetafileSaveDialog(&document);
@@ -148,17 +148,16 @@ OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
             [this] { ExportPictureClick(PictureFormat::Png); });
 }
 
-void OutputCommands::AttachTo(TMainForm& main) {
-    TMainForm* window = &main;
-    connect(main.PrintSetupItem, &QAction::triggered, window,
-            [window] { PrintSetupItemClick(*window); });
-    connect(&main, &TMainForm::DocumentOpened, window,
-            [window](TMDIChild* document) { new OutputCommands(*document, window); });
+void OutputCommands::AttachTo(OutputHost& main) {
+    OutputHost* host = &main;
+    connect(main.PrintSetupItem(), &QAction::triggered, main.HostWindow(),
+            [host] { PrintSetupItemClick(*host); });
+    main.WhenDocumentOpened([host](TMDIChild* document) { new OutputCommands(*document, host); });
     // Documents opened before the commands were attached get theirs now.
     const QList<TMDIChild*> open = main.Documents();
     for (TMDIChild* document : open)
         if (!document->findChild<OutputCommands*>(QString(), Qt::FindDirectChildrenOnly))
-            new OutputCommands(*document, window);
+            new OutputCommands(*document, host);
 }
 
 OutputCommands* OutputCommands::Of(const TMDIChild& document) {
@@ -223,8 +222,8 @@ void OutputCommands::PrinterFontClick() {
     document_.SetHeaderFontColor(color);
 }
 
-void OutputCommands::PrintSetupItemClick(TMainForm& main) {
-    main.Ask().SetUpPrinter(ThePrinter(), &main);
+void OutputCommands::PrintSetupItemClick(OutputHost& main) {
+    main.Ask().SetUpPrinter(ThePrinter(), main.HostWindow());
 }
 
 // --- export ---------------------------------------------------------------------------------

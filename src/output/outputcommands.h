@@ -41,7 +41,7 @@ class DetachedDiagram;
 class MetafileSaveDialog;
 class OT_STGRBASE;
 class TMDIChild;
-class TMainForm;
+class OutputHost;
 
 /// What an export draws: a diagram and what of its document the picture shows (the host
 /// panel's colour and the diagram font as the drawing tools; the file's name and the header
@@ -71,11 +71,11 @@ class OutputCommands : public QObject {
 public:
     /// Wires the document's print and export items; `main` (may be none) gives the user name
     /// for the printed footer. The commands live as long as the document.
-    OutputCommands(TMDIChild& document, TMainForm* main);
+    OutputCommands(TMDIChild& document, OutputHost* main);
 
     /// Gives every document of `main`, present and future, its output commands, and wires the
     /// main window's "Drucker&installation...".
-    static void AttachTo(TMainForm& main);
+    static void AttachTo(OutputHost& main);
     /// The output commands of `document`, if it has them.
     static OutputCommands* Of(const TMDIChild& document);
 
@@ -93,7 +93,7 @@ public:
     /// What the filter `filter` of that dialog chooses.
     static ExportChoice ChoiceOf(PictureFormat format, int filter);
     /// "Drucker&installation...": the printer set-up, whose choice printing uses.
-    static void PrintSetupItemClick(TMainForm& main);
+    static void PrintSetupItemClick(OutputHost& main);
 
     /// Exports the source's diagram into `fileName` as `choice` says; a paginated PDF
     /// carries `userName` and `when` in its header and footer. Returns the error text, empty
@@ -114,7 +114,7 @@ private:
     QString PrintOnto(QPrinter& printer, bool fitOnOnePage);
 
     TMDIChild& document_;
-    TMainForm* main_;
+    OutputHost* main_;
     /// The name and the filter of each format's last export.
     QMap<PictureFormat, QString> exportNames_;
     QMap<PictureFormat, int> exportFilters_;
