@@ -1,4 +1,6 @@
 #include "shell/mainwindow.h"
+
+#include "core/elementkinds.h"
 #include "platform/postqueue.h"
 
 #include <QAction>
@@ -507,7 +509,7 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::ShowClipboardKind(int kind) {
-    if (kind < 0 || kind > ElementKind::WhileLoop) return;
+    if (kind != ElementKind::None && !KindOfNumber(kind)) return;
     // A cut of many elements reports each one: the picture is made once per kind shown.
     if (kind == clipboardKind_ && clipboardKindShown_) return;
     clipboardKind_ = kind;
