@@ -319,12 +319,13 @@ private Q_SLOTS:
         QFETCH(QStringList, items);
         if (withDocument) Main().OpenDocument(QString());
         QMenu* file = Main().MenuBarMenus().first();
-        QCOMPARE(file, withDocument ? Main().ActiveDocument()->Commands().Datei1() : Main().Datei1());
+        QCOMPARE(file,
+                 withDocument ? Main().ActiveDocument()->Commands().Datei1() : Main().Datei1());
         // The recent files follow behind the items.
         QCOMPARE(ItemCaptions(file).mid(0, items.size()), items);
         // The items both menus show are the main window's own, whichever menu shows them.
-        for (QAction* shared :
-             {Main().FileNewItem(), Main().FileOpenItem(), Main().PrintSetupItem(), Main().Beenden()})
+        for (QAction* shared : {Main().FileNewItem(), Main().FileOpenItem(),
+                                Main().PrintSetupItem(), Main().Beenden()})
             QVERIFY2(file->actions().contains(shared), qPrintable(ItemCaption(shared)));
     }
 
@@ -612,7 +613,7 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, shown);
         QFETCH(bool, picture);
-        Perform(&Main(), SGM_CLIPBOARDKIND, 3, 0);
+        Perform(&Main(), SGM_CLIPBOARDKIND, ElementKind::IfBranch, 0);
         Perform(&Main(), SGM_CLIPBOARDKIND, quint16(kind), 0);
         QCOMPARE(Main().ClipboardKind(), shown);
         QCOMPARE(!Main().ClpboardImage()->pixmap().isNull(), picture);
