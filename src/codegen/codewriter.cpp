@@ -1230,16 +1230,28 @@ CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
                           : StruktexWriter::Document(*diagrams.front(), request.texSizes);
         return result;
     }
-    if (!request.skeleton) {
+    if (!request.skeleton && !request.checked) {
         // Strict: the check's findings, in its own words, refuse the program.
         result.findings = CheckFindings(diagrams);
         if (!result.findings.empty()) return result;
     }
-    const LoweredProgram program = LoweredProgram::Lower(diagrams, request.skeleton);
+    LoweredProgram program = LoweredProgram::Lower(diagrams, request.skeleton, request.syntax);
     result.findings = program.findings;
     if (!request.skeleton && !result.findings.empty()) return result;
     result.ok = true;
     result.code = Writer(program, request).Run();
+    if (request.withSkeleton) {
+        if (request.skeleton) {
+            result.skeleton = result.code;
+        } else {
+            // Without findings, the skeleton's lowering is the strict one: only the writing
+            // differs.
+            CodeRequest other = request;
+            other.skeleton = true;
+            program.skeleton = true;
+            result.skeleton = Writer(program, other).Run();
+        }
+    }
     return result;
 }
 

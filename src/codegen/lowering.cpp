@@ -368,10 +368,11 @@ private:
     QSet<QString> numericUse_;
 };
 
-LoweredProgram LoweredProgram::Lower(const std::vector<const DiagramTree*>& diagrams,
-                                     bool skeleton) {
+LoweredProgram LoweredProgram::Lower(const std::vector<const DiagramTree*>& diagrams, bool skeleton,
+                                     std::shared_ptr<lang::SyntaxCache> syntax) {
     LoweredProgram p;
     p.skeleton = skeleton;
+    if (syntax) p.cache_ = std::move(syntax);
     Lowerer(p, diagrams).Run();
     return p;
 }

@@ -69,7 +69,11 @@ public:
     /// Lowers `diagrams` (the first is the main program; the others are the routines calls
     /// may find, by title). With `skeleton`, findings do not stop the lowering: prose stays
     /// prose and the generators write it as comments.
-    static LoweredProgram Lower(const std::vector<const DiagramTree*>& diagrams, bool skeleton);
+    /// `syntax` is the cache the readings come from; a caller that lowers the same diagrams
+    /// again and again (the window's code view) keeps one, so that an unchanged text is not
+    /// read again.
+    static LoweredProgram Lower(const std::vector<const DiagramTree*>& diagrams, bool skeleton,
+                                std::shared_ptr<lang::SyntaxCache> syntax = nullptr);
 
     std::vector<LoweredRoutine> routines;
     std::vector<Finding> findings;

@@ -146,6 +146,9 @@ void CodeViewDock::Follow(TMDIChild* document) {
     if (document == document_) return;
     disconnect(sceneChanged_);
     document_ = document;
+    // The readings of the texts are kept while one document is followed (an edit reads only
+    // its new texts); another document starts afresh, so the cache does not grow for ever.
+    syntax_ = std::make_shared<lang::SyntaxCache>();
     if (document && document->Scene())
         sceneChanged_ =
             connect(document->Scene(), &QGraphicsScene::changed, this, [this] { ScheduleMarks(); });
@@ -173,7 +176,7 @@ void CodeViewDock::Refresh() {
     }
     shown_ = ProgramCode::Make(*document_, main_.Documents(), loader_, Language(),
                                ProgramCode::Mode::Shown,
-                               ProgramCode::ProgramNameOf(*document_, Language()), true);
+                               ProgramCode::ProgramNameOf(*document_, Language()), true, syntax_);
     if (shown_.findings.isEmpty()) {
         findings_->hide();
     } else {

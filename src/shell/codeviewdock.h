@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "codegen/codelanguage.h"
+#include "language/parser.h"
 #include "shell/programcode.h"
 
 class QAction;
@@ -70,6 +71,7 @@ private:
     ProgramCode::Loader loader_;
     QPointer<TMDIChild> document_;
     QMetaObject::Connection sceneChanged_;
+    std::shared_ptr<lang::SyntaxCache> syntax_ = std::make_shared<lang::SyntaxCache>();
     ProgramCode::Result shown_;
     QList<int> marked_;
     QTimer refresh_;

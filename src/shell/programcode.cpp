@@ -38,7 +38,8 @@ void Parents(const NodeList& list, const DiagramNode* parent,
 
 ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& open,
                                       const Loader& loader, CodeLanguage language, Mode mode,
-                                      const QString& programName, bool withLines) {
+                                      const QString& programName, bool withLines,
+                                      std::shared_ptr<lang::SyntaxCache> syntax) {
     Result result;
     if (!main.Root()) return result;
     lang::RoutineLibrary library(loader);
@@ -83,6 +84,9 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     codegen::CodeRequest request;
     request.language = language;
     request.programName = programName;
+    request.checked = mode != Mode::Skeleton;
+    request.withSkeleton = withLines;
+    request.syntax = std::move(syntax);
     request.skeleton =
         mode == Mode::Skeleton || (mode == Mode::Shown && !result.findings.isEmpty());
     codegen::CodeResult code;
@@ -102,14 +106,8 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     result.code = code.code;
     if (!withLines || language == CodeLanguage::Latex) return result;
 
-    QString skeleton = code.code;
-    if (!request.skeleton) {
-        codegen::CodeRequest other = request;
-        other.skeleton = true;
-        skeleton = codegen::GenerateCode(diagrams, other).code;
-    }
     const std::vector<const DiagramNode*> map =
-        codegen::CodeLineMap::Of(diagrams, language, code.code, skeleton);
+        codegen::CodeLineMap::Of(diagrams, language, code.code, code.skeleton);
     QHash<const DiagramNode*, const DiagramNode*> parents;
     for (const DiagramTree* d : diagrams) Parents(d->block, nullptr, parents);
     result.lineElements.reserve(map.size());

@@ -48,9 +48,10 @@ public:
         QString RefusalText() const;
     };
 
+    /// `syntax` keeps the readings of the texts from one call to the next (the code view's).
     static Result Make(TMDIChild& main, const QList<TMDIChild*>& open, const Loader& loader,
                        codegen::CodeLanguage language, Mode mode, const QString& programName,
-                       bool withLines = false);
+                       bool withLines = false, std::shared_ptr<lang::SyntaxCache> syntax = nullptr);
 
     /// The name a program of `document` gets when it is written beside it: its file's base
     /// name ("Programm" for a document never saved), made valid for the language.
