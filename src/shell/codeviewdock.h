@@ -66,6 +66,8 @@ private:
     void ScheduleRefresh();
     void ScheduleMarks();
     void UpdateMarks();
+    /// Shows `code` in place of the text shown.
+    void ShowText(const QString& code);
 
     TMainForm& main_;
     ProgramCode::Loader loader_;
@@ -73,6 +75,8 @@ private:
     QMetaObject::Connection sceneChanged_;
     std::shared_ptr<lang::SyntaxCache> syntax_ = std::make_shared<lang::SyntaxCache>();
     ProgramCode::Result shown_;
+    /// The text the code view shows (as its document holds it, without asking it).
+    QString text_;
     QList<int> marked_;
     QTimer refresh_;
     QTimer marks_;
