@@ -49,7 +49,8 @@ int WidestLine(const NodeList& list, int indent) {
 
 class Writer {
 public:
-    Writer(const TexSizes& sizes, QString& out) : sizes_(sizes), out_(out) {}
+    Writer(const TexSizes& sizes, QString& out, std::vector<const DiagramNode*>* lines)
+        : sizes_(sizes), out_(out), lines_(lines) {}
 
     /// Writes a block at `indent` and returns its height in millimetres.
     int Block(const NodeList& list, int depth) {
@@ -69,6 +70,7 @@ private:
 
     void Line(int depth, const QString& text) {
         out_ += QString(depth * 4, QLatin1Char(' ')) + text + QLatin1Char('\n');
+        if (lines_) lines_->push_back(at_);
     }
 
     /// A text in a box that sets it as a paragraph: its lines one below the other.
@@ -94,6 +96,15 @@ private:
     }
 
     int Node(const DiagramNode& node, int depth) {
+        // Each line belongs to the innermost element it is written for.
+        const DiagramNode* outer = at_;
+        at_ = &node;
+        const int height = NodeLines(node, depth);
+        at_ = outer;
+        return height;
+    }
+
+    int NodeLines(const DiagramNode& node, int depth) {
         const int head = HeadHeight(node);
         const QString h = QStringLiteral("[%1]").arg(head);
         switch (node.kind) {
@@ -163,9 +174,11 @@ private:
         for (size_t i = 0; i < branches.size(); ++i) {
             if (i > 0) {
                 const bool right = branches[i] == fallback;
+                at_ = branches[i];
                 Line(depth, QStringLiteral("\\switch%1{%2}")
                                 .arg(right ? QStringLiteral("[r]") : QString(),
                                      Stacked(branches[i]->Text())));
+                at_ = &node;
             }
             tallest = std::max(tallest, Block(branches[i]->body, depth + 1));
         }
@@ -175,12 +188,16 @@ private:
 
     const TexSizes& sizes_;
     QString& out_;
+    std::vector<const DiagramNode*>* lines_;
+    const DiagramNode* at_ = nullptr;
     lang::SyntaxCache cache_;
 };
 
-QString Environment(const DiagramTree& diagram, const TexSizes& sizes) {
+QString Environment(const DiagramTree& diagram, const TexSizes& sizes,
+                    std::vector<const DiagramNode*>* lines) {
     QString body;
-    Writer writer(sizes, body);
+    std::vector<const DiagramNode*> bodyLines;
+    Writer writer(sizes, body, lines ? &bodyLines : nullptr);
     const int height = std::max(1, writer.Block(diagram.block, 1));
     int width = sizes.width;
     if (width <= 0)
@@ -194,6 +211,11 @@ QString Environment(const DiagramTree& diagram, const TexSizes& sizes) {
     out += QStringLiteral("    \\hyphenpenalty=10000 \\exhyphenpenalty=10000\n");
     out += body;
     out += QStringLiteral("\\end{struktogramm}\n");
+    if (lines) {
+        lines->insert(lines->end(), 2, nullptr);
+        lines->insert(lines->end(), bodyLines.begin(), bodyLines.end());
+        lines->push_back(nullptr);
+    }
     return out;
 }
 
@@ -285,7 +307,8 @@ QString StruktexWriter::Escape(const QString& text) {
     return out;
 }
 
-QString StruktexWriter::Document(const DiagramTree& diagram, const TexSizes& sizes) {
+QString StruktexWriter::Document(const DiagramTree& diagram, const TexSizes& sizes,
+                                 std::vector<const DiagramNode*>* lines) {
     QString out;
     out += QStringLiteral("%% ") + diagram.Title().simplified() +
            QStringLiteral(" (aus dem Struktogramm erzeugt)\n");
@@ -299,13 +322,17 @@ QString StruktexWriter::Document(const DiagramTree& diagram, const TexSizes& siz
         "\\pagestyle{empty}\n"
         "\\begin{document}\n"
         "\\noindent\n");
-    out += Environment(diagram, sizes);
+    if (lines) lines->assign(size_t(out.count(QLatin1Char('\n'))), nullptr);
+    out += Environment(diagram, sizes, lines);
     out += QStringLiteral("\\end{document}\n");
+    if (lines) lines->push_back(nullptr);
     return out;
 }
 
-QString StruktexWriter::Fragment(const DiagramTree& diagram, const TexSizes& sizes) {
-    return Environment(diagram, sizes);
+QString StruktexWriter::Fragment(const DiagramTree& diagram, const TexSizes& sizes,
+                                 std::vector<const DiagramNode*>* lines) {
+    if (lines) lines->clear();
+    return Environment(diagram, sizes, lines);
 }
 
 }  // namespace kp::codegen

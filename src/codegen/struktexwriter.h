@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/diagramtree.h"
 
@@ -25,10 +26,13 @@ struct TexSizes {
 class StruktexWriter {
 public:
     /// A whole document for pdflatex: T1 fonts, UTF-8 input, struktex, no hyphenation.
-    static QString Document(const DiagramTree& diagram, const TexSizes& sizes = {});
+    /// With `lines`, the element of each line of the result (null for the file's own lines).
+    static QString Document(const DiagramTree& diagram, const TexSizes& sizes = {},
+                            std::vector<const DiagramNode*>* lines = nullptr);
     /// Only the `struktogramm` environment, for `\input` into a document of one's own (which
     /// loads struktex itself).
-    static QString Fragment(const DiagramTree& diagram, const TexSizes& sizes = {});
+    static QString Fragment(const DiagramTree& diagram, const TexSizes& sizes = {},
+                            std::vector<const DiagramNode*>* lines = nullptr);
 
     /// A text for LaTeX's paragraph mode: the special characters as commands and the pairs
     /// that the T1 fonts would join into a ligature (`--`, `,,`, `<<`) kept apart, so the

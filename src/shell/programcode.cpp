@@ -104,10 +104,13 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     result.skeleton = request.skeleton;
     if (!code.ok) return result;
     result.code = code.code;
-    if (!withLines || language == CodeLanguage::Latex) return result;
+    if (!withLines) return result;
 
-    const std::vector<const DiagramNode*> map =
-        codegen::CodeLineMap::Of(diagrams, language, code.code, code.skeleton);
+    std::vector<const DiagramNode*> map;
+    if (language == CodeLanguage::Latex)
+        codegen::StruktexWriter::Document(*diagrams.front(), request.texSizes, &map);
+    else
+        map = codegen::CodeLineMap::Of(diagrams, language, code.code, code.skeleton);
     QHash<const DiagramNode*, const DiagramNode*> parents;
     for (const DiagramTree* d : diagrams) Parents(d->block, nullptr, parents);
     result.lineElements.reserve(map.size());

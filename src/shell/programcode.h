@@ -37,7 +37,7 @@ public:
         /// What the check and the generator say, each as "file, element: message".
         QStringList findings;
         /// The element of every line of `code` (null for the file's own lines); only when
-        /// asked for, and not for LaTeX.
+        /// asked for.
         std::vector<QPointer<OT_STGROBJ>> lineElements;
         /// The lines of an element and of what it encloses, counted from 0.
         QList<int> LinesOf(const OT_STGROBJ* element) const { return elementLines.value(element); }

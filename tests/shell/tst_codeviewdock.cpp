@@ -165,6 +165,24 @@ private Q_SLOTS:
         QCOMPARE(Element(routine, 0)->State, ElementState::Selected);
     }
 
+    void theLatexViewMarksAndSelectsAsTheCodeDoes() {
+        TMDIChild* doc =
+            Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
+        dock_->show();
+        dock_->SetLanguage(CodeLanguage::Latex);
+        QTRY_VERIFY(Code().contains(QStringLiteral("\\begin{struktogramm}")));
+        ClickOnElement(doc, Element(doc, 1));
+        const int output = LineOf(QStringLiteral("\\assign[")) + 1;
+        QVERIFY(Code().split(QLatin1Char('\n'))[output].contains(QStringLiteral("Ausgabe")));
+        QTRY_COMPARE(dock_->MarkedLines(), QList<int>{output});
+        ClickOnLine(output - 1);
+        QCOMPARE(Element(doc, 0)->State, ElementState::Selected);
+        QCOMPARE(Element(doc, 1)->State, ElementState::Normal);
+        // The document's own lines select nothing.
+        ClickOnLine(0);
+        QCOMPARE(Element(doc, 0)->State, ElementState::Selected);
+    }
+
     void theButtonCopiesTheCode() {
         Document("haupt", {QStringLiteral("Ausgabe \"Grüße: 5 €\"")});
         dock_->show();
