@@ -60,8 +60,10 @@ public:
     }
 
 private:
+    int KnownHeight(const DiagramNode& node) const { return sizes_.heights.value(&node, 0); }
+
     int HeadHeight(const DiagramNode& node) {
-        const int known = sizes_.height ? sizes_.height(node) : 0;
+        const int known = KnownHeight(node);
         if (known > 0) return known;
         int lines = int(Lines(node.Text()).size());
         if (node.kind == NodeKind::TwoWayBranch) lines += 1;  // the triangle's labels
@@ -166,8 +168,10 @@ private:
                             .arg(QStringLiteral("[%1]").arg(head), Paragraph(node.Text())));
             return head;
         }
+        // A laid-out multi-way branch's height holds its labels; an estimate adds them.
+        const int top = KnownHeight(node) > 0 ? head : head + kLabelHeight;
         Line(depth, QStringLiteral("\\case[%1]{4}{%2}{%3}{%4}")
-                        .arg(head + kLabelHeight)
+                        .arg(top)
                         .arg(branches.size())
                         .arg(Stacked(node.Text()), Stacked(branches.front()->Text())));
         int tallest = 0;
@@ -183,7 +187,7 @@ private:
             tallest = std::max(tallest, Block(branches[i]->body, depth + 1));
         }
         Line(depth, QStringLiteral("\\caseend"));
-        return head + kLabelHeight + tallest;
+        return top + tallest;
     }
 
     const TexSizes& sizes_;

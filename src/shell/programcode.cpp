@@ -8,6 +8,7 @@
 #include "codegen/codelinemap.h"
 #include "codegen/languagehelpers.h"
 #include "documents/documentwindow.h"
+#include "elements/diagramtexsizes.h"
 #include "elements/element.h"
 #include "elements/elementnodes.h"
 #include "language/checker.h"
@@ -87,6 +88,9 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     request.checked = mode != Mode::Skeleton;
     request.withSkeleton = withLines;
     request.syntax = std::move(syntax);
+    // LaTeX draws the diagram at the sizes the window lays it out with.
+    if (language == CodeLanguage::Latex)
+        request.texSizes = DiagramTexSizes::Of(*main.Root(), origins);
     request.skeleton =
         mode == Mode::Skeleton || (mode == Mode::Shown && !result.findings.isEmpty());
     codegen::CodeResult code;

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "codegen/struktexwriter.h"
 
@@ -169,7 +170,14 @@ void TestStruktexWriter::sizesArePositiveWhateverTheCallerSays() {
     DiagramTree d = empty ? DiagramTree() : EveryKind();
     TexSizes sizes;
     sizes.width = width;
-    sizes.height = [height](const DiagramNode&) { return height; };
+    std::function<void(const NodeList&)> all = [&](const NodeList& list) {
+        for (const auto& n : list) {
+            sizes.heights.insert(n.get(), height);
+            for (const NodeList* b : std::as_const(*n).Blocks()) all(*b);
+            all(n->branches);
+        }
+    };
+    all(d.block);
     const QString tex = StruktexWriter::Fragment(d, sizes);
     const QRegularExpression picture(QStringLiteral("struktogramm\\}\\((-?\\d+),(-?\\d+)\\)"));
     const auto m = picture.match(tex);
