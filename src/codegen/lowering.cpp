@@ -378,7 +378,12 @@ LoweredProgram LoweredProgram::Lower(const std::vector<const DiagramTree*>& diag
 }
 
 std::shared_ptr<const ElementSyntax> LoweredProgram::Of(const DiagramNode& node) const {
-    return cache_->Of(node);
+    // Every walk asks for every node's reading, several times: found by the node first.
+    auto it = ofNode_.constFind(&node);
+    if (it != ofNode_.constEnd()) return *it;
+    auto reading = cache_->Of(node);
+    ofNode_.insert(&node, reading);
+    return reading;
 }
 
 const LoweredRoutine* LoweredProgram::Routine(const QString& name) const {
@@ -398,12 +403,15 @@ std::vector<std::shared_ptr<const ElementSyntax>> LoweredProgram::Readings(
     auto whole = Of(node);
     const bool statements = node.kind == NodeKind::Statement || node.kind == NodeKind::Subroutine;
     if (!skeleton || !whole->error || !statements) return {whole};
+    auto it = lines_.constFind(&node);
+    if (it != lines_.constEnd()) return *it;
     std::vector<std::shared_ptr<const ElementSyntax>> out;
     for (const QString& line : node.Text().split(QStringLiteral("\r\n"))) {
         DiagramNode one(node.kind);
         one.SetText(line);
         out.push_back(cache_->Of(one));
     }
+    lines_.insert(&node, out);
     return out;
 }
 

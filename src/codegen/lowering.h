@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -96,6 +97,10 @@ public:
 
 private:
     mutable std::shared_ptr<lang::SyntaxCache> cache_ = std::make_shared<lang::SyntaxCache>();
+    /// The readings already asked for, by node (the nodes outlive the program).
+    mutable QHash<const DiagramNode*, std::shared_ptr<const lang::ElementSyntax>> ofNode_;
+    mutable QHash<const DiagramNode*, std::vector<std::shared_ptr<const lang::ElementSyntax>>>
+        lines_;
     QSet<const lang::ElementSyntax*> broken_;
     friend class Lowerer;
 };

@@ -44,6 +44,9 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     Result result;
     if (!main.Root()) return result;
     lang::RoutineLibrary library(loader);
+    // The check reads the texts through the kept readings too (a copy of a hash is shared
+    // until either changes), and hands back what it read anew.
+    if (syntax) library.Syntax() = *syntax;
     ElementNodes::Origins origins;
     QHash<const DiagramTree*, QString> captions;
     auto add = [&](TMDIChild& document) {
@@ -82,6 +85,7 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
                 result.findings << NameOf(*r, captions) + QStringLiteral(", ") + f.Text();
         }
     }
+    if (syntax) *syntax = library.Syntax();
     codegen::CodeRequest request;
     request.language = language;
     request.programName = programName;
