@@ -181,6 +181,7 @@ void TMainForm::ShowToolBoxOnce() {
 
 void TMainForm::PlaceToolBox() {
     PlaceToolBoxAtDefault();
+    if (savedToolBoxX_ || savedToolBoxY_) ToolBox->KeepAtDefaultPlaceIn(nullptr);
     const StoredBounds saved{savedToolBoxX_.value_or(ToolBox->x()),
                              savedToolBoxY_.value_or(ToolBox->y()), ToolBox->width(),
                              ToolBox->height()};
