@@ -535,7 +535,7 @@ void TMainForm::WindowCascadeItemClick() {
     area_->Cascade();
 }
 void TMainForm::WindowTileItemClick() {
-    area_->TileWide();
+    area_->TileSideBySide();
 }
 void TMainForm::WindowArrangeItemClick() {
     area_->ArrangeIcons();
