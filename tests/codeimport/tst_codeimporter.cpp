@@ -271,11 +271,16 @@ void TestCodeImporter::routinesAndMainCode() {
         ImportCode("function f(a) { return a * 2; }\n", L::JavaScript, QStringLiteral("f"));
     QCOMPARE(js.diagrams.size(), size_t(1));
     QCOMPARE(js.diagrams[0].isMain, false);
-    // Python's guard around the main code.
+    // Python's guard around the main code, which only calls main(): main is the main code.
     const ImportResult py =
         ImportCode("def main():\n    print(1)\n\nif __name__ == \"__main__\":\n    main()\n",
                    L::Python, QStringLiteral("prog"));
-    QCOMPARE(Outlines(py), Lines({"# prog", "U main()", "# main()", "A Ausgabe 1"}));
+    QCOMPARE(Outlines(py), Lines({"# prog", "A Ausgabe 1"}));
+    // Main code that does more than call main() keeps main a routine.
+    const ImportResult both = ImportCode("def main():\n    print(1)\n\nprint(0)\nmain()\n",
+                                         L::Python, QStringLiteral("prog"));
+    QCOMPARE(Outlines(both),
+             Lines({"# prog", "A Ausgabe 0", "U main()", "# main()", "A Ausgabe 1"}));
 }
 
 void TestCodeImporter::widthFitsTheTexts() {
