@@ -248,11 +248,14 @@ void StatementReader::Verbatim(NodeList& out, const SyntaxNode& at, const QStrin
     Emit(out, NodeKind::Statement, Normalised(at.Text()), at);
 }
 
-void StatementReader::ReadBody(const SyntaxNode& body, NodeList& out, int depth) {
+void StatementReader::ReadBody(const SyntaxNode& body, NodeList& out, int depth,
+                               bool withoutFirst) {
     if (body.IsNull()) return;
     const auto kind = mContext.table.statements.constFind(body.Type());
     if (kind != mContext.table.statements.constEnd() && *kind == S::Block) {
-        for (const SyntaxNode& s : body.NamedChildren()) Read(s, out, depth + 1);
+        const auto statements = body.NamedChildren();
+        for (size_t i = withoutFirst ? 1 : 0; i < statements.size(); ++i)
+            Read(statements[i], out, depth + 1);
     } else if (body.Is("else_clause") || body.Is("else")) {
         const auto named = body.NamedChildren();
         SyntaxNode inner = body.Field("body");
@@ -583,7 +586,11 @@ bool StatementReader::Output(const SyntaxNode& call, NodeList& out) {
             const bool holes = std::any_of(parts.begin(), parts.end(),
                                            [](const TextPart& p) { return p.isExpression; });
             if (!holes) {
-                texts << ExpressionReader::Unconverted(mExpressions.Read(values[i])).text;
+                const QStringList pieces = JoinedTexts(values[i]);
+                if (!pieces.isEmpty())
+                    texts << pieces;
+                else
+                    texts << ExpressionReader::Unconverted(mExpressions.Read(values[i])).text;
                 continue;
             }
             for (const TextPart& p : parts) {
@@ -675,6 +682,35 @@ bool StatementReader::Output(const SyntaxNode& call, NodeList& out) {
         return true;
     }
     return false;
+}
+
+QStringList StatementReader::JoinedTexts(const SyntaxNode& value) {
+    // s + " " + Long.toString(n): texts joined, values turned into texts for the join: the
+    // output's list of values, as the diagram prints them one after the other.
+    std::vector<SyntaxNode> leaves;
+    std::function<void(const SyntaxNode&, int)> collect = [&](const SyntaxNode& n, int depth) {
+        const SyntaxNode u = Unwrapped(n);
+        if (depth < kMaxNesting && u.Is("binary_expression") &&
+            ExpressionReader::OperatorOf(u) == u"+") {
+            collect(u.Field("left"), depth + 1);
+            collect(u.Field("right"), depth + 1);
+        } else {
+            leaves.push_back(u);
+        }
+    };
+    collect(value, 0);
+    if (leaves.size() < 2) return {};
+    QStringList out;
+    bool converted = false;
+    for (const SyntaxNode& leaf : leaves) {
+        const Expression e = mExpressions.Read(leaf);
+        if (e.origin == Expression::Origin::Converted)
+            converted = true;
+        else if (e.type != ValueType::Text)
+            return {};
+        out << ExpressionReader::Unconverted(e).text;
+    }
+    return converted ? out : QStringList();
 }
 
 void StatementReader::Printf(const std::vector<SyntaxNode>& args, const SyntaxNode& at, bool,
@@ -1085,6 +1121,31 @@ void StatementReader::For(const SyntaxNode& statement, NodeList& out, int depth)
             if ((op == u"+=" || op == u"-=" || op == u"=") && !ok) step = 0;
         }
     }
+    if (!var.isEmpty() && initValue && condition.Is("binary_expression") && step == 1 &&
+        initValue.Text() == u"0" && condition.Field("left").Text() == var &&
+        ExpressionReader::OperatorOf(condition) == u"<" && !Assigns(body, var)) {
+        // for (i = 0; i < länge(a); i++) { x = a[i]; ... } with i named nowhere else: a loop
+        // over the items of a.
+        const Expression bound = mExpressions.Read(condition.Field("right"));
+        static const QRegularExpression length(QStringLiteral("^länge\\((.+)\\)$"));
+        const auto m = length.match(bound.text);
+        const QString array = m.hasMatch() ? m.captured(1) : QString();
+        const QString copy =
+            array.isEmpty() ? QString()
+                            : CopiedTo(
+                                  body,
+                                  [&](const SyntaxNode& v) {
+                                      return mExpressions.Read(v).text == array + u'[' + var + u']';
+                                  },
+                                  var);
+        if (!copy.isEmpty()) {
+            DiagramNode* loop = Emit(
+                out, NodeKind::WhileLoop,
+                QStringLiteral("für jedes ") + copy + QStringLiteral(" in ") + array, statement);
+            ReadBody(body, loop->body, depth, true);
+            return;
+        }
+    }
     if (!var.isEmpty() && initValue && condition.Is("binary_expression") && step != 0 &&
         condition.Field("left").Text() == var && !Assigns(body, var)) {
         start = mExpressions.Read(initValue);
@@ -1213,10 +1274,36 @@ void StatementReader::ForEach(const SyntaxNode& statement, NodeList& out, int de
     VariableType t = ImportContext::TypeNamed(statement.Field("type").Text());
     if (t.type == ValueType::Unknown) t.type = mContext.variables.value(list.Text()).element;
     mContext.variables.insert(name.Text(), t);
-    DiagramNode* loop = Emit(
-        out, NodeKind::WhileLoop,
-        QStringLiteral("für jedes ") + name.Text() + QStringLiteral(" in ") + l.text, statement);
-    ReadBody(statement.Field("body"), loop->body, depth);
+    const SyntaxNode body = statement.Field("body");
+    const QString copy = CopiedTo(
+        body, [&](const SyntaxNode& v) { return v.Text() == name.Text(); }, name.Text());
+    DiagramNode* loop = Emit(out, NodeKind::WhileLoop,
+                             QStringLiteral("für jedes ") + (copy.isEmpty() ? name.Text() : copy) +
+                                 QStringLiteral(" in ") + l.text,
+                             statement);
+    ReadBody(body, loop->body, depth, !copy.isEmpty());
+}
+
+QString StatementReader::CopiedTo(const SyntaxNode& body,
+                                  const std::function<bool(const SyntaxNode&)>& isItem,
+                                  const QString& counter) const {
+    // for (long item : a) { x = item; ... }: the loop's item copied to a variable first, the
+    // item named nowhere else. The loop is one over that variable.
+    std::vector<SyntaxNode> statements;
+    const auto kind = mContext.table.statements.constFind(body.Type());
+    if (kind != mContext.table.statements.constEnd() && *kind == S::Block)
+        statements = body.NamedChildren();
+    if (statements.empty() || !statements[0].Is("expression_statement")) return {};
+    const auto named = statements[0].NamedChildren();
+    if (named.size() != 1 || !named[0].Is("assignment_expression") ||
+        ExpressionReader::OperatorOf(named[0]) != u"=")
+        return {};
+    const SyntaxNode target = named[0].Field("left");
+    if (!target.Is("identifier") || target.Text() == counter || !isItem(named[0].Field("right")))
+        return {};
+    for (size_t i = 1; i < statements.size(); ++i)
+        if (Mentions(statements[i], counter)) return {};
+    return target.Text();
 }
 
 void StatementReader::Switch(const SyntaxNode& statement, NodeList& out, int depth) {

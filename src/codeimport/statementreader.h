@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "codeimport/expressionreader.h"
 #include "core/diagramnode.h"
 
@@ -14,7 +16,7 @@ public:
         : mContext(context), mExpressions(expressions) {}
 
     /// A block, or a single statement standing for one, appended to `out`.
-    void ReadBody(const SyntaxNode& body, NodeList& out, int depth);
+    void ReadBody(const SyntaxNode& body, NodeList& out, int depth, bool withoutFirst = false);
     void Read(const SyntaxNode& statement, NodeList& out, int depth);
 
     /// The statements of a routine's body; a declaration whose value is never read is left
@@ -41,6 +43,10 @@ private:
     static bool EndsOnlyByReturn(const SyntaxNode& loop);
     bool CaseLabels(const SyntaxNode& condition, QString* selector, QStringList* labels);
     bool CaseChain(const SyntaxNode& statement, NodeList& out, int depth);
+    /// The variable a loop's body first copies its item to (`x = item;`), when the loop's
+    /// `counter` is named nowhere else in the body; an empty text otherwise.
+    QString CopiedTo(const SyntaxNode& body, const std::function<bool(const SyntaxNode&)>& isItem,
+                     const QString& counter) const;
     void ExpressionStatement(const SyntaxNode& statement, NodeList& out);
     /// A declaration's values as assignments; with `typesOnly`, only the variables' kinds.
     void Declaration(const SyntaxNode& statement, NodeList& out, bool typesOnly = false);
@@ -49,6 +55,8 @@ private:
     bool Input(const SyntaxNode& value, const QString& target, const SyntaxNode& at, NodeList& out);
     bool Output(const SyntaxNode& call, NodeList& out);
     bool StreamOutput(const SyntaxNode& expression, NodeList& out);
+    /// The pieces of a join of texts that turns values into texts, or nothing.
+    QStringList JoinedTexts(const SyntaxNode& value);
     void Printf(const std::vector<SyntaxNode>& args, const SyntaxNode& at, bool lineEnd,
                 NodeList& out);
     void If(const SyntaxNode& statement, NodeList& out, int depth);
