@@ -690,7 +690,7 @@ QStringList StatementReader::JoinedTexts(const SyntaxNode& value) {
     std::vector<SyntaxNode> leaves;
     std::function<void(const SyntaxNode&, int)> collect = [&](const SyntaxNode& n, int depth) {
         const SyntaxNode u = Unwrapped(n);
-        if (depth < kMaxNesting && u.Is("binary_expression") &&
+        if (depth < kMaxNesting && (u.Is("binary_expression") || u.Is("binary_operator")) &&
             ExpressionReader::OperatorOf(u) == u"+") {
             collect(u.Field("left"), depth + 1);
             collect(u.Field("right"), depth + 1);

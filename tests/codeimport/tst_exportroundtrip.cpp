@@ -134,7 +134,7 @@ private Q_SLOTS:
 
         const ImportResult back = ImportCode(code.code.toUtf8(), language, s.name);
         const auto context = qScopeGuard([&] {
-            if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("KP_SHOW"))
+            if (QTest::currentTestFailed())
                 qWarning().noquote() << "---- code:\n"
                                      << code.code << "\n---- imported:\n"
                                      << Outlines(back);
