@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "codegen/programhelpers.h"
-#include "codeimport/diagramtexts.h"
+#include "codeimport/codepagefit.h"
 
 namespace kp {
 
@@ -214,12 +214,13 @@ StatementReader::Use StatementReader::FirstUse(const std::vector<SyntaxNode>& st
 
 DiagramNode* StatementReader::Emit(NodeList& out, NodeKind kind, const QString& text,
                                    const SyntaxNode& at) {
-    bool replaced = false;
-    const QString fitting = diagramtexts::ForCodePage(text, &replaced);
-    if (replaced)
+    QStringList replaced;
+    const QString fitting = CodePageFit::Encodable(text, replaced);
+    if (!replaced.isEmpty())
         mContext.Warn(at, QStringLiteral("Zeichen außerhalb der Codepage 1252 ersetzt: »%1«")
                               .arg(fitting.simplified()));
-    QStringList pieces = diagramtexts::Split(fitting, DiagramNode::MaxTextBytes);
+    QList<QByteArray> pieces =
+        CodePageFit::SplitStatements(fitting.split(u'\n'), CodePageFit::kCodeTexts);
     if (pieces.size() > 1) {
         if (kind == NodeKind::Statement) {
             mContext.Warn(at, QStringLiteral("Text über %1 Bytes in %2 Anweisungen geteilt")
@@ -228,15 +229,12 @@ DiagramNode* StatementReader::Emit(NodeList& out, NodeKind kind, const QString& 
         } else {
             mContext.Warn(
                 at, QStringLiteral("Text über %1 Bytes gekürzt").arg(DiagramNode::MaxTextBytes));
-            pieces = QStringList{pieces.front()};
+            pieces = QList<QByteArray>{pieces.front()};
         }
     }
     DiagramNode* last = nullptr;
-    for (const QString& piece : pieces) {
-        QString stored = piece;
-        stored.replace(u'\n', QStringLiteral("\r\n"));
-        auto node = std::make_unique<DiagramNode>(kind);
-        node->SetText(stored);
+    for (const QByteArray& piece : pieces) {
+        auto node = std::make_unique<DiagramNode>(kind, piece);
         last = node.get();
         out.push_back(std::move(node));
     }
