@@ -527,10 +527,18 @@ Expression ExpressionReader::Call(const SyntaxNode& node, int depth) {
         e.verbatim = values[0].verbatim || values[1].verbatim;
         return e;
     }
-    // C++'s casts and text constructions: the value itself.
-    if ((callee.startsWith(u"static_cast<") && values.size() == 1) ||
-        ((callee == u"std::string" || callee == u"string") && values.size() == 1 &&
-         values[0].type == ValueType::Text))
+    // C++'s casts as C's, and its texts made of literals: the value itself.
+    if (callee.startsWith(u"static_cast<") && callee.endsWith(u'>') && values.size() == 1) {
+        const VariableType t = ImportContext::TypeNamed(callee.mid(12).chopped(1));
+        if (t.type == ValueType::Real) {
+            Expression e = values[0];
+            e.type = ValueType::Real;
+            return e;
+        }
+        if (t.type == ValueType::Integer && values[0].type != ValueType::Real) return values[0];
+    }
+    if ((callee == u"std::string" || callee == u"string") && values.size() == 1 &&
+        values[0].type == ValueType::Text)
         return values[0];
     // JavaScript's division of whole numbers.
     if (callee == u"Math.trunc" && args.size() == 1 && args[0].Is("binary_expression") &&

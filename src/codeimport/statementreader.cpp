@@ -698,17 +698,23 @@ QStringList StatementReader::JoinedTexts(const SyntaxNode& value) {
     };
     collect(value, 0);
     if (leaves.size() < 2) return {};
+    // The caller reads the value as a whole when these are not its pieces: its warnings once.
+    const size_t warned = mContext.warnings->size();
     QStringList out;
     bool converted = false;
     for (const SyntaxNode& leaf : leaves) {
         const Expression e = mExpressions.Read(leaf);
-        if (e.origin == Expression::Origin::Converted)
+        if (e.origin == Expression::Origin::Converted) {
             converted = true;
-        else if (e.type != ValueType::Text)
-            return {};
+        } else if (e.type != ValueType::Text) {
+            converted = false;
+            break;
+        }
         out << ExpressionReader::Unconverted(e).text;
     }
-    return converted ? out : QStringList();
+    if (converted && out.size() == qsizetype(leaves.size())) return out;
+    mContext.warnings->resize(warned);
+    return {};
 }
 
 void StatementReader::Printf(const std::vector<SyntaxNode>& args, const SyntaxNode& at, bool,
@@ -846,7 +852,8 @@ bool StatementReader::CaseLabels(const SyntaxNode& condition, QString* selector,
         return kind != mContext.table.expressions.constEnd() &&
                (*kind == ExpressionKind::Integer || *kind == ExpressionKind::String ||
                 *kind == ExpressionKind::Character ||
-                (*kind == ExpressionKind::Unary && op != u"!" && IsConstant(n)));
+                (*kind == ExpressionKind::Unary && ExpressionReader::OperatorOf(n) == u"-" &&
+                 IsConstant(n)));
     };
     auto add = [&](const SyntaxNode& sel, const SyntaxNode& value) {
         if (!sel.Is("identifier") || !constant(value)) return false;
@@ -1129,13 +1136,17 @@ void StatementReader::For(const SyntaxNode& statement, NodeList& out, int depth)
         const auto m = length.match(bound.text);
         const QString array = m.hasMatch() ? m.captured(1) : QString();
         const QString copy =
-            array.isEmpty() ? QString()
-                            : CopiedTo(
-                                  body,
-                                  [&](const SyntaxNode& v) {
-                                      return mExpressions.Read(v).text == array + u'[' + var + u']';
-                                  },
-                                  var);
+            array.isEmpty()
+                ? QString()
+                : CopiedTo(
+                      body,
+                      [&](const SyntaxNode& v) {
+                          const size_t warned = mContext.warnings->size();
+                          const bool item = mExpressions.Read(v).text == array + u'[' + var + u']';
+                          mContext.warnings->resize(warned);
+                          return item;
+                      },
+                      var);
         if (!copy.isEmpty()) {
             DiagramNode* loop = Emit(
                 out, NodeKind::WhileLoop,

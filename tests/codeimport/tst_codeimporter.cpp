@@ -198,6 +198,12 @@ void TestCodeImporter::mapsConstructs_data() {
         << Lines({"# f(n, t)", "I n > 3", "J", "  A zurück", "N", "A Ausgabe t = \"x\", \" \", n",
                   "A Ausgabe t <> \"x\", t < \"a\""})
         << QList<int>{};
+    QTest::newRow("java join with a part kept as written, reported once")
+        << L::Java
+        << QByteArray(
+               "class A { public static void main(String[] a) {\n System.out.println(\"x\" "
+               "+ Long.toString(n) + a.b);\n} }\n")
+        << Lines({"# main", "A Ausgabe \"x\" + n + a.b"}) << QList<int>{2};
     QTest::newRow("java declarations set anew before they are read")
         << L::Java
         << QByteArray(
@@ -233,6 +239,15 @@ void TestCodeImporter::mapsConstructs_data() {
                   "  N",    "I x = 1", "J", "  U f()", "N", "  I x = 1", "  J", "    U g()",
                   "  N",    "I x = 1", "J", "  U f()", "N"})
         << QList<int>{};
+    QTest::newRow("cpp casts, negative labels")
+        << L::Cpp
+        << QByteArray(
+               "int main() {\n x = static_cast<long long>(v.size());\n y = "
+               "static_cast<double>(a) / b;\n z = static_cast<int>(2.5);\n if (x == -1) "
+               "f();\n else if (x == 2) g();\n}\n")
+        << Lines({"# main", "A x := länge(v)", "A y := a / b", "A z := static_cast<int>(2.5)",
+                  "M x", "C -1", "  U f()", "C 2", "  U g()"})
+        << QList<int>{4};
     QTest::newRow("c arrays of the export and the loop over their items")
         << L::C
         << QByteArray(
