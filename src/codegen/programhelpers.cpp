@@ -47,4 +47,13 @@ const ProgramHelper* ProgramHelperNamed(const QString& name) {
     return nullptr;
 }
 
+bool IsExportedProgram(const QByteArray& source) {
+    // The title's line, then the line naming where the program comes from.
+    const QString head = QString::fromUtf8(source.left(4096));
+    const qsizetype mark = head.indexOf(QString::fromUtf8("Aus dem Struktogramm „"));
+    if (mark < 0 || head.left(mark).count(QLatin1Char('\n')) > 3) return false;
+    const qsizetype end = head.indexOf(QLatin1Char('\n'), mark);
+    return head.mid(mark, end < 0 ? -1 : end - mark).contains(QString::fromUtf8("“ erzeugt"));
+}
+
 }  // namespace kp::codegen

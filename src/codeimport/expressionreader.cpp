@@ -199,7 +199,7 @@ Expression ExpressionReader::Read(const SyntaxNode& node, int depth) {
                 value = node.NamedChildren().back();
             if (!value) return Verbatim(node, QString());
             // The export's empty array `(IntArray){0, NULL}`.
-            if (codegen::ProgramHelperNamed(WithoutBlanks(node.Field("type").Text())))
+            if (mContext.Helper(WithoutBlanks(node.Field("type").Text())))
                 return {QStringLiteral("{}"), Expression::Atom, ValueType::Array, false};
             return Read(value, depth + 1);
         }
@@ -426,7 +426,7 @@ Expression ExpressionReader::Join(Expression a, Expression b) {
 bool ExpressionReader::Helper(const QString& callee, const std::vector<Expression>& values,
                               Expression* out) {
     using K = codegen::HelperKind;
-    const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(callee);
+    const codegen::ProgramHelper* h = mContext.Helper(callee);
     if (!h || (h->parameters >= 0 && h->parameters != int(values.size())) || values.empty())
         return false;
     bool verbatim = false;
