@@ -301,7 +301,7 @@ private Q_SLOTS:
         WriteIni(ini);
         Start();
         Main().FinishStart();
-        TToolForm* box = Main().ToolBox;
+        TToolForm* box = Main().ToolBox();
         QVERIFY(box->isVisible());
         if (dragged) {
             QWidget* title = box->TitelPanel;
