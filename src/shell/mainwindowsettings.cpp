@@ -190,6 +190,7 @@ void TMainForm::ShowToolBoxOnce() {
 
 void TMainForm::PlaceToolBox() {
     PlaceToolBoxAtDefault();
+    if (savedToolBoxX_ || savedToolBoxY_) toolBox_->KeepAtDefaultPlaceIn(nullptr);
     const StoredBounds saved{savedToolBoxX_.value_or(toolBox_->x()),
                              savedToolBoxY_.value_or(toolBox_->y()), toolBox_->width(),
                              toolBox_->height()};
