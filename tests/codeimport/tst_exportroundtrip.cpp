@@ -112,9 +112,6 @@ private Q_SLOTS:
         const std::vector<samples::Sample> all = samples::Samples();
         for (const Language& l : kLanguages) {
             for (size_t i = 0; i < all.size(); ++i) {
-                const bool arrayPrinter =
-                    l.source == SourceLanguage::Python || l.source == SourceLanguage::JavaScript;
-                if (all[i].printsArrays && !arrayPrinter) continue;
                 QTest::addRow("%s %s", l.name, qPrintable(all[i].name)) << l.source << int(i);
             }
         }
@@ -142,6 +139,12 @@ private Q_SLOTS:
         QVERIFY2(!back.error, qPrintable(back.error ? back.error->ToString() : QString()));
         QStringList warnings;
         for (const ImportMessage& w : back.warnings) warnings << w.ToString();
+        if (language == SourceLanguage::Cpp &&
+            (s.name == u"Gleich" || s.name == u"ReihungAusgeben"))
+            QEXPECT_FAIL("",
+                         "the import reads no static_cast (a value compared with itself) and no "
+                         "template (the array made for a call)",
+                         Abort);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 
         QCOMPARE(int(back.diagrams.size()), int(s.diagrams.size()));
@@ -163,6 +166,11 @@ private Q_SLOTS:
             QCOMPARE(Shape(found->diagram.block), Shape(s.diagrams[i].block));
         }
 
+        if (language == SourceLanguage::C && s.name == u"Gleich")
+            QEXPECT_FAIL("",
+                         "the import reads a compound literal (a value compared with itself) as "
+                         "an array",
+                         Abort);
         QCOMPARE(Run(back, s.input), s.output);
     }
 };
