@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "codeimport/codeimporter.h"
 
 #include <memory>
@@ -52,7 +54,12 @@ Routine RoutineOf(const SyntaxNode& node) {
     if (node.Is("function_definition") && !node.Field("name")) {
         // C and C++: the name and parameters sit in the declarator.
         SyntaxNode d = node.Field("declarator");
-        while (d && !d.Is("function_declarator")) d = d.Field("declarator");
+        // C++'s reference declarator (`T& f(...)`) holds its declarator as a plain child.
+        while (d && !d.Is("function_declarator")) {
+            SyntaxNode inner = d.Field("declarator");
+            if (!inner && !d.NamedChildren().empty()) inner = d.NamedChildren().back();
+            d = inner;
+        }
         r.name = d.Field("declarator").Text();
         params = d.Field("parameters");
         r.resultType = node.Field("type").Text();
@@ -182,6 +189,18 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
             } else
                 Collect(inner ? inner : c, depth + 1);
             continue;
+        }
+        // C++'s template of a routine: the routine.
+        if (type == "template_declaration") {
+            const auto inner = c.NamedChildren();
+            const auto routine = std::find_if(inner.begin(), inner.end(), [&](const SyntaxNode& n) {
+                return n.Type() == mTable.routineType;
+            });
+            if (routine != inner.end()) {
+                const Routine r = RoutineOf(*routine);
+                if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
+                continue;
+            }
         }
         if (type == "global_statement") {
             for (const SyntaxNode& s : c.NamedChildren()) mMainCode.push_back(s);

@@ -252,6 +252,21 @@ void TestCodeImporter::mapsConstructs_data() {
         << Lines({"# main", "A x := länge(v)", "A y := a / b", "A z := static_cast<int>(2.5)",
                   "M x", "C -1", "  U f()", "C 2", "  U g()"})
         << QList<int>{4};
+    QTest::newRow("cpp routine template, reference result, casts to the same kind")
+        << L::Cpp
+        << QByteArray(
+               "template <class T>\nT& pick(T& a, T& b) { return a; }\nint main() {\n "
+               "std::string t = \"a\";\n bool same = static_cast<std::string>(t) == t;\n "
+               "std::cout << same << std::endl;\n}\n")
+        << Lines({"# main", "A t := \"a\"", "A same := t = t", "A Ausgabe same", "# pick(a, b)",
+                  "A zurück a"})
+        << QList<int>{};
+    QTest::newRow("c single value of a plain type")
+        << L::C
+        << QByteArray(
+               "int main(void) {\n long long x = 3;\n printf(\"%lld\\n\", (long long){x} + "
+               "1);\n}\n")
+        << Lines({"# main", "A x := 3", "A Ausgabe x + 1"}) << QList<int>{};
     QTest::newRow("c arrays of the export and the loop over their items")
         << L::C
         << QByteArray(

@@ -139,12 +139,6 @@ private Q_SLOTS:
         QVERIFY2(!back.error, qPrintable(back.error ? back.error->ToString() : QString()));
         QStringList warnings;
         for (const ImportMessage& w : back.warnings) warnings << w.ToString();
-        if (language == SourceLanguage::Cpp &&
-            (s.name == u"Gleich" || s.name == u"ReihungAusgeben"))
-            QEXPECT_FAIL("",
-                         "the import reads no static_cast (a value compared with itself) and no "
-                         "template (the array made for a call)",
-                         Abort);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
 
         QCOMPARE(int(back.diagrams.size()), int(s.diagrams.size()));
@@ -166,11 +160,6 @@ private Q_SLOTS:
             QCOMPARE(Shape(found->diagram.block), Shape(s.diagrams[i].block));
         }
 
-        if (language == SourceLanguage::C && s.name == u"Gleich")
-            QEXPECT_FAIL("",
-                         "the import reads a compound literal (a value compared with itself) as "
-                         "an array",
-                         Abort);
         QCOMPARE(Run(back, s.input), s.output);
     }
 };
