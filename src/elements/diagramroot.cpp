@@ -176,19 +176,23 @@ void OT_STGRBASE::ApplyColors(bool selected) {
 
 void OT_STGRBASE::DeselectAll() {
     if (InsertMode == 1) Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
-    // An element whose owner is not normal either is reached through its owner: the normal
-    // state goes down to everything an element owns.
+    // Every element that is not normal is marked: each becomes normal alone, and the
+    // elements beneath it that are normal already hear nothing.
     const QHash<OT_STGROBJ*, QPointer<OT_STGROBJ>> marked = std::exchange(marked_, {});
     for (const QPointer<OT_STGROBJ>& e : marked) {
         if (!e || e->Root != this || e->State == ElementState::Normal) continue;
-        const OT_STGROBJ* owner = e->ParentElement();
-        if (owner && owner->Root == this && owner->State != ElementState::Normal) continue;
-        e->SetState(ElementState::Normal);
+        e->SetOwnState(ElementState::Normal);
     }
     if (SelectedCount > 0) {
         SelectedCount = 0;
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
     }
+}
+
+bool OT_STGRBASE::MarksWithin(const OT_STGROBJ* element) const {
+    for (auto it = marked_.cbegin(); it != marked_.cend(); ++it)
+        if (it.key() != element && it.value() && element->isAncestorOf(it.value())) return true;
+    return false;
 }
 
 void OT_STGRBASE::NoteState(OT_STGROBJ* element) {
