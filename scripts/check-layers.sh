@@ -52,5 +52,11 @@ for layer in "${core_layers[@]}"; do
     done < <(grep -rnE '^#include <Q' "src/$layer" --include='*.h' --include='*.cpp')
 done
 
+# The output layer reaches the main window through OutputHost only.
+if grep -rnE '^#include "shell/mainwindow[a-z]*\.h"' src/output; then
+    echo "src/output: the output layer includes the main window; it reaches it through OutputHost"
+    status=1
+fi
+
 [ $status -eq 0 ] && echo "Layers: every include runs downward."
 exit $status

@@ -162,7 +162,7 @@ RunDebugger::RunDebugger(TMainForm& window) : QObject(&window), window_(window) 
         if (document && element) ShowElement(document, element);
     });
 
-    window.Ausfuehren = menu_;
+    window.SetAusfuehren(menu_);
     window.UpdateMenuItems();
     UpdateItems();
 }

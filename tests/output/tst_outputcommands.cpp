@@ -280,7 +280,7 @@ private Q_SLOTS:
 
     void exportEndsTheInsertModeAndTheSelection() {
         TMDIChild* doc = NewDocument({"a", "b"});
-        Main().InsertSequenz->trigger();
+        Main().InsertSequenz()->trigger();
         QCOMPARE(CurrentInsertMode(), 101);
         doc->Root()->Block->Children().value(0)->SetState(ElementState::Selected);
         Ask().pictureName = Path("sel.png");

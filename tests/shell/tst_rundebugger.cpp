@@ -90,7 +90,7 @@ private Q_SLOTS:
     void menuFollowsTheElementMenu() {
         NewDocument({"x := 1"});
         const QList<QMenu*> menus = fixture_->Main().MenuBarMenus();
-        const int at = int(menus.indexOf(fixture_->Main().VoDoElement));
+        const int at = int(menus.indexOf(fixture_->Main().VoDoElement()));
         QVERIFY(at >= 0);
         QCOMPARE(menus.value(at + 1), debugger_->Menu());
         QStringList texts;
