@@ -7,7 +7,8 @@
 // biggest sizes, and the undo history's memory after 1,000 text edits. Then the extremes: deep
 // nesting, a very wide multi-way branch and a very long flat diagram.
 //
-//   scripts/bench.sh [--no-extremes | --extremes] [--nested | --flat] [statements ...]
+//   scripts/bench.sh [--no-extremes | --extremes] [--nested | --flat] [--only WORDS]
+//                    [statements ...]
 //       builds the release build and runs this offscreen, then under xvfb-run;
 //   QT_QPA_PLATFORM=offscreen build-release/bench_editor [the same options]
 //       runs it alone.
@@ -543,6 +544,9 @@ double MeasureMemoryAfterEdits(Session& s) {
     return (held - double(HeapInUse()) - gWindowBytes) / s.elements;
 }
 
+/// The figure of an action left out.
+constexpr double kSkipped = -2;
+
 struct Action {
     const char* name;
     const char* unit;
@@ -724,6 +728,10 @@ struct Column {
     int elements = 0;
 };
 
+/// With `--only WORDS`, the actions whose names do not hold WORDS are left out (opening is
+/// always measured), as when profiling one action.
+const char* gOnly = nullptr;
+
 Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     Column c{shape, n, {}, {}};
     Session s;
@@ -734,7 +742,8 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     });
     s.saveAs = dir + QStringLiteral("/saved.stg");
     for (const Action& a : kActions) {
-        const double v = s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
+        const bool wanted = a.measure == MeasureOpen || !gOnly || std::strstr(a.name, gOnly);
+        const double v = !wanted ? kSkipped : s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
         c.figures.push_back(v);
         std::fprintf(stderr, "  %s %d: %s %.1f\n", ShapeName(shape), n, a.name, v);
     }
@@ -770,6 +779,8 @@ int main(int argc, char* argv[]) {
             shapes = {Shape::Nested};
         else if (std::strcmp(argv[i], "--flat") == 0)
             shapes = {Shape::Flat};
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            gOnly = argv[++i];
         else if (std::atoi(argv[i]) > 0)
             sizes.push_back(std::atoi(argv[i]));
     }
@@ -819,7 +830,9 @@ int main(int argc, char* argv[]) {
             for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
                 for (size_t i = 0; i < per; ++i) {
                     const double v = columns[shapeAt * per + i].figures[size_t(a)];
-                    if (v < 0)
+                    if (v == kSkipped)
+                        std::printf(" %9s", "-");
+                    else if (v < 0)
                         std::printf(" %9s", "failed");
                     else
                         std::printf(" %9.1f", v);

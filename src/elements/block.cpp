@@ -8,9 +8,6 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "platform/postqueue.h"
 
@@ -147,6 +144,7 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
         place = nullptr;
     }
+    QList<OT_STGRELEM*> inserted;
     if (place) {
         while (clipboard) {
             OT_STGRELEM* e = clipboard->TakeElement(this);
@@ -154,12 +152,14 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
             e->Next = place->Next;
             place->Next = e;
             place = e;
+            inserted.append(e);
         }
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
     }
     if (reference) reference->SetState(ElementState::Normal);
-    Perform(this, SGM_REATTACH, 0, 0);
+    // Only what came in joins the diagram and takes its colours: the rest of the block has.
+    for (OT_STGRELEM* e : inserted) Perform(e, SGM_REATTACH, 0, 0);
     Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 
@@ -250,8 +250,7 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
 
 void OT_STGRGRP::FromNodes(const NodeList& nodes) {
     for (const auto& node : nodes) {
-        OT_STGRELEM* e =
-            CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
+        OT_STGRELEM* e = CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
         if (!e) continue;
         AppendChild(e);
         e->FromNode(*node);

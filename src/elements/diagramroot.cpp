@@ -17,8 +17,20 @@
 
 namespace kp {
 
+namespace {
+
+/// The root each scene was last seen to hold.
+QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>>& RootsOfScenes() {
+    static QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>> roots;
+    return roots;
+}
+
+}  // namespace
+
 OT_STGRBASE::OT_STGRBASE(ControlItem* owner) : OT_STGROBJ(owner) {
     Root = this;
+    // Made inside its scene, it hears of no scene change: noted here.
+    if (scene()) RootsOfScenes().insert(scene(), this);
     InsertMode = 0;
     SelectedCount = 0;
     FrameWidth = 20;
@@ -189,6 +201,14 @@ void OT_STGRBASE::DeselectAll() {
     }
 }
 
+QList<OT_STGROBJ*> OT_STGRBASE::MarkedElements() const {
+    QList<OT_STGROBJ*> out;
+    out.reserve(marked_.size());
+    for (const QPointer<OT_STGROBJ>& e : marked_)
+        if (e && e->Root == this && e->State != ElementState::Normal) out.append(e);
+    return out;
+}
+
 bool OT_STGRBASE::MarksWithin(const OT_STGROBJ* element) const {
     for (auto it = marked_.cbegin(); it != marked_.cend(); ++it)
         if (it.key() != element && it.value() && element->isAncestorOf(it.value())) return true;
@@ -329,9 +349,16 @@ void OT_STGRBASE::HoldReadWidths() {
     FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
+QVariant OT_STGRBASE::itemChange(GraphicsItemChange change, const QVariant& value) {
+    // Noted as it enters a scene, so that finding it never has to sort the scene's items.
+    if (change == ItemSceneHasChanged)
+        if (auto* scene = value.value<QGraphicsScene*>()) RootsOfScenes().insert(scene, this);
+    return OT_STGROBJ::itemChange(change, value);
+}
+
 OT_STGRBASE* DiagramRootIn(const QGraphicsScene* scene) {
     if (!scene) return nullptr;
-    static QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>> found;
+    auto& found = RootsOfScenes();
     if (const auto it = found.constFind(scene);
         it != found.cend() && *it && (*it)->scene() == scene)
         return *it;

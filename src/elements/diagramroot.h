@@ -67,6 +67,8 @@ public:
     void DeselectAll();
     /// Hears that `element` of this diagram changed its state, or joined the diagram in one.
     void NoteState(OT_STGROBJ* element);
+    /// The elements of the diagram that are in a state other than normal, in no order.
+    QList<OT_STGROBJ*> MarkedElements() const;
     /// Whether an element owned by `element`, at any depth, is in a state other than normal.
     bool MarksWithin(const OT_STGROBJ* element) const;
     void CountSelection(bool selected);
@@ -102,6 +104,7 @@ public:
 
 protected:
     void Paint(DrawSurface& surface) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     /// The elements of the diagram that are not in the normal state (selected, marked for an
