@@ -1,5 +1,7 @@
 #include "elements/block.h"
 
+#include <limits>
+
 #include "core/elementkinds.h"
 
 #include "core/oldfilereader.h"
@@ -18,7 +20,10 @@ const QByteArray kBlockEnd = QByteArrayLiteral("GRPEND");
 }
 
 OT_STGRGRP::OT_STGRGRP(ControlItem* owner, int left, int top, int width, int height)
-    : OT_STGRELEM(owner, left, top, width, height) {}
+    : OT_STGRELEM(owner, left, top, width, height) {
+    // The paint learns which part of the block it exposes, so it draws only those rows.
+    setFlag(ItemUsesExtendedStyleOption);
+}
 
 QList<OT_STGRELEM*> OT_STGRGRP::Children() const {
     QList<OT_STGRELEM*> out;
@@ -74,17 +79,42 @@ int OT_STGRGRP::ComputeMinHeight(int width) {
     return std::max(sum, 20);
 }
 
+namespace {
+
+/// The lines between the children of `block`, those of rows from `top` to `bottom` alone.
+void DrawRowLines(const OT_STGRGRP& block, DrawSurface& surface, QPoint origin, int top,
+                  int bottom) {
+    const int x = origin.x();
+    const int y = origin.y();
+    const int w = block.Width();
+    for (OT_STGRELEM* c = block.Next; c; c = c->Next) {
+        if (!c->Next) break;
+        const int row = y + c->Top() + c->Height();
+        if (row >= top && row <= bottom) surface.Line(x - 1, row, x + w, row);
+    }
+}
+
+}  // namespace
+
+void OT_STGRGRP::Paint(DrawSurface& surface) {
+    if (!Next) {
+        DrawShape(surface, QPoint(0, 0));
+        return;
+    }
+    // A long block shows a few of its rows: the lines of the others are not drawn at all.
+    const QRect clip = surface.ClipBox();
+    const int reach = CanvasPen().width + 1;
+    DrawRowLines(*this, surface, QPoint(0, 0), clip.top() - reach, clip.bottom() + reach);
+}
+
 void OT_STGRGRP::DrawShape(DrawSurface& surface, QPoint origin) {
     const int x = origin.x();
     const int y = origin.y();
     const int w = Width();
     const int h = Height();
     if (Next) {
-        for (OT_STGRELEM* c = Next; c; c = c->Next) {
-            if (!c->Next) break;
-            const int row = y + c->Top() + c->Height();
-            surface.Line(x - 1, row, x + w, row);
-        }
+        DrawRowLines(*this, surface, origin, std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::max());
     } else {
         surface.Line(x + w / 6, y + h - h / 6, x + w - w / 6, y + h / 6);
     }
