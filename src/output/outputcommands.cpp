@@ -251,25 +251,27 @@ PictureDialog OutputCommands::DialogOf(PictureFormat format) {
     const QString all = QStringLiteral("Alle Files [*.*] (*)");
     switch (format) {
         case PictureFormat::Pdf:
-            return PictureDialog{
-                QStringLiteral("Als PDF-Datei exportieren"),
-                {QStringLiteral("PDF auf Druckseiten [*.PDF] (*.pdf)"),
-                 QStringLiteral("PDF als eine Seite in Struktogrammgröße [*.PDF] (*.pdf)"), all},
-                QStringLiteral("pdf")};
+            return PictureDialog{QStringLiteral("Als PDF-Datei exportieren"),
+                                 {QStringLiteral("PDF-Datei [*.PDF] (*.pdf)"), all},
+                                 QStringLiteral("pdf"),
+                                 {{QStringLiteral("&Seiten:"),
+                                   {QStringLiteral("Druckseiten"),
+                                    QStringLiteral("eine Seite in Struktogrammgröße")}}}};
         case PictureFormat::Svg:
             return PictureDialog{QStringLiteral("Als SVG-Datei exportieren"),
                                  {QStringLiteral("SVG-Grafik [*.SVG] (*.svg)"), all},
-                                 QStringLiteral("svg")};
+                                 QStringLiteral("svg"),
+                                 {}};
         case PictureFormat::Png: {
-            QStringList filters;
-            for (const bool transparent : {false, true})
-                for (const int percent : DiagramPicture::PngScales())
-                    filters << QStringLiteral("PNG-Bild %1 %, %2 Hintergrund [*.PNG] (*.png)")
-                                   .arg(percent)
-                                   .arg(transparent ? QStringLiteral("durchsichtiger")
-                                                    : QStringLiteral("weißer"));
-            return PictureDialog{QStringLiteral("Als PNG-Datei exportieren"), filters << all,
-                                 QStringLiteral("png")};
+            QStringList scales;
+            for (const int percent : DiagramPicture::PngScales())
+                scales << QStringLiteral("%1 %").arg(percent);
+            return PictureDialog{QStringLiteral("Als PNG-Datei exportieren"),
+                                 {QStringLiteral("PNG-Bild [*.PNG] (*.png)"), all},
+                                 QStringLiteral("png"),
+                                 {{QStringLiteral("&Größe:"), scales},
+                                  {QStringLiteral("&Hintergrund:"),
+                                   {QStringLiteral("weiß"), QStringLiteral("durchsichtig")}}}};
         }
         case PictureFormat::Wmf:
             break;
@@ -277,16 +279,14 @@ PictureDialog OutputCommands::DialogOf(PictureFormat format) {
     return PictureDialog{};
 }
 
-ExportChoice OutputCommands::ChoiceOf(PictureFormat format, int filter) {
+ExportChoice OutputCommands::ChoiceOf(PictureFormat format, const QList<int>& chosen) {
     ExportChoice choice;
     choice.format = format;
-    if (format == PictureFormat::Pdf) choice.onePage = filter == 1;
+    if (format == PictureFormat::Pdf) choice.onePage = chosen.value(0) == 1;
     if (format == PictureFormat::Png) {
         const QList<int> scales = DiagramPicture::PngScales();
-        // "Alle Files" takes the first choice.
-        if (filter < 0 || filter >= 2 * scales.size()) filter = 0;
-        choice.percent = scales[filter % scales.size()];
-        choice.transparent = filter >= scales.size();
+        choice.percent = scales.value(chosen.value(0), scales.first());
+        choice.transparent = chosen.value(1) == 1;
     }
     return choice;
 }
@@ -300,13 +300,14 @@ void OutputCommands::ExportPictureClick(PictureFormat format) {
     const QString extension = QLatin1Char('.') + ExtensionOf(format);
     QString name = exportNames_.value(format);
     if (!document_.FileName().isEmpty()) name = ExportNameFor(document_.FileName(), extension);
-    int filter = exportFilters_.value(format, 0);
-    if (!ask.SavePictureAs(&document_, DialogOf(format), name, filter)) return;
+    int filter = 0;
+    QList<int> chosen = exportOptions_.value(format);
+    if (!ask.SaveExportAs(&document_, DialogOf(format), name, filter, chosen)) return;
     exportNames_[format] = name;
-    exportFilters_[format] = filter;
+    exportOptions_[format] = chosen;
     if (!document_.MayWriteOver(name)) return;
 
-    ExportChoice choice = ChoiceOf(format, filter);
+    ExportChoice choice = ChoiceOf(format, chosen);
     choice.pages = ThePrinter().pageLayout();
     QString userName;
     if (main_) userName = main_->UserName();

@@ -90,8 +90,8 @@ public:
 
     /// The save dialog of an export to `format` (not WMF).
     static PictureDialog DialogOf(PictureFormat format);
-    /// What the filter `filter` of that dialog chooses.
-    static ExportChoice ChoiceOf(PictureFormat format, int filter);
+    /// What the items `chosen` of that dialog's options choose (a missing one: the first).
+    static ExportChoice ChoiceOf(PictureFormat format, const QList<int>& chosen);
     /// "Drucker&installation...": the printer set-up, whose choice printing uses.
     static void PrintSetupItemClick(OutputHost& main);
 
@@ -115,9 +115,9 @@ private:
 
     TMDIChild& document_;
     OutputHost* main_;
-    /// The name and the filter of each format's last export.
+    /// The name and the options of each format's last export.
     QMap<PictureFormat, QString> exportNames_;
-    QMap<PictureFormat, int> exportFilters_;
+    QMap<PictureFormat, QList<int>> exportOptions_;
 };
 
 }  // namespace kp

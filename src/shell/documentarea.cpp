@@ -79,6 +79,10 @@ void DocumentArea::TileWide() {
         const int x1 = area.width() * (column + 1) / columns;
         const int y0 = area.height() * row / inColumn;
         const int y1 = area.height() * (row + 1) / inColumn;
+        // An enlarged window gives up its enlargement and takes its tile.
+        if (auto* frame = qobject_cast<DocumentFrame*>(frames[i]);
+            frame && frame->Document() && frame->Document()->Enlarged())
+            frame->Document()->ToggleEnlarged();
         frames[i]->setGeometry(x0, y0, x1 - x0, y1 - y0);
     }
 }

@@ -24,7 +24,8 @@ public:
     void KeepInside(QMdiSubWindow* frame);
 
     void Cascade();
-    /// Tiles the windows without overlap, each wide rather than tall.
+    /// Tiles the windows without overlap, each wide rather than tall; an enlarged window
+    /// takes its tile too.
     void TileWide();
     /// Lines up the icons of minimised windows along the bottom edge.
     void ArrangeIcons();

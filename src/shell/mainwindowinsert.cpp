@@ -81,8 +81,7 @@ void TMainForm::ElementToolboxClick() {
 void TMainForm::PlaceToolBoxAtDefault() {
     // Inside the document area, below the menu and speed bars and whatever else stands above
     // it, so that the tool box covers none of their buttons.
-    const QWidget* documents = area_;
-    toolBox_->MoveToDefaultPlace(QRect(documents->mapToGlobal(QPoint(0, 0)), documents->size()));
+    toolBox_->KeepAtDefaultPlaceIn(area_);
 }
 
 }  // namespace kp

@@ -182,6 +182,7 @@ void TMainForm::ShowToolBoxOnce() {
 
 void TMainForm::PlaceToolBox() {
     PlaceToolBoxAtDefault();
+    if (savedToolBoxX_ || savedToolBoxY_) toolBox_->KeepAtDefaultPlaceIn(nullptr);
     const StoredBounds saved{savedToolBoxX_.value_or(toolBox_->x()),
                              savedToolBoxY_.value_or(toolBox_->y()), toolBox_->width(),
                              toolBox_->height()};

@@ -160,6 +160,35 @@ private Q_SLOTS:
         QVERIFY(Main().ZoomResetItem()->isEnabled());
     }
 
+    // The window system gives the editor the keyboard only a moment after it opened: keys
+    // typed meanwhile still go to the main window, and reach the editor all the same.
+    void keysTypedWhileTheEditorOpensReachIt() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        OT_STGRELEM* first = doc->Root()->Block->First();
+        LayoutRootsOf(doc->Scene());
+        QTest::mouseMove(doc->View()->viewport(),
+                         doc->View()->mapFromScene(first->TextWindow->mapToScene(QPointF(10, 6))));
+        QWindow* mainWindow = Main().windowHandle();
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            QTest::keyClick(mainWindow, 'b');
+            QTest::keyClick(mainWindow, 'c');
+            // A click into the diagram meanwhile changes nothing.
+            QTest::mouseClick(doc->View()->viewport(), Qt::LeftButton, {},
+                              doc->View()->mapFromScene(QPointF(2, 2)));
+            shown = dlg->Textfeld->toPlainText();
+            QTest::keyClick(mainWindow, Qt::Key_Return);
+        });
+        QTest::keyClick(mainWindow, 'a');
+        FlushPostQueue();
+        QVERIFY(driver.Opened());
+        QVERIFY(!driver.LeftOpen());
+        QCOMPARE(shown, QStringLiteral("abc"));
+        QCOMPARE(first->TextWindow->GetText(), QByteArrayLiteral("abc"));
+    }
+
     void typeOverAndCtrlEAtEveryZoom_data() {
         QTest::addColumn<int>("percent");
         QTest::addColumn<bool>("ctrlE");

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -437,18 +438,37 @@ private Q_SLOTS:
         QTRY_VERIFY(Main().ToolbarHost()->findChildren<QWidget*>().isEmpty());
     }
 
+    void tileGivesWideWindowsWithoutOverlap_data() {
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("two") << 2 << 1;
+        QTest::newRow("three") << 3 << 1;
+        QTest::newRow("four") << 4 << 2;
+        QTest::newRow("five") << 5 << 2;
+    }
     void tileGivesWideWindowsWithoutOverlap() {
-        for (int i = 0; i < 3; ++i) Main().OpenDocument(QString());
+        QFETCH(int, windows);
+        QFETCH(int, columns);
+        for (int i = 0; i < windows; ++i) Main().OpenDocument(QString());
+        // An enlarged window takes its tile too.
+        Main().ActiveDocument()->ToggleEnlarged();
         Main().WindowTileItem()->trigger();
         const QList<TMDIChild*> docs = Main().Documents();
         const QRect area(QPoint(0, 0), Main().Area()->viewport()->size());
+        QSet<int> lefts;
+        qint64 covered = 0;
         for (int i = 0; i < docs.size(); ++i) {
             const QRect g = docs[i]->Frame()->geometry();
             QVERIFY(area.contains(g));
-            QVERIFY2(g.width() > g.height(), qPrintable(QStringLiteral("window %1").arg(i)));
+            QVERIFY(!docs[i]->Enlarged());
+            QVERIFY2(g.width() > g.height(), "each tile is wide rather than tall");
+            lefts << g.left();
+            covered += qint64(g.width()) * g.height();
             for (int j = i + 1; j < docs.size(); ++j)
                 QVERIFY(!g.intersects(docs[j]->Frame()->geometry()));
         }
+        QCOMPARE(covered, qint64(area.width()) * area.height());
+        QCOMPARE(int(lefts.size()), columns);
     }
 
     void newWindowsComeEnlargedWhenTheActiveOneIs() {

@@ -280,6 +280,48 @@ private Q_SLOTS:
         QVERIFY(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(box));
     }
 
+    // A window manager moves the main window into its frame once it is shown: the tool box at
+    // its default place goes along, so that it stays clear of the bars; dragged by the user
+    // or placed as saved, it stays where it is.
+    void toolBoxAtItsDefaultPlaceGoesAlongWithTheMainWindow_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("dragged");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("default place")
+            << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\n") << false << true;
+        QTest::newRow("dragged by the user")
+            << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\n") << true << false;
+        QTest::newRow("saved place")
+            << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\nPOSX=120\nPOSY=140\n") << false << false;
+    }
+    void toolBoxAtItsDefaultPlaceGoesAlongWithTheMainWindow() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, dragged);
+        QFETCH(bool, follows);
+        WriteIni(ini);
+        Start();
+        Main().FinishStart();
+        TToolForm* box = Main().ToolBox();
+        QVERIFY(box->isVisible());
+        if (dragged) {
+            QWidget* title = box->TitelPanel;
+            const QPoint grip(title->width() / 2, title->height() / 2);
+            QTest::mousePress(title, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(title, grip + QPoint(-30, 20));
+            QTest::mouseRelease(title, Qt::LeftButton, {}, grip + QPoint(-30, 20));
+        }
+        const QPoint before = box->pos();
+        Main().move(Main().pos() + QPoint(40, 25));
+        if (follows) {
+            QTRY_COMPARE(box->pos(), before + QPoint(40, 25));
+            const QWidget* area = Main().Area();
+            QCOMPARE(box->pos(), area->mapToGlobal(QPoint(area->width() - box->width(), 0)));
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(box->pos(), before);
+        }
+    }
+
     // The tool box is a tool window of the main window, which the window system keeps above
     // it: it is made so before it first shows.
     void toolBoxIsAToolWindowOfTheMainWindow() {
