@@ -652,15 +652,22 @@ struct Target {
     const char* why;
 };
 const char* const kItems =
-    "every element is a graphics item: Qt re-indexes the items a change moves and visits the "
-    "children of every item the paint or the pointer reaches";
+    "every element is a graphics item: Qt walks the subtree of every item a change moves "
+    "(its dirty items) and the children of every item the paint or the pointer reaches, and "
+    "the history writes the whole body of the diagram for each step";
+const char* const kHitTest =
+    "the pointer's hit test visits every child of each item under it (a flat block's 20,000), "
+    "once for the drag filter, once for the view and once in Qt";
 const Target kTargets[] = {
     {"open: read, layout, first paint", 30, 150,
      "reading creates two to three graphics items per element and lays everything out once"},
-    {"selection click", 1, 2, "the scene finds the item under the pointer by its index"},
+    {"selection click", 1, 2, kHitTest},
     {"first click after activation", 1, 2,
-     "the activation repaints the view; the scene activates its panel alone"},
-    {"cut a third", 5, 16, kItems},
+     "the activation repaints the whole view, then the click's hit test: the scene activates "
+     "its panel alone"},
+    {"cut a third", 5, 16,
+     "each cut element moves into the clipboard's scene one by one (its font and colour "
+     "passed down its subtree), and the history writes the whole body"},
     {"paste it back", 5, 16, kItems},
     {"confirmed text edit", 2, 5, kItems},
     {"insert from the tool box", 5, 16, kItems},
