@@ -920,13 +920,17 @@ int main(int argc, char* argv[]) {
             {"100,000 case branches: open and show",
              [](OT_STGRBASE* r) { return BuildWide(r, 100000); }, 1000},
             {"1,000,000 flat statements: open and show",
-             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 10000},
+             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 5000},
         };
         for (const Extreme& e : cases) {
             const QString file = WriteFile(dir.path(), "extreme", e.build);
+            malloc_trim(0);
+            const long before = ProcStatusKb("VmRSS:");
+            ResetPeakMemory();
             const double ms = OpenFileOnce(main, file);
-            std::printf("%-44s %9.1f  %s (target under %.0f)\n", e.name, ms,
-                        ms < e.target ? "met" : "MISSED", e.target);
+            const double peakMb = double(ProcStatusKb("VmHWM:") - before) / 1024.0;
+            std::printf("%-44s %9.1f  %s (target under %.0f), peak memory %.0f MB\n", e.name, ms,
+                        ms < e.target ? "met" : "MISSED", e.target, peakMb);
             std::fflush(stdout);
         }
     }
