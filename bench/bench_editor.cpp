@@ -7,7 +7,8 @@
 // biggest sizes, and the undo history's memory after 1,000 text edits. Then the extremes: deep
 // nesting, a very wide multi-way branch and a very long flat diagram.
 //
-//   scripts/bench.sh [--no-extremes | --extremes] [--nested | --flat] [statements ...]
+//   scripts/bench.sh [--no-extremes | --extremes] [--nested | --flat] [--only WORDS]
+//                    [statements ...]
 //       builds the release build and runs this offscreen, then under xvfb-run;
 //   QT_QPA_PLATFORM=offscreen build-release/bench_editor [the same options]
 //       runs it alone.
@@ -70,6 +71,7 @@ struct Session {
     QString saveAs;
     int elements = 0;      ///< every element of the diagram, blocks and case branches included
     double peakBytes = 0;  ///< the memory opening took at its peak
+    double openBytes = 0;  ///< the heap the open document holds once it is shown
     QByteArray failure;    ///< what went wrong, if anything did
 };
 
@@ -128,6 +130,16 @@ long ProcStatusKb(const char* key) {
     for (const QByteArray& line : f.readAll().split('\n'))
         if (line.startsWith(k)) return line.mid(k.size()).trimmed().split(' ').first().toLong();
     return 0;
+}
+
+/// What a document window of an empty diagram holds, shown (its view's pictures and the
+/// like): the memory per element leaves it out.
+double gWindowBytes = 0;
+
+/// The bytes the allocator has handed out and not taken back (mapped blocks included).
+size_t HeapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
 }
 
 void ResetPeakMemory() {
@@ -205,6 +217,7 @@ double OpenDocumentOnce(Session& s, bool measureMemory) {
     malloc_trim(0);
     const long before = ProcStatusKb("VmRSS:");
     ResetPeakMemory();
+    const size_t heapBefore = HeapInUse();
     QElapsedTimer t;
     t.start();
     s.doc = s.main->OpenDocument(s.file);
@@ -213,6 +226,7 @@ double OpenDocumentOnce(Session& s, bool measureMemory) {
     const double ms = Ms(t);
     if (measureMemory) {
         s.peakBytes = double(ProcStatusKb("VmHWM:") - before) * 1024.0;
+        s.openBytes = double(HeapInUse()) - double(heapBefore) - gWindowBytes;
         s.elements = CountElements(s.doc->Scene());
     }
     if (Viewport(s)->size() != kViewport) std::fprintf(stderr, "viewport is not 1280 x 1024\n");
@@ -240,6 +254,48 @@ double MeasureClick(Session& s) {
         Settle(s);
         return Ms(t);
     });
+    if (a->State != ElementState::Selected) return Fail(s, "the click did not select");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pa);  // deselects
+    Settle(s);
+    return ms;
+}
+
+/// Makes `w` the active window and waits, without sleeping, until the window system says so.
+bool Activate(QWidget& w) {
+    w.activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (!w.isActiveWindow()) {
+        if (t.elapsed() > 2000) return false;
+        QApplication::processEvents();
+    }
+    return true;
+}
+
+/// The first click after the main window becomes active again (another window was active):
+/// the activation and the selection click, as the user waits for them.
+double MeasureActivationClick(Session& s) {
+    OT_STGRSEQ* a = VisibleStatement(s, 0);
+    OT_STGRSEQ* b = VisibleStatement(s, 1);
+    if (!a || !b) return Fail(s, "no statement on screen");
+    const QPoint pa = ViewPoint(s, a, {a->Width() / 2, a->Height() / 2});
+    const QPoint pb = ViewPoint(s, b, {b->Width() / 2, b->Height() / 2});
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    const double ms = Best(4, [&](int i) {
+        if (!Activate(other)) return Fail(s, "another window could not be activated");
+        Settle(s);
+        QElapsedTimer t;
+        t.start();
+        if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
+        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pa : pb);
+        Settle(s);
+        return Ms(t);
+    });
+    other.hide();
+    Activate(*s.main);
+    Settle(s);
     if (a->State != ElementState::Selected) return Fail(s, "the click did not select");
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, pa);  // deselects
     Settle(s);
@@ -466,6 +522,31 @@ double MeasureMemory(Session& s) {
     return s.elements > 0 ? s.peakBytes / s.elements : Fail(s, "no elements");
 }
 
+double MeasureOpenMemory(Session& s) {
+    return s.elements > 0 ? s.openBytes / s.elements : Fail(s, "no elements");
+}
+
+/// The memory the document holds, per element of the opened diagram, after a hundred text
+/// edits more (each a step of the history) on top of the edits measured before: what closing
+/// it gives back. The last action, as it closes the document.
+double MeasureMemoryAfterEdits(Session& s) {
+    QList<OT_STGRSEQ*> statements;
+    CollectStatements(s.doc->Root(), statements);
+    if (statements.isEmpty() || s.elements <= 0) return Fail(s, "no statement to edit");
+    for (int i = 0; i < 100; ++i)
+        TextEditStep(s, statements[qsizetype(i) * 4813 % statements.size()],
+                     "w := " + QByteArray::number(i));
+    Settle(s);
+    const double held = double(HeapInUse());
+    CloseAll(*s.main);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.doc = nullptr;
+    return (held - double(HeapInUse()) - gWindowBytes) / s.elements;
+}
+
+/// The figure of an action left out.
+constexpr double kSkipped = -2;
+
 struct Action {
     const char* name;
     const char* unit;
@@ -547,6 +628,7 @@ double MeasureReplaceAll(Session& s) {
 const Action kActions[] = {
     {"open: read, layout, first paint", "ms", MeasureOpen},
     {"selection click", "ms", MeasureClick},
+    {"first click after activation", "ms", MeasureActivationClick},
     {"cut a third", "ms", MeasureCut},
     {"paste it back", "ms", MeasurePaste},
     {"confirmed text edit", "ms", MeasureTextEdit},
@@ -557,10 +639,12 @@ const Action kActions[] = {
     {"redo, layout, repaint", "ms", MeasureRedo},
     {"save", "ms", MeasureSave},
     {"peak memory per element", "B", MeasureMemory},
+    {"memory per element, opened", "B", MeasureOpenMemory},
     {"undo history, 1,000 text edits", "MB", MeasureHistoryMemory},
     {"code view after an edit", "ms", MeasureCodeView},
     {"find the last text (F3)", "ms", MeasureFind},
     {"replace in every statement", "ms", MeasureReplaceAll},
+    {"memory per element, 100 edits", "B", MeasureMemoryAfterEdits},
 };
 constexpr int kActionCount = int(std::size(kActions));
 
@@ -572,22 +656,33 @@ struct Target {
     double at20k;
     const char* why;
 };
-const char* const kWholeLayout =
-    "every change lays out the whole diagram and Qt re-indexes the items that moved; "
-    "layout that redoes only what changed is not built";
+const char* const kItems =
+    "every element is a graphics item: Qt walks the subtree of every item a change moves "
+    "(its dirty items) and the children of every item the paint or the pointer reaches, and "
+    "the history writes the whole body of the diagram for each step";
+const char* const kHitTest =
+    "the pointer's hit test visits every child of each item under it (a flat block's 20,000), "
+    "once for the drag filter, once for the view and once in Qt";
 const Target kTargets[] = {
-    {"open: read, layout, first paint", 30, 200,
+    {"open: read, layout, first paint", 30, 150,
      "reading creates two to three graphics items per element and lays everything out once"},
-    {"selection click", 5, 16, "the scene finds the item under the pointer by its index"},
-    {"cut a third", 5, 16, kWholeLayout},
-    {"paste it back", 5, 16, kWholeLayout},
-    {"confirmed text edit", 5, 16, kWholeLayout},
-    {"insert from the tool box", 5, 16, kWholeLayout},
-    {"width-handle drag", 5, 16, kWholeLayout},
-    {"record a text edit for undo", 1, 0, "a step writes the whole diagram's record once"},
-    {"undo, layout, repaint", 20, 200, kWholeLayout},
-    {"redo, layout, repaint", 20, 200, kWholeLayout},
-    {"peak memory per element", 0, 2500,
+    {"selection click", 1, 2, kHitTest},
+    {"first click after activation", 1, 2,
+     "the activation repaints the whole view, then the click's hit test: the scene activates "
+     "its panel alone"},
+    {"cut a third", 5, 16,
+     "each cut element moves into the clipboard's scene one by one (its font and colour "
+     "passed down its subtree), and the history writes the whole body"},
+    {"paste it back", 5, 16, kItems},
+    {"confirmed text edit", 2, 5, kItems},
+    {"insert from the tool box", 5, 16, kItems},
+    {"width-handle drag", 5, 16, kItems},
+    {"record a text edit for undo", 1, 5, "a step writes the whole diagram's record once"},
+    {"undo, layout, repaint", 5, 16, kItems},
+    {"redo, layout, repaint", 5, 16, kItems},
+    {"memory per element, 100 edits", 1500, 1500,
+     "each element is a graphics object with a text window, and the history keeps its steps"},
+    {"memory per element, opened", 1500, 1500,
      "each element is a graphics object with a text window and often a block"},
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
@@ -599,8 +694,13 @@ const Target kTargets[] = {
     {"replace in every statement", 30, 300,
      "every text replaced is set and reported once; the diagram is laid out once after"},
 };
-/// The most the biggest size's figure may be over the one before, for 50,000 / 20,000.
+/// The most the biggest size's figure may be over the one before, for 50,000 / 20,000; for
+/// other sizes the limit grows or shrinks with the sizes' own ratio.
 constexpr double kMaxRatio = 2.75;
+
+double RatioLimit(int prev, int last) {
+    return kMaxRatio * (double(last) / prev) / 2.5;
+}
 
 const Target* TargetOf(const char* action) {
     for (const Target& t : kTargets)
@@ -641,6 +741,10 @@ struct Column {
     int elements = 0;
 };
 
+/// With `--only WORDS`, the actions whose names do not hold WORDS are left out (opening is
+/// always measured), as when profiling one action.
+const char* gOnly = nullptr;
+
 Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     Column c{shape, n, {}, {}};
     Session s;
@@ -651,7 +755,8 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     });
     s.saveAs = dir + QStringLiteral("/saved.stg");
     for (const Action& a : kActions) {
-        const double v = s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
+        const bool wanted = a.measure == MeasureOpen || !gOnly || std::strstr(a.name, gOnly);
+        const double v = !wanted ? kSkipped : s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
         c.figures.push_back(v);
         std::fprintf(stderr, "  %s %d: %s %.1f\n", ShapeName(shape), n, a.name, v);
     }
@@ -687,6 +792,8 @@ int main(int argc, char* argv[]) {
             shapes = {Shape::Nested};
         else if (std::strcmp(argv[i], "--flat") == 0)
             shapes = {Shape::Flat};
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc)
+            gOnly = argv[++i];
         else if (std::atoi(argv[i]) > 0)
             sizes.push_back(std::atoi(argv[i]));
     }
@@ -701,6 +808,19 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&main))
         std::fprintf(stderr, "the main window is not shown\n");
 
+    {
+        // An empty diagram's window, opened and closed once so that what stays does.
+        const QString empty = WriteFile(dir.path(), "empty", [](OT_STGRBASE*) { return 0; });
+        OpenFileOnce(main, empty);
+        Session s;
+        s.main = &main;
+        s.file = empty;
+        const size_t before = HeapInUse();
+        OpenDocumentOnce(s, false);
+        gWindowBytes = std::max(0.0, double(HeapInUse()) - double(before));
+        CloseAll(main);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     std::vector<Column> columns;
     for (Shape shape : shapes)
         for (int n : sizes) columns.push_back(RunColumn(main, dir.path(), shape, n));
@@ -723,7 +843,9 @@ int main(int argc, char* argv[]) {
             for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
                 for (size_t i = 0; i < per; ++i) {
                     const double v = columns[shapeAt * per + i].figures[size_t(a)];
-                    if (v < 0)
+                    if (v == kSkipped)
+                        std::printf(" %9s", "-");
+                    else if (v < 0)
                         std::printf(" %9s", "failed");
                     else
                         std::printf(" %9.1f", v);
@@ -752,7 +874,12 @@ int main(int argc, char* argv[]) {
                             c.failure.constData());
 
         // Every figure against its target, so a run says exactly which one misses and why.
-        std::printf("\ntargets (2,000 / 20,000 statements; ratio at most %.2f):\n", kMaxRatio);
+        const double ratioLimit =
+            sizes.size() > 1 ? RatioLimit(sizes[sizes.size() - 2], sizes.back()) : kMaxRatio;
+        std::printf(
+            "\ntargets (2,000 / 20,000 statements; ratio at most %.2f, %.2f for %d / %d):\n",
+            kMaxRatio, ratioLimit, sizes.back(),
+            sizes.size() > 1 ? sizes[sizes.size() - 2] : sizes.back());
         int missed = 0;
         for (size_t shapeAt = 0; shapeAt < shapes.size(); ++shapeAt) {
             for (int a = 0; a < kActionCount; ++a) {
@@ -775,7 +902,7 @@ int main(int argc, char* argv[]) {
                 if (per > 1 && t && std::strcmp(kActions[a].unit, "ms") == 0) {
                     const double last = columns[shapeAt * per + per - 1].figures[size_t(a)];
                     const double prev = columns[shapeAt * per + per - 2].figures[size_t(a)];
-                    if (last >= 0 && prev > 0 && last / prev > kMaxRatio) {
+                    if (last >= 0 && prev > 0 && last / prev > ratioLimit) {
                         ++missed;
                         std::printf(
                             "  MISSED %s ratio %.2f: %s - grows faster than the diagram: %s\n",
@@ -799,13 +926,17 @@ int main(int argc, char* argv[]) {
             {"100,000 case branches: open and show",
              [](OT_STGRBASE* r) { return BuildWide(r, 100000); }, 1000},
             {"1,000,000 flat statements: open and show",
-             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 10000},
+             [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 5000},
         };
         for (const Extreme& e : cases) {
             const QString file = WriteFile(dir.path(), "extreme", e.build);
+            malloc_trim(0);
+            const long before = ProcStatusKb("VmRSS:");
+            ResetPeakMemory();
             const double ms = OpenFileOnce(main, file);
-            std::printf("%-44s %9.1f  %s (target under %.0f)\n", e.name, ms,
-                        ms < e.target ? "met" : "MISSED", e.target);
+            const double peakMb = double(ProcStatusKb("VmHWM:") - before) / 1024.0;
+            std::printf("%-44s %9.1f  %s (target under %.0f), peak memory %.0f MB\n", e.name, ms,
+                        ms < e.target ? "met" : "MISSED", e.target, peakMb);
             std::fflush(stdout);
         }
     }

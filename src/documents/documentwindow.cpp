@@ -38,9 +38,6 @@
 #include "documents/widgets/viewzoom.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "core/documentrecord.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "platform/diagramfont.h"
 #include "platform/postqueue.h"
@@ -153,6 +150,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     // A rectangle of its own from the start (the view widens it to the diagram): a scene
     // without one measures all its items for its bounds after every change.
     scene_->setSceneRect(0, 0, 1, 1);
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
     view_ = new DiagramView(scene_, this);
     view_->BeforePaint = [this] { BeforePaint(); };
     view_->KeyDown = [this](QKeyEvent* e) { KeyDown(e); };

@@ -38,6 +38,9 @@ private:
 };
 
 OT_EXPANEL::OT_EXPANEL(MessageReceiver* ownerWindow) : ControlItem(nullptr) {
+    // A panel, so that the scene activates this one item when its window becomes active,
+    // rather than sorting all its items to find the top-level ones.
+    setFlag(ItemIsPanel);
     SetOwnerWindow(ownerWindow);
     SetColor(clBtnFace);
     SetFrameWidth(3);

@@ -1,5 +1,7 @@
 #include "elements/block.h"
 
+#include <limits>
+
 #include "core/elementkinds.h"
 
 #include "core/oldfilereader.h"
@@ -8,9 +10,6 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "platform/postqueue.h"
 
@@ -21,7 +20,10 @@ const QByteArray kBlockEnd = QByteArrayLiteral("GRPEND");
 }
 
 OT_STGRGRP::OT_STGRGRP(ControlItem* owner, int left, int top, int width, int height)
-    : OT_STGRELEM(owner, left, top, width, height) {}
+    : OT_STGRELEM(owner, left, top, width, height) {
+    // The paint learns which part of the block it exposes, so it draws only those rows.
+    setFlag(ItemUsesExtendedStyleOption);
+}
 
 QList<OT_STGRELEM*> OT_STGRGRP::Children() const {
     QList<OT_STGRELEM*> out;
@@ -77,17 +79,42 @@ int OT_STGRGRP::ComputeMinHeight(int width) {
     return std::max(sum, 20);
 }
 
+namespace {
+
+/// The lines between the children of `block`, those of rows from `top` to `bottom` alone.
+void DrawRowLines(const OT_STGRGRP& block, DrawSurface& surface, QPoint origin, int top,
+                  int bottom) {
+    const int x = origin.x();
+    const int y = origin.y();
+    const int w = block.Width();
+    for (OT_STGRELEM* c = block.Next; c; c = c->Next) {
+        if (!c->Next) break;
+        const int row = y + c->Top() + c->Height();
+        if (row >= top && row <= bottom) surface.Line(x - 1, row, x + w, row);
+    }
+}
+
+}  // namespace
+
+void OT_STGRGRP::Paint(DrawSurface& surface) {
+    if (!Next) {
+        DrawShape(surface, QPoint(0, 0));
+        return;
+    }
+    // A long block shows a few of its rows: the lines of the others are not drawn at all.
+    const QRect clip = surface.ClipBox();
+    const int reach = CanvasPen().width + 1;
+    DrawRowLines(*this, surface, QPoint(0, 0), clip.top() - reach, clip.bottom() + reach);
+}
+
 void OT_STGRGRP::DrawShape(DrawSurface& surface, QPoint origin) {
     const int x = origin.x();
     const int y = origin.y();
     const int w = Width();
     const int h = Height();
     if (Next) {
-        for (OT_STGRELEM* c = Next; c; c = c->Next) {
-            if (!c->Next) break;
-            const int row = y + c->Top() + c->Height();
-            surface.Line(x - 1, row, x + w, row);
-        }
+        DrawRowLines(*this, surface, origin, std::numeric_limits<int>::min(),
+                     std::numeric_limits<int>::max());
     } else {
         surface.Line(x + w / 6, y + h - h / 6, x + w - w / 6, y + h / 6);
     }
@@ -147,6 +174,7 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
         place = nullptr;
     }
+    QList<OT_STGRELEM*> inserted;
     if (place) {
         while (clipboard) {
             OT_STGRELEM* e = clipboard->TakeElement(this);
@@ -154,12 +182,14 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
             e->Next = place->Next;
             place->Next = e;
             place = e;
+            inserted.append(e);
         }
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
     }
     if (reference) reference->SetState(ElementState::Normal);
-    Perform(this, SGM_REATTACH, 0, 0);
+    // Only what came in joins the diagram and takes its colours: the rest of the block has.
+    for (OT_STGRELEM* e : inserted) Perform(e, SGM_REATTACH, 0, 0);
     Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 
@@ -250,8 +280,7 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
 
 void OT_STGRGRP::FromNodes(const NodeList& nodes) {
     for (const auto& node : nodes) {
-        OT_STGRELEM* e =
-            CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
+        OT_STGRELEM* e = CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
         if (!e) continue;
         AppendChild(e);
         e->FromNode(*node);

@@ -37,6 +37,8 @@ public:
     void ToNodes(NodeList& nodes);
     void DrawTo(DrawSurface& surface, QPoint origin) override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
+    /// On the screen, the lines between the children that the paint exposes.
+    void Paint(DrawSurface& surface) override;
     int ComputeMinWidth() override;
     int ComputeMinHeight(int width) override;
 

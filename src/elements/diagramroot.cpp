@@ -17,8 +17,20 @@
 
 namespace kp {
 
+namespace {
+
+/// The root each scene was last seen to hold.
+QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>>& RootsOfScenes() {
+    static QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>> roots;
+    return roots;
+}
+
+}  // namespace
+
 OT_STGRBASE::OT_STGRBASE(ControlItem* owner) : OT_STGROBJ(owner) {
     Root = this;
+    // Made inside its scene, it hears of no scene change: noted here.
+    if (scene()) RootsOfScenes().insert(scene(), this);
     InsertMode = 0;
     SelectedCount = 0;
     FrameWidth = 20;
@@ -176,19 +188,31 @@ void OT_STGRBASE::ApplyColors(bool selected) {
 
 void OT_STGRBASE::DeselectAll() {
     if (InsertMode == 1) Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
-    // An element whose owner is not normal either is reached through its owner: the normal
-    // state goes down to everything an element owns.
+    // Every element that is not normal is marked: each becomes normal alone, and the
+    // elements beneath it that are normal already hear nothing.
     const QHash<OT_STGROBJ*, QPointer<OT_STGROBJ>> marked = std::exchange(marked_, {});
     for (const QPointer<OT_STGROBJ>& e : marked) {
         if (!e || e->Root != this || e->State == ElementState::Normal) continue;
-        const OT_STGROBJ* owner = e->ParentElement();
-        if (owner && owner->Root == this && owner->State != ElementState::Normal) continue;
-        e->SetState(ElementState::Normal);
+        e->SetOwnState(ElementState::Normal);
     }
     if (SelectedCount > 0) {
         SelectedCount = 0;
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::RelayToMain, WParam(NotifyMain::UpdateMenus));
     }
+}
+
+QList<OT_STGROBJ*> OT_STGRBASE::MarkedElements() const {
+    QList<OT_STGROBJ*> out;
+    out.reserve(marked_.size());
+    for (const QPointer<OT_STGROBJ>& e : marked_)
+        if (e && e->Root == this && e->State != ElementState::Normal) out.append(e);
+    return out;
+}
+
+bool OT_STGRBASE::MarksWithin(const OT_STGROBJ* element) const {
+    for (auto it = marked_.cbegin(); it != marked_.cend(); ++it)
+        if (it.key() != element && it.value() && element->isAncestorOf(it.value())) return true;
+    return false;
 }
 
 void OT_STGRBASE::NoteState(OT_STGROBJ* element) {
@@ -325,9 +349,16 @@ void OT_STGRBASE::HoldReadWidths() {
     FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
 }
 
+QVariant OT_STGRBASE::itemChange(GraphicsItemChange change, const QVariant& value) {
+    // Noted as it enters a scene, so that finding it never has to sort the scene's items.
+    if (change == ItemSceneHasChanged)
+        if (auto* scene = value.value<QGraphicsScene*>()) RootsOfScenes().insert(scene, this);
+    return OT_STGROBJ::itemChange(change, value);
+}
+
 OT_STGRBASE* DiagramRootIn(const QGraphicsScene* scene) {
     if (!scene) return nullptr;
-    static QHash<const QGraphicsScene*, QPointer<OT_STGRBASE>> found;
+    auto& found = RootsOfScenes();
     if (const auto it = found.constFind(scene);
         it != found.cend() && *it && (*it)->scene() == scene)
         return *it;

@@ -62,11 +62,15 @@ public:
     /// An element changed: the next LayoutRoot lays out.
     void LayoutWanted() { layoutWanted_ = true; }
     /// Brings every element of the diagram back to the normal state. Only the elements that
-    /// are in another state are visited (with what they own), so a click costs the same in
-    /// a diagram of any size.
+    /// are in another state are visited, each alone, so a click costs the same in a diagram
+    /// of any size.
     void DeselectAll();
     /// Hears that `element` of this diagram changed its state, or joined the diagram in one.
     void NoteState(OT_STGROBJ* element);
+    /// The elements of the diagram that are in a state other than normal, in no order.
+    QList<OT_STGROBJ*> MarkedElements() const;
+    /// Whether an element owned by `element`, at any depth, is in a state other than normal.
+    bool MarksWithin(const OT_STGROBJ* element) const;
     void CountSelection(bool selected);
     bool HasSelection() const { return SelectedCount > 0; }
     void ApplySettings(const DiagramSettings& settings);
@@ -100,6 +104,7 @@ public:
 
 protected:
     void Paint(DrawSurface& surface) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     /// The elements of the diagram that are not in the normal state (selected, marked for an

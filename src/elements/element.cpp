@@ -88,6 +88,15 @@ void OT_STGROBJ::UpdateInsertMark() {
 }
 
 void OT_STGROBJ::SetState(quint8 s) {
+    // Normal beneath a normal element is what every element is that the root has not marked:
+    // then nothing beneath it changes.
+    const bool unchanged =
+        s == State && s == ElementState::Normal && Root && !Root->MarksWithin(this);
+    SetOwnState(s);
+    if (IsColourState(s) && !unchanged) BroadcastState(s);
+}
+
+void OT_STGROBJ::SetOwnState(quint8 s) {
     if (s != State) {
         const quint8 old = State;
         if (s == ElementState::Normal || s == ElementState::Selected) {
@@ -102,7 +111,6 @@ void OT_STGROBJ::SetState(quint8 s) {
         UpdateInsertMark();
         EnableText(IsColourState(s));
     }
-    if (IsColourState(s)) BroadcastState(s);
 }
 
 void OT_STGROBJ::EnableText(bool flag) {

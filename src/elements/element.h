@@ -35,7 +35,11 @@ public:
     quint8 State = ElementState::Normal;
 
     // --- the element operations ---
+    /// Puts the element into state `s`; a colour state (normal, selected, recolour) goes down
+    /// to every element it owns, unless it is normal and stays so with nothing beneath marked.
     virtual void SetState(quint8 s);
+    /// Puts this element alone into state `s`, telling none of the elements it owns.
+    void SetOwnState(quint8 s);
     virtual void EnableText(bool flag);
     virtual void BroadcastState(quint8 s);
     virtual void SendToChildControls(quint16 msg, quint16 wParam, LParam lParam);

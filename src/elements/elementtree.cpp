@@ -1,5 +1,7 @@
 #include "elements/elementtree.h"
 
+#include <QSet>
+
 #include "core/elementkinds.h"
 
 #include "core/codepage1252.h"
@@ -41,11 +43,14 @@ QList<OT_STGROBJ*> SiblingsOf(const OT_STGROBJ* e) {
     return {};
 }
 
-OT_STGROBJ* FirstSelected(OT_STGROBJ* e) {
+/// The first selected element under `e` in display order, descending only into the elements
+/// that hold a selected one (`holding`).
+OT_STGROBJ* FirstSelected(OT_STGROBJ* e, const QSet<const QGraphicsItem*>& holding) {
     if (e->State == ElementState::Selected) return e;
     const QList<OT_STGROBJ*> children = ElementTree::Children(e);
     for (OT_STGROBJ* c : children)
-        if (OT_STGROBJ* found = FirstSelected(c)) return found;
+        if (holding.contains(c))
+            if (OT_STGROBJ* found = FirstSelected(c, holding)) return found;
     return nullptr;
 }
 
@@ -127,7 +132,18 @@ OT_STGROBJ* ElementTree::Current(OT_STGRBASE* root) {
     // Choosing an element kind clears the selection; the keyboard still knows its place.
     if (OT_STGROBJ* k = root->KeyboardElement; k && k->Root == root && root->InsertMode == 1)
         return k;
-    return FirstSelected(root);
+    if (root->State == ElementState::Selected) return root;
+    // Every selected element is marked by the root: the walk goes only where they are.
+    QSet<const QGraphicsItem*> holding;
+    for (OT_STGROBJ* selected : root->MarkedElements()) {
+        if (selected->State != ElementState::Selected) continue;
+        for (const QGraphicsItem* p = selected; p && p != root; p = p->parentItem())
+            if (holding.contains(p))
+                break;
+            else
+                holding.insert(p);
+    }
+    return holding.isEmpty() ? nullptr : FirstSelected(root, holding);
 }
 
 void ElementTree::Select(OT_STGRBASE* root, OT_STGROBJ* e) {

@@ -294,6 +294,12 @@ quint16 ButtonMessage(Qt::MouseButton b, quint16 left) {
 }
 }  // namespace
 
+bool ControlItem::sceneEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate)
+        return true;
+    return QGraphicsObject::sceneEvent(event);
+}
+
 void ControlItem::mousePressEvent(QGraphicsSceneMouseEvent* e) {
     e->accept();
     DeliverMouse(ButtonMessage(e->button(), WM_LBUTTONDOWN), e->modifiers(), e->buttons(),

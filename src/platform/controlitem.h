@@ -122,6 +122,9 @@ public:
     virtual void ChildMeasureChanged() {}
 
 protected:
+    /// Window activation is no event of a control: it stops here instead of walking down
+    /// through every item beneath.
+    bool sceneEvent(QEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;

@@ -1,11 +1,32 @@
+#include <QGraphicsRectItem>
 #include <QTest>
 
+#include "elements/block.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
 #include "support/testsupport.h"
 
 using namespace kp;
 using namespace kp::test;
+
+namespace {
+
+/// Counts the activation events that reach the items it watches.
+class ActivationWatcher : public QGraphicsRectItem {
+public:
+    int seen = 0;
+    bool sceneEventFilter(QGraphicsItem*, QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate) ++seen;
+        return false;
+    }
+};
+
+bool Activate(QWidget* w) {
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+}  // namespace
 
 class TestHostPanel : public QObject {
     Q_OBJECT
@@ -108,6 +129,28 @@ private Q_SLOTS:
         QVERIFY(doc.log.isEmpty());
         FlushPostQueue();
         QCOMPARE(doc.log, QStringList{QStringLiteral("700:3")});
+    }
+
+    void activatingTheWindowActivatesThePanelAlone() {
+        DiagramFixture f;
+        auto* watcher = new ActivationWatcher;
+        watcher->hide();
+        f.scene.addItem(watcher);
+        f.root->installSceneEventFilter(watcher);
+        f.root->Block->installSceneEventFilter(watcher);
+        f.Show();
+        QWidget other;
+        other.resize(100, 50);
+        other.show();
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(Activate(f.view.get()));
+            QVERIFY(f.scene.isActive());
+            QCOMPARE(f.scene.activePanel(), static_cast<QGraphicsItem*>(f.panel));
+            QVERIFY(Activate(&other));
+            QVERIFY(!f.scene.isActive());
+        }
+        // Nothing beneath the panel hears of it: activation does not walk the diagram.
+        QCOMPARE(watcher->seen, 0);
     }
 
     void hostingReplacesAndFreesTheOldControl() {

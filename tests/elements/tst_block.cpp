@@ -74,6 +74,34 @@ private Q_SLOTS:
                                      QStringLiteral("line -1,57 80,57")}));
     }
 
+    void theScreenPaintDrawsOnlyTheRowsItExposes_data() {
+        QTest::addColumn<QRect>("exposed");
+        QTest::addColumn<QStringList>("lines");
+        const QString first = QStringLiteral("line -1,20 80,20");
+        const QString second = QStringLiteral("line -1,57 80,57");
+        QTest::newRow("all") << QRect(0, 0, 80, 80) << QStringList{first, second};
+        QTest::newRow("the top") << QRect(0, 0, 80, 21) << QStringList{first};
+        QTest::newRow("between") << QRect(0, 30, 80, 20) << QStringList{};
+        QTest::newRow("the bottom") << QRect(0, 56, 80, 24) << QStringList{second};
+    }
+    void theScreenPaintDrawsOnlyTheRowsItExposes() {
+        QFETCH(QRect, exposed);
+        QFETCH(QStringList, lines);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        for (int h : {20, 36, 20}) Append(block, new TestElement(block, h));
+        block->SetElementBounds(21, 20, 80, 80);
+        RecordingSurface s;
+        s.clip = exposed;
+        block->Paint(s);
+        QCOMPARE(s.Lines(), lines);
+        // Pictures and pages draw every line, whatever the surface shows.
+        RecordingSurface all;
+        all.clip = exposed;
+        block->DrawShape(all, QPoint(0, 0));
+        QCOMPARE(all.Lines().size(), 2);
+    }
+
     void minWidthIsTheWidestChild() {
         DiagramFixture f;
         OT_STGRGRP* block = f.root->Block;

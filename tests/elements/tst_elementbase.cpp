@@ -156,10 +156,41 @@ private Q_SLOTS:
         auto* inner = new TestElement(loop->Body);
         Append(loop->Body, inner);
         loop->State = quint8(state);  // the parent already has the state
-        inner->State = ElementState::Neutral;
+        inner->SetState(ElementState::Neutral);
         loop->SetState(quint8(state));
         QCOMPARE(int(inner->State), state);
         QCOMPARE(int(loop->Body->State), state);
+    }
+
+    void normalGoesNowhereBeneathAnElementWithNothingMarked() {
+        DiagramFixture f;
+        auto* loop = new TestCompound(f.root->Block);
+        Append(f.root->Block, loop);
+        // Counts the state messages it hears.
+        struct Listening : TestElement {
+            using TestElement::TestElement;
+            int states = 0;
+            void WndProc(Message& m) override {
+                if (m.msg == SGM_SETSTATE) ++states;
+                TestElement::WndProc(m);
+            }
+        };
+        auto* inner = new Listening(loop->Body);
+        Append(loop->Body, inner);
+        auto* other = new TestElement(f.root->Block);
+        Append(f.root->Block, other);
+        other->SetState(ElementState::Selected);
+        loop->SetState(ElementState::Normal);
+        f.root->DeselectAll();
+        QCOMPARE(inner->states, 0);
+        QCOMPARE(other->State, ElementState::Normal);
+        // A selected owner hands normal on to what it owns when it is deselected.
+        loop->SetState(ElementState::Selected);
+        QCOMPARE(inner->State, ElementState::Selected);
+        f.root->DeselectAll();
+        QCOMPARE(inner->State, ElementState::Normal);
+        QCOMPARE(loop->Body->State, ElementState::Normal);
+        QCOMPARE(f.root->SelectedCount, quint16(0));
     }
 
     void insertStatesAreNotBroadcast() {
