@@ -687,8 +687,8 @@ const Target kTargets[] = {
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
      "each refresh reads the diagram as nodes, checks it, lowers it once and writes the program "
-     "and the skeleton its line map reads (a third of the time), and replaces the changed lines "
-     "of the text; the texts' readings are kept"},
+     "once, recording each line's element as it goes, and replaces the changed lines of the "
+     "text; the texts' readings are kept"},
     {"find the last text (F3)", 16, 100,
      "the search walks every element in display order and reads each text"},
     {"replace in every statement", 30, 300,

@@ -26,11 +26,12 @@ CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
                         const CodeRequest& request) {
     CodeResult result;
     if (diagrams.empty()) return result;
+    std::vector<const DiagramNode*>* lines = request.withLines ? &result.lines : nullptr;
     if (request.language == L::Latex) {
         result.ok = true;
         result.code = request.texFragment
-                          ? StruktexWriter::Fragment(*diagrams.front(), request.texSizes)
-                          : StruktexWriter::Document(*diagrams.front(), request.texSizes);
+                          ? StruktexWriter::Fragment(*diagrams.front(), request.texSizes, lines)
+                          : StruktexWriter::Document(*diagrams.front(), request.texSizes, lines);
         return result;
     }
     if (!request.skeleton && !request.checked) {
@@ -42,19 +43,7 @@ CodeResult GenerateCode(const std::vector<const DiagramTree*>& diagrams,
     result.findings = program.findings;
     if (!request.skeleton && !result.findings.empty()) return result;
     result.ok = true;
-    result.code = CodeWriter(program, request).Run();
-    if (request.withSkeleton) {
-        if (request.skeleton) {
-            result.skeleton = result.code;
-        } else {
-            // Without findings, the skeleton's lowering is the strict one: only the writing
-            // differs.
-            CodeRequest other = request;
-            other.skeleton = true;
-            program.skeleton = true;
-            result.skeleton = CodeWriter(program, other).Run();
-        }
-    }
+    result.code = CodeWriter(program, request).Run(lines);
     return result;
 }
 

@@ -21,8 +21,8 @@ struct CodeRequest {
     TexSizes texSizes;
     /// The caller has run the check on these diagrams and it found nothing: it is not run again.
     bool checked = false;
-    /// The skeleton is wanted as well (the line map reads it): written from the same lowering.
-    bool withSkeleton = false;
+    /// The element of each line is wanted as well (`CodeResult::lines`).
+    bool withLines = false;
     /// Where the texts' readings come from (see LoweredProgram::Lower); null: a cache of its own.
     std::shared_ptr<lang::SyntaxCache> syntax;
 };
@@ -31,8 +31,10 @@ struct CodeResult {
     /// False when findings refuse the diagram; `code` is empty then.
     bool ok = false;
     QString code;
-    /// With `withSkeleton`: the skeleton of the same diagrams (`code` itself for a skeleton).
-    QString skeleton;
+    /// With `withLines`: the element of each line of `code`, as the writer wrote it (null for
+    /// the file's own lines: its header, helpers, declarations). LaTeX: the line of each
+    /// element's box.
+    std::vector<const DiagramNode*> lines;
     std::vector<Finding> findings;
 };
 

@@ -7,26 +7,32 @@ namespace kp::codegen {
 using namespace kp::lang;
 using L = CodeLanguage;
 
-QString CodeWriter::Run() {
+QString CodeWriter::Run(std::vector<const DiagramNode*>* lines) {
     names_ = Names(l_);
     for (const auto& routine : p_.routines)
         for (const ValueType& t : routine.types) helpers_.arrays = helpers_.arrays || t.array;
     for (const auto& routine : p_.routines) routineNames_ << routine.name;
-    QString body;
-    std::swap(out_, body);
+    out_.clear();
+    lines_.clear();
     // Routines after the main program in the file order of the language.
     for (size_t i = 1; i < p_.routines.size(); ++i) RoutineCode(p_.routines[i]);
-    QString routines;
-    std::swap(out_, routines);
+    AssembleParts parts;
+    parts.title = p_.routines.front().diagram->Title();
+    parts.programName = r_.programName;
+    parts.skeleton = r_.skeleton;
+    std::swap(out_, parts.routines);
+    std::swap(lines_, parts.routineLines);
     MainCode(p_.routines.front());
-    QString main;
-    std::swap(out_, main);
-    return Assemble(l_, AssembleParts{p_.routines.front().diagram->Title(), r_.programName,
-                                      Prototypes(), routines, main, helpers_, r_.skeleton});
+    std::swap(out_, parts.main);
+    std::swap(lines_, parts.mainLines);
+    parts.prototypes = Prototypes();
+    parts.helpers = helpers_;
+    return Assemble(l_, parts, lines);
 }
 
 void CodeWriter::Line(const QString& s) {
     out_ += QString(depth_ * 4, QLatin1Char(' ')) + s + QLatin1Char('\n');
+    lines_.push_back(s.isEmpty() ? nullptr : node_);
 }
 
 void CodeWriter::Comment(const QString& text) {
@@ -178,6 +184,13 @@ QString CodeWriter::ReadCall(ValueType t) {
 }
 
 void CodeWriter::Node(const DiagramNode& n) {
+    const DiagramNode* outer = node_;
+    node_ = &n;
+    NodeCode(n);
+    node_ = outer;
+}
+
+void CodeWriter::NodeCode(const DiagramNode& n) {
     const auto s = p_.Of(n);
     switch (n.kind) {
         case NodeKind::Statement:
@@ -425,6 +438,8 @@ void CodeWriter::Case(const DiagramNode& n) {
         // A skeleton with prose labels: the branches one after the other, each behind the stub.
         bool first = true;
         for (const auto& b : n.branches) {
+            // The branch's own lines: its text, its test and its end.
+            node_ = b.get();
             Comment(b->Text());
             IfHead(first, QStringLiteral("bedingung()"));
             helpers_.stub = true;
@@ -432,6 +447,7 @@ void CodeWriter::Case(const DiagramNode& n) {
             Open();
             Block(b->body);
             CloseIfPart();
+            node_ = &n;
         }
         EndIf(first);
         return;
@@ -621,7 +637,9 @@ QStringList CodeWriter::Prototypes() {
 void CodeWriter::RoutineCode(const LoweredRoutine& r) {
     current_ = &r;
     depth_ = 0;
-    out_ += RoutineHeaderComment(l_, r.diagram->Title());
+    const QString header = RoutineHeaderComment(l_, r.diagram->Title());
+    out_ += header;
+    lines_.insert(lines_.end(), size_t(header.count(QLatin1Char('\n'))), nullptr);
     if (l_ == L::Pascal) {
         Line(Signature(r) + QLatin1Char(';'));
         const QStringList decls = Declarations(r);

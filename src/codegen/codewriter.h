@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "codegen/expressionwriter.h"
 
@@ -13,8 +14,9 @@ class CodeWriter : public ExpressionWriter {
 public:
     using ExpressionWriter::ExpressionWriter;
 
-    /// The whole file.
-    QString Run();
+    /// The whole file. With `lines`: the element of each of its lines is written there, as it
+    /// is written (null for the file's own lines: its header, helpers, declarations).
+    QString Run(std::vector<const DiagramNode*>* lines = nullptr);
 
 private:
     // ---- statements ----------------------------------------------------------------------
@@ -32,7 +34,10 @@ private:
     /// C prints with one format: whole numbers as `%lld`, literal texts in the format itself.
     void CPrint(const Statement& st);
     QString ReadCall(ValueType t);
+    /// Writes an element; the lines written meanwhile are its own, except those of the
+    /// elements it encloses.
     void Node(const DiagramNode& n);
+    void NodeCode(const DiagramNode& n);
     void While(const DiagramNode& n, const ElementSyntax& s);
     void Repeat(const DiagramNode& n, const ElementSyntax& s);
     void If(const DiagramNode& n, const ElementSyntax& s);
@@ -59,6 +64,9 @@ private:
 
     QString out_;
     int depth_ = 0;
+    /// The element being written, and the element of each line of `out_`.
+    const DiagramNode* node_ = nullptr;
+    std::vector<const DiagramNode*> lines_;
 };
 
 }  // namespace kp::codegen

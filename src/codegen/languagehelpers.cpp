@@ -518,7 +518,15 @@ QString ProgramName(L, const QString& name) {
 
 namespace {
 
-QString PythonFile(const AssembleParts& p) {
+/// Where the routines and the main program's body begin in a file, as offsets in its text:
+/// `head` before the language's own part, the others within that part (-1: not written).
+struct PartsAt {
+    qsizetype head = 0;
+    qsizetype routines = -1;
+    qsizetype main = -1;
+};
+
+QString PythonFile(const AssembleParts& p, PartsAt& at) {
     const UsedHelpers& h = p.helpers;
     QString out;
     out += QStringLiteral("import sys\n");
@@ -587,20 +595,23 @@ QString PythonFile(const AssembleParts& p) {
               "    \"\"\"Steht für eine Bedingung, die das Struktogramm in Worten nennt.\"\"\"\n"
               "    return False\n"
               "\n");
-    if (!p.routines.isEmpty())
-        out += QLatin1Char('\n') + p.routines;
-    else
+    if (!p.routines.isEmpty()) {
+        out += QLatin1Char('\n');
+        at.routines = out.size();
+        out += p.routines;
+    } else
         out += QLatin1Char('\n');
     out += QStringLiteral("\ndef main():\n");
     out += QStringLiteral("    sys.stdout.reconfigure(encoding=\"utf-8\")\n");
     if (h.input) out += QStringLiteral("    sys.stdin.reconfigure(encoding=\"utf-8\")\n");
     if (!p.prototypes.isEmpty()) out += QStringLiteral("    sys.setrecursionlimit(20000)\n");
+    at.main = out.size();
     out += p.main;
     out += QStringLiteral("\n\nmain()\n");
     return out;
 }
 
-QString JavaScriptFile(const AssembleParts& p) {
+QString JavaScriptFile(const AssembleParts& p, PartsAt& at) {
     const UsedHelpers& h = p.helpers;
     QString out = QStringLiteral("\"use strict\";\n\n");
     if (h.real)
@@ -652,12 +663,15 @@ QString JavaScriptFile(const AssembleParts& p) {
               "function bedingung() {\n"
               "    return false;\n"
               "}\n\n");
+    at.routines = out.size();
     out += p.routines;
-    out += QStringLiteral("function main() {\n") + p.main + QStringLiteral("}\n\nmain();\n");
+    out += QStringLiteral("function main() {\n");
+    at.main = out.size();
+    out += p.main + QStringLiteral("}\n\nmain();\n");
     return out;
 }
 
-QString JavaFile(const AssembleParts& p) {
+QString JavaFile(const AssembleParts& p, PartsAt& at) {
     const UsedHelpers& h = p.helpers;
     QString out;
     // Only what the program uses is imported.
@@ -736,13 +750,15 @@ QString JavaFile(const AssembleParts& p) {
               "    return false;\n"
               "}\n\n");
     out += Indent(helpers, 1) + QLatin1Char('\n');
+    at.routines = out.size();
     out += Indent(p.routines, 1);
-    out += QStringLiteral("    public static void main(String[] args) {\n") + p.main +
-           QStringLiteral("    }\n}\n");
+    out += QStringLiteral("    public static void main(String[] args) {\n");
+    at.main = out.size();
+    out += p.main + QStringLiteral("    }\n}\n");
     return out;
 }
 
-QString CSharpFile(const AssembleParts& p) {
+QString CSharpFile(const AssembleParts& p, PartsAt& at) {
     const UsedHelpers& h = p.helpers;
     QString out = QStringLiteral(
         "using System;\nusing System.Globalization;\nusing System.IO;\nusing System.Text;\n\n");
@@ -826,13 +842,15 @@ QString CSharpFile(const AssembleParts& p) {
               "    return false;\n"
               "}\n\n");
     out += Indent(helpers, 1) + QLatin1Char('\n');
+    at.routines = out.size();
     out += Indent(p.routines, 1);
-    out += QStringLiteral("    public static void Main() {\n        SetUp();\n") + p.main +
-           QStringLiteral("    }\n}\n");
+    out += QStringLiteral("    public static void Main() {\n        SetUp();\n");
+    at.main = out.size();
+    out += p.main + QStringLiteral("    }\n}\n");
     return out;
 }
 
-QString CFile(const AssembleParts& p, bool cpp) {
+QString CFile(const AssembleParts& p, bool cpp, PartsAt& at) {
     const UsedHelpers& h = p.helpers;
     QString out;
     if (cpp) {
@@ -1010,13 +1028,15 @@ QString CFile(const AssembleParts& p, bool cpp) {
         for (const QString& proto : p.prototypes) out += proto + QStringLiteral(";\n");
         out += QLatin1Char('\n');
     }
+    at.routines = out.size();
     out += p.routines;
-    out += (cpp ? QStringLiteral("int main() {\n") : QStringLiteral("int main(void) {\n")) +
-           p.main + QStringLiteral("    return 0;\n}\n");
+    out += cpp ? QStringLiteral("int main() {\n") : QStringLiteral("int main(void) {\n");
+    at.main = out.size();
+    out += p.main + QStringLiteral("    return 0;\n}\n");
     return out;
 }
 
-QString PascalFile(const AssembleParts& p) {
+QString PascalFile(const AssembleParts& p, PartsAt& at) {
     const UsedHelpers& h = p.helpers;
     QString out =
         QStringLiteral("program ") + p.programName +
@@ -1154,7 +1174,9 @@ QString PascalFile(const AssembleParts& p) {
         for (const QString& proto : p.prototypes) out += proto + QStringLiteral("; forward;\n");
         out += QLatin1Char('\n');
     }
+    at.routines = out.size();
     out += p.routines;
+    at.main = out.size();
     out += p.main;
     return out;
 }
@@ -1171,37 +1193,85 @@ QString Tidy(L l, QString code) {
     return code;
 }
 
-QString Files(L l, const AssembleParts& p);
+QString Files(L l, const AssembleParts& p, PartsAt& at);
 
 }  // namespace
 
-QString Assemble(L l, const AssembleParts& p) {
-    return Tidy(l, Files(l, p));
+QString Assemble(L l, const AssembleParts& p, std::vector<const DiagramNode*>* lines) {
+    PartsAt at;
+    const QString files = Files(l, p, at);
+    QString code = Tidy(l, files);
+    if (!lines) return code;
+    // The parts' lines where the parts stand, the file's own lines null. Only the file's own
+    // text is read for line ends: the parts' lines are counted already.
+    const QStringView text(files);
+    auto linesIn = [&](qsizetype from, qsizetype to) {
+        return size_t(text.sliced(from, to - from).count(QLatin1Char('\n')));
+    };
+    const qsizetype mainAt = at.main < 0 ? files.size() : at.head + at.main;
+    const size_t mainLine = linesIn(0, mainAt);
+    const size_t total = mainLine + p.mainLines.size() +
+                         linesIn(std::min(files.size(), mainAt + p.main.size()), files.size());
+    std::vector<const DiagramNode*> before(total, nullptr);
+    auto place = [&](size_t first, const std::vector<const DiagramNode*>& part) {
+        for (size_t i = 0; i < part.size() && first + i < before.size(); ++i)
+            before[first + i] = part[i];
+    };
+    if (at.routines >= 0) place(linesIn(0, at.head + at.routines), p.routineLines);
+    if (at.main >= 0) place(mainLine, p.mainLines);
+    if (code.size() == files.size()) {
+        *lines = std::move(before);  // nothing was tidied
+        return code;
+    }
+    // Tidying only drops empty lines, which belong to no element: the lines are paired in
+    // order, an empty line of the untidy file left out where the tidy file goes on.
+    lines->clear();
+    lines->reserve(before.size());
+    const QStringView tidy(code);
+    qsizetype a = 0, b = 0;
+    size_t line = 0;
+    while (line < before.size() && b < tidy.size()) {
+        const bool emptyBefore = text[a] == QLatin1Char('\n');
+        const bool emptyAfter = tidy[b] == QLatin1Char('\n');
+        const qsizetype endBefore = text.indexOf(QLatin1Char('\n'), a);
+        if (emptyBefore && !emptyAfter) {
+            a = endBefore + 1;
+            ++line;
+            continue;
+        }
+        lines->push_back(before[line]);
+        a = endBefore + 1;
+        b = tidy.indexOf(QLatin1Char('\n'), b) + 1;
+        ++line;
+        if (b == 0) break;
+    }
+    return code;
 }
 
 namespace {
 
-QString Files(L l, const AssembleParts& p) {
+QString Files(L l, const AssembleParts& p, PartsAt& at) {
     const QString title = p.title.simplified();
     QString head = CommentLine(l, title) + QLatin1Char('\n') +
                    CommentLine(l, U("Aus dem Struktogramm „") + title + U("“ erzeugt") +
                                       (p.skeleton ? U(" (nur Gerüst).") : QStringLiteral("."))) +
                    QStringLiteral("\n\n");
+    at.head = head.size();
     switch (l) {
         case L::Python:
-            return head + PythonFile(p);
+            return head + PythonFile(p, at);
         case L::JavaScript:
-            return head + JavaScriptFile(p);
+            return head + JavaScriptFile(p, at);
         case L::Java:
-            return head + JavaFile(p);
+            return head + JavaFile(p, at);
         case L::CSharp:
-            return head + CSharpFile(p);
+            return head + CSharpFile(p, at);
         case L::C:
-            return head + CFile(p, false);
+            return head + CFile(p, false, at);
         case L::Cpp:
-            return head + CFile(p, true);
+            return head + CFile(p, true, at);
         case L::Pascal:
-            return head + PascalFile(p);
+            return head + PascalFile(p, at);
         case L::Latex:
             break;
     }

@@ -71,9 +71,14 @@ struct AssembleParts {
     QString main;
     UsedHelpers helpers;
     bool skeleton = false;
+    /// The element of each line of `routines` and of `main` (null for a line of no element).
+    std::vector<const DiagramNode*> routineLines;
+    std::vector<const DiagramNode*> mainLines;
 };
 
-/// The whole file around the routines and the main program's body.
-QString Assemble(CodeLanguage l, const AssembleParts& parts);
+/// The whole file around the routines and the main program's body. With `lines`: the element
+/// of each line of the file is written there (null for the file's own lines).
+QString Assemble(CodeLanguage l, const AssembleParts& parts,
+                 std::vector<const DiagramNode*>* lines = nullptr);
 
 }  // namespace kp::codegen

@@ -5,7 +5,6 @@
 #include <QSet>
 
 #include "codegen/codegenerator.h"
-#include "codegen/codelinemap.h"
 #include "codegen/languagehelpers.h"
 #include "documents/documentwindow.h"
 #include "elements/diagramtexsizes.h"
@@ -81,8 +80,9 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     if (language != CodeLanguage::Latex && mode != Mode::Skeleton) {
         for (const auto& r : library.Routines()) {
             if (!seen.contains(r.get())) continue;
+            const QString name = NameOf(*r, captions) + QStringLiteral(", ");
             for (const lang::Finding& f : lang::Checker::Check(library, *r))
-                result.findings << NameOf(*r, captions) + QStringLiteral(", ") + f.Text();
+                result.findings << name + f.Text();
         }
     }
     if (syntax) *syntax = library.Syntax();
@@ -90,7 +90,7 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     request.language = language;
     request.programName = programName;
     request.checked = mode != Mode::Skeleton;
-    request.withSkeleton = withLines;
+    request.withLines = withLines;
     request.syntax = std::move(syntax);
     // LaTeX draws the diagram at the sizes the window lays it out with.
     if (language == CodeLanguage::Latex)
@@ -114,11 +114,7 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     result.code = code.code;
     if (!withLines) return result;
 
-    std::vector<const DiagramNode*> map;
-    if (language == CodeLanguage::Latex)
-        codegen::StruktexWriter::Document(*diagrams.front(), request.texSizes, &map);
-    else
-        map = codegen::CodeLineMap::Of(diagrams, language, code.code, code.skeleton);
+    const std::vector<const DiagramNode*>& map = code.lines;
     QHash<const DiagramNode*, const DiagramNode*> parents;
     for (const DiagramTree* d : diagrams) Parents(d->block, nullptr, parents);
     result.lineElements.reserve(map.size());

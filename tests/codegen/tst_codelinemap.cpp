@@ -71,12 +71,14 @@ private Q_SLOTS:
         const std::vector<const DiagramTree*> diagrams{main.get(), routine.get()};
         codegen::CodeRequest request;
         request.language = language;
-        request.skeleton = true;
-        const QString skeletonCode = codegen::GenerateCode(diagrams, request).code;
         request.skeleton = skeleton;
+        const codegen::CodeResult plain = codegen::GenerateCode(diagrams, request);
+        request.withLines = true;
         const codegen::CodeResult result = codegen::GenerateCode(diagrams, request);
         QVERIFY(result.ok);
-        const auto map = codegen::CodeLineMap::Of(diagrams, language, result.code, skeletonCode);
+        // Recording the lines does not change the program.
+        QCOMPARE(result.code, plain.code);
+        const auto& map = result.lines;
         QStringList lines = result.code.split(QLatin1Char('\n'));
         if (lines.back().isEmpty()) lines.removeLast();
         QCOMPARE(qsizetype(map.size()), lines.size());
