@@ -11,6 +11,7 @@
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
 #include "platform/postqueue.h"
 
 namespace kp {
@@ -461,23 +462,20 @@ bool DocumentHistory::RestorePart(const QByteArray& target, qint64 p, qint64 q, 
     const std::vector<OT_STGRELEM*> made =
         ReadRecords(target.mid(a, b - a + delta) + kBlockEndValue, block);
     if (made.empty() && b - a + delta > 0) return false;
-    OT_STGRELEM* after = last ? last->Next : before->Next;
     if (last) {
         OT_STGRELEM* c = before->Next;
+        ElementChain::UnlinkRange(block, before, last);
         while (c) {
             OT_STGRELEM* next = c->Next;
-            const bool done = c == last;
             delete c;
-            if (done) break;
             c = next;
         }
     }
     OT_STGRELEM* link = before;
     for (OT_STGRELEM* e : made) {
-        link->Next = e;
+        ElementChain::LinkBehind(block, link, e);
         link = e;
     }
-    link->Next = after;
     for (OT_STGRELEM* e : made) Perform(e, SGM_REATTACH, 0, 0);
     return true;
 }

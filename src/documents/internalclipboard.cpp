@@ -13,13 +13,12 @@
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
 #include "elements/insertmodes.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "core/formatversions.h"
-#include "core/valuereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -117,9 +116,8 @@ OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
     OT_STGRGRP* src = SourceBlock();
     OT_STGRELEM* e = src->First();
     if (!e || !newOwner) return nullptr;
-    e->SetOwner(newOwner);
-    src->Next = e->Next;
-    e->Next = nullptr;  // the taker links it into its own chain
+    ElementChain::Unlink(src, e, src);
+    e->SetOwner(newOwner);  // the taker links it into its own chain
     NotifyClipboardKind();
     return e;
 }

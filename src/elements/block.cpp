@@ -7,10 +7,8 @@
 #include "core/valuewriter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
 #include "elements/elementclipboard.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "platform/postqueue.h"
 
@@ -30,26 +28,12 @@ QList<OT_STGRELEM*> OT_STGRGRP::Children() const {
 }
 
 void OT_STGRGRP::AppendChild(OT_STGRELEM* e) {
-    // Every child of the block stands in its chain, so the walk from one of them ends at the
-    // chain's end as the walk from the head does.
-    OT_STGRELEM* last = this;
-    if (lastAppended_ && lastAppended_ != e && lastAppended_->parentItem() == this)
-        last = lastAppended_;
-    while (last->Next) last = last->Next;
-    last->Next = e;
-    e->Next = nullptr;
+    ElementChain::Append(this, e, lastAppended_);
     lastAppended_ = e;
-    LayoutChanged();
 }
 
 OT_STGRELEM* OT_STGRGRP::LinkBefore(OT_STGRELEM* child) {
-    if (lastPredecessor_ && lastPredecessor_->parentItem() == this) {
-        for (OT_STGRELEM* q = lastPredecessor_; q; q = q->Next)
-            if (q->Next == child) return q;
-    }
-    for (OT_STGRELEM* q = this; q; q = q->Next)
-        if (q->Next == child) return q;
-    return nullptr;
+    return ElementChain::LinkBefore(this, child, lastPredecessor_);
 }
 
 void OT_STGRGRP::Arrange() {
@@ -151,8 +135,7 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
         while (clipboard) {
             OT_STGRELEM* e = clipboard->TakeElement(this);
             if (!e) break;
-            e->Next = place->Next;
-            place->Next = e;
+            ElementChain::LinkBehind(this, place, e);
             place = e;
         }
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
@@ -168,9 +151,7 @@ void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     OT_STGRELEM* q = LinkBefore(child);
     if (!q) return;
     lastPredecessor_ = q != this ? q : nullptr;
-    q->Next = child->Next;
-    child->Next = nullptr;
-    LayoutChanged();
+    ElementChain::Unlink(this, child, q);
     if (code == RemoveCode::Cut) {
         if (ElementClipboard* clipboard = TheClipboard())
             clipboard->AddElement(child);
@@ -196,8 +177,7 @@ void OT_STGRGRP::RelayoutOnce() {
 }
 
 void OT_STGRGRP::Clear() {
-    Next = nullptr;
-    LayoutChanged();
+    ElementChain::Detach(this);
     const QList<OT_STGROBJ*> children = ChildElements();
     for (OT_STGROBJ* c : children) delete c;
 }
@@ -234,15 +214,12 @@ void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion) {
 void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
     // Every nested record passes through a block, so this bounds the recursion of any file.
     const NestingLevel level(reader);
-    OT_STGRELEM* last = this;
-    while (last->Next) last = last->Next;
     QByteArray name = reader.GetString();
     while (name != kBlockEnd) {
         OT_STGRELEM* e =
             StandsInBlocks(name) ? CreateElementByName(name, this, 0, 0, 100, 20) : nullptr;
         if (!e) throw StreamError(ClassNotFoundText(name));
-        last->Next = e;
-        last = e;
+        AppendChild(e);
         e->ReadData(reader, formatVersion);
         name = reader.GetString();
     }
@@ -250,8 +227,7 @@ void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
 
 void OT_STGRGRP::FromNodes(const NodeList& nodes) {
     for (const auto& node : nodes) {
-        OT_STGRELEM* e =
-            CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
+        OT_STGRELEM* e = CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
         if (!e) continue;
         AppendChild(e);
         e->FromNode(*node);
@@ -271,8 +247,6 @@ void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
     if (!reader.Enter()) return;
     reader.Skip(5);
     const int n = reader.ReadWord();
-    OT_STGRELEM* last = this;
-    while (last->Next) last = last->Next;
     // Past the end of a damaged file every code reads as 0; stop there instead of reading
     // thousands of empty entries.
     for (int i = 0; i < n && !reader.PastEnd(); ++i) {
@@ -281,8 +255,7 @@ void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
         const QByteArray name = kind->ClassName();
         OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);
         if (!e) continue;
-        last->Next = e;
-        last = e;
+        AppendChild(e);
         e->ReadOldData(reader);
     }
     reader.Skip(28);

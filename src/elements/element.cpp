@@ -404,7 +404,6 @@ void OT_STGROBJ::WndProc(Message& m) {
 OT_STGRELEM::OT_STGRELEM(ControlItem* owner, int left, int top, int width, int)
     : OT_STGROBJ(owner) {
     SetBounds(left, top, width, 20);
-    Next = nullptr;
 }
 
 void OT_STGRELEM::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {

@@ -6,11 +6,8 @@
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
+#include "elements/elementchain.h"
 #include "elements/elementclipboard.h"
-#include "core/geometry.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 #include "texts/shapedtextwindows.h"
 
@@ -27,9 +24,9 @@ OT_STGRCASE::OT_STGRCASE(ControlItem* owner, int left, int top, int width, int h
     auto* first = new OT_STGRTAG(this, 0, 0, width / 2 - 1, height);
     auto* second = new OT_STGRTAG(this, width / 2, 0, width / 2, height);
     auto* third = new OT_STGRTAG(this, width / 2, 0, width / 2, height);
-    FirstBranch = first;
-    first->Next = second;
-    second->Next = third;
+    AppendBranch(first);
+    AppendBranch(second);
+    AppendBranch(third);
 }
 
 QList<OT_STGRTAG*> OT_STGRCASE::Branches() const {
@@ -138,24 +135,13 @@ OT_STGRTAG* OT_STGRCASE::NewBranch(int width) {
 }
 
 void OT_STGRCASE::AppendBranch(OT_STGRTAG* b) {
-    if (!FirstBranch) {
-        FirstBranch = b;
-    } else {
-        // Every branch owned here stands in the list, so the walk from the one appended last
-        // ends where the walk from the first does.
-        OT_STGRELEM* last = FirstBranch;
-        if (lastAppended_ && lastAppended_ != b && lastAppended_->parentItem() == this)
-            last = lastAppended_;
-        while (last->Next) last = last->Next;
-        last->Next = b;
-    }
-    b->Next = nullptr;
+    ElementChain::Append(this, b, lastAppended_);
     lastAppended_ = b;
 }
 
 void OT_STGRCASE::DeleteBranches() {
     const QList<OT_STGRTAG*> branches = Branches();
-    FirstBranch = nullptr;
+    ElementChain::Detach(this);
     for (OT_STGRTAG* b : branches) delete b;
 }
 
@@ -164,13 +150,8 @@ void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
     while (clipboard) {
         auto* e = static_cast<OT_STGRTAG*>(clipboard->TakeBranch(this));
         if (!e) break;
-        if (predecessor) {
-            e->Next = predecessor->Next;
-            predecessor->Next = e;
-        } else {
-            e->Next = FirstBranch;
-            FirstBranch = e;
-        }
+        ElementChain::LinkBehind(this, predecessor ? static_cast<OT_STGRELEM*>(predecessor) : this,
+                                 e);
         predecessor = e;
     }
     Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
@@ -196,22 +177,13 @@ void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
 }
 
 void OT_STGRCASE::RemoveChild(RemoveCode mode, OT_STGRTAG* branch) {
-    if (!branch) return;
-    if (FirstBranch == branch) {
-        FirstBranch = static_cast<OT_STGRTAG*>(branch->Next);
-    } else {
-        OT_STGRELEM* p = FirstBranch;
-        while (p && p->Next != branch) p = p->Next;
-        if (!p) return;
-        p->Next = branch->Next;
-    }
-    branch->Next = nullptr;
+    if (!branch || !ElementChain::Unlink(this, branch)) return;
     if (mode == RemoveCode::Cut && TheClipboard())
         TheClipboard()->AddElement(branch);
     else
         delete branch;
     if (!FirstBranch) {
-        FirstBranch = NewBranch(Width());
+        AppendBranch(NewBranch(Width()));
         FirstBranch->ApplyColors(false);
     }
     Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
