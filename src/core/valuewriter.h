@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 
@@ -26,6 +27,8 @@ public:
     void PutFloat(double value);  ///< as an 80-bit extended number
     void PutListBegin();
     void PutListEnd();
+    /// Values encoded before (a record written earlier), copied as they are.
+    void PutEncoded(QByteArrayView bytes);
 
     /// Writes what is buffered; false when the device refused bytes.
     bool Flush();

@@ -211,6 +211,7 @@ void OT_STGRBASE::CountSelection(bool selected) {
 
 void OT_STGRBASE::ApplySettings(const DiagramSettings& settings) {
     Settings = settings;
+    RecordChanged();
     SetState(ElementState::Recolour);
     SetState(ElementState::Normal);
 }
@@ -322,7 +323,9 @@ void OT_STGRBASE::HoldReadWidths() {
         if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
     };
     hold(Block);
-    FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
+    const int frame = std::min(FrameWidth, std::max(Width(), 5));
+    if (frame != FrameWidth) RecordChanged();
+    FrameWidth = frame;
 }
 
 OT_STGRBASE* DiagramRootIn(const QGraphicsScene* scene) {

@@ -292,7 +292,14 @@ int OT_STGROBJ::MinHeight(int width) {
     return minHeight_;
 }
 
+void OT_STGROBJ::RecordChanged() {
+    for (OT_STGROBJ* e = this; e && !(e != this && e->recordPlace_.changed); e = e->ParentElement())
+        e->recordPlace_.changed = true;
+}
+
 void OT_STGROBJ::LayoutChanged() {
+    // Whatever the layout depends on that changed may be part of the record too.
+    RecordChanged();
     if (!Root) return;
     Root->LayoutWanted();
     const quint64 generation = Root->LayoutGeneration();

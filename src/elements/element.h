@@ -76,6 +76,24 @@ public:
     /// enclosing element, and the diagram is laid out at the next occasion. An enclosing
     /// element already waiting for that ends the climb, so a second change costs nothing.
     void LayoutChanged();
+    /// Something this element's record holds changed: its own values, a chain it holds or
+    /// anything in an element it encloses. The mark climbs to the root and stops at an element
+    /// already marked; the undo history writes marked records anew and copies the others.
+    void RecordChanged();
+    /// Where the element's record lay in the state the undo history recorded last: its first
+    /// byte counted from its parent's (`parent`, the element the offset is relative to), its
+    /// bytes, and the element records it holds (itself included). `changed` until recorded.
+    struct RecordPlace {
+        const QObject* parent = nullptr;
+        qint64 offset = 0;
+        qint64 size = 0;
+        qint64 records = 0;
+        quint64 recording = 0;
+        bool changed = true;
+    };
+    RecordPlace& Place() { return recordPlace_; }
+    /// The element left its chain: where its record lay no longer tells where it is.
+    void ForgetPlace() { recordPlace_.changed = true; }
     /// The element arranges what it holds at its next placement even at the same size (its
     /// owner changed something the arrangement reads, such as a case branch's drop).
     void ArrangeAgain() { arranged_ = false; }
@@ -118,6 +136,7 @@ private:
     void SyncLayoutGeneration();
     void ArrangeAndNoteShape();
     InsertMarkItem* mark_ = nullptr;
+    RecordPlace recordPlace_;
 
     quint64 layoutGeneration_ = 0;
     int minWidth_ = 0;

@@ -26,6 +26,7 @@ void Adopt(OT_STGRELEM* container, OT_STGRELEM* e) {
 
 void Changed(OT_STGRELEM* container) {
     container->LayoutChanged();
+    container->RecordChanged();
 }
 
 /// Whether `hint` is an element of the container's chain (a child of the container).
@@ -98,11 +99,16 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* before) {
     else
         before->Next = e->Next;
     e->Next = nullptr;
+    e->ForgetPlace();
     Changed(container);
     return true;
 }
 
 void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last) {
+    for (OT_STGRELEM* e = before == container ? Head(container) : before->Next; e; e = e->Next) {
+        e->ForgetPlace();
+        if (e == last) break;
+    }
     OT_STGRELEM* after = last->Next;
     last->Next = nullptr;
     if (before == container)
@@ -130,6 +136,7 @@ void Relink(OT_STGRELEM* container, const QList<OT_STGRELEM*>& elements) {
 }
 
 void Detach(OT_STGRELEM* container) {
+    for (OT_STGRELEM* e = Head(container); e; e = e->Next) e->ForgetPlace();
     SetHead(container, nullptr);
     Changed(container);
 }

@@ -62,6 +62,7 @@ void OT_STGRLOOP::WndProc(Message& m) {
         BarWidth = WidthHandle->Position + 1;
         if (Width() - bodyMin < BarWidth) BarWidth = Width() - bodyMin;
         if (BarWidth < kMinBarWidth) BarWidth = kMinBarWidth;
+        RecordChanged();
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
     OT_STGRRTXT::WndProc(m);
@@ -92,7 +93,9 @@ void OT_STGRLOOP::ToNode(DiagramNode& node) {
 }
 
 void OT_STGRLOOP::HoldBarWidth(int width) {
-    BarWidth = std::max(std::min(BarWidth, width), kMinBarWidth);
+    const int held = std::max(std::min(BarWidth, width), kMinBarWidth);
+    if (held != BarWidth) RecordChanged();
+    BarWidth = held;
 }
 
 void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
