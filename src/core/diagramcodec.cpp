@@ -305,6 +305,15 @@ std::unique_ptr<DiagramNode> DiagramCodec::ReadElement(ValueReader& reader) {
     return node;
 }
 
+std::unique_ptr<DiagramNode> DiagramCodec::ReadAnyElement(ValueReader& reader) {
+    const QByteArray name = reader.GetString();
+    const ElementKindInfo* kind = KindOfClassName(name);
+    if (!kind) throw StreamError(ClassNotFoundText(name));
+    auto node = NewNode(kind->kind);
+    ReadData(reader, *node);
+    return node;
+}
+
 void DiagramCodec::WriteElement(ValueWriter& writer, const DiagramNode& node) {
     writer.PutString(KindInfo(node.kind).ClassName());
     WriteData(writer, node);

@@ -60,6 +60,8 @@ public:
     /// An element record: the class name, then the data. Names of kinds a block cannot hold
     /// fail with "Klasse %s nicht gefunden".
     static std::unique_ptr<DiagramNode> ReadElement(ValueReader& reader);
+    /// An element record of any kind, case branches included (as the clipboard holds them).
+    static std::unique_ptr<DiagramNode> ReadAnyElement(ValueReader& reader);
     static void WriteElement(ValueWriter& writer, const DiagramNode& node);
 
     /// "GRPEND".

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "core/codepage1252.h"
+#include "core/diagramcodec.h"
 #include "core/elementkinds.h"
-#include "core/formatversions.h"
 #include "core/valuereader.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
@@ -14,6 +14,7 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementchain.h"
+#include "elements/elementrecord.h"
 #include "elements/insertmodes.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
@@ -148,21 +149,21 @@ void TSTGRCLIPBOARD::AppendElement(OT_STGRELEM* element) {
     NotifyClipboardKind();
 }
 
+void TSTGRCLIPBOARD::AddCopy(const DiagramNode& node) {
+    if (OT_STGRELEM* e = ElementRecord::Build(node, PasteRoot->Block)) AppendElement(e);
+}
+
 void TSTGRCLIPBOARD::AddFromStream(QIODevice* stream) {
     if (!stream || !stream->seek(0)) return;
-    OT_STGRELEM* e = nullptr;
+    std::unique_ptr<DiagramNode> node;
     try {
         ValueReader reader(stream);
-        const QByteArray name = reader.GetString();
-        e = CreateElementByName(name, PasteRoot->Block, 0, 0, 100, 20);
-        if (!e) return;
-        e->ReadData(reader, FormatVersions::Clipboard);
+        node = DiagramCodec::ReadAnyElement(reader);
     } catch (const StreamError&) {
-        // A record that could not be read back leaves no half-built element behind.
-        delete e;
+        // A record that could not be read back adds nothing.
         return;
     }
-    AppendElement(e);
+    if (node) AddCopy(*node);
 }
 
 void TSTGRCLIPBOARD::ClearPasteList() {

@@ -9,6 +9,7 @@
 #include "core/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "elements/elementrecord.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 
@@ -154,14 +155,7 @@ void OT_STGROBJ::AttachToRoot() {
 void OT_STGROBJ::CopyToClipboard() {
     ElementClipboard* clipboard = TheClipboard();
     if (!clipboard) return;
-    QBuffer stream;
-    stream.open(QIODevice::ReadWrite);
-    {
-        ValueWriter writer(&stream, 2048);
-        writer.PutString(ClassName());
-        WriteData(writer, FormatVersions::Clipboard);
-    }
-    clipboard->AddFromStream(&stream);
+    if (const auto node = ElementRecord::NodeOf(this)) clipboard->AddCopy(*node);
 }
 
 void OT_STGROBJ::DrawInsertMark(DrawSurface& surface, quint8 s) {

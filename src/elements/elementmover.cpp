@@ -1,7 +1,5 @@
 #include "elements/elementmover.h"
 
-#include <QBuffer>
-
 #include "core/formatversions.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
@@ -10,6 +8,7 @@
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementchain.h"
+#include "elements/elementrecord.h"
 #include "elements/elementtree.h"
 #include "elements/multiwaybranch.h"
 #include "elements/nestinglimit.h"
@@ -151,25 +150,10 @@ OT_STGRELEM* ElementMover::Copy(OT_STGRELEM* e, const InsertPlace& place) {
         NestingLimit::Refused(place.container);
         return nullptr;
     }
-    QBuffer stream;
-    stream.open(QIODevice::ReadWrite);
-    {
-        ValueWriter writer(&stream, 2048);
-        writer.PutString(e->ClassName());
-        e->WriteData(writer, FormatVersions::Clipboard);
-    }
-    stream.seek(0);
-    OT_STGRELEM* copy = nullptr;
-    try {
-        ValueReader reader(&stream);
-        const QByteArray name = reader.GetString();
-        copy = CreateElementByName(name, place.container, 0, 0, 100, 20);
-        if (!copy) return nullptr;
-        copy->ReadData(reader, FormatVersions::Clipboard);
-    } catch (...) {
-        delete copy;
-        return nullptr;
-    }
+    // A copy is deep and fresh: built from the element's node.
+    const auto node = ElementRecord::NodeOf(e);
+    OT_STGRELEM* copy = node ? ElementRecord::Build(*node, place.container) : nullptr;
+    if (!copy) return nullptr;
     return InsertAt({copy}, place);
 }
 

@@ -7,6 +7,7 @@
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
+#include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
@@ -123,6 +124,20 @@ QByteArray ElementRecord::WriteWhole(OT_STGRBASE* root) {
         emitter.Emit(root, nullptr, 0, -1);
     }
     return out;
+}
+
+std::unique_ptr<DiagramNode> ElementRecord::NodeOf(OT_STGROBJ* e) {
+    const ElementKindInfo* kind = e ? KindOfClassName(e->ClassName()) : nullptr;
+    if (!kind) return nullptr;
+    auto node = std::make_unique<DiagramNode>(kind->kind);
+    e->ToNode(*node);
+    return node;
+}
+
+OT_STGRELEM* ElementRecord::Build(const DiagramNode& node, ControlItem* owner) {
+    OT_STGRELEM* e = CreateElementByName(KindInfo(node.kind).ClassName(), owner, 0, 0, 100, 20);
+    if (e) e->FromNode(node);
+    return e;
 }
 
 DiagramNode ElementRecord::Values(OT_STGROBJ* e) {

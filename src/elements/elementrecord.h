@@ -2,13 +2,16 @@
 
 #include <QByteArray>
 #include <QList>
+#include <memory>
 
 #include "core/diagramnode.h"
 
 namespace kp {
 
 class OT_STGROBJ;
+class OT_STGRELEM;
 class OT_STGRBASE;
+class ControlItem;
 
 /// The root record of a diagram's elements (what a file holds behind the document record),
 /// written through the codec record by record. Writing again after a change costs what
@@ -23,6 +26,12 @@ public:
                             quint64 previousRecording, quint64 recording, QByteArray& out);
     /// The same, every record written anew and no place touched (for checking).
     static QByteArray WriteWhole(OT_STGRBASE* root);
+
+    /// The element as a node of its kind with everything it holds; none for an element that is
+    /// no kind (the root).
+    static std::unique_ptr<DiagramNode> NodeOf(OT_STGROBJ* e);
+    /// A new element built from `node`, owned by `owner` and not yet linked into a chain.
+    static OT_STGRELEM* Build(const DiagramNode& node, ControlItem* owner);
 
     /// An element's own values as a node of its kind, without what it holds.
     static DiagramNode Values(OT_STGROBJ* e);

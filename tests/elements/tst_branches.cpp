@@ -44,7 +44,7 @@ public:
         e->SetOwner(nullptr);
         list.append(e);
     }
-    void AddFromStream(QIODevice*) override {}
+    void AddCopy(const DiagramNode&) override {}
     QList<OT_STGRELEM*> list;
 };
 
