@@ -5,8 +5,6 @@
 #include <QIODevice>
 #include <QString>
 
-#include "core/recordmap.h"
-
 namespace kp {
 
 /// Writes tagged values onto a byte stream: the one encoding of diagram files and of element
@@ -36,9 +34,6 @@ public:
 
     /// Bytes written so far, buffered ones included.
     qint64 Position() const { return flushed_ + buffer_.size(); }
-    /// Where the blocks note their lists and records while they write; none by default.
-    void SetRecordMap(RecordMap* map) { map_ = map; }
-    RecordMap* Map() const { return map_; }
 
 private:
     void PutBytes(const char* data, int size);
@@ -48,7 +43,6 @@ private:
     int bufferSize_;
     bool failed_ = false;
     qint64 flushed_ = 0;
-    RecordMap* map_ = nullptr;
 };
 
 }  // namespace kp

@@ -3,8 +3,6 @@
 #include "core/elementkinds.h"
 
 #include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementchain.h"
@@ -13,10 +11,6 @@
 #include "platform/postqueue.h"
 
 namespace kp {
-
-namespace {
-const QByteArray kBlockEnd = QByteArrayLiteral("GRPEND");
-}
 
 OT_STGRGRP::OT_STGRGRP(ControlItem* owner, int left, int top, int width, int height)
     : OT_STGRELEM(owner, left, top, width, height) {}
@@ -195,33 +189,6 @@ void OT_STGRGRP::WndProc(Message& m) {
             return;
         default:
             OT_STGRELEM::WndProc(m);
-    }
-}
-
-void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    RecordMap* map = writer.Map();
-    const int list = map ? map->BeginList(this, writer.Position()) : -1;
-    for (OT_STGRELEM* c = Next; c; c = c->Next) {
-        const int record = map ? map->BeginRecord(list, c, writer.Position()) : -1;
-        writer.PutString(c->ClassName());
-        c->WriteData(writer, formatVersion);
-        if (map) map->EndRecord(record, writer.Position());
-    }
-    if (map) map->EndList(list, writer.Position());
-    writer.PutString(kBlockEnd);
-}
-
-void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
-    // Every nested record passes through a block, so this bounds the recursion of any file.
-    const NestingLevel level(reader);
-    QByteArray name = reader.GetString();
-    while (name != kBlockEnd) {
-        OT_STGRELEM* e =
-            StandsInBlocks(name) ? CreateElementByName(name, this, 0, 0, 100, 20) : nullptr;
-        if (!e) throw StreamError(ClassNotFoundText(name));
-        AppendChild(e);
-        e->ReadData(reader, formatVersion);
-        name = reader.GetString();
     }
 }
 

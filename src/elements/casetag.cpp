@@ -1,8 +1,6 @@
 #include "elements/casetag.h"
 
 #include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/elementclipboard.h"
 #include "elements/multiwaybranch.h"
@@ -103,16 +101,6 @@ void OT_STGRTAG::WndProc(Message& m) {
         return;
     }
     OT_STGRELEM::WndProc(m);
-}
-
-void OT_STGRTAG::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRELEM::WriteData(writer, formatVersion);
-    Body->WriteData(writer, formatVersion);
-}
-
-void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRELEM::ReadData(reader, formatVersion);
-    Body->ReadData(reader, formatVersion);
 }
 
 void OT_STGRTAG::FromNode(const DiagramNode& node) {

@@ -6,8 +6,6 @@
 #include <functional>
 
 #include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/loops.h"
 #include "elements/oldrecords.h"
@@ -241,43 +239,6 @@ void OT_STGRBASE::WndProc(Message& m) {
             return;
         default:
             OT_STGROBJ::WndProc(m);
-    }
-}
-
-void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGROBJ::WriteData(writer, formatVersion);
-    writer.PutInteger(FrameWidth);
-    Block->WriteData(writer, formatVersion);
-    if (formatVersion != 0) {
-        writer.PutBoolean(Settings.Transparent);
-        writer.PutInteger(Settings.Titelrahmen);
-        writer.PutInteger(Settings.Hintergrund);
-        writer.PutInteger(Settings.Stift);
-        writer.PutInteger(Settings.SelStift);
-        writer.PutInteger(Settings.SelHintergrund);
-    }
-}
-
-void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGROBJ::ReadData(reader, formatVersion);
-    FrameWidth = qint16(reader.GetInteger());
-    try {
-        Block->ReadData(reader, formatVersion);
-    } catch (...) {
-        HoldReadWidths();
-        throw;
-    }
-    HoldReadWidths();
-    LayoutChangedEverywhere();
-    if (formatVersion != 0) {
-        DiagramSettings s = Settings;
-        s.Transparent = reader.GetBoolean();
-        s.Titelrahmen = reader.GetInteger();
-        s.Hintergrund = reader.GetInteger();
-        s.Stift = reader.GetInteger();
-        s.SelStift = reader.GetInteger();
-        s.SelHintergrund = reader.GetInteger();
-        ApplySettings(s);
     }
 }
 

@@ -4,9 +4,6 @@
 #include <QGraphicsItem>
 #include <QPainter>
 
-#include "core/formatversions.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
 #include "elements/elementrecord.h"
@@ -178,15 +175,6 @@ bool OT_STGROBJ::AskParentInsert(const Message& mouse) {
     if (!parent) return false;
     return Perform(parent, SGM_QUERYINSERT, mouse.wParam, mouse.Point() + QPoint(Left(), Top())) !=
            0;
-}
-
-void OT_STGROBJ::WriteData(ValueWriter& writer, qint16) {
-    writer.PutString(TextWindow ? TextWindow->GetText() : QByteArray());
-}
-
-void OT_STGROBJ::ReadData(ValueReader& reader, qint16) {
-    const QByteArray text = reader.GetString();
-    if (TextWindow) TextWindow->SetText(text);
 }
 
 void OT_STGROBJ::ReadOldData(OT_OLDFREADER&) {}

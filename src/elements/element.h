@@ -12,8 +12,6 @@ namespace kp {
 class OT_TEXTWIND;
 class OT_STGRBASE;
 class OT_OLDFREADER;
-class ValueWriter;
-class ValueReader;
 class InsertMarkItem;
 
 /// The base of every node of a diagram, the root included: the text window, the reference to
@@ -51,8 +49,6 @@ public:
     virtual bool TrackInsertPosition(const Message& mouse);
     /// Asks the parent with `SGM_QUERYINSERT`; the `QueryInsert` code is the wParam of `mouse`.
     virtual bool AskParentInsert(const Message& mouse);
-    virtual void WriteData(ValueWriter& writer, qint16 formatVersion);
-    virtual void ReadData(ValueReader& reader, qint16 formatVersion);
     virtual void ReadOldData(OT_OLDFREADER& reader);
     /// Takes the content of `node` (a node of this element's kind): its text, its kind's
     /// numbers and its blocks, whose elements are built anew.

@@ -1,8 +1,5 @@
 #include "elements/elementmover.h"
 
-#include "core/formatversions.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"

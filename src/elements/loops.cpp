@@ -1,8 +1,6 @@
 #include "elements/loops.h"
 
 #include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
@@ -66,18 +64,6 @@ void OT_STGRLOOP::WndProc(Message& m) {
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
     OT_STGRRTXT::WndProc(m);
-}
-
-void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRRTXT::WriteData(writer, formatVersion);
-    writer.PutInteger(BarWidth);
-    Body->WriteData(writer, formatVersion);
-}
-
-void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRRTXT::ReadData(reader, formatVersion);
-    BarWidth = std::max<int>(qint16(reader.GetInteger()), kMinBarWidth);
-    Body->ReadData(reader, formatVersion);
 }
 
 void OT_STGRLOOP::FromNode(const DiagramNode& node) {

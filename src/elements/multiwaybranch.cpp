@@ -2,8 +2,6 @@
 
 #include "core/geometry.h"
 #include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementchain.h"
@@ -210,29 +208,6 @@ void OT_STGRCASE::WndProc(Message& m) {
         default:
             OT_STGRELEM::WndProc(m);
     }
-}
-
-void OT_STGRCASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRELEM::WriteData(writer, formatVersion);
-    // A branch list without a branch would not read back.
-    if (!FirstBranch) AppendBranch(NewBranch(Width()));
-    writer.PutListBegin();
-    for (OT_STGRTAG* b : Branches()) b->WriteData(writer, formatVersion);
-    writer.PutListEnd();
-}
-
-void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRELEM::ReadData(reader, formatVersion);
-    DeleteBranches();
-    AppendBranch(NewBranch(40));
-    reader.GetListBegin();
-    FirstBranch->ReadData(reader, formatVersion);
-    while (!reader.AtListEnd()) {
-        OT_STGRTAG* b = NewBranch(40);
-        AppendBranch(b);
-        b->ReadData(reader, formatVersion);
-    }
-    reader.GetListEnd();
 }
 
 void OT_STGRCASE::FromNode(const DiagramNode& node) {

@@ -6,8 +6,6 @@
 
 #include "core/geometry.h"
 #include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
 #include "texts/shapedtextwindows.h"
@@ -147,20 +145,6 @@ void OT_STGRIF::DrawTo(DrawSurface& surface, QPoint origin) {
 void OT_STGRIF::WndProc(Message& m) {
     if (m.msg == SGM_RELAYOUT) AdjustSplit();
     OT_STGRTTXT::WndProc(m);
-}
-
-void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRTTXT::WriteData(writer, formatVersion);
-    writer.PutFloat(SplitRatio);
-    LeftBranch->WriteData(writer, formatVersion);
-    RightBranch->WriteData(writer, formatVersion);
-}
-
-void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRTTXT::ReadData(reader, formatVersion);
-    SplitRatio = HeldSplitRatio(reader.GetFloat());
-    LeftBranch->ReadData(reader, formatVersion);
-    RightBranch->ReadData(reader, formatVersion);
 }
 
 void OT_STGRIF::FromNode(const DiagramNode& node) {

@@ -1,11 +1,13 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/diagramcodec.h"
 #include "core/oldfilereader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
+#include "elements/elementrecord.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
@@ -241,17 +243,19 @@ private Q_SLOTS:
         copy.open(QIODevice::ReadWrite);
         {
             ValueWriter writer(&copy);
-            multi->WriteData(writer, 1);
+            DiagramCodec::WriteElement(writer, *ElementRecord::NodeOf(multi));
         }
         QVERIFY(!copy.data().contains(QByteArray("\x01\x00", 2)));
         copy.seek(0);
-        auto* again = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
+        OT_STGRCASE* again = nullptr;
         try {
             ValueReader reader(&copy);
-            again->ReadData(reader, 1);
+            again = static_cast<OT_STGRCASE*>(
+                ElementRecord::Build(*DiagramCodec::ReadAnyElement(reader), f.root->Block));
         } catch (const StreamError& e) {
             QFAIL(qPrintable(e.Text()));
         }
+        QVERIFY(again);
         QCOMPARE(again->Branches().size(), 1);
     }
 
