@@ -328,7 +328,7 @@ double InsertOnce(Session& s) {
     OT_STGRSEQ* st = VisibleStatement(s, 3);
     if (!st) return Fail(s, "no statement on screen");
     OT_STGRELEM* next = st->Next;
-    QTest::mouseClick(s.main->ToolBox->SeqBtn, Qt::LeftButton);
+    QTest::mouseClick(s.main->ToolBox()->SeqBtn, Qt::LeftButton);
     Settle(s);
     const QPoint at = ViewPoint(s, st, {st->Width() / 2, st->Height() - 2});
     QElapsedTimer t;
@@ -337,7 +337,7 @@ double InsertOnce(Session& s) {
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
     const double ms = Ms(t);
-    QTest::mouseClick(s.main->ToolBox->SelectBtn, Qt::LeftButton);
+    QTest::mouseClick(s.main->ToolBox()->SelectBtn, Qt::LeftButton);
     Settle(s);
     if (st->Next == next) return Fail(s, "nothing was inserted");
     return ms;

@@ -46,13 +46,22 @@ for size in "${sizes[@]}"; do
         fail "${png#"$work/root"} is not a $size × $size PNG: $(file -b "$png")"
     fi
 done
+# The package's copyright and its changelog, compressed as Debian wants it.
+doc="$work/root/usr/share/doc/kastenplaner"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$doc/copyright" 2>/dev/null ||
+    fail "no machine-readable copyright file in /usr/share/doc/kastenplaner"
+gzip -t "$doc/changelog.Debian.gz" 2>/dev/null ||
+    fail "no compressed changelog in /usr/share/doc/kastenplaner"
+zcat "$doc/changelog.Debian.gz" 2>/dev/null | head -n 1 | grep -q "^kastenplaner ($(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")-1)" ||
+    fail "the changelog's last entry is not the project's version"
 [ "$failures" -eq 0 ] || exit 1
 
 # The validators: errors and warnings fail, hints pass.
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desktop entry"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the AppStream file"
-# The descriptions tell what the program does now: every export format, printing on pages.
-for said in PDF SVG PNG "Windows metafiles" "as many pages"; do
+# The descriptions tell what the program does now: every export format, printing on pages,
+# the code's import and the debugger.
+for said in PDF SVG PNG "Windows metafiles" "as many pages" "program code" "Programs are imported" debugger; do
     grep -q "$said" "$metainfo" || fail "the AppStream description does not say \"$said\""
     grep -q "$said" "$source_dir/cmake/Packaging.cmake" ||
         fail "the package description does not say \"$said\""

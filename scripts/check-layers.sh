@@ -63,5 +63,11 @@ while IFS= read -r line; do
     status=1
 done < <(grep -rnE '(^|[^A-Za-z0-9_])(Next|FirstBranch)\s*=([^=]|$)' src fuzz bench --include='*.h' --include='*.cpp')
 
+# The output layer reaches the main window through OutputHost only.
+if grep -rnE '^#include "shell/mainwindow[a-z]*\.h"' src/output; then
+    echo "src/output: the output layer includes the main window; it reaches it through OutputHost"
+    status=1
+fi
+
 [ $status -eq 0 ] && echo "Layers: every include runs downward; chains change in one place."
 exit $status

@@ -50,7 +50,6 @@ public:
 
 private:
     void ApplyDocument(const DiagramDocument& document);
-    void ApplyOldDocument(const DiagramDocument& document);
     void SetFont(const QFont& font, ColorValue color);
 
     DiagramSettings initial_;
@@ -61,9 +60,6 @@ private:
     QFont font_;
     ColorValue fontColor_ = clBlack;
 };
-
-/// The font a new document starts with (Arial, 13 pixels).
-QFont NewDocumentFont();
 
 }  // namespace fuzz
 }  // namespace kp

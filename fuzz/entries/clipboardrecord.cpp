@@ -49,9 +49,9 @@ void Paste(TSTGRCLIPBOARD& clipboard, BareDiagram& diagram) {
         OT_STGRELEM* e = CreateElementByName("OT_STGRCASE", block, 0, 0, 100, 20);
         block->AppendChild(e);
         auto* branch = static_cast<OT_STGRCASE*>(e);
-        Perform(branch, SGM_INSERTHERE, 1, ObjectRef(branch->FirstBranch));
+        Perform(branch, SGM_INSERTHERE, InsertWhere::After, ObjectRef(branch->FirstBranch));
     } else {
-        Perform(block, SGM_INSERTHERE, 1, ObjectRef(block));
+        Perform(block, SGM_INSERTHERE, InsertWhere::After, ObjectRef(block));
     }
     StoreInsertMode(InsertMode::None);
     Settle();

@@ -5,18 +5,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QMimeData>
 #include <QTextStream>
 
 #include "app/codeexport.h"
 #include "app/runmode.h"
 #include "app/sourceimport.h"
 #include "core/filestamp.h"
-#include "documents/documentcommands.h"
-#include "documents/documentowner.h"
-#include "documents/documentwindow.h"
+#include "documents/detacheddiagram.h"
 #include "documents/widgets/colorsdialog.h"
-#include "documents/widgets/prompter.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
@@ -32,46 +28,6 @@ const QString kScale = QStringLiteral("--scale");
 const QString kOnePage = QStringLiteral("--one-page");
 const QString kTransparent = QStringLiteral("--transparent");
 const QString kHelp = QStringLiteral("--help");
-
-/// What a document that is read for the converter asks: each message becomes part of the
-/// file's message, every question is answered with no.
-class CollectingPrompter final : public QtPrompter {
-public:
-    QStringList said;
-    QList<QMessageBox::Icon> icons;
-    QMessageBox::StandardButton Message(QWidget*, QMessageBox::Icon icon, const QString&,
-                                        const QString& text,
-                                        QMessageBox::StandardButtons buttons) override {
-        said << text;
-        icons << icon;
-        for (QMessageBox::StandardButton b :
-             {QMessageBox::Ok, QMessageBox::No, QMessageBox::Cancel})
-            if (buttons & b) return b;
-        return QMessageBox::NoButton;
-    }
-    bool Print(QPrinter&, QWidget*, bool&, int, const QString&) override { return false; }
-    void PreviewPrint(QPrinter&, QWidget*, bool&,
-                      const std::function<void(QPrinter&, bool)>&) override {}
-    bool SavePictureAs(QWidget*, const PictureDialog&, QString&, int&) override { return false; }
-    bool SetUpPrinter(QPrinter&, QWidget*) override { return false; }
-    int Run(QDialog&) override { return 0; }
-    bool PlaceOnClipboard(QMimeData* data) override {
-        delete data;
-        return false;
-    }
-};
-
-/// The owner of the document windows the converter reads files with; they are never shown.
-class ConverterOwner final : public QWidget, public DocumentOwner {
-public:
-    ConverterOwner() : items_(this) {}
-    const ProgramFileItems& SharedFileItems() const override { return items_; }
-    Prompter& Ask() const override { return prompter; }
-    mutable CollectingPrompter prompter;
-
-private:
-    ProgramFileItems items_;
-};
 
 /// The user name the settings file keeps, for the footer of printed pages.
 QString StoredUserName() {
@@ -279,44 +235,18 @@ QString Converter::OutputFor(const Request& request, const QString& input) {
 
 QString Converter::Convert(const QString& input, const QString& output, const ExportChoice& choice,
                            QStringList* warnings) {
-    return WithDocument(
-        input,
-        [&](TMDIChild& document) {
-            return OutputCommands::ExportDocument(document, output, choice, StoredUserName(),
-                                                  QDateTime::currentDateTime());
-        },
-        warnings);
-}
-
-QString Converter::WithDocument(const QString& input, const std::function<QString(TMDIChild&)>& use,
-                                QStringList* warnings) {
-    // The file is read as opening it does, by a document window that is never shown; what
+    // The file is read as opening it does, into a diagram that no window shows; what opening
     // it would tell the user becomes the file's message.
-    QStringList said;
     QString error;
     {
-        ConverterOwner owner;
-        {
-            TMDIChild document(&owner, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
-            if (document.FromNsd()) {
-                // The warning box of a converted .nsd file: its findings, not a failure.
-                for (qsizetype i = owner.prompter.said.size() - 1; i >= 0; --i)
-                    if (owner.prompter.icons[i] == QMessageBox::Warning) {
-                        owner.prompter.said.removeAt(i);
-                        owner.prompter.icons.removeAt(i);
-                    }
-                if (warnings) *warnings = document.NsdWarnings();
-            }
-            if (owner.prompter.said.isEmpty()) error = use(document);
-            document.SetModified(false);
-            // What the document posted is handled while it is there.
-            FlushPostQueue();
-        }
-        said = owner.prompter.said;
-        // The window's frame goes now, not at a message loop.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DetachedDiagram diagram(TColorsDlg::BuiltInDefaults());
+        error = diagram.Read(input, warnings);
+        if (!error.isEmpty()) return error;
+        error = OutputCommands::ExportDiagram(ExportSource::Of(diagram), output, choice,
+                                              StoredUserName(), QDateTime::currentDateTime());
+        // What the diagram posted is handled while it is there.
+        FlushPostQueue();
     }
-    if (!said.isEmpty()) return said.join(QLatin1Char(' '));
     if (!error.isEmpty()) return error + QLatin1Char('.');
     return QString();
 }

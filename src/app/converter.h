@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QStringList>
-#include <functional>
 #include <optional>
 
 #include "app/diagramconversion.h"
@@ -11,10 +10,8 @@ class QTextStream;
 
 namespace kp {
 
-class TMDIChild;
-
-/// The command-line converter: reads diagram files as opening them does, without a window on
-/// the screen, and exports each as PDF, SVG, PNG or WMF. Silent on success; for a file that
+/// The command-line converter: reads diagram files as opening them does, without a document
+/// window, and exports each as PDF, SVG, PNG or WMF. Silent on success; for a file that
 /// fails it writes the program's message for it to the error stream and goes on with the next.
 ///
 ///   kastenplaner --export OUT.pdf|svg|png|wmf [--scale 200] [--one-page] IN.stg
@@ -63,11 +60,6 @@ public:
     /// What reading an `.nsd` file changed goes into `warnings`.
     static QString Convert(const QString& input, const QString& output, const ExportChoice& choice,
                            QStringList* warnings = nullptr);
-    /// Reads one file into a document window that is never shown and hands it to `use`;
-    /// returns the message for the file (what reading it said, or what `use` returned). The
-    /// warning of an `.nsd` file's reading is no failure: its findings go into `warnings`.
-    static QString WithDocument(const QString& input, const std::function<QString(TMDIChild&)>& use,
-                                QStringList* warnings = nullptr);
 };
 
 }  // namespace kp

@@ -1,5 +1,7 @@
 #include "codegen/languagehelpers.h"
 
+#include "codegen/programhelpers.h"
+
 #include <QLocale>
 #include <functional>
 
@@ -110,10 +112,12 @@ QSet<QString> Names(L l) {
 }
 
 const QSet<QString>& HelperNames() {
-    static const QSet<QString> names = Words(
-        "div mod real_text bool_text int_text text_join text_length read_text read_integer "
-        "read_real read_line bedingung konstant array_text input_lines input_next OUT IN Keep "
-        "SetUp item");
+    static const QSet<QString> names = [] {
+        QSet<QString> out;
+        for (const ProgramHelper& h : ProgramHelpers())
+            if (h.everywhere) out.insert(h.name);
+        return out;
+    }();
     return names;
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "codegen/programhelpers.h"
 #include "codeimport/grammars.h"
 #include "codeimport/statementreader.h"
 
@@ -86,6 +87,53 @@ QString ParameterName(const SyntaxNode& p) {
     return name ? name.Text() : p.Text();
 }
 
+/// A routine the code export writes around the diagram's own: known by its name and its
+/// number of parameters.
+bool IsExportHelper(const Routine& r) {
+    using K = codegen::HelperKind;
+    const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(r.name);
+    if (!h || h->kind == K::State || h->kind == K::Item || h->kind == K::ArrayType) return false;
+    return h->parameters < 0 || h->parameters == int(r.parameters.size());
+}
+
+/// A top-level declaration of the export's own: C's array types, JavaScript's lines of input.
+bool IsExportDeclaration(const SyntaxNode& s) {
+    if (s.Is("type_definition"))
+        return codegen::ProgramHelperNamed(s.Field("declarator").Text()) != nullptr;
+    if (s.Is("lexical_declaration") || s.Is("variable_declaration")) {
+        for (const SyntaxNode& d : s.NamedChildren()) {
+            const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(d.Field("name").Text());
+            if (!d.Is("variable_declarator") || !h || h->kind != codegen::HelperKind::State)
+                return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+/// Whether the main code only calls `main()`: the main program is that routine (Python's
+/// `main()` under `if __name__ == "__main__":`, and JavaScript's).
+bool CallsMainOnly(const std::vector<SyntaxNode>& code, const LanguageTable& table) {
+    int calls = 0;
+    for (const SyntaxNode& s : code) {
+        if (s.Type().contains("comment") || IsExportDeclaration(s) ||
+            table.statements.value(s.Type(), StatementKind::Block) == StatementKind::Skip)
+            continue;
+        const auto named = s.NamedChildren();
+        const bool main = s.Is("expression_statement") && named.size() == 1 &&
+                          named[0].Field("function").Text() == u"main" &&
+                          named[0].Field("arguments").NamedChildren().empty();
+        // JavaScript's "use strict";
+        const bool directive =
+            s.Is("expression_statement") && named.size() == 1 && named[0].Is("string");
+        if (main)
+            ++calls;
+        else if (!directive)
+            return false;
+    }
+    return calls == 1;
+}
+
 class Importer {
 public:
     Importer(const QByteArray& source, SourceLanguage language, ImportResult& result)
@@ -110,7 +158,8 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
     for (const SyntaxNode& c : node.NamedChildren()) {
         const QByteArray type = c.Type();
         if (type == mTable.routineType) {
-            mRoutines.push_back(RoutineOf(c));
+            const Routine r = RoutineOf(c);
+            if (!IsExportHelper(r)) mRoutines.push_back(r);
             continue;
         }
         if (depth < 20 &&
@@ -120,9 +169,10 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
              type == "export_statement" || IsExternBlock(type))) {
             SyntaxNode inner = c.Field("body");
             if (type == "decorated_definition") inner = c.Field("definition");
-            if (inner && inner.Type() == mTable.routineType)
-                mRoutines.push_back(RoutineOf(inner));
-            else
+            if (inner && inner.Type() == mTable.routineType) {
+                const Routine r = RoutineOf(inner);
+                if (!IsExportHelper(r)) mRoutines.push_back(r);
+            } else
                 Collect(inner ? inner : c, depth + 1);
             continue;
         }
@@ -137,7 +187,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
                 mMainCode.push_back(s);
             continue;
         }
-        if (depth == 0) {
+        if (depth == 0 && !IsExportDeclaration(c)) {
             mMainCode.push_back(c);
             continue;
         }
@@ -163,6 +213,7 @@ DiagramTree Importer::Diagram(const QString& title, const std::vector<SyntaxNode
             if (value.empty() || (isMain && value[0].Text() == u"0")) body.pop_back();
         }
     }
+    std::vector<SyntaxNode> kept;
     for (const SyntaxNode& s : body) {
         // Top-level code of C-family files outside any routine (globals, prototypes).
         if (!routine && (s.Is("declaration") || s.Is("function_declaration")) &&
@@ -170,8 +221,9 @@ DiagramTree Importer::Diagram(const QString& title, const std::vector<SyntaxNode
             mTable.language != SourceLanguage::Python) {
             if (s.Field("declarator").Is("function_declarator")) continue;
         }
-        reader.Read(s, tree.block, 1);
+        kept.push_back(s);
     }
+    reader.ReadRoutineBody(kept, tree.block, 1);
     tree.SetTitle(title);
     return tree;
 }
@@ -202,6 +254,13 @@ void Importer::Run(const QString& wantedMainName) {
         return;
     }
     Collect(SyntaxNode(root, &mSource), 0);
+    if ((mTable.language == SourceLanguage::Python ||
+         mTable.language == SourceLanguage::JavaScript) &&
+        CallsMainOnly(mMainCode, mTable)) {
+        for (const Routine& r : mRoutines)
+            if (r.name == u"main" && r.parameters.empty()) mMainRoutine = r.node;
+        if (mMainRoutine) mMainCode.clear();
+    }
     // The main routine: main in C and C++, Main/main in Java and C#.
     if (mTable.language != SourceLanguage::Python &&
         mTable.language != SourceLanguage::JavaScript) {

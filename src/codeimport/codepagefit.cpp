@@ -1,5 +1,7 @@
 #include "codeimport/codepagefit.h"
 
+#include <cstring>
+
 #include "core/codepage1252.h"
 
 namespace kp {
@@ -23,9 +25,8 @@ QString AsciiFormOf(char32_t c) {
     }
 }
 
-/// Where a line of more than the limit is best split: after the last space, comma, semicolon
-/// or operator sign outside quotes within the limit; the limit itself when there is none.
-qsizetype SplitPoint(const QByteArray& line) {
+/// Where a line of more than the limit is cut by the rule.
+qsizetype SplitPoint(const QByteArray& line, const CodePageFit::CutRule& rule) {
     qsizetype best = -1;
     char quote = 0;
     for (qsizetype i = 0; i < CodePageFit::MaxBytes && i < line.size(); ++i) {
@@ -34,11 +35,10 @@ qsizetype SplitPoint(const QByteArray& line) {
             if (c == quote) quote = 0;
             continue;
         }
-        if (c == '"' || c == '\'') {
+        if (rule.quotes && (c == '"' || c == '\'')) {
             quote = c;
-        } else if (c == ' ' || c == ',' || c == ';' || c == '+' || c == '-' || c == '*' ||
-                   c == '/' || c == '&' || c == '|') {
-            if (i > 0) best = i + 1;
+        } else if (std::strchr(rule.breaks, c) && c != 0) {
+            if (i + 1 >= rule.least) best = i + 1;
         }
     }
     return best > 0 ? best : CodePageFit::MaxBytes;
@@ -67,7 +67,7 @@ QString CodePageFit::Encodable(const QString& text, QStringList& replacements) {
     return out;
 }
 
-QList<QByteArray> CodePageFit::SplitStatements(const QStringList& lines) {
+QList<QByteArray> CodePageFit::SplitStatements(const QStringList& lines, const CutRule& rule) {
     QList<QByteArray> texts;
     QByteArray current;
     bool open = false;
@@ -80,7 +80,7 @@ QList<QByteArray> CodePageFit::SplitStatements(const QStringList& lines) {
         QByteArray bytes = cp1252::FromUnicode(line);
         while (bytes.size() > MaxBytes) {
             flush();
-            const qsizetype at = SplitPoint(bytes);
+            const qsizetype at = SplitPoint(bytes, rule);
             texts << bytes.left(at).trimmed();
             bytes = bytes.mid(at).trimmed();
         }

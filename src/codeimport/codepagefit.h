@@ -18,10 +18,24 @@ public:
     /// in `replacements` is added as "»c« durch »r«".
     static QString Encodable(const QString& text, QStringList& replacements);
 
+    /// Where a line longer than the limit is cut: after the last of `breaks` within the limit
+    /// that lies outside quotes (when `quotes`) and behind `least` characters; at the limit
+    /// where there is none.
+    struct CutRule {
+        const char* breaks;
+        bool quotes;
+        int least;
+    };
+    /// A diagram file's texts: after a space, comma, semicolon or operator outside quotes.
+    static constexpr CutRule kFileTexts{" ,;+-*/&|", true, 2};
+    /// Code read in: after a space, comma, semicolon, bracket or arithmetic operator in the
+    /// second half of the limit.
+    static constexpr CutRule kCodeTexts{" ,+-*/(;", false, MaxBytes / 2 + 1};
+
     /// The lines (already encodable) as statement texts of at most 255 bytes each, lines
-    /// joined by CR LF: as many whole lines per text as fit; a longer line is split after an
-    /// operator, a comma or a space outside quotes where it can be, else at the limit.
-    static QList<QByteArray> SplitStatements(const QStringList& lines);
+    /// joined by CR LF: as many whole lines per text as fit; a longer line is cut by the rule.
+    static QList<QByteArray> SplitStatements(const QStringList& lines,
+                                             const CutRule& rule = kFileTexts);
 
     /// The text (already encodable) as bytes, cut at the limit; `cut` tells whether it was.
     static QByteArray Cut(const QString& text, bool& cut);

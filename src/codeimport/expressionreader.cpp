@@ -1,6 +1,9 @@
 #include "codeimport/expressionreader.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+
+#include "codegen/programhelpers.h"
 
 namespace kp {
 
@@ -55,6 +58,14 @@ QString DecodeEscape(const QString& escape) {
 VariableType ImportContext::TypeNamed(const QString& typeText) {
     QString t = WithoutBlanks(typeText);
     VariableType v;
+    // The array types of the C export.
+    static const QHash<QString, ValueType> exported = {
+        {QStringLiteral("IntArray"), ValueType::Integer},
+        {QStringLiteral("RealArray"), ValueType::Real},
+        {QStringLiteral("BoolArray"), ValueType::Boolean},
+        {QStringLiteral("TextArray"), ValueType::Text},
+    };
+    if (exported.contains(t)) return {ValueType::Array, exported.value(t)};
     const bool array = t.endsWith(u"[]") || t.startsWith(u"vector<") ||
                        t.startsWith(u"std::vector<") || t.startsWith(u"List<") ||
                        t.startsWith(u"ArrayList<");
@@ -178,6 +189,20 @@ Expression ExpressionReader::Read(const SyntaxNode& node, int depth) {
             return Member(node, depth);
         case E::List:
             return List(node, depth);
+        case E::Cast:
+            return Cast(node, depth);
+        case E::Compound: {
+            SyntaxNode value = node.Field("value");
+            if (!value) value = node.Field("initializer");
+            if (!value && !node.NamedChildren().empty() &&
+                node.NamedChildren().back().Type().contains("initializer"))
+                value = node.NamedChildren().back();
+            if (!value) return Verbatim(node, QString());
+            // The export's empty array `(IntArray){0, NULL}`.
+            if (codegen::ProgramHelperNamed(WithoutBlanks(node.Field("type").Text())))
+                return {QStringLiteral("{}"), Expression::Atom, ValueType::Array, false};
+            return Read(value, depth + 1);
+        }
         case E::Assignment:
         case E::Update:
             return Verbatim(node,
@@ -208,8 +233,14 @@ Expression ExpressionReader::Number(const SyntaxNode& node, bool real) {
             real = true;
         t.chop(1);
     }
-    if (real && !t.contains(u'.') && !t.contains(u'e') && !t.contains(u'E'))
-        t += QStringLiteral(".0");
+    if (t.contains(u'e') || t.contains(u'E')) {
+        // The diagram writes no exponent: 1.5E16 as its digits.
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok) return Verbatim(node, QString());
+        t = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    }
+    if (real && !t.contains(u'.')) t += QStringLiteral(".0");
     if (t.startsWith(u'.')) t.prepend(u'0');
     if (t.endsWith(u'.')) t += u'0';
     return {t, Expression::Atom, real ? ValueType::Real : ValueType::Integer, false};
@@ -226,8 +257,18 @@ Expression ExpressionReader::Binary(const SyntaxNode& node, int depth) {
             node, QStringLiteral("Operator »%1« hat keine Entsprechung; »%2« wörtlich übernommen")
                       .arg(op, node.Text().simplified()));
     QString dop = *mapped;
-    const Expression a = Read(left, depth + 1);
-    const Expression b = Read(right, depth + 1);
+    Expression a = Read(left, depth + 1);
+    Expression b = Read(right, depth + 1);
+    if (dop == u"+" && (a.type == ValueType::Text || b.type == ValueType::Text)) return Join(a, b);
+    if (LevelOf(dop) == Expression::Compare) {
+        // strcmp(a, b) < 0, a.compareTo(b) < 0: a < b.
+        if (a.origin == Expression::Origin::Ordering && b.text == u"0")
+            return {a.left + u' ' + dop + u' ' + a.right, Expression::Compare, ValueType::Boolean,
+                    a.verbatim};
+        if (b.origin == Expression::Origin::Ordering && a.text == u"0")
+            return {b.right + u' ' + dop + u' ' + b.left, Expression::Compare, ValueType::Boolean,
+                    b.verbatim};
+    }
     ValueType type = ValueType::Unknown;
     if (dop == u"/" && mContext.table.integerDivision) {
         if (a.type == ValueType::Integer && b.type == ValueType::Integer) {
@@ -322,6 +363,9 @@ Expression ExpressionReader::Unary(const SyntaxNode& node, int depth) {
             node, QStringLiteral("Operator »%1« hat keine Entsprechung; »%2« wörtlich übernommen")
                       .arg(op, node.Text().simplified()));
     const Expression e = Read(operand, depth + 1);
+    if (e.origin == Expression::Origin::Equality)
+        return {e.left + QStringLiteral(" <> ") + e.right, Expression::Compare, ValueType::Boolean,
+                e.verbatim};
     return {QStringLiteral("nicht ") + Bracketed(e, Expression::Not), Expression::Not,
             ValueType::Boolean, e.verbatim};
 }
@@ -348,16 +392,167 @@ std::vector<SyntaxNode> ExpressionReader::ArgumentsOf(const SyntaxNode& call) {
     return out;
 }
 
+Expression ExpressionReader::AsText(const Expression& value) {
+    if (value.type == ValueType::Text) return value;
+    Expression e{QStringLiteral("\"\" + ") + Bracketed(value, Expression::Add + 1), Expression::Add,
+                 ValueType::Text, value.verbatim};
+    e.origin = Expression::Origin::Converted;
+    e.right = value.text;
+    e.rightLevel = value.level;
+    return e;
+}
+
+Expression ExpressionReader::Unconverted(const Expression& e) {
+    if (e.origin != Expression::Origin::Converted) return e;
+    return {e.right, e.rightLevel, ValueType::Unknown, e.verbatim};
+}
+
+Expression ExpressionReader::Join(Expression a, Expression b) {
+    // Either side a text makes `+` a join: a conversion beside a text is the join's own.
+    if (b.origin == Expression::Origin::Converted && a.type == ValueType::Text)
+        b = Unconverted(b);
+    else if (a.origin == Expression::Origin::Converted && b.type == ValueType::Text &&
+             b.origin != Expression::Origin::Converted)
+        a = Unconverted(a);
+    Expression e;
+    e.text =
+        Bracketed(a, Expression::Add) + QStringLiteral(" + ") + Bracketed(b, Expression::Add + 1);
+    e.level = Expression::Add;
+    e.type = ValueType::Text;
+    e.verbatim = a.verbatim || b.verbatim;
+    return e;
+}
+
+bool ExpressionReader::Helper(const QString& callee, const std::vector<Expression>& values,
+                              Expression* out) {
+    using K = codegen::HelperKind;
+    const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(callee);
+    if (!h || (h->parameters >= 0 && h->parameters != int(values.size())) || values.empty())
+        return false;
+    bool verbatim = false;
+    for (const Expression& v : values) verbatim = verbatim || v.verbatim;
+    switch (h->kind) {
+        case K::Div:
+        case K::Mod:
+            *out = {Bracketed(values[0], Expression::Multiply) +
+                        (h->kind == K::Div ? QStringLiteral(" div ") : QStringLiteral(" mod ")) +
+                        Bracketed(values[1], Expression::Multiply + 1),
+                    Expression::Multiply, ValueType::Integer, verbatim};
+            return true;
+        case K::Text:
+            *out = AsText(values[0]);
+            return true;
+        case K::Join:
+            *out = Join(values[0], values[1]);
+            return true;
+        case K::Length:
+            *out = {QStringLiteral("länge(") + values[0].text + u')', Expression::Atom,
+                    ValueType::Integer, verbatim};
+            return true;
+        case K::Same:
+            *out = values[0];
+            return true;
+        case K::ArrayMaker:
+            *out = values[1];
+            if (values[1].text == u"NULL")
+                *out = {QStringLiteral("{}"), Expression::Atom, ValueType::Array, false};
+            return true;
+        default:
+            return false;
+    }
+}
+
+Expression ExpressionReader::Cast(const SyntaxNode& node, int depth) {
+    const VariableType t = ImportContext::TypeNamed(node.Field("type").Text());
+    Expression e = Read(node.Field("value"), depth + 1);
+    // A cast to a real makes a division real, which the diagram's `/` is anyway; a cast of a
+    // whole number to another whole number type changes nothing the diagram can hold.
+    if (t.type == ValueType::Real) {
+        e.type = ValueType::Real;
+        return e;
+    }
+    if (t.type == ValueType::Integer && e.type != ValueType::Real) return e;
+    return Verbatim(node, QString());
+}
+
 Expression ExpressionReader::Call(const SyntaxNode& node, int depth) {
     const QString callee = CalleeOf(node);
     const auto args = ArgumentsOf(node);
+    const QString last = callee.section(u'.', -1);
+    // A method's object: `x.ToString(...)`, `a.equals(b)`, `a.compareTo(b)`.
+    SyntaxNode object = node.Field("object");
+    if (!object) {
+        const SyntaxNode function = node.Field("function");
+        if (function.Is("member_access_expression")) object = function.Field("expression");
+    }
+    if (object && (last == u"ToString" || last == u"toString") && args.size() <= 1) {
+        // C# writes numbers with the invariant culture, which is the diagram's way anyway.
+        if (args.empty() || args[0].Text().endsWith(QStringLiteral("InvariantCulture")))
+            return AsText(Read(object, depth + 1));
+    }
     QStringList texts;
     std::vector<Expression> values;
     for (const SyntaxNode& a : args) {
         values.push_back(Read(a, depth + 1));
         texts << values.back().text;
     }
-    const QString last = callee.section(u'.', -1);
+    Expression helper;
+    if (Helper(callee, values, &helper)) return helper;
+    if (object && (last == u"equals" || last == u"Equals" || last == u"compareTo") &&
+        values.size() == 1) {
+        const Expression a = Read(object, depth + 1);
+        Expression e;
+        e.left = Bracketed(a, Expression::Compare + 1);
+        e.right = Bracketed(values[0], Expression::Compare + 1);
+        e.verbatim = a.verbatim || values[0].verbatim;
+        if (last == u"compareTo") {
+            e.origin = Expression::Origin::Ordering;
+            e.text = node.Text().simplified();
+            e.type = ValueType::Integer;
+        } else {
+            e.origin = Expression::Origin::Equality;
+            e.text = e.left + QStringLiteral(" = ") + e.right;
+            e.level = Expression::Compare;
+            e.type = ValueType::Boolean;
+        }
+        return e;
+    }
+    if ((callee == u"strcmp" || callee == u"string.CompareOrdinal") && values.size() == 2) {
+        Expression e;
+        e.origin = Expression::Origin::Ordering;
+        e.left = Bracketed(values[0], Expression::Compare + 1);
+        e.right = Bracketed(values[1], Expression::Compare + 1);
+        e.text = node.Text().simplified();
+        e.type = ValueType::Integer;
+        e.verbatim = values[0].verbatim || values[1].verbatim;
+        return e;
+    }
+    // C++'s casts as C's, and its texts made of literals: the value itself.
+    if (callee.startsWith(u"static_cast<") && callee.endsWith(u'>') && values.size() == 1) {
+        const VariableType t = ImportContext::TypeNamed(callee.mid(12).chopped(1));
+        if (t.type == ValueType::Real) {
+            Expression e = values[0];
+            e.type = ValueType::Real;
+            return e;
+        }
+        if (t.type == ValueType::Integer && values[0].type != ValueType::Real) return values[0];
+    }
+    if ((callee == u"std::string" || callee == u"string") && values.size() == 1 &&
+        values[0].type == ValueType::Text)
+        return values[0];
+    // JavaScript's division of whole numbers.
+    if (callee == u"Math.trunc" && args.size() == 1 && args[0].Is("binary_expression") &&
+        OperatorOf(args[0]) == u"/") {
+        const Expression a = Read(args[0].Field("left"), depth + 1);
+        const Expression b = Read(args[0].Field("right"), depth + 1);
+        return {Bracketed(a, Expression::Multiply) + QStringLiteral(" div ") +
+                    Bracketed(b, Expression::Multiply + 1),
+                Expression::Multiply, ValueType::Integer, a.verbatim || b.verbatim};
+    }
+    if ((callee == u"Long.toString" || callee == u"Integer.toString" ||
+         callee == u"Double.toString" || callee == u"Boolean.toString") &&
+        values.size() == 1)
+        return AsText(values[0]);
     auto builtin = [&](const QString& name, ValueType type) {
         return Expression{name + u'(' + texts.join(QStringLiteral(", ")) + u')', Expression::Atom,
                           type, false};
@@ -365,7 +560,8 @@ Expression ExpressionReader::Call(const SyntaxNode& node, int depth) {
     if (callee == u"len" && values.size() == 1)
         return builtin(QStringLiteral("länge"), ValueType::Integer);
     if ((callee == u"abs" || callee == u"Math.abs" || callee == u"Math.Abs" ||
-         callee == u"std::abs") &&
+         callee == u"std::abs" || callee == u"llabs" || callee == u"labs" || callee == u"fabs" ||
+         callee == u"std::llabs" || callee == u"std::fabs") &&
         values.size() == 1) {
         Expression e = builtin(QStringLiteral("abs"), values[0].type);
         return e;
@@ -377,8 +573,7 @@ Expression ExpressionReader::Call(const SyntaxNode& node, int depth) {
     if ((callee == u"str" || callee == u"String.valueOf" || callee == u"std::to_string" ||
          callee == u"String" || callee == u"Convert.ToString") &&
         values.size() == 1)
-        return {QStringLiteral("\"\" + ") + Bracketed(values[0], Expression::Add + 1),
-                Expression::Add, ValueType::Text, values[0].verbatim};
+        return AsText(values[0]);
     if ((last == u"length" || last == u"size" || last == u"Count") && values.empty() &&
         callee.contains(u'.')) {
         const QString object = callee.section(u'.', 0, -2);
@@ -408,6 +603,14 @@ Expression ExpressionReader::Member(const SyntaxNode& node, int) {
             return {QStringLiteral("länge(") + WithoutBlanks(named[0].Text()) + u')',
                     Expression::Atom, ValueType::Integer, false};
     }
+    // C: the items of the export's array, `a.items[i]`.
+    if (named.size() == 2 && named[1].Text() == u"items" &&
+        mContext.variables.value(named[0].Text()).type == ValueType::Array) {
+        Expression e;
+        e.text = named[0].Text();
+        e.type = ValueType::Array;
+        return e;
+    }
     if (node.Is("qualified_identifier")) {
         Expression e;
         e.text = WithoutBlanks(node.Text());
@@ -430,7 +633,7 @@ Expression ExpressionReader::Subscript(const SyntaxNode& node, int depth) {
     const Expression i = Read(index, depth + 1);
     Expression e;
     e.text = Bracketed(array, Expression::Atom) + u'[' + i.text + u']';
-    e.type = mContext.variables.value(named[0].Text()).element;
+    e.type = mContext.variables.value(array.text).element;
     e.verbatim = array.verbatim || i.verbatim;
     return e;
 }
@@ -487,17 +690,19 @@ std::vector<TextPart> ExpressionReader::TextParts(const SyntaxNode& node, int de
             addLiteral(DecodeEscape(c.Text()));
             any = true;
         } else if (c.IsNamed() && (type.contains("content") || type.contains("fragment"))) {
-            // Python keeps escapes inside its content nodes.
+            // Python keeps escapes inside its content nodes, the text between them in none.
             const auto inner = c.NamedChildren();
             if (inner.empty())
                 addLiteral(c.Text());
             else {
-                for (const TextPart& p : TextParts(c, depth + 1)) {
-                    if (p.isExpression)
-                        parts.push_back(p);
-                    else
-                        addLiteral(p.literal);
+                uint32_t at = c.StartByte();
+                for (const SyntaxNode& piece : inner) {
+                    addLiteral(c.Span(at, piece.StartByte()));
+                    at = piece.EndByte();
+                    addLiteral(piece.Type().contains("escape") ? DecodeEscape(piece.Text())
+                                                               : piece.Text());
                 }
+                addLiteral(c.Span(at, c.EndByte()));
             }
             any = true;
         } else if (!c.IsNamed() && node.Is("string_content")) {

@@ -28,6 +28,19 @@ struct Expression {
     ValueType type = ValueType::Unknown;
     /// Set when a part had no counterpart and stands as written in the source.
     bool verbatim = false;
+
+    /// What the code made of the diagram's values, which the diagram does by itself.
+    enum class Origin {
+        Plain,
+        Converted,  ///< a value made a text (`str(x)`, `real_text(x)`): `text` is `"" + x`
+        Ordering,   ///< `strcmp(a, b)`, `a.compareTo(b)`: compared with 0, it compares a and b
+        Equality,   ///< `a.equals(b)`: `text` is `a = b`
+    };
+    Origin origin = Origin::Plain;
+    /// The operands of an ordering or an equality, the value converted (bracketed as needed).
+    QString left = {};
+    QString right = {};
+    int rightLevel = Atom;
 };
 
 /// A piece of a text with holes (a format string, an f-string, a template): literal text or
@@ -61,6 +74,9 @@ public:
     static QString Quote(const QString& text);
     /// The operator node of an expression node (the first anonymous child that is not a bracket).
     static QString OperatorOf(const SyntaxNode& node);
+    /// A conversion of a value to a text, and back: an output prints the value itself.
+    static Expression AsText(const Expression& value);
+    static Expression Unconverted(const Expression& e);
 
 private:
     Expression Verbatim(const SyntaxNode& node, const QString& why);
@@ -73,6 +89,12 @@ private:
     Expression List(const SyntaxNode& node, int depth);
     Expression Text(const SyntaxNode& node, int depth);
     Expression Number(const SyntaxNode& node, bool real);
+    Expression Cast(const SyntaxNode& node, int depth);
+    /// A call of a helper the code export writes (`div(a, b)`, `real_text(x)` ...) as the
+    /// diagram's own operation; false when the callee is none.
+    bool Helper(const QString& callee, const std::vector<Expression>& values, Expression* out);
+    /// The text join `a + b`, conversions the join does by itself left out.
+    static Expression Join(Expression a, Expression b);
 
     ImportContext& mContext;
 };

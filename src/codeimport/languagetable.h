@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include "codeimport/sourcelanguage.h"
@@ -45,6 +46,8 @@ enum class ExpressionKind {
     Assignment,  ///< `a = b`, `a += b` as an expression
     Update,      ///< `i++`, `--i`
     Wrapper,     ///< a node around one expression (C#'s argument, C++'s condition clause)
+    Cast,        ///< `(double) x`: fields type and value
+    Compound,    ///< C's `(T[]){...}`: its value
 };
 
 /// One table per language: the node types of its grammar mapped to what the import makes of
@@ -62,6 +65,8 @@ struct LanguageTable {
     bool integerDivision = false;
     /// Node types that hold a routine.
     QByteArray routineType;
+    /// Calls of the program's frame that are no element (the encoding of the streams).
+    QSet<QString> scaffolding = {};
 };
 
 const LanguageTable& TableOf(SourceLanguage language);

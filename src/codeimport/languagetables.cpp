@@ -68,6 +68,9 @@ LanguageTable Python() {
     t.operators.insert(QStringLiteral("or"), QStringLiteral("oder"));
     t.operators.insert(QStringLiteral("not"), QStringLiteral("nicht"));
     t.operators.insert(QStringLiteral("//"), QStringLiteral("div"));
+    t.scaffolding = {QStringLiteral("sys.stdout.reconfigure"),
+                     QStringLiteral("sys.stdin.reconfigure"),
+                     QStringLiteral("sys.setrecursionlimit")};
     return t;
 }
 
@@ -106,6 +109,7 @@ LanguageTable CFamily(SourceLanguage language, const char* routineType) {
         {"initializer_list", E::List},
         {"field_expression", E::Member},
         {"number_literal", E::Integer},
+        {"cast_expression", E::Cast},
     };
     return t;
 }
@@ -125,6 +129,7 @@ LanguageTable Java() {
     t.expressions.insert("array_access", E::Subscript);
     t.expressions.insert("field_access", E::Member);
     t.expressions.insert("array_initializer", E::List);
+    t.expressions.insert("array_creation_expression", E::Compound);
     return t;
 }
 
@@ -132,6 +137,8 @@ LanguageTable C() {
     LanguageTable t = CFamily(SourceLanguage::C, "function_definition");
     t.statements.insert("preproc_include", S::Skip);
     t.statements.insert("preproc_def", S::Skip);
+    t.expressions.insert("compound_literal_expression", E::Compound);
+    t.expressions.insert("null", E::Name);
     return t;
 }
 
@@ -144,6 +151,7 @@ LanguageTable Cpp() {
     t.expressions.insert("qualified_identifier", E::Member);
     t.expressions.insert("condition_clause", E::Wrapper);
     t.expressions.insert("initializer_list", E::List);
+    t.expressions.insert("compound_literal_expression", E::Compound);
     return t;
 }
 
@@ -160,6 +168,7 @@ LanguageTable CSharp() {
     t.expressions.insert("element_access_expression", E::Subscript);
     t.expressions.insert("member_access_expression", E::Member);
     t.expressions.insert("initializer_expression", E::List);
+    t.expressions.insert("array_creation_expression", E::Compound);
     t.expressions.insert("prefix_unary_expression", E::Unary);
     t.expressions.insert("postfix_unary_expression", E::Update);
     t.expressions.insert("argument", E::Wrapper);

@@ -1,8 +1,10 @@
 #include "codeimport/statementreader.h"
 
 #include <QRegularExpression>
+#include <functional>
 
-#include "codeimport/diagramtexts.h"
+#include "codegen/programhelpers.h"
+#include "codeimport/codepagefit.h"
 
 namespace kp {
 
@@ -78,16 +80,147 @@ QString Normalised(const QString& source) {
     return lines.join(u'\n');
 }
 
+bool Mentions(const SyntaxNode& node, const QString& name, int depth = 0) {
+    if (depth > kMaxNesting) return true;
+    if (node.Is("identifier") && node.Text() == name) return true;
+    for (const SyntaxNode& c : node.NamedChildren())
+        if (Mentions(c, name, depth + 1)) return true;
+    return false;
+}
+
+/// Whether a value needs nothing of the program: literals, empty arrays (`new long[0]`,
+/// `(IntArray){0, NULL}`), no names and no calls.
+bool IsConstant(const SyntaxNode& node, int depth = 0) {
+    if (depth > kMaxNesting || node.Is("identifier") || node.Type().contains("call") ||
+        node.Is("method_invocation") || node.Type().contains("invocation"))
+        return false;
+    for (const SyntaxNode& c : node.NamedChildren())
+        if (!IsConstant(c, depth + 1)) return false;
+    return true;
+}
+
+/// `name = value` where the value does not read the name.
+bool Overwrites(const SyntaxNode& assignment, const QString& name) {
+    return assignment.Is("assignment_expression") && assignment.Field("left").Is("identifier") &&
+           assignment.Field("left").Text() == name &&
+           ExpressionReader::OperatorOf(assignment) == u"=" &&
+           !Mentions(assignment.Field("right"), name);
+}
+
 }  // namespace
+
+void StatementReader::ReadRoutineBody(const std::vector<SyntaxNode>& body, NodeList& out,
+                                      int depth) {
+    for (size_t i = 0; i < body.size(); ++i) {
+        if (IsOverwritten(body, i)) {
+            // Its kinds count still: they tell `/` of whole numbers from `/` of reals.
+            NodeList unused;
+            Declaration(body[i], unused, true);
+            continue;
+        }
+        // The return a compiler asks for after a loop that only a return leaves.
+        if (i + 1 == body.size() && i > 0 && body[i].Is("return_statement") &&
+            EndsOnlyByReturn(body[i - 1]))
+            continue;
+        Read(body[i], out, depth);
+    }
+}
+
+bool StatementReader::EndsOnlyByReturn(const SyntaxNode& loop) {
+    if (!loop.Is("while_statement")) return false;
+    const SyntaxNode c = Unwrapped(loop.Field("condition"));
+    const QString condition = c.Text().remove(u' ');
+    if (condition != u"true" && condition != u"1" && condition != u"konstant(true)") return false;
+    std::function<bool(const SyntaxNode&, int)> breaks = [&](const SyntaxNode& n, int depth) {
+        if (depth > kMaxNesting || n.Is("break_statement")) return true;
+        // A break inside an inner loop or switch ends that one.
+        if (depth > 0 && (n.Type().contains("while") || n.Type().contains("for") ||
+                          n.Type().contains("do_statement") || n.Type().contains("switch")))
+            return false;
+        for (const SyntaxNode& child : n.NamedChildren())
+            if (breaks(child, depth + 1)) return true;
+        return false;
+    };
+    return !breaks(loop.Field("body"), 1);
+}
+
+bool StatementReader::IsOverwritten(const std::vector<SyntaxNode>& body, size_t at) const {
+    // A declaration of one variable with a constant value, which the next statement that
+    // names the variable sets anew: the value is never read (the code export declares every
+    // variable at the top with such a value).
+    const SyntaxNode& d = body[at];
+    const auto kind = mContext.table.statements.constFind(d.Type());
+    if (kind == mContext.table.statements.constEnd() || *kind != S::Declaration) return false;
+    SyntaxNode holder = d;
+    for (const SyntaxNode& c : d.NamedChildren())
+        if (c.Is("variable_declaration")) holder = c;
+    std::vector<SyntaxNode> declarators;
+    for (const SyntaxNode& c : holder.NamedChildren())
+        if (c.Is("init_declarator") || c.Is("variable_declarator")) declarators.push_back(c);
+    if (declarators.size() != 1) return false;
+    SyntaxNode name = declarators[0].Field("declarator");
+    if (!name) name = declarators[0].Field("name");
+    SyntaxNode value = declarators[0].Field("value");
+    if (!value) {
+        const auto inner = declarators[0].NamedChildren();
+        if (inner.size() >= 2) value = inner.back();
+    }
+    while (name.Is("pointer_declarator")) name = name.Field("declarator");
+    if (!name.Is("identifier") || !value || !IsConstant(value)) return false;
+    return FirstUse(std::vector<SyntaxNode>(body.begin() + qsizetype(at) + 1, body.end()),
+                    name.Text()) != Use::Reads;
+}
+
+StatementReader::Use StatementReader::FirstUse(const std::vector<SyntaxNode>& statements,
+                                               const QString& var, int depth) const {
+    if (depth > kMaxNesting) return Use::Reads;
+    for (size_t j = 0; j < statements.size(); ++j) {
+        const SyntaxNode& s = statements[j];
+        if (!Mentions(s, var)) continue;
+        const auto named = s.NamedChildren();
+        if (s.Is("expression_statement") && named.size() == 1 && IsScaffolding(named[0])) continue;
+        if (s.Is("expression_statement"))
+            return named.size() == 1 && Overwrites(named[0], var) ? Use::Sets : Use::Reads;
+        if (s.Is("for_statement")) {
+            SyntaxNode init = s.Field("initializer");
+            if (!init) init = s.Field("init");
+            if (init && Overwrites(init, var)) return Use::Sets;
+        }
+        // A loop or branch that sets the variable in each block before reading it, and no
+        // statement after it that names it.
+        for (size_t k = j + 1; k < statements.size(); ++k)
+            if (Mentions(statements[k], var)) return Use::Reads;
+        const auto kind = mContext.table.statements.constFind(s.Type());
+        if (kind == mContext.table.statements.constEnd() || *kind == S::Declaration ||
+            *kind == S::Return || *kind == S::Expression)
+            return Use::Reads;
+        for (const SyntaxNode& c : named) {
+            const auto inner = mContext.table.statements.constFind(c.Type());
+            Use use = Use::Unused;
+            if (inner != mContext.table.statements.constEnd() && *inner == S::Block)
+                use = FirstUse(c.NamedChildren(), var, depth + 1);
+            else if (c.Is("else_clause") || c.Is("else"))
+                use = FirstUse(c.NamedChildren(), var, depth + 1);
+            else if (inner != mContext.table.statements.constEnd())
+                use = FirstUse({c}, var, depth + 1);
+            else if (Mentions(c, var))
+                use = Use::Reads;
+            if (use == Use::Reads) return Use::Reads;
+        }
+        return Use::Sets;
+    }
+    return Use::Unused;
+}
 
 DiagramNode* StatementReader::Emit(NodeList& out, NodeKind kind, const QString& text,
                                    const SyntaxNode& at) {
-    bool replaced = false;
-    const QString fitting = diagramtexts::ForCodePage(text, &replaced);
-    if (replaced)
+    QStringList replaced;
+    const QString fitting = CodePageFit::Encodable(text, replaced);
+    if (!replaced.isEmpty())
         mContext.Warn(at, QStringLiteral("Zeichen außerhalb der Codepage 1252 ersetzt: »%1«")
                               .arg(fitting.simplified()));
-    QStringList pieces = diagramtexts::Split(fitting, DiagramNode::MaxTextBytes);
+    QList<QByteArray> pieces =
+        CodePageFit::SplitStatements(fitting.split(u'\n'), CodePageFit::kCodeTexts);
     if (pieces.size() > 1) {
         if (kind == NodeKind::Statement) {
             mContext.Warn(at, QStringLiteral("Text über %1 Bytes in %2 Anweisungen geteilt")
@@ -96,15 +229,12 @@ DiagramNode* StatementReader::Emit(NodeList& out, NodeKind kind, const QString& 
         } else {
             mContext.Warn(
                 at, QStringLiteral("Text über %1 Bytes gekürzt").arg(DiagramNode::MaxTextBytes));
-            pieces = QStringList{pieces.front()};
+            pieces = QList<QByteArray>{pieces.front()};
         }
     }
     DiagramNode* last = nullptr;
-    for (const QString& piece : pieces) {
-        QString stored = piece;
-        stored.replace(u'\n', QStringLiteral("\r\n"));
-        auto node = std::make_unique<DiagramNode>(kind);
-        node->SetText(stored);
+    for (const QByteArray& piece : pieces) {
+        auto node = std::make_unique<DiagramNode>(kind, piece);
         last = node.get();
         out.push_back(std::move(node));
     }
@@ -116,11 +246,14 @@ void StatementReader::Verbatim(NodeList& out, const SyntaxNode& at, const QStrin
     Emit(out, NodeKind::Statement, Normalised(at.Text()), at);
 }
 
-void StatementReader::ReadBody(const SyntaxNode& body, NodeList& out, int depth) {
+void StatementReader::ReadBody(const SyntaxNode& body, NodeList& out, int depth,
+                               bool withoutFirst) {
     if (body.IsNull()) return;
     const auto kind = mContext.table.statements.constFind(body.Type());
     if (kind != mContext.table.statements.constEnd() && *kind == S::Block) {
-        for (const SyntaxNode& s : body.NamedChildren()) Read(s, out, depth + 1);
+        const auto statements = body.NamedChildren();
+        for (size_t i = withoutFirst ? 1 : 0; i < statements.size(); ++i)
+            Read(statements[i], out, depth + 1);
     } else if (body.Is("else_clause") || body.Is("else")) {
         const auto named = body.NamedChildren();
         SyntaxNode inner = body.Field("body");
@@ -247,7 +380,12 @@ bool StatementReader::Input(const SyntaxNode& value, const QString& target, cons
         callee = ExpressionReader::CalleeOf(v);
         args = ExpressionReader::ArgumentsOf(v);
     }
-    if (!IsReadCall(callee)) return false;
+    const codegen::ProgramHelper* helper = codegen::ProgramHelperNamed(callee);
+    const bool exported = helper && args.empty() &&
+                          (helper->kind == codegen::HelperKind::ReadText ||
+                           helper->kind == codegen::HelperKind::ReadInteger ||
+                           helper->kind == codegen::HelperKind::ReadReal);
+    if (!exported && !IsReadCall(callee)) return false;
     QString text = QStringLiteral("Eingabe ");
     if ((callee == u"input" || callee == u"prompt") && !args.empty() &&
         mExpressions.IsText(args[0]))
@@ -334,6 +472,7 @@ void StatementReader::ExpressionStatement(const SyntaxNode& statement, NodeList&
         return;
     }
     if (k == ExpressionKind::Binary && StreamOutput(e, out)) return;
+    if (IsScaffolding(e)) return;
     if (k == ExpressionKind::Call) {
         if (Output(e, out)) return;
         const QString callee = ExpressionReader::CalleeOf(e);
@@ -359,7 +498,20 @@ void StatementReader::ExpressionStatement(const SyntaxNode& statement, NodeList&
              QStringLiteral("Dieser Ausdruck hat keine Entsprechung; als Text übernommen"));
 }
 
-void StatementReader::Declaration(const SyntaxNode& statement, NodeList& out) {
+bool StatementReader::IsScaffolding(const SyntaxNode& e) const {
+    // C's `(void) x;`: a variable marked as used.
+    if (e.Is("cast_expression") && e.Field("type").Text().simplified() == u"void") return true;
+    // JavaScript's "use strict";
+    if (mContext.table.language == SourceLanguage::JavaScript && mExpressions.IsText(e))
+        return true;
+    if (!IsCall(e, mContext.table)) return false;
+    const QString callee = ExpressionReader::CalleeOf(e);
+    if (mContext.table.scaffolding.contains(callee)) return true;
+    const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(callee);
+    return h && (h->kind == codegen::HelperKind::SetUp || h->kind == codegen::HelperKind::Keep);
+}
+
+void StatementReader::Declaration(const SyntaxNode& statement, NodeList& out, bool typesOnly) {
     // C# wraps its declarators in a variable_declaration.
     SyntaxNode holder = statement;
     for (const SyntaxNode& c : statement.NamedChildren())
@@ -400,7 +552,7 @@ void StatementReader::Declaration(const SyntaxNode& statement, NodeList& out) {
             name = inner;
         }
         const QString varName = name.Text();
-        if (!value) {
+        if (!value || typesOnly) {
             mContext.variables.insert(varName, declared);
             continue;
         }
@@ -432,7 +584,11 @@ bool StatementReader::Output(const SyntaxNode& call, NodeList& out) {
             const bool holes = std::any_of(parts.begin(), parts.end(),
                                            [](const TextPart& p) { return p.isExpression; });
             if (!holes) {
-                texts << mExpressions.Read(values[i]).text;
+                const QStringList pieces = JoinedTexts(values[i]);
+                if (!pieces.isEmpty())
+                    texts << pieces;
+                else
+                    texts << ExpressionReader::Unconverted(mExpressions.Read(values[i])).text;
                 continue;
             }
             for (const TextPart& p : parts) {
@@ -484,10 +640,11 @@ bool StatementReader::Output(const SyntaxNode& call, NodeList& out) {
         emit(items(args, QStringLiteral(" ")));
         return true;
     }
-    const bool line =
-        callee == u"System.out.println" || callee == u"Console.WriteLine" || callee == u"puts";
+    // OUT: the export's stream of UTF-8 on standard output.
+    const bool line = callee == u"System.out.println" || callee == u"Console.WriteLine" ||
+                      callee == u"puts" || callee == u"OUT.println";
     const bool noLine = callee == u"System.out.print" || callee == u"Console.Write" ||
-                        callee == u"process.stdout.write";
+                        callee == u"process.stdout.write" || callee == u"OUT.print";
     if (line || noLine) {
         if (noLine)
             mContext.Warn(
@@ -525,6 +682,41 @@ bool StatementReader::Output(const SyntaxNode& call, NodeList& out) {
     return false;
 }
 
+QStringList StatementReader::JoinedTexts(const SyntaxNode& value) {
+    // s + " " + Long.toString(n): texts joined, values turned into texts for the join: the
+    // output's list of values, as the diagram prints them one after the other.
+    std::vector<SyntaxNode> leaves;
+    std::function<void(const SyntaxNode&, int)> collect = [&](const SyntaxNode& n, int depth) {
+        const SyntaxNode u = Unwrapped(n);
+        if (depth < kMaxNesting && (u.Is("binary_expression") || u.Is("binary_operator")) &&
+            ExpressionReader::OperatorOf(u) == u"+") {
+            collect(u.Field("left"), depth + 1);
+            collect(u.Field("right"), depth + 1);
+        } else {
+            leaves.push_back(u);
+        }
+    };
+    collect(value, 0);
+    if (leaves.size() < 2) return {};
+    // The caller reads the value as a whole when these are not its pieces: its warnings once.
+    const size_t warned = mContext.warnings->size();
+    QStringList out;
+    bool converted = false;
+    for (const SyntaxNode& leaf : leaves) {
+        const Expression e = mExpressions.Read(leaf);
+        if (e.origin == Expression::Origin::Converted) {
+            converted = true;
+        } else if (e.type != ValueType::Text) {
+            converted = false;
+            break;
+        }
+        out << ExpressionReader::Unconverted(e).text;
+    }
+    if (converted && out.size() == qsizetype(leaves.size())) return out;
+    mContext.warnings->resize(warned);
+    return {};
+}
+
 void StatementReader::Printf(const std::vector<SyntaxNode>& args, const SyntaxNode& at, bool,
                              NodeList& out) {
     if (args.empty() || !mExpressions.IsText(args[0])) {
@@ -554,7 +746,8 @@ void StatementReader::Printf(const std::vector<SyntaxNode>& args, const SyntaxNo
                                   .arg(match.captured(0)));
         if (!literal.isEmpty()) texts << ExpressionReader::Quote(literal);
         literal.clear();
-        if (next < args.size()) texts << mExpressions.Read(args[next++]).text;
+        if (next < args.size())
+            texts << ExpressionReader::Unconverted(mExpressions.Read(args[next++])).text;
     }
     literal += format.mid(pos);
     if (literal.endsWith(u'\n'))
@@ -599,7 +792,7 @@ bool StatementReader::StreamOutput(const SyntaxNode& expression, NodeList& out) 
         const SyntaxNode& o = operands[i];
         const QString t = o.Text().remove(QStringLiteral("std::"));
         const bool last = i + 1 == operands.size();
-        if (t == u"endl") {
+        if (t == u"endl" || t == u"'\\n'") {
             if (last)
                 lineEnd = true;
             else
@@ -628,7 +821,7 @@ bool StatementReader::StreamOutput(const SyntaxNode& expression, NodeList& out) 
                 continue;
             }
         }
-        texts << mExpressions.Read(o).text;
+        texts << ExpressionReader::Unconverted(mExpressions.Read(o)).text;
     }
     if (!lineEnd)
         mContext.Warn(
@@ -649,7 +842,115 @@ bool StatementReader::StreamOutput(const SyntaxNode& expression, NodeList& out) 
     return true;
 }
 
+bool StatementReader::CaseLabels(const SyntaxNode& condition, QString* selector,
+                                 QStringList* labels) {
+    const SyntaxNode c = Unwrapped(condition);
+    const QString op = ExpressionReader::OperatorOf(c);
+    auto constant = [&](const SyntaxNode& n) {
+        if (IsCall(n, mContext.table) || n.Is("identifier")) return false;
+        const auto kind = mContext.table.expressions.constFind(n.Type());
+        return kind != mContext.table.expressions.constEnd() &&
+               (*kind == ExpressionKind::Integer || *kind == ExpressionKind::String ||
+                *kind == ExpressionKind::Character ||
+                (*kind == ExpressionKind::Unary && ExpressionReader::OperatorOf(n) == u"-" &&
+                 IsConstant(n)));
+    };
+    auto add = [&](const SyntaxNode& sel, const SyntaxNode& value) {
+        if (!sel.Is("identifier") || !constant(value)) return false;
+        if (selector->isEmpty()) *selector = sel.Text();
+        if (*selector != sel.Text()) return false;
+        *labels << mExpressions.Read(value).text;
+        return true;
+    };
+    if (c.Is("binary_expression") || c.Is("boolean_operator") || c.Is("comparison_operator")) {
+        const auto mapped = mContext.table.operators.value(op);
+        if (mapped == u"oder")
+            return CaseLabels(c.Field("left"), selector, labels) &&
+                   CaseLabels(c.Field("right"), selector, labels);
+        if (mapped == u"=") {
+            const auto named = c.NamedChildren();
+            if (named.size() != 2) return false;
+            // strcmp(t, "a") == 0
+            if (IsCall(named[0], mContext.table) &&
+                ExpressionReader::CalleeOf(named[0]) == u"strcmp" && named[1].Text() == u"0") {
+                const auto args = ExpressionReader::ArgumentsOf(named[0]);
+                return args.size() == 2 && add(args[0], args[1]);
+            }
+            return add(named[0], named[1]);
+        }
+        return false;
+    }
+    // t.equals("a")
+    if (c.Is("method_invocation") && c.Field("name").Text() == u"equals") {
+        const auto args = ExpressionReader::ArgumentsOf(c);
+        return args.size() == 1 && add(c.Field("object"), args[0]);
+    }
+    return false;
+}
+
+bool StatementReader::CaseChain(const SyntaxNode& statement, NodeList& out, int depth) {
+    // An if with else-ifs that each test one name for constants: a multi-way branch (as the
+    // code export writes one where the language's switch cannot take the values).
+    std::vector<std::pair<QStringList, SyntaxNode>> tests;
+    SyntaxNode otherwise;
+    QString selector;
+    QSet<QString> seen;
+    auto test = [&](const SyntaxNode& condition, const SyntaxNode& body) {
+        QStringList labels;
+        if (!CaseLabels(condition, &selector, &labels)) return false;
+        for (const QString& l : labels) {
+            if (seen.contains(l)) return false;
+            seen.insert(l);
+        }
+        tests.emplace_back(labels, body);
+        return true;
+    };
+    if (mContext.table.language == SourceLanguage::Python) {
+        if (!test(statement.Field("condition"), statement.Field("consequence"))) return false;
+        const auto children = statement.Children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (statement.FieldOfChild(int(i)) != "alternative") continue;
+            const SyntaxNode& a = children[i];
+            if (a.Is("elif_clause")) {
+                if (!test(a.Field("condition"), a.Field("consequence"))) return false;
+            } else {
+                otherwise = a;
+            }
+        }
+    } else {
+        SyntaxNode node = statement;
+        while (node) {
+            if (!test(node.Field("condition"), node.Field("consequence"))) return false;
+            SyntaxNode alternative = node.Field("alternative");
+            if (alternative.Is("else_clause")) {
+                const auto inner = alternative.NamedChildren();
+                alternative = inner.empty() ? SyntaxNode() : inner.back();
+            }
+            if (alternative.Is("if_statement")) {
+                node = alternative;
+            } else {
+                otherwise = alternative;
+                node = SyntaxNode();
+            }
+        }
+    }
+    if (tests.size() < 2) return false;
+    DiagramNode* branch = Emit(out, NodeKind::MultiWayBranch, selector, statement);
+    for (const auto& [labels, body] : tests) {
+        DiagramNode* tag =
+            Emit(branch->branches, NodeKind::CaseBranch, labels.join(QStringLiteral(", ")), body);
+        ReadBody(body, tag->body, depth + 1);
+    }
+    if (otherwise) {
+        DiagramNode* tag =
+            Emit(branch->branches, NodeKind::CaseBranch, QStringLiteral("sonst"), otherwise);
+        ReadBody(otherwise, tag->body, depth + 1);
+    }
+    return true;
+}
+
 void StatementReader::If(const SyntaxNode& statement, NodeList& out, int depth) {
+    if (CaseChain(statement, out, depth)) return;
     DiagramNode* branch = Emit(out, NodeKind::TwoWayBranch, Condition(statement).text, statement);
     ReadBody(statement.Field("consequence"), branch->yes, depth);
     // Python: elif clauses and an else clause, all in the field "alternative"; the others: one.
@@ -788,7 +1089,7 @@ void StatementReader::For(const SyntaxNode& statement, NodeList& out, int depth)
                 for (const SyntaxNode& c : init.NamedChildren())
                     if (c.Is("variable_declaration")) type = c.Field("type");
             mContext.variables.insert(var, ImportContext::TypeNamed(type.Text()));
-        } else if (init.Is("assignment_expression") && init.Field("operator").Text() == u"=") {
+        } else if (init.Is("assignment_expression") && ExpressionReader::OperatorOf(init) == u"=") {
             var = init.Field("left").Text();
             initValue = init.Field("right");
         }
@@ -823,6 +1124,35 @@ void StatementReader::For(const SyntaxNode& statement, NodeList& out, int depth)
                     step = -k;
             }
             if ((op == u"+=" || op == u"-=" || op == u"=") && !ok) step = 0;
+        }
+    }
+    if (!var.isEmpty() && initValue && condition.Is("binary_expression") && step == 1 &&
+        initValue.Text() == u"0" && condition.Field("left").Text() == var &&
+        ExpressionReader::OperatorOf(condition) == u"<" && !Assigns(body, var)) {
+        // for (i = 0; i < länge(a); i++) { x = a[i]; ... } with i named nowhere else: a loop
+        // over the items of a.
+        const Expression bound = mExpressions.Read(condition.Field("right"));
+        static const QRegularExpression length(QStringLiteral("^länge\\((.+)\\)$"));
+        const auto m = length.match(bound.text);
+        const QString array = m.hasMatch() ? m.captured(1) : QString();
+        const QString copy =
+            array.isEmpty()
+                ? QString()
+                : CopiedTo(
+                      body,
+                      [&](const SyntaxNode& v) {
+                          const size_t warned = mContext.warnings->size();
+                          const bool item = mExpressions.Read(v).text == array + u'[' + var + u']';
+                          mContext.warnings->resize(warned);
+                          return item;
+                      },
+                      var);
+        if (!copy.isEmpty()) {
+            DiagramNode* loop = Emit(
+                out, NodeKind::WhileLoop,
+                QStringLiteral("für jedes ") + copy + QStringLiteral(" in ") + array, statement);
+            ReadBody(body, loop->body, depth, true);
+            return;
         }
     }
     if (!var.isEmpty() && initValue && condition.Is("binary_expression") && step != 0 &&
@@ -953,10 +1283,36 @@ void StatementReader::ForEach(const SyntaxNode& statement, NodeList& out, int de
     VariableType t = ImportContext::TypeNamed(statement.Field("type").Text());
     if (t.type == ValueType::Unknown) t.type = mContext.variables.value(list.Text()).element;
     mContext.variables.insert(name.Text(), t);
-    DiagramNode* loop = Emit(
-        out, NodeKind::WhileLoop,
-        QStringLiteral("für jedes ") + name.Text() + QStringLiteral(" in ") + l.text, statement);
-    ReadBody(statement.Field("body"), loop->body, depth);
+    const SyntaxNode body = statement.Field("body");
+    const QString copy = CopiedTo(
+        body, [&](const SyntaxNode& v) { return v.Text() == name.Text(); }, name.Text());
+    DiagramNode* loop = Emit(out, NodeKind::WhileLoop,
+                             QStringLiteral("für jedes ") + (copy.isEmpty() ? name.Text() : copy) +
+                                 QStringLiteral(" in ") + l.text,
+                             statement);
+    ReadBody(body, loop->body, depth, !copy.isEmpty());
+}
+
+QString StatementReader::CopiedTo(const SyntaxNode& body,
+                                  const std::function<bool(const SyntaxNode&)>& isItem,
+                                  const QString& counter) const {
+    // for (long item : a) { x = item; ... }: the loop's item copied to a variable first, the
+    // item named nowhere else. The loop is one over that variable.
+    std::vector<SyntaxNode> statements;
+    const auto kind = mContext.table.statements.constFind(body.Type());
+    if (kind != mContext.table.statements.constEnd() && *kind == S::Block)
+        statements = body.NamedChildren();
+    if (statements.empty() || !statements[0].Is("expression_statement")) return {};
+    const auto named = statements[0].NamedChildren();
+    if (named.size() != 1 || !named[0].Is("assignment_expression") ||
+        ExpressionReader::OperatorOf(named[0]) != u"=")
+        return {};
+    const SyntaxNode target = named[0].Field("left");
+    if (!target.Is("identifier") || target.Text() == counter || !isItem(named[0].Field("right")))
+        return {};
+    for (size_t i = 1; i < statements.size(); ++i)
+        if (Mentions(statements[i], counter)) return {};
+    return target.Text();
 }
 
 void StatementReader::Switch(const SyntaxNode& statement, NodeList& out, int depth) {
@@ -1047,6 +1403,14 @@ void StatementReader::Switch(const SyntaxNode& statement, NodeList& out, int dep
         }
         DiagramNode* tag = Emit(branch->branches, NodeKind::CaseBranch, text, pending.at);
         std::vector<SyntaxNode> statements = s.statements;
+        // case 1: { ...; break; }: the braces hold the section's statements.
+        if (statements.size() == 1 &&
+            (statements[0].Is("compound_statement") || statements[0].Is("block"))) {
+            const SyntaxNode braces = statements[0];
+            statements.clear();
+            for (const SyntaxNode& st : braces.NamedChildren())
+                if (!st.Type().contains("comment")) statements.push_back(st);
+        }
         const bool python = mContext.table.language == SourceLanguage::Python;
         const bool rule = s.at.Is("switch_rule");
         if (!statements.empty() && statements.back().Is("break_statement")) {
@@ -1085,9 +1449,7 @@ void StatementReader::Switch(const SyntaxNode& statement, NodeList& out, int dep
 void StatementReader::Return(const SyntaxNode& statement, NodeList& out) {
     const auto named = statement.NamedChildren();
     if (named.empty()) {
-        Verbatim(out, statement,
-                 QStringLiteral("»return« ohne Wert mitten in einer Routine hat keine "
-                                "Entsprechung; als Text übernommen"));
+        Emit(out, NodeKind::Statement, QStringLiteral("zurück"), statement);
         return;
     }
     SyntaxNode value = named[0];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "codeimport/expressionreader.h"
 #include "core/diagramnode.h"
 
@@ -14,8 +16,12 @@ public:
         : mContext(context), mExpressions(expressions) {}
 
     /// A block, or a single statement standing for one, appended to `out`.
-    void ReadBody(const SyntaxNode& body, NodeList& out, int depth);
+    void ReadBody(const SyntaxNode& body, NodeList& out, int depth, bool withoutFirst = false);
     void Read(const SyntaxNode& statement, NodeList& out, int depth);
+
+    /// The statements of a routine's body; a declaration whose value is never read is left
+    /// out.
+    void ReadRoutineBody(const std::vector<SyntaxNode>& body, NodeList& out, int depth);
 
     /// Notes the kinds of a routine's parameters before its body is read.
     void DeclareParameter(const SyntaxNode& parameter);
@@ -26,13 +32,31 @@ public:
     void Verbatim(NodeList& out, const SyntaxNode& at, const QString& why);
 
 private:
+    /// A call or expression of the program's frame that has no element: the output's set-up,
+    /// a variable marked as used.
+    bool IsScaffolding(const SyntaxNode& expression) const;
+    bool IsOverwritten(const std::vector<SyntaxNode>& body, size_t at) const;
+    enum class Use { Unused, Sets, Reads };
+    /// How the statements first use a variable: reading it, or setting it before any read.
+    Use FirstUse(const std::vector<SyntaxNode>& statements, const QString& var,
+                 int depth = 0) const;
+    static bool EndsOnlyByReturn(const SyntaxNode& loop);
+    bool CaseLabels(const SyntaxNode& condition, QString* selector, QStringList* labels);
+    bool CaseChain(const SyntaxNode& statement, NodeList& out, int depth);
+    /// The variable a loop's body first copies its item to (`x = item;`), when the loop's
+    /// `counter` is named nowhere else in the body; an empty text otherwise.
+    QString CopiedTo(const SyntaxNode& body, const std::function<bool(const SyntaxNode&)>& isItem,
+                     const QString& counter) const;
     void ExpressionStatement(const SyntaxNode& statement, NodeList& out);
-    void Declaration(const SyntaxNode& statement, NodeList& out);
+    /// A declaration's values as assignments; with `typesOnly`, only the variables' kinds.
+    void Declaration(const SyntaxNode& statement, NodeList& out, bool typesOnly = false);
     void Assign(const SyntaxNode& target, const SyntaxNode& op, const SyntaxNode& value,
                 const SyntaxNode& at, NodeList& out);
     bool Input(const SyntaxNode& value, const QString& target, const SyntaxNode& at, NodeList& out);
     bool Output(const SyntaxNode& call, NodeList& out);
     bool StreamOutput(const SyntaxNode& expression, NodeList& out);
+    /// The pieces of a join of texts that turns values into texts, or nothing.
+    QStringList JoinedTexts(const SyntaxNode& value);
     void Printf(const std::vector<SyntaxNode>& args, const SyntaxNode& at, bool lineEnd,
                 NodeList& out);
     void If(const SyntaxNode& statement, NodeList& out, int depth);

@@ -41,4 +41,9 @@ QString SyntaxNode::Text() const {
     return QString::fromUtf8(mSource->constData() + start, qsizetype(end - start));
 }
 
+QString SyntaxNode::Span(uint32_t start, uint32_t end) const {
+    if (IsNull() || end <= start || end > uint32_t(mSource->size())) return {};
+    return QString::fromUtf8(mSource->constData() + start, qsizetype(end - start));
+}
+
 }  // namespace kp

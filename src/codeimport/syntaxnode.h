@@ -36,6 +36,10 @@ public:
 
     /// The source text of the node, decoded from UTF-8.
     QString Text() const;
+    /// The source between two byte offsets (of this node's tree), decoded from UTF-8.
+    QString Span(uint32_t start, uint32_t end) const;
+    uint32_t StartByte() const { return IsNull() ? 0 : ts_node_start_byte(mNode); }
+    uint32_t EndByte() const { return IsNull() ? 0 : ts_node_end_byte(mNode); }
     /// The 1-based line and column (in bytes) where the node starts.
     int Line() const { return IsNull() ? 0 : int(ts_node_start_point(mNode).row) + 1; }
     int Column() const { return IsNull() ? 0 : int(ts_node_start_point(mNode).column) + 1; }

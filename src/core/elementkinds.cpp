@@ -7,14 +7,20 @@ namespace kp {
 namespace {
 
 constexpr std::array<ElementKindInfo, 7> kKinds{{
-    {NodeKind::Statement, "OT_STGRSEQ", 101, 1002, true, "Anweisung", "Anweisung"},
-    {NodeKind::Subroutine, "OT_STGRSUB", 102, 1004, true, "Unterprogramm", "Subroutine"},
-    {NodeKind::TwoWayBranch, "OT_STGRIF", 103, 1007, true, "Verzweigung", "Bedingung"},
-    {NodeKind::MultiWayBranch, "OT_STGRCASE", 104, 1008, true, "Mehrfachverzweigung", "Bedingung"},
-    {NodeKind::CaseBranch, "OT_STGRTAG", 107, 1009, false, "Fall", "Fall"},
-    {NodeKind::RepeatLoop, "OT_STGRREPEAT", 106, 1006, true, "Schleife mit Endabfrage",
-     "Bedingung"},
-    {NodeKind::WhileLoop, "OT_STGRWHILE", 105, 1005, true, "Schleife", "Bedingung"},
+    {NodeKind::Statement, "OT_STGRSEQ", 101, 1002, true, "Anweisung", "Anweisung",
+     KindGlyph::TextBox},
+    {NodeKind::Subroutine, "OT_STGRSUB", 102, 1004, true, "Unterprogramm", "Subroutine",
+     KindGlyph::BoxWithSideBars},
+    {NodeKind::TwoWayBranch, "OT_STGRIF", 103, 1007, true, "Verzweigung", "Bedingung",
+     KindGlyph::TriangleOverTwo},
+    {NodeKind::MultiWayBranch, "OT_STGRCASE", 104, 1008, true, "Mehrfachverzweigung", "Bedingung",
+     KindGlyph::TriangleOverMany},
+    {NodeKind::CaseBranch, "OT_STGRTAG", 107, 1009, false, "Fall", "Fall",
+     KindGlyph::SlantedColumn},
+    {NodeKind::RepeatLoop, "OT_STGRREPEAT", 106, 1006, true, "Schleife mit Endabfrage", "Bedingung",
+     KindGlyph::BarsLeftAndBelow},
+    {NodeKind::WhileLoop, "OT_STGRWHILE", 105, 1005, true, "Schleife", "Bedingung",
+     KindGlyph::BarsAboveAndLeft},
 }};
 
 /// A new multi-way branch holds this many case branches.

@@ -9,10 +9,22 @@
 
 namespace kp {
 
+/// The pictures of the tool box, the insert cursors and the clipboard indicator, by shape.
+enum class KindGlyph : quint8 {
+    TextBox,           ///< a box with lines of text
+    BoxWithSideBars,   ///< a box with a bar inside either side
+    TriangleOverTwo,   ///< a triangle over two columns
+    TriangleOverMany,  ///< a triangle split off to the right over four columns
+    SlantedColumn,     ///< one column under a slanted head
+    BarsLeftAndBelow,  ///< grey bars along the left and the bottom
+    BarsAboveAndLeft,  ///< grey bars along the top and the left
+    StackedBoxes,      ///< several elements stacked: what the paste mode inserts
+};
+
 /// One kind of element with every key it is known by: the class name of its records, its
 /// kind number (`NodeKind`, the number the program's messages carry), the insert mode that
 /// inserts it, its code in files of the old format, its German name (as a screen reader says
-/// it), and the text a new element of it shows. The tool pictures are drawn by kind number.
+/// it), the text a new element of it shows and the picture that stands for it.
 struct ElementKindInfo {
     NodeKind kind;
     const char* className;
@@ -21,6 +33,7 @@ struct ElementKindInfo {
     bool standsInBlocks;     ///< a block list may name it (all but the case branch)
     const char* germanName;  ///< UTF-8
     const char* defaultText;
+    KindGlyph glyph;
 
     QString GermanName() const { return QString::fromUtf8(germanName); }
     /// The class name, without a copy of its bytes.

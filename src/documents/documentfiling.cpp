@@ -27,6 +27,7 @@
 #include "documents/widgets/windowplacement.h"
 #include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "elements/documenttarget.h"
 #include "elements/nestinglimit.h"
 #include "platform/diagramfont.h"
 
@@ -83,68 +84,29 @@ void TMDIChild::LoadVodo(const QString& fileName) {
 }
 
 void TMDIChild::ApplyDocument(const DiagramDocument& document) {
+    DocumentTarget target{
+        *root_, *panel_,
+        // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
+        [this](QPoint place) {
+            panel_->SetBounds(place.x(), place.y(), panel_->Width(), panel_->Height());
+        },
+        WindowFont(), WindowFontColor(),
+        [this](const QFont& font, ColorValue color) { SetWindowFont(font, color); },
+        initialSettings_};
+    const TakenDocument taken = TakeDocument(document, target);
+    initialSettings_ = target.initial;
+    view_->SyncScrollArea();
     if (document.origin == DiagramDocument::Origin::Old) {
-        ApplyOldDocument(document);
+        clientSizeFromOldFile_ = QSize(panel_->InnerWidth() + 20, panel_->InnerHeight() + 20);
         return;
     }
-    // A document read only in part gives the window what was read, as far as it was read.
-    const int values = document.recordValues;
-    const DocumentRecord& record = document.record;
-    if (values >= 4) {
-        const RecordRect& b = record.window;
+    if (taken.window) {
+        const RecordRect& b = *taken.window;
         // A window without a size is no place to show the diagram: it is placed as a new one.
         if (b.width > 0 && b.height > 0)
             boundsFromFile_ = QRect(std::max(0, b.left), std::max(0, b.top), b.width, b.height);
-        // The font fields not reached keep the font's present values.
-        FontRecord font = FontRecordOf(WindowFont(), WindowFontColor());
-        font.name.clear();
-        const int fontValues = std::min(values - 4, 5);
-        if (fontValues > 0) font.name = record.font.name;
-        if (fontValues > 1) font.height = record.font.height;
-        if (fontValues > 2) font.color = record.font.color;
-        if (fontValues > 3) font.pitch = record.font.pitch;
-        if (fontValues > 4) font.style = record.font.style;
-        QFont applied = WindowFont();
-        ApplyFontRecord(font, applied);
-        SetWindowFont(applied, font.color);
-        fontAsRead_ = font;
     }
-    if (values < DiagramDocument::RecordValueCount) return;
-    const RecordRect& placement = record.panel;
-    // The panel goes to these coordinates of the scrollable area, whatever is scrolled.
-    panel_->SetBounds(std::max(0, placement.left), std::max(0, placement.top), panel_->Width(),
-                      panel_->Height());
-    // A panel without a size keeps the one a new diagram has: the diagram's widths are held
-    // within the panel as they are read, and must not shrink to nothing.
-    if (placement.width > 0) panel_->SetInnerWidth(placement.width);
-    if (placement.height > 0) panel_->SetInnerHeight(placement.height);
-    view_->SyncScrollArea();
-    initialSettings_.Text = WindowFontColor();
-    root_->ApplySettings(initialSettings_);
-    root_->FromTree(document.tree);
-    root_->HoldReadWidths();
-    if (document.settingsRead) {
-        DiagramSettings s = root_->Settings;
-        s.Transparent = document.settings.Transparent;
-        s.Titelrahmen = document.settings.Titelrahmen;
-        s.Hintergrund = document.settings.Hintergrund;
-        s.Stift = document.settings.Stift;
-        s.SelStift = document.settings.SelStift;
-        s.SelHintergrund = document.settings.SelHintergrund;
-        root_->ApplySettings(s);
-    }
-}
-
-void TMDIChild::ApplyOldDocument(const DiagramDocument& document) {
-    // The root's size in the file is the panel's inner size; the widths read are held inside
-    // it once it is set.
-    root_->FromTree(document.tree);
-    panel_->SetInnerWidth(std::max(document.oldWidth, 0));
-    panel_->SetInnerHeight(std::max(document.oldHeight, 0));
-    root_->HoldReadWidths();
-    clientSizeFromOldFile_ = QSize(panel_->InnerWidth() + 20, panel_->InnerHeight() + 20);
-    // Old files hold no colours: the font keeps the colour the window was created with.
-    SetWindowFont(OldFontOf(document.oldFont, WindowFont()), WindowFontColor());
+    if (taken.fontAsRead) fontAsRead_ = *taken.fontAsRead;
 }
 
 void TMDIChild::PlaceInArea() {

@@ -106,7 +106,8 @@ void TMDIChild::FileExportNsdItemClick() {
     const PictureDialog dialog{
         QStringLiteral("Als NSD-Datei exportieren"),
         {QStringLiteral("Struktogramme im NSD-Format (*.nsd)"), QStringLiteral("Alle Dateien (*)")},
-        QStringLiteral("nsd")};
+        QStringLiteral("nsd"),
+        {}};
     QString name = FileName().isEmpty() ? Caption() + QStringLiteral(".nsd")
                                         : WithExtension(FileName(), QStringLiteral("nsd"));
     int filter = 0;

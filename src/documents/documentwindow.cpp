@@ -124,12 +124,6 @@ void DocumentFrame::changeEvent(QEvent* event) {
 
 namespace {
 
-QFont DesignFont() {
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(13);
-    return f;
-}
-
 /// The name part of a path: what stands behind the last separator or drive colon.
 QString NamePart(const QString& path) {
     qsizetype cut = -1;
@@ -146,13 +140,13 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
     : owner_(owner),
       toolbarHost_(toolbarHost),
       initialSettings_(settings),
-      headerFont_(QStringLiteral("Arial"), 10),
+      headerFont_(NewHeaderFont()),
       nameToLoad_(fileName) {
     auto* frame = new DocumentFrame(this);
     frame_ = frame;
     setWindowIcon(GlyphIcon(Glyph::Program));
     setWhatsThis(QString());
-    font_ = DesignFont();
+    font_ = NewDiagramFont();
     fontColor_ = clBlack;
 
     scene_ = new QGraphicsScene(this);
@@ -200,7 +194,7 @@ TMDIChild::TMDIChild(QWidget* owner, const QString& fileName, int number, QWidge
 
     caption_ = QStringLiteral("\"Struktogramm\"-%1").arg(number);
     if (fileName.isEmpty())
-        SetWindowFont(ownerFont == QFont() ? DesignFont() : ownerFont, ownerFontColor);
+        SetWindowFont(ownerFont == QFont() ? NewDiagramFont() : ownerFont, ownerFontColor);
     commands_->ShowFont(font_);
     ShowModified(false);
     UpdateEditCommands();

@@ -240,8 +240,6 @@ private:
     void Restored() override;
     /// The flag and the caption, without telling the history.
     void ShowModified(bool value);
-    /// ApplyDocument for a document of the old format.
-    void ApplyOldDocument(const DiagramDocument& document);
     /// LoadVodo for an `.nsd` file; a file that does not read leaves the window cancelled.
     void LoadNsd(const QString& fileName);
     /// "Speichern" of a diagram read from an `.nsd` file: asks to save it as StgNameBeside.

@@ -13,7 +13,7 @@ OT_STGRTAG::OT_STGRTAG(ControlItem* owner, int left, int top, int width, int hei
     TextWindow = new OT_TRAPEZTWIND(this);
     TextWindow->SetAlignment(Align::Top);
     TextWindow->SetMargins(2);
-    TextWindow->SetText(QByteArrayLiteral("Fall"));
+    TextWindow->SetText(KindInfo(NodeKind::CaseBranch).DefaultText());
     Drop = 0;
     Body = new OT_STGRGRP(this, 0, 0, 40, 20);
     Body->SetAlignment(Align::Client);

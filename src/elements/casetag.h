@@ -2,6 +2,7 @@
 
 #include <QPolygon>
 
+#include "core/elementkinds.h"
 #include "elements/element.h"
 
 namespace kp {
@@ -16,7 +17,7 @@ class OT_STGRTAG : public OT_STGRELEM {
 
 public:
     OT_STGRTAG(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRTAG"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::CaseBranch).ClassName(); }
 
     QPolygon Outline = QPolygon(4);  ///< in the multi-way branch's coordinates
     int Drop = 0;

@@ -1,5 +1,6 @@
 #include "elements/elementnodes.h"
 
+#include "core/elementkinds.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/diagramroot.h"
@@ -20,30 +21,22 @@ QByteArray TextOf(const OT_STGROBJ* e) {
 void AddBlock(const OT_STGRGRP* block, NodeList& out, ElementNodes::Origins* origins);
 
 std::unique_ptr<DiagramNode> NodeOf(OT_STGRELEM* e, ElementNodes::Origins* origins) {
-    std::unique_ptr<DiagramNode> n;
-    if (dynamic_cast<OT_STGRSUB*>(e)) {
-        n = std::make_unique<DiagramNode>(NodeKind::Subroutine, TextOf(e));
-    } else if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e)) {
-        n = std::make_unique<DiagramNode>(
-            dynamic_cast<OT_STGRREPEAT*>(e) ? NodeKind::RepeatLoop : NodeKind::WhileLoop,
-            TextOf(e));
+    // The kind by the element's class name; what it encloses by its class.
+    const ElementKindInfo* kind = KindOfClassName(e->ClassName());
+    if (!kind || !kind->standsInBlocks) return nullptr;
+    auto n = std::make_unique<DiagramNode>(kind->kind, TextOf(e));
+    if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e)) {
         AddBlock(loop->Body, n->body, origins);
-    } else if (dynamic_cast<OT_STGRSEQ*>(e)) {
-        n = std::make_unique<DiagramNode>(NodeKind::Statement, TextOf(e));
     } else if (auto* branch = dynamic_cast<OT_STGRIF*>(e)) {
-        n = std::make_unique<DiagramNode>(NodeKind::TwoWayBranch, TextOf(e));
         AddBlock(branch->LeftBranch, n->yes, origins);
         AddBlock(branch->RightBranch, n->no, origins);
     } else if (auto* multi = dynamic_cast<OT_STGRCASE*>(e)) {
-        n = std::make_unique<DiagramNode>(NodeKind::MultiWayBranch, TextOf(e));
         for (OT_STGRTAG* tag : multi->Branches()) {
             auto b = std::make_unique<DiagramNode>(NodeKind::CaseBranch, TextOf(tag));
             AddBlock(tag->Body, b->body, origins);
             if (origins) origins->insert(b.get(), tag);
             n->branches.push_back(std::move(b));
         }
-    } else {
-        return nullptr;
     }
     if (origins) origins->insert(n.get(), e);
     return n;

@@ -15,7 +15,8 @@ constexpr int kMinBarWidth = 5;
 OT_STGRLOOP::OT_STGRLOOP(ControlItem* owner, int left, int top, int width, int height)
     : OT_STGRRTXT(owner, left, top, width, height) {
     TextWindow->SetAlignment(Align::Top);
-    TextWindow->SetText(QByteArrayLiteral("Bedingung"));
+    // Both loops start with the same text.
+    TextWindow->SetText(KindInfo(NodeKind::WhileLoop).DefaultText());
     BarWidth = 20;
     const int t = TextWindow->Height();
     Body = new OT_STGRGRP(this, BarWidth, t + 1, Width() - BarWidth, Height() - t - 1);

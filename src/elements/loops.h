@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/elementkinds.h"
 #include "elements/statements.h"
 
 namespace kp {
@@ -47,7 +48,7 @@ class OT_STGRWHILE : public OT_STGRLOOP {
 
 public:
     OT_STGRWHILE(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRWHILE"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::WhileLoop).ClassName(); }
     void Arrange() override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
 };
@@ -58,7 +59,7 @@ class OT_STGRREPEAT : public OT_STGRLOOP {
 
 public:
     OT_STGRREPEAT(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRREPEAT"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::RepeatLoop).ClassName(); }
     void Arrange() override;
     void DrawShape(DrawSurface& surface, QPoint origin) override;
 };

@@ -16,7 +16,7 @@ OT_STGRCASE::OT_STGRCASE(ControlItem* owner, int left, int top, int width, int h
     TextWindow = new OT_CASETWIND(this);
     TextWindow->SetAlignment(Align::Top);
     TextWindow->SetMargins(2);
-    TextWindow->SetText(QByteArrayLiteral("Bedingung"));
+    TextWindow->SetText(KindInfo(NodeKind::MultiWayBranch).DefaultText());
     TextWindow->ShapePos = width;
     TextWindow->SetPointerEnabled(false);
     auto* first = new OT_STGRTAG(this, 0, 0, width / 2 - 1, height);

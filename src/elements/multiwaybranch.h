@@ -2,6 +2,7 @@
 
 #include <QPointer>
 
+#include "core/elementkinds.h"
 #include "elements/element.h"
 
 namespace kp {
@@ -16,7 +17,7 @@ class OT_STGRCASE : public OT_STGRELEM {
 
 public:
     OT_STGRCASE(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRCASE"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::MultiWayBranch).ClassName(); }
 
     OT_STGRTAG* FirstBranch = nullptr;
 

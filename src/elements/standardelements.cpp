@@ -1,3 +1,4 @@
+#include "core/elementkinds.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/loops.h"
@@ -19,15 +20,19 @@ ElementFactory FactoryOf() {
 }  // namespace
 
 void RegisterStandardElements() {
-    RegisterElementClass(QByteArrayLiteral("OT_STGRSEQ"), FactoryOf<OT_STGRSEQ>());
-    RegisterElementClass(QByteArrayLiteral("OT_STGRSUB"), FactoryOf<OT_STGRSUB>());
-    RegisterElementClass(QByteArrayLiteral("OT_STGRWHILE"), FactoryOf<OT_STGRWHILE>());
-    RegisterElementClass(QByteArrayLiteral("OT_STGRREPEAT"), FactoryOf<OT_STGRREPEAT>());
-    RegisterElementClass(QByteArrayLiteral("OT_STGRIF"), FactoryOf<OT_STGRIF>());
-    RegisterElementClass(QByteArrayLiteral("OT_STGRCASE"), FactoryOf<OT_STGRCASE>());
+    const std::pair<NodeKind, ElementFactory> classes[]{
+        {NodeKind::Statement, FactoryOf<OT_STGRSEQ>()},
+        {NodeKind::Subroutine, FactoryOf<OT_STGRSUB>()},
+        {NodeKind::WhileLoop, FactoryOf<OT_STGRWHILE>()},
+        {NodeKind::RepeatLoop, FactoryOf<OT_STGRREPEAT>()},
+        {NodeKind::TwoWayBranch, FactoryOf<OT_STGRIF>()},
+        {NodeKind::MultiWayBranch, FactoryOf<OT_STGRCASE>()},
+        {NodeKind::CaseBranch, FactoryOf<OT_STGRTAG>()},
+    };
     // Case branches travel only inside a multi-way branch's list or through the clipboard,
-    // which creates the pending one by its name.
-    RegisterElementClass(QByteArrayLiteral("OT_STGRTAG"), FactoryOf<OT_STGRTAG>(), false);
+    // which creates the pending one by its name: a block list never names them.
+    for (const auto& [kind, factory] : classes)
+        RegisterElementClass(KindInfo(kind).ClassName(), factory, KindInfo(kind).standsInBlocks);
 }
 
 }  // namespace kp

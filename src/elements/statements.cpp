@@ -10,7 +10,7 @@ OT_STGRRTXT::OT_STGRRTXT(ControlItem* owner, int left, int top, int width, int h
     TextWindow = new OT_TEXTWIND(this);
     TextWindow->SetAlignment(Align::Client);
     TextWindow->SetMargins(2);
-    TextWindow->SetText(QByteArrayLiteral("Anweisung"));
+    TextWindow->SetText(KindInfo(NodeKind::Statement).DefaultText());
 }
 
 void OT_STGRRTXT::ReadOldData(OT_OLDFREADER& reader) {
@@ -29,7 +29,7 @@ OT_STGRSEQ::OT_STGRSEQ(ControlItem* owner, int left, int top, int width, int hei
 OT_STGRSUB::OT_STGRSUB(ControlItem* owner, int left, int top, int width, int height)
     : OT_STGRSEQ(owner, left, top, width, height) {
     TextWindow->SideMargin = 5;
-    TextWindow->SetText(QByteArrayLiteral("Subroutine"));
+    TextWindow->SetText(KindInfo(NodeKind::Subroutine).DefaultText());
 }
 
 void OT_STGRSUB::DrawShape(DrawSurface& surface, QPoint origin) {

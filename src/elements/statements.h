@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/elementkinds.h"
 #include "elements/element.h"
 
 namespace kp {
@@ -23,7 +24,7 @@ class OT_STGRSEQ : public OT_STGRRTXT {
 
 public:
     OT_STGRSEQ(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRSEQ"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::Statement).ClassName(); }
 };
 
 /// The subroutine call: a statement with a vertical bar a little inside each side edge. It is
@@ -34,7 +35,7 @@ class OT_STGRSUB : public OT_STGRSEQ {
 public:
     /// CreateAt: as the statement, with side margins of 5 for the bars and text "Subroutine".
     OT_STGRSUB(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRSUB"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::Subroutine).ClassName(); }
 
     void DrawShape(DrawSurface& surface, QPoint origin) override;
 };

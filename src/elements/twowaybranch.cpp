@@ -17,7 +17,7 @@ OT_STGRTTXT::OT_STGRTTXT(ControlItem* owner, int left, int top, int width, int h
     TextWindow = new OT_TRIANGLETWIND(this);
     TextWindow->SetAlignment(Align::Top);
     TextWindow->SetMargins(2);
-    TextWindow->SetText(QByteArrayLiteral("Bedingung"));
+    TextWindow->SetText(KindInfo(NodeKind::TwoWayBranch).DefaultText());
     TextWindow->ShapePos = width / 2;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/elementkinds.h"
 #include "elements/element.h"
 
 namespace kp {
@@ -23,7 +24,7 @@ class OT_STGRIF : public OT_STGRTTXT {
 
 public:
     OT_STGRIF(ControlItem* owner, int left, int top, int width, int height);
-    QByteArray ClassName() const override { return QByteArrayLiteral("OT_STGRIF"); }
+    QByteArray ClassName() const override { return KindInfo(NodeKind::TwoWayBranch).ClassName(); }
 
     double SplitRatio = 0.5;
     OT_HMOVER* SplitHandle = nullptr;

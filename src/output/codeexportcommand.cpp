@@ -7,23 +7,22 @@
 #include "codegen/languagehelpers.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
-#include "shell/mainwindow.h"
+#include "shell/outputhost.h"
 
 namespace kp {
 
 using codegen::CodeLanguage;
 
-void CodeExportCommand::AttachTo(TMainForm& main, ProgramCode::Loader loader) {
-    TMainForm* window = &main;
-    connect(&main, &TMainForm::DocumentOpened, window, [window, loader](TMDIChild* document) {
-        new CodeExportCommand(*document, window, loader);
-    });
+void CodeExportCommand::AttachTo(OutputHost& main, ProgramCode::Loader loader) {
+    OutputHost* host = &main;
+    main.WhenDocumentOpened(
+        [host, loader](TMDIChild* document) { new CodeExportCommand(*document, host, loader); });
     for (TMDIChild* document : main.Documents())
         if (!document->findChild<CodeExportCommand*>(QString(), Qt::FindDirectChildrenOnly))
-            new CodeExportCommand(*document, window, loader);
+            new CodeExportCommand(*document, host, loader);
 }
 
-CodeExportCommand::CodeExportCommand(TMDIChild& document, TMainForm* main,
+CodeExportCommand::CodeExportCommand(TMDIChild& document, OutputHost* main,
                                      ProgramCode::Loader loader)
     : QObject(&document), document_(document), main_(main), loader_(std::move(loader)) {
     connect(document.Commands().ExportCodeItem(), &QAction::triggered, this,
@@ -50,7 +49,7 @@ PictureDialog CodeExportCommand::DialogOf(CodeLanguage language) {
 void CodeExportCommand::ExportCodeClick() {
     Prompter& ask = document_.Ask();
     const CodeLanguage proposed =
-        codegen::LanguageOfFormat(main_ ? main_->CodeExportFormat : QString())
+        codegen::LanguageOfFormat(main_ ? main_->CodeExportFormat() : QString())
             .value_or(CodeLanguage::Python);
     const QString extension = QLatin1Char('.') + codegen::Extension(proposed);
     QString name =
@@ -68,7 +67,7 @@ void CodeExportCommand::ExportCodeClick() {
     if (!codegen::LanguageOfFile(name)) name += QLatin1Char('.') + codegen::Extension(language);
     lastName_ = name;
     skeleton_ = skeleton;
-    if (main_) main_->CodeExportFormat = codegen::FormatName(language);
+    if (main_) main_->SetCodeExportFormat(codegen::FormatName(language));
 
     const QList<TMDIChild*> open = main_ ? main_->Documents() : QList<TMDIChild*>{&document_};
     const ProgramCode::Result result =

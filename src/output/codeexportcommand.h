@@ -10,7 +10,7 @@
 namespace kp {
 
 class TMDIChild;
-class TMainForm;
+class OutputHost;
 
 /// "Datei → Export als P&rogrammcode..." of one document: the save dialog with one filter per
 /// language and "Nur Gerüst", then the file the command line's `--export` writes for the same
@@ -21,8 +21,8 @@ class CodeExportCommand : public QObject {
 public:
     /// Gives every document of `main`, present and future, the command; routines that no
     /// open document holds are read by `loader`.
-    static void AttachTo(TMainForm& main, ProgramCode::Loader loader);
-    CodeExportCommand(TMDIChild& document, TMainForm* main, ProgramCode::Loader loader);
+    static void AttachTo(OutputHost& main, ProgramCode::Loader loader);
+    CodeExportCommand(TMDIChild& document, OutputHost* main, ProgramCode::Loader loader);
 
     /// The languages in the order of the dialog's filters.
     static const QList<codegen::CodeLanguage>& Languages();
@@ -33,7 +33,7 @@ public:
 
 private:
     TMDIChild& document_;
-    TMainForm* main_;
+    OutputHost* main_;
     ProgramCode::Loader loader_;
     /// The name of the last export and its "Nur Gerüst".
     QString lastName_;

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QToolButton>
 
+#include "documents/detacheddiagram.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
@@ -16,7 +17,7 @@
 #include "output/outputunits.h"
 #include "output/printing.h"
 #include "platform/paintersurface.h"
-#include "shell/mainwindow.h"
+#include "shell/outputhost.h"
 #include "shell/username.h"
 
 namespace kp {
@@ -25,12 +26,17 @@ namespace {
 
 /// The window's own drawing tools as an export takes them over: a black pen, a brush of the
 /// host panel's colour and the diagram font.
-DrawingTools WindowTools(const TMDIChild& window) {
+DrawingTools ToolsOf(ColorValue panelColor, const QFont& font) {
     DrawingTools tools;
     tools.pen = Pen{PenStyle::Solid, clBlack, 1};
-    tools.brush = Brush{BrushStyle::Solid, window.Panel() ? window.Panel()->Color() : clBtnFace};
-    tools.font = window.WindowFont();
+    tools.brush = Brush{BrushStyle::Solid, panelColor};
+    tools.font = font;
     return tools;
+}
+
+DrawingTools WindowTools(const TMDIChild& window) {
+    const ExportSource source = ExportSource::Of(window);
+    return ToolsOf(source.panelColor, source.font);
 }
 
 /// The diagram drawn as the screen shows it, for programs that take no metafile.
@@ -75,14 +81,26 @@ QString ExtensionOf(PictureFormat format) {
     return QString();
 }
 
-QString OutputCommands::ExportDocument(TMDIChild& document, const QString& fileName,
-                                       const ExportChoice& choice, const QString& userName,
-                                       const QDateTime& when) {
-    OT_STGRBASE* root = document.Root();
+ExportSource ExportSource::Of(const TMDIChild& document) {
+    return ExportSource{
+        document.Root(),       document.Panel() ? document.Panel()->Color() : clBtnFace,
+        document.WindowFont(), document.FileName(),
+        document.HeaderFont(), document.HeaderFontColor()};
+}
+
+ExportSource ExportSource::Of(const DetachedDiagram& diagram) {
+    return ExportSource{diagram.Root(),     diagram.Panel()->Color(), diagram.Font(),
+                        diagram.FileName(), diagram.HeaderFont(),     diagram.HeaderFontColor()};
+}
+
+QString OutputCommands::ExportDiagram(const ExportSource& source, const QString& fileName,
+                                      const ExportChoice& choice, const QString& userName,
+                                      const QDateTime& when) {
+    OT_STGRBASE* root = source.root;
     if (!root) return QString();
     root->LayoutRoot();
     const int ppi = ScreenPpi();
-    const DrawingTools tools = WindowTools(document);
+    const DrawingTools tools = ToolsOf(source.panelColor, source.font);
     if (choice.format == PictureFormat::Wmf) {
         OT_WMF picture(root->Width(), root->Height(), ppi);
         if (!picture.Fits()) return OT_WMF::TooLargeText();
@@ -100,15 +118,15 @@ QString OutputCommands::ExportDocument(TMDIChild& document, const QString& fileN
             if (choice.onePage) return picture.WritePdfPage(fileName);
             return picture.WritePdfPages(
                 fileName, choice.pages,
-                TextsOfPage(document.FileName(), userName, when, document.HeaderFontColor()),
-                document.HeaderFont());
+                TextsOfPage(source.fileName, userName, when, source.headerFontColor),
+                source.headerFont);
         case PictureFormat::Wmf:
             break;
     }
     return QString();
 }
 
-OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
+OutputCommands::OutputCommands(TMDIChild& document, OutputHost* main)
     : QObject(&document), document_(document), main_(main) {
     setObjectName(QStringLiteral("OutputCommands"));
     MetaSaveDlg = new MetafileSaveDialog(&document);
@@ -130,17 +148,16 @@ OutputCommands::OutputCommands(TMDIChild& document, TMainForm* main)
             [this] { ExportPictureClick(PictureFormat::Png); });
 }
 
-void OutputCommands::AttachTo(TMainForm& main) {
-    TMainForm* window = &main;
-    connect(main.PrintSetupItem, &QAction::triggered, window,
-            [window] { PrintSetupItemClick(*window); });
-    connect(&main, &TMainForm::DocumentOpened, window,
-            [window](TMDIChild* document) { new OutputCommands(*document, window); });
+void OutputCommands::AttachTo(OutputHost& main) {
+    OutputHost* host = &main;
+    connect(main.PrintSetupItem(), &QAction::triggered, main.HostWindow(),
+            [host] { PrintSetupItemClick(*host); });
+    main.WhenDocumentOpened([host](TMDIChild* document) { new OutputCommands(*document, host); });
     // Documents opened before the commands were attached get theirs now.
     const QList<TMDIChild*> open = main.Documents();
     for (TMDIChild* document : open)
         if (!document->findChild<OutputCommands*>(QString(), Qt::FindDirectChildrenOnly))
-            new OutputCommands(*document, window);
+            new OutputCommands(*document, host);
 }
 
 OutputCommands* OutputCommands::Of(const TMDIChild& document) {
@@ -205,8 +222,8 @@ void OutputCommands::PrinterFontClick() {
     document_.SetHeaderFontColor(color);
 }
 
-void OutputCommands::PrintSetupItemClick(TMainForm& main) {
-    main.Ask().SetUpPrinter(ThePrinter(), &main);
+void OutputCommands::PrintSetupItemClick(OutputHost& main) {
+    main.Ask().SetUpPrinter(ThePrinter(), main.HostWindow());
 }
 
 // --- export ---------------------------------------------------------------------------------
@@ -234,25 +251,27 @@ PictureDialog OutputCommands::DialogOf(PictureFormat format) {
     const QString all = QStringLiteral("Alle Files [*.*] (*)");
     switch (format) {
         case PictureFormat::Pdf:
-            return PictureDialog{
-                QStringLiteral("Als PDF-Datei exportieren"),
-                {QStringLiteral("PDF auf Druckseiten [*.PDF] (*.pdf)"),
-                 QStringLiteral("PDF als eine Seite in Struktogrammgröße [*.PDF] (*.pdf)"), all},
-                QStringLiteral("pdf")};
+            return PictureDialog{QStringLiteral("Als PDF-Datei exportieren"),
+                                 {QStringLiteral("PDF-Datei [*.PDF] (*.pdf)"), all},
+                                 QStringLiteral("pdf"),
+                                 {{QStringLiteral("&Seiten:"),
+                                   {QStringLiteral("Druckseiten"),
+                                    QStringLiteral("eine Seite in Struktogrammgröße")}}}};
         case PictureFormat::Svg:
             return PictureDialog{QStringLiteral("Als SVG-Datei exportieren"),
                                  {QStringLiteral("SVG-Grafik [*.SVG] (*.svg)"), all},
-                                 QStringLiteral("svg")};
+                                 QStringLiteral("svg"),
+                                 {}};
         case PictureFormat::Png: {
-            QStringList filters;
-            for (const bool transparent : {false, true})
-                for (const int percent : DiagramPicture::PngScales())
-                    filters << QStringLiteral("PNG-Bild %1 %, %2 Hintergrund [*.PNG] (*.png)")
-                                   .arg(percent)
-                                   .arg(transparent ? QStringLiteral("durchsichtiger")
-                                                    : QStringLiteral("weißer"));
-            return PictureDialog{QStringLiteral("Als PNG-Datei exportieren"), filters << all,
-                                 QStringLiteral("png")};
+            QStringList scales;
+            for (const int percent : DiagramPicture::PngScales())
+                scales << QStringLiteral("%1 %").arg(percent);
+            return PictureDialog{QStringLiteral("Als PNG-Datei exportieren"),
+                                 {QStringLiteral("PNG-Bild [*.PNG] (*.png)"), all},
+                                 QStringLiteral("png"),
+                                 {{QStringLiteral("&Größe:"), scales},
+                                  {QStringLiteral("&Hintergrund:"),
+                                   {QStringLiteral("weiß"), QStringLiteral("durchsichtig")}}}};
         }
         case PictureFormat::Wmf:
             break;
@@ -260,16 +279,14 @@ PictureDialog OutputCommands::DialogOf(PictureFormat format) {
     return PictureDialog{};
 }
 
-ExportChoice OutputCommands::ChoiceOf(PictureFormat format, int filter) {
+ExportChoice OutputCommands::ChoiceOf(PictureFormat format, const QList<int>& chosen) {
     ExportChoice choice;
     choice.format = format;
-    if (format == PictureFormat::Pdf) choice.onePage = filter == 1;
+    if (format == PictureFormat::Pdf) choice.onePage = chosen.value(0) == 1;
     if (format == PictureFormat::Png) {
         const QList<int> scales = DiagramPicture::PngScales();
-        // "Alle Files" takes the first choice.
-        if (filter < 0 || filter >= 2 * scales.size()) filter = 0;
-        choice.percent = scales[filter % scales.size()];
-        choice.transparent = filter >= scales.size();
+        choice.percent = scales.value(chosen.value(0), scales.first());
+        choice.transparent = chosen.value(1) == 1;
     }
     return choice;
 }
@@ -283,17 +300,19 @@ void OutputCommands::ExportPictureClick(PictureFormat format) {
     const QString extension = QLatin1Char('.') + ExtensionOf(format);
     QString name = exportNames_.value(format);
     if (!document_.FileName().isEmpty()) name = ExportNameFor(document_.FileName(), extension);
-    int filter = exportFilters_.value(format, 0);
-    if (!ask.SavePictureAs(&document_, DialogOf(format), name, filter)) return;
+    int filter = 0;
+    QList<int> chosen = exportOptions_.value(format);
+    if (!ask.SaveExportAs(&document_, DialogOf(format), name, filter, chosen)) return;
     exportNames_[format] = name;
-    exportFilters_[format] = filter;
+    exportOptions_[format] = chosen;
     if (!document_.MayWriteOver(name)) return;
 
-    ExportChoice choice = ChoiceOf(format, filter);
+    ExportChoice choice = ChoiceOf(format, chosen);
     choice.pages = ThePrinter().pageLayout();
     QString userName;
     if (main_) userName = main_->UserName();
-    const QString error = ExportDocument(document_, name, choice, userName, ask.Now());
+    const QString error =
+        ExportDiagram(ExportSource::Of(document_), name, choice, userName, ask.Now());
     if (!error.isEmpty()) ask.ShowError(&document_, error + QLatin1Char('.'));
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFont>
 #include <QMap>
 #include <QObject>
 #include <QPageLayout>
 #include <QString>
 #include <optional>
 
+#include "core/colorvalue.h"
 #include "documents/widgets/prompter.h"
 #include "output/diagrampicture.h"
 
@@ -35,9 +37,28 @@ std::optional<PictureFormat> FormatOfName(const QString& fileName);
 /// The extension of a format's files, without the dot: "pdf", "svg", "png", "wmf".
 QString ExtensionOf(PictureFormat format);
 
+class DetachedDiagram;
 class MetafileSaveDialog;
+class OT_STGRBASE;
 class TMDIChild;
-class TMainForm;
+class OutputHost;
+
+/// What an export draws: a diagram and what of its document the picture shows (the host
+/// panel's colour and the diagram font as the drawing tools; the file's name and the header
+/// font on printed pages).
+struct ExportSource {
+    OT_STGRBASE* root = nullptr;
+    ColorValue panelColor = clBtnFace;
+    QFont font;
+    QString fileName;
+    QFont headerFont;
+    ColorValue headerFontColor = clBlack;
+
+    /// The diagram of a document window.
+    static ExportSource Of(const TMDIChild& document);
+    /// A diagram read without a window.
+    static ExportSource Of(const DetachedDiagram& diagram);
+};
 
 /// The output commands of one document window: printing and its preview, the header and
 /// footer font, and the export as a metafile into a file or onto the system clipboard and as
@@ -50,11 +71,11 @@ class OutputCommands : public QObject {
 public:
     /// Wires the document's print and export items; `main` (may be none) gives the user name
     /// for the printed footer. The commands live as long as the document.
-    OutputCommands(TMDIChild& document, TMainForm* main);
+    OutputCommands(TMDIChild& document, OutputHost* main);
 
     /// Gives every document of `main`, present and future, its output commands, and wires the
     /// main window's "Drucker&installation...".
-    static void AttachTo(TMainForm& main);
+    static void AttachTo(OutputHost& main);
     /// The output commands of `document`, if it has them.
     static OutputCommands* Of(const TMDIChild& document);
 
@@ -69,17 +90,17 @@ public:
 
     /// The save dialog of an export to `format` (not WMF).
     static PictureDialog DialogOf(PictureFormat format);
-    /// What the filter `filter` of that dialog chooses.
-    static ExportChoice ChoiceOf(PictureFormat format, int filter);
+    /// What the items `chosen` of that dialog's options choose (a missing one: the first).
+    static ExportChoice ChoiceOf(PictureFormat format, const QList<int>& chosen);
     /// "Drucker&installation...": the printer set-up, whose choice printing uses.
-    static void PrintSetupItemClick(TMainForm& main);
+    static void PrintSetupItemClick(OutputHost& main);
 
-    /// Exports the document's diagram into `fileName` as `choice` says; a paginated PDF
+    /// Exports the source's diagram into `fileName` as `choice` says; a paginated PDF
     /// carries `userName` and `when` in its header and footer. Returns the error text, empty
     /// on success. The menu's exports and the command line's converter both come here.
-    static QString ExportDocument(TMDIChild& document, const QString& fileName,
-                                  const ExportChoice& choice, const QString& userName,
-                                  const QDateTime& when);
+    static QString ExportDiagram(const ExportSource& source, const QString& fileName,
+                                 const ExportChoice& choice, const QString& userName,
+                                 const QDateTime& when);
 
     /// The save dialog of "Export to &Metafile..."; it keeps the name of the last export.
     MetafileSaveDialog* MetaSaveDlg = nullptr;
@@ -93,10 +114,10 @@ private:
     QString PrintOnto(QPrinter& printer, bool fitOnOnePage);
 
     TMDIChild& document_;
-    TMainForm* main_;
-    /// The name and the filter of each format's last export.
+    OutputHost* main_;
+    /// The name and the options of each format's last export.
     QMap<PictureFormat, QString> exportNames_;
-    QMap<PictureFormat, int> exportFilters_;
+    QMap<PictureFormat, QList<int>> exportOptions_;
 };
 
 }  // namespace kp

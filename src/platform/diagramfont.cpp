@@ -43,6 +43,16 @@ int PixelSizeForFontHeight(qint32 height, const QFont& font) {
     return int(std::clamp<qint64>(pixels, 1, FontRecord::MaxPixelSize));
 }
 
+QFont NewDiagramFont() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(13);
+    return font;
+}
+
+QFont NewHeaderFont() {
+    return QFont(QStringLiteral("Arial"), 10);
+}
+
 FontRecord FontRecordOf(const QFont& font, ColorValue color) {
     FontRecord r;
     r.name = cp1252::FromUnicode(font.family()).left(FontRecord::MaxNameLength);

@@ -9,6 +9,11 @@ namespace kp {
 
 class OT_OLDFREADER;
 
+/// The font a new document's diagram starts with (Arial, 13 pixels).
+QFont NewDiagramFont();
+/// The font of the header and footer of a new document's printed pages (Arial, 10 points).
+QFont NewHeaderFont();
+
 /// The record of `font` drawn in `color`.
 FontRecord FontRecordOf(const QFont& font, ColorValue color);
 /// The same for a font that `asRead` was applied to: a height the font still has is written

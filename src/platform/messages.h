@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "core/diagramnode.h"
 #include "core/diagramsettings.h"
 
 namespace kp {
@@ -128,16 +129,17 @@ constexpr quint16 Control = 0x0008;
 constexpr quint16 MiddleButton = 0x0010;
 }  // namespace KeyState
 
-/// Element kinds as the tool box and the clipboard indicator number them.
+/// Element kinds as the tool box and the clipboard indicator number them: the kind numbers of
+/// the table of element kinds (`NodeKind`), and 0 for none.
 namespace ElementKind {
 constexpr int None = 0;
-constexpr int Statement = 1;
-constexpr int Subroutine = 2;
-constexpr int IfBranch = 3;
-constexpr int MultiWayBranch = 4;
-constexpr int CaseBranch = 5;
-constexpr int RepeatLoop = 6;
-constexpr int WhileLoop = 7;
+constexpr int Statement = int(NodeKind::Statement);
+constexpr int Subroutine = int(NodeKind::Subroutine);
+constexpr int IfBranch = int(NodeKind::TwoWayBranch);
+constexpr int MultiWayBranch = int(NodeKind::MultiWayBranch);
+constexpr int CaseBranch = int(NodeKind::CaseBranch);
+constexpr int RepeatLoop = int(NodeKind::RepeatLoop);
+constexpr int WhileLoop = int(NodeKind::WhileLoop);
 }  // namespace ElementKind
 
 /// A guarded reference: it reads as null once the object is gone, so a queued message never

@@ -89,17 +89,17 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     setWidget(body);
     highlighter_ = new CodeHighlighter(code_->document(), Language());
 
-    const int chosen = language_->findData(main.CodeViewFormat);
+    const int chosen = language_->findData(main.CodeViewFormat());
     if (chosen >= 0) language_->setCurrentIndex(chosen);
 
     showItem_ = toggleViewAction();
     showItem_->setText(QStringLiteral("&Programmcode"));
     showItem_->setStatusTip(QStringLiteral("Programmcode des aktiven Struktogramms zeigen"));
     // Below "&Element-Toolbox".
-    const QList<QAction*> items = main.Ansicht1->actions();
-    const qsizetype at = items.indexOf(main.ElementToolbox);
-    main.Ansicht1->insertAction(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr,
-                                showItem_);
+    const QList<QAction*> items = main.Ansicht1()->actions();
+    const qsizetype at = items.indexOf(main.ElementToolbox());
+    main.Ansicht1()->insertAction(at >= 0 && at + 1 < items.size() ? items[at + 1] : nullptr,
+                                  showItem_);
 
     refresh_.setSingleShot(true);
     refresh_.setInterval(kUpdateDelayMs);
@@ -109,7 +109,7 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     connect(&marks_, &QTimer::timeout, this, [this] { UpdateMarks(); });
 
     connect(language_, &QComboBox::currentIndexChanged, this, [this] {
-        main_.CodeViewFormat = codegen::FormatName(Language());
+        main_.SetCodeViewFormat(codegen::FormatName(Language()));
         highlighter_->SetLanguage(Language());
         Refresh();
     });

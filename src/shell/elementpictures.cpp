@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include "platform/messages.h"
-
 namespace kp {
 
 namespace {
@@ -19,7 +17,7 @@ void Bar(QPainter& p, int l, int t, int r, int b, const QColor& fill) {
 
 }  // namespace
 
-void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
+void DrawGlyph(QPainter& p, const QRect& area, KindGlyph glyph, bool mono) {
     const QColor ink = Qt::black;
     const QColor paper = Qt::white;
     const QColor bar = mono ? paper : QColor(192, 192, 192);
@@ -44,13 +42,13 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
         if (to > from) p.drawLine(from, y, to, y);
     };
 
-    switch (kind) {
-        case ElementKind::Statement:
+    switch (glyph) {
+        case KindGlyph::TextBox:
             box(l, t, r, b);
             textLine(t + h / 3, l + 3, r - 3);
             textLine(t + 2 * h / 3, l + 3, r - w / 3);
             break;
-        case ElementKind::Subroutine: {
+        case KindGlyph::BoxWithSideBars: {
             box(l, t, r, b);
             const int inset = std::max(2, w / 8);
             p.drawLine(l + inset, t, l + inset, b);
@@ -58,14 +56,14 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             textLine(t + h / 2, l + inset + 2, r - inset - 2);
             break;
         }
-        case ElementKind::IfBranch:
+        case KindGlyph::TriangleOverTwo:
             box(l, t, r, b);
             p.drawLine(l, head, r, head);
             p.drawLine(l, t, mx, head);
             p.drawLine(r, t, mx, head);
             p.drawLine(mx, head, mx, b);
             break;
-        case ElementKind::MultiWayBranch: {
+        case KindGlyph::TriangleOverMany: {
             box(l, t, r, b);
             const int split = l + 3 * w / 4;
             p.drawLine(l, head, r, head);
@@ -74,7 +72,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             for (int i = 1; i < 4; ++i) p.drawLine(l + i * w / 4, head, l + i * w / 4, b);
             break;
         }
-        case ElementKind::CaseBranch: {
+        case KindGlyph::SlantedColumn: {
             // One column of a multi-way branch: the slanted top, the column's block below.
             const int cl = l + w / 4;
             const int cr = r - w / 4;
@@ -84,7 +82,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             textLine(head + (b - head) / 2, cl + 2, cr - 2);
             break;
         }
-        case ElementKind::RepeatLoop: {
+        case KindGlyph::BarsLeftAndBelow: {
             const int barW = std::max(3, w / 4);
             const int bottom = b - std::max(3, h / 4);
             box(l, t, r, b);
@@ -95,7 +93,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             textLine(t + (bottom - t) / 2, l + barW + 2, r - 2);
             break;
         }
-        case ElementKind::WhileLoop: {
+        case KindGlyph::BarsAboveAndLeft: {
             const int barW = std::max(3, w / 4);
             const int top = t + std::max(3, h / 4);
             box(l, t, r, b);
@@ -106,7 +104,7 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             textLine(top + (b - top) / 2, l + barW + 2, r - 2);
             break;
         }
-        case kPastePicture: {
+        case KindGlyph::StackedBoxes: {
             // Three elements stacked back to front, each a little lower and further right.
             const int step = std::max(2, w / 6);
             for (int i = 0; i < 3; ++i) {
@@ -117,14 +115,20 @@ void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
             textLine(t + 2 * step + (h - 2 * step) / 2, l + 2 * step + 2, r - 2);
             break;
         }
-        default:
-            break;
     }
     p.restore();
 }
 
+void DrawElementPicture(QPainter& p, const QRect& area, int kind, bool mono) {
+    if (kind == kPastePicture) {
+        DrawGlyph(p, area, KindGlyph::StackedBoxes, mono);
+        return;
+    }
+    if (const ElementKindInfo* info = KindOfNumber(kind)) DrawGlyph(p, area, info->glyph, mono);
+}
+
 QPixmap ElementPicture(int kind) {
-    if (kind < ElementKind::Statement || kind > ElementKind::WhileLoop) return QPixmap();
+    if (!KindOfNumber(kind)) return QPixmap();
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QRect>
 
+#include "core/elementkinds.h"
+
 class QPainter;
 
 namespace kp {
@@ -15,8 +17,11 @@ namespace kp {
 /// The picture of "several stacked elements", what the paste mode inserts.
 constexpr int kPastePicture = 100;
 
-/// Draws the picture of element `kind` (1..7, or kPastePicture) into `area`. In `mono` only
-/// black lines on white are used (for two-colour cursors); otherwise the bars are grey.
+/// Draws `glyph` into `area`. In `mono` only black lines on white are used (for two-colour
+/// cursors); otherwise the bars are grey.
+void DrawGlyph(QPainter& painter, const QRect& area, KindGlyph glyph, bool mono);
+/// Draws the picture of element `kind` (1..7: the glyph of its row in the table of kinds; or
+/// kPastePicture) into `area`, as DrawGlyph does.
 void DrawElementPicture(QPainter& painter, const QRect& area, int kind, bool mono);
 
 /// The 32 x 32 picture of element `kind` 1..7 for the clipboard indicator; a null pixmap for

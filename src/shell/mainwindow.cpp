@@ -1,4 +1,6 @@
 #include "shell/mainwindow.h"
+
+#include "core/elementkinds.h"
 #include "platform/postqueue.h"
 
 #include <QAction>
@@ -44,17 +46,17 @@ TMainForm::TMainForm(QWidget* parent, std::unique_ptr<Prompter> prompter)
     : QMainWindow(parent),
       prompter_(prompter ? std::move(prompter) : std::make_unique<QtPrompter>()) {
     setWindowIcon(GlyphIcon(Glyph::Program));
-    MenuUpdating = false;
-    DefaultColors = DiagramSettings();
-    DefaultFont = QFont(QStringLiteral("Arial"));
-    DefaultFont.setPixelSize(13);
+    menuUpdating_ = false;
+    defaultColors_ = DiagramSettings();
+    defaultFont_ = QFont(QStringLiteral("Arial"));
+    defaultFont_.setPixelSize(13);
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     BuildSpeedPanel();
-    layout->addWidget(SpeedPanel);
+    layout->addWidget(speedPanel_);
     area_ = new DocumentArea(central);
     layout->addWidget(area_, 1);
     setCentralWidget(central);
@@ -72,8 +74,8 @@ TMainForm::TMainForm(QWidget* parent, std::unique_ptr<Prompter> prompter)
 
 TMainForm::~TMainForm() {
     WriteSettings();
-    delete History;
-    History = nullptr;
+    delete history_;
+    history_ = nullptr;
     SetInsertMode(InsertMode::None);
     if (MainWindowReceiver() == this) SetMainWindowReceiver(nullptr);
     disconnect(area_, nullptr, this, nullptr);
@@ -86,59 +88,59 @@ TMainForm::~TMainForm() {
 // --- building -------------------------------------------------------------------------------
 
 void TMainForm::BuildSpeedPanel() {
-    SpeedPanel = new QWidget(this);
-    SpeedPanel->setObjectName(QStringLiteral("SpeedPanel"));
-    SpeedPanel->setFixedHeight(30);
-    SpeedPanel->setAutoFillBackground(true);
-    auto* row = new QHBoxLayout(SpeedPanel);
+    speedPanel_ = new QWidget(this);
+    speedPanel_->setObjectName(QStringLiteral("SpeedPanel"));
+    speedPanel_->setFixedHeight(30);
+    speedPanel_->setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(speedPanel_);
     row->setContentsMargins(2, 0, 2, 0);
     row->setSpacing(0);
-    NewBtn = BarButton(SpeedPanel, Glyph::NewDocument, QStringLiteral("Neues Struktogramm"));
-    OpenBtn = BarButton(SpeedPanel, Glyph::OpenDocument,
-                        QStringLiteral("Öffnen|Struktogramm aus Datei laden"));
-    ExitBtn = BarButton(SpeedPanel, Glyph::Exit, QStringLiteral("Beenden"));
-    ToolbarHost = new QWidget(SpeedPanel);
-    ToolbarHost->setObjectName(QStringLiteral("ToolbarHost"));
-    auto* hostRow = new QHBoxLayout(ToolbarHost);
+    newBtn_ = BarButton(speedPanel_, Glyph::NewDocument, QStringLiteral("Neues Struktogramm"));
+    openBtn_ = BarButton(speedPanel_, Glyph::OpenDocument,
+                         QStringLiteral("Öffnen|Struktogramm aus Datei laden"));
+    exitBtn_ = BarButton(speedPanel_, Glyph::Exit, QStringLiteral("Beenden"));
+    toolbarHost_ = new QWidget(speedPanel_);
+    toolbarHost_->setObjectName(QStringLiteral("ToolbarHost"));
+    auto* hostRow = new QHBoxLayout(toolbarHost_);
     hostRow->setContentsMargins(8, 0, 0, 0);
     hostRow->setSpacing(0);
-    row->addWidget(NewBtn);
-    row->addWidget(OpenBtn);
-    row->addWidget(ToolbarHost, 1);
-    row->addWidget(ExitBtn);
-    connect(NewBtn, &QToolButton::clicked, this, [this] { FileNewItemClick(); });
-    connect(OpenBtn, &QToolButton::clicked, this, [this] { FileOpenItemClick(); });
-    connect(ExitBtn, &QToolButton::clicked, this, [this] { BeendenClick(); });
+    row->addWidget(newBtn_);
+    row->addWidget(openBtn_);
+    row->addWidget(toolbarHost_, 1);
+    row->addWidget(exitBtn_);
+    connect(newBtn_, &QToolButton::clicked, this, [this] { FileNewItemClick(); });
+    connect(openBtn_, &QToolButton::clicked, this, [this] { FileOpenItemClick(); });
+    connect(exitBtn_, &QToolButton::clicked, this, [this] { BeendenClick(); });
 }
 
 void TMainForm::BuildStatusBar() {
     auto* bar = new QStatusBar(this);
     bar->setFixedHeight(26);
     bar->setSizeGripEnabled(false);
-    StatusLine = new QLabel(bar);
-    StatusLine->setObjectName(QStringLiteral("StatusLine"));
-    StatusLine->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    StatusLine->setFrameShape(QFrame::Panel);
-    StatusLine->setFrameShadow(QFrame::Sunken);
-    bar->addWidget(StatusLine, 1);
+    statusLine_ = new QLabel(bar);
+    statusLine_->setObjectName(QStringLiteral("StatusLine"));
+    statusLine_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    statusLine_->setFrameShape(QFrame::Panel);
+    statusLine_->setFrameShadow(QFrame::Sunken);
+    bar->addWidget(statusLine_, 1);
 
     auto* clipboardFrame = new QFrame(bar);
     clipboardFrame->setFrameShape(QFrame::Panel);
     clipboardFrame->setFrameShadow(QFrame::Sunken);
     clipboardFrame->setFixedWidth(85);
-    ClipboardPanel = clipboardFrame;
-    auto* caption = new QLabel(QStringLiteral(" Clipboard"), ClipboardPanel);
+    clipboardPanel_ = clipboardFrame;
+    auto* caption = new QLabel(QStringLiteral(" Clipboard"), clipboardPanel_);
     QFont small = caption->font();
     small.setPixelSize(11);
     caption->setFont(small);
     // The caption runs under the indicator, whose picture stands at the panel's right edge.
     caption->setGeometry(1, 1, 83, 22);
     caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    ClpboardImage = new QLabel(ClipboardPanel);
-    ClpboardImage->setGeometry(85 - 1 - 32, 2, 32, 20);
-    ClpboardImage->raise();
-    ClpboardImage->setAlignment(Qt::AlignCenter);
-    bar->addPermanentWidget(ClipboardPanel);
+    clpboardImage_ = new QLabel(clipboardPanel_);
+    clpboardImage_->setGeometry(85 - 1 - 32, 2, 32, 20);
+    clpboardImage_->raise();
+    clpboardImage_->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(clipboardPanel_);
     setStatusBar(bar);
     ShowClipboardKind(0);
 }
@@ -147,122 +149,122 @@ void TMainForm::BuildMenus() {
     BuildFileMenu();
     BuildElementMenu();
 
-    Ansicht1 = new QMenu(QStringLiteral("&Ansicht"), this);
-    ElementToolbox = AddMenuItem(Ansicht1, QStringLiteral("&Element-Toolbox"));
-    ElementToolbox->setCheckable(true);
-    Ansicht1->addSeparator();
-    ZoomInItem =
-        AddMenuItem(Ansicht1, QStringLiteral("Ver&größern"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
+    ansicht1_ = new QMenu(QStringLiteral("&Ansicht"), this);
+    elementToolbox_ = AddMenuItem(ansicht1_, QStringLiteral("&Element-Toolbox"));
+    elementToolbox_->setCheckable(true);
+    ansicht1_->addSeparator();
+    zoomInItem_ =
+        AddMenuItem(ansicht1_, QStringLiteral("Ver&größern"), QKeySequence(Qt::CTRL | Qt::Key_Plus),
                     QStringLiteral("Struktogramm größer darstellen"));
-    ZoomOutItem = AddMenuItem(Ansicht1, QStringLiteral("Ver&kleinern"),
-                              QKeySequence(Qt::CTRL | Qt::Key_Minus),
-                              QStringLiteral("Struktogramm kleiner darstellen"));
-    ZoomResetItem =
-        AddMenuItem(Ansicht1, QStringLiteral("&Originalgröße"), QKeySequence(Qt::CTRL | Qt::Key_0),
+    zoomOutItem_ = AddMenuItem(ansicht1_, QStringLiteral("Ver&kleinern"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Minus),
+                               QStringLiteral("Struktogramm kleiner darstellen"));
+    zoomResetItem_ =
+        AddMenuItem(ansicht1_, QStringLiteral("&Originalgröße"), QKeySequence(Qt::CTRL | Qt::Key_0),
                     QStringLiteral("Struktogramm in Originalgröße darstellen"));
-    connect(ZoomInItem, &QAction::triggered, this, [this] {
+    connect(zoomInItem_, &QAction::triggered, this, [this] {
         if (TMDIChild* doc = ActiveDocument()) doc->Zoom().ZoomIn();
     });
-    connect(ZoomOutItem, &QAction::triggered, this, [this] {
+    connect(zoomOutItem_, &QAction::triggered, this, [this] {
         if (TMDIChild* doc = ActiveDocument()) doc->Zoom().ZoomOut();
     });
-    connect(ZoomResetItem, &QAction::triggered, this, [this] {
+    connect(zoomResetItem_, &QAction::triggered, this, [this] {
         if (TMDIChild* doc = ActiveDocument()) doc->Zoom().Reset();
     });
 
-    Optionen1 = new QMenu(QStringLiteral("&Optionen"), this);
-    Schrift1 = AddMenuItem(Optionen1, QStringLiteral("&Schrift ..."), {},
-                           QStringLiteral("Vorgabe Schriftart wählen"));
-    Basisfarben = AddMenuItem(Optionen1, QStringLiteral("Basis&farben ..."));
-    Optionen1->addSeparator();
-    ClearHistory = AddMenuItem(Optionen1, QStringLiteral("&History-Einträge löschen"));
-    BenutzerItem = AddMenuItem(Optionen1, QStringLiteral("&Benutzer ..."), {},
-                               QStringLiteral("Benutzername eingeben"));
-    connect(Schrift1, &QAction::triggered, this, [this] { Schrift1Click(); });
+    optionen1_ = new QMenu(QStringLiteral("&Optionen"), this);
+    schrift1_ = AddMenuItem(optionen1_, QStringLiteral("&Schrift ..."), {},
+                            QStringLiteral("Vorgabe Schriftart wählen"));
+    basisfarben_ = AddMenuItem(optionen1_, QStringLiteral("Basis&farben ..."));
+    optionen1_->addSeparator();
+    clearHistory_ = AddMenuItem(optionen1_, QStringLiteral("&History-Einträge löschen"));
+    benutzerItem_ = AddMenuItem(optionen1_, QStringLiteral("&Benutzer ..."), {},
+                                QStringLiteral("Benutzername eingeben"));
+    connect(schrift1_, &QAction::triggered, this, [this] { Schrift1Click(); });
 
     BuildWindowMenu();
     BuildHelpMenu();
 }
 
 void TMainForm::BuildFileMenu() {
-    Datei1 = new QMenu(QStringLiteral("&Datei"), this);
+    datei1_ = new QMenu(QStringLiteral("&Datei"), this);
     fileItems_ = std::make_unique<ProgramFileItems>(this);
-    fileItems_->BuildMainFileMenu(Datei1);
-    FileNewItem = fileItems_->FileNewItem();
-    FileOpenItem = fileItems_->FileOpenItem();
-    PrintSetupItem = fileItems_->PrintSetupItem();
-    Beenden = fileItems_->Beenden();
-    connect(FileNewItem, &QAction::triggered, this, [this] { FileNewItemClick(); });
-    connect(FileOpenItem, &QAction::triggered, this, [this] { FileOpenItemClick(); });
+    fileItems_->BuildMainFileMenu(datei1_);
+    fileNewItem_ = fileItems_->FileNewItem();
+    fileOpenItem_ = fileItems_->FileOpenItem();
+    printSetupItem_ = fileItems_->PrintSetupItem();
+    beenden_ = fileItems_->Beenden();
+    connect(fileNewItem_, &QAction::triggered, this, [this] { FileNewItemClick(); });
+    connect(fileOpenItem_, &QAction::triggered, this, [this] { FileOpenItemClick(); });
     connect(fileItems_->ImportCodeItem(), &QAction::triggered, this, [this] { ImportCodeClick(); });
-    connect(Beenden, &QAction::triggered, this, [this] { BeendenClick(); });
+    connect(beenden_, &QAction::triggered, this, [this] { BeendenClick(); });
 }
 
 void TMainForm::BuildElementMenu() {
-    VoDoElement = new QMenu(QStringLiteral("VoDo-&Element"), this);
-    VoDoElement->menuAction()->setStatusTip(QStringLiteral("Neue Struktogramm-Elemente einfügen"));
-    InsertSequenz = AddMenuItem(VoDoElement, QStringLiteral("Insert-Se&quenz"), {},
-                                QStringLiteral("Ein Sequenz-Element einfügen"));
-    InsertSubroutine = AddMenuItem(VoDoElement, QStringLiteral("Insert-&Subroutine"), {},
-                                   QStringLiteral("Ein Subroutinen-Element einfügen"));
-    VoDoElement->addSeparator();
-    InsertWhileLoop = AddMenuItem(VoDoElement, QStringLiteral("Insert-&While-Loop"), {},
-                                  QStringLiteral("Schlaufen-Element mit Vorabfrage einfügen"));
-    InsertRepeatLoop = AddMenuItem(VoDoElement, QStringLiteral("Insert-&Repeat-Loop"), {},
-                                   QStringLiteral("Schlaufen-Element mit Endabfrage einfügen"));
-    VoDoElement->addSeparator();
-    InsertIfVerzweigung = AddMenuItem(VoDoElement, QStringLiteral("Insert-&If-Verzweigung"), {},
-                                      QStringLiteral("Zweifachverzweigung einfügen"));
-    InsertCaseVerzweigung = AddMenuItem(VoDoElement, QStringLiteral("Insert-&Case-Verzweigung"), {},
-                                        QStringLiteral("Mehrfachverzweigung einfügen"));
-    InsertTagGroup =
-        AddMenuItem(VoDoElement, QStringLiteral("Insert-&Tag-Group"), {},
+    voDoElement_ = new QMenu(QStringLiteral("VoDo-&Element"), this);
+    voDoElement_->menuAction()->setStatusTip(QStringLiteral("Neue Struktogramm-Elemente einfügen"));
+    insertSequenz_ = AddMenuItem(voDoElement_, QStringLiteral("Insert-Se&quenz"), {},
+                                 QStringLiteral("Ein Sequenz-Element einfügen"));
+    insertSubroutine_ = AddMenuItem(voDoElement_, QStringLiteral("Insert-&Subroutine"), {},
+                                    QStringLiteral("Ein Subroutinen-Element einfügen"));
+    voDoElement_->addSeparator();
+    insertWhileLoop_ = AddMenuItem(voDoElement_, QStringLiteral("Insert-&While-Loop"), {},
+                                   QStringLiteral("Schlaufen-Element mit Vorabfrage einfügen"));
+    insertRepeatLoop_ = AddMenuItem(voDoElement_, QStringLiteral("Insert-&Repeat-Loop"), {},
+                                    QStringLiteral("Schlaufen-Element mit Endabfrage einfügen"));
+    voDoElement_->addSeparator();
+    insertIfVerzweigung_ = AddMenuItem(voDoElement_, QStringLiteral("Insert-&If-Verzweigung"), {},
+                                       QStringLiteral("Zweifachverzweigung einfügen"));
+    insertCaseVerzweigung_ = AddMenuItem(voDoElement_, QStringLiteral("Insert-&Case-Verzweigung"),
+                                         {}, QStringLiteral("Mehrfachverzweigung einfügen"));
+    insertTagGroup_ =
+        AddMenuItem(voDoElement_, QStringLiteral("Insert-&Tag-Group"), {},
                     QStringLiteral("Ein Zweig-Element einer Mehrfachverzweigung einfügen"));
-    for (QAction* a : {InsertSequenz, InsertSubroutine, InsertWhileLoop, InsertRepeatLoop,
-                       InsertIfVerzweigung, InsertCaseVerzweigung, InsertTagGroup})
+    for (QAction* a : {insertSequenz_, insertSubroutine_, insertWhileLoop_, insertRepeatLoop_,
+                       insertIfVerzweigung_, insertCaseVerzweigung_, insertTagGroup_})
         a->setCheckable(true);
 }
 
 void TMainForm::BuildWindowMenu() {
-    Window1 = new QMenu(QStringLiteral("&Fenster"), this);
-    Window1->menuAction()->setStatusTip(QStringLiteral("Befehle zum Anordnen von Fenstern"));
-    WindowCascadeItem = AddMenuItem(Window1, QStringLiteral("Ü&berlappend"), {},
-                                    QStringLiteral("Fenster überlappend anordnen"));
-    WindowTileItem = AddMenuItem(Window1, QStringLiteral("&Nebeneinander"), {},
-                                 QStringLiteral("Fenster nicht überlappend anordnen"));
-    WindowArrangeItem =
-        AddMenuItem(Window1, QStringLiteral("&Symbole anordnen"), {},
+    window1_ = new QMenu(QStringLiteral("&Fenster"), this);
+    window1_->menuAction()->setStatusTip(QStringLiteral("Befehle zum Anordnen von Fenstern"));
+    windowCascadeItem_ = AddMenuItem(window1_, QStringLiteral("Ü&berlappend"), {},
+                                     QStringLiteral("Fenster überlappend anordnen"));
+    windowTileItem_ = AddMenuItem(window1_, QStringLiteral("&Nebeneinander"), {},
+                                  QStringLiteral("Fenster nicht überlappend anordnen"));
+    windowArrangeItem_ =
+        AddMenuItem(window1_, QStringLiteral("&Symbole anordnen"), {},
                     QStringLiteral("Fenstersymbole am unteren Rand des Hauptfensters anordnen"));
-    WindowMinimizeItem = AddMenuItem(Window1, QStringLiteral("&Alle verkleinern"), {},
-                                     QStringLiteral("Alle Fenster verkleinern"));
-    NextWindow = AddMenuItem(Window1, QStringLiteral("Nächstes"), QKeySequence(Qt::Key_F6),
-                             QStringLiteral("Nächstes Fenster aktivieren"));
-    Vorhergehendes1 =
-        AddMenuItem(Window1, QStringLiteral("Vorhergehendes"), QKeySequence(Qt::SHIFT | Qt::Key_F6),
-                    QStringLiteral("Vorhergehendes Fenster aktivieren"));
-    connect(WindowCascadeItem, &QAction::triggered, this, [this] { WindowCascadeItemClick(); });
-    connect(WindowTileItem, &QAction::triggered, this, [this] { WindowTileItemClick(); });
-    connect(WindowArrangeItem, &QAction::triggered, this, [this] { WindowArrangeItemClick(); });
-    connect(WindowMinimizeItem, &QAction::triggered, this, [this] { WindowMinimizeItemClick(); });
-    connect(NextWindow, &QAction::triggered, this, [this] { NextWindowClick(); });
-    connect(Vorhergehendes1, &QAction::triggered, this, [this] { Vorhergehendes1Click(); });
-    connect(Window1, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
+    windowMinimizeItem_ = AddMenuItem(window1_, QStringLiteral("&Alle verkleinern"), {},
+                                      QStringLiteral("Alle Fenster verkleinern"));
+    nextWindow_ = AddMenuItem(window1_, QStringLiteral("Nächstes"), QKeySequence(Qt::Key_F6),
+                              QStringLiteral("Nächstes Fenster aktivieren"));
+    vorhergehendes1_ = AddMenuItem(window1_, QStringLiteral("Vorhergehendes"),
+                                   QKeySequence(Qt::SHIFT | Qt::Key_F6),
+                                   QStringLiteral("Vorhergehendes Fenster aktivieren"));
+    connect(windowCascadeItem_, &QAction::triggered, this, [this] { WindowCascadeItemClick(); });
+    connect(windowTileItem_, &QAction::triggered, this, [this] { WindowTileItemClick(); });
+    connect(windowArrangeItem_, &QAction::triggered, this, [this] { WindowArrangeItemClick(); });
+    connect(windowMinimizeItem_, &QAction::triggered, this, [this] { WindowMinimizeItemClick(); });
+    connect(nextWindow_, &QAction::triggered, this, [this] { NextWindowClick(); });
+    connect(vorhergehendes1_, &QAction::triggered, this, [this] { Vorhergehendes1Click(); });
+    connect(window1_, &QMenu::aboutToShow, this, [this] { UpdateWindowList(); });
 }
 
 void TMainForm::BuildHelpMenu() {
-    Hilfe = new QMenu(QStringLiteral("&Hilfe"), this);
-    HelpInhalt = AddMenuItem(Hilfe, QStringLiteral("&Inhalt"));
-    HelpSuchen = AddMenuItem(Hilfe, QStringLiteral("&Suchen..."));
-    Info1 = AddMenuItem(Hilfe, QStringLiteral("In&fo..."));
-    connect(HelpInhalt, &QAction::triggered, this, [this] { HelpInhaltClick(); });
-    connect(HelpSuchen, &QAction::triggered, this, [this] { HelpSuchenClick(); });
+    hilfe_ = new QMenu(QStringLiteral("&Hilfe"), this);
+    helpInhalt_ = AddMenuItem(hilfe_, QStringLiteral("&Inhalt"));
+    helpSuchen_ = AddMenuItem(hilfe_, QStringLiteral("&Suchen..."));
+    info1_ = AddMenuItem(hilfe_, QStringLiteral("In&fo..."));
+    connect(helpInhalt_, &QAction::triggered, this, [this] { HelpInhaltClick(); });
+    connect(helpSuchen_, &QAction::triggered, this, [this] { HelpSuchenClick(); });
 
     // Every window of the program carries help topic 1.
-    HelpContext = new QAction(this);
-    HelpContext->setShortcut(QKeySequence(Qt::Key_F1));
-    HelpContext->setShortcutContext(Qt::ApplicationShortcut);
-    addAction(HelpContext);
-    connect(HelpContext, &QAction::triggered, this, [this] { HelpTopic(1); });
+    helpContext_ = new QAction(this);
+    helpContext_->setShortcut(QKeySequence(Qt::Key_F1));
+    helpContext_->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(helpContext_);
+    connect(helpContext_, &QAction::triggered, this, [this] { HelpTopic(1); });
 }
 
 // --- documents ------------------------------------------------------------------------------
@@ -276,8 +278,8 @@ TMDIChild* TMainForm::OpenDocument(const QString& fileName) {
         area_->setActiveSubWindow(showing->Frame());
         return showing;
     }
-    auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, ToolbarHost,
-                              DefaultColors, DefaultFont, DefaultColors.Text);
+    auto* doc = new TMDIChild(this, fileName, int(Documents().size()) + 1, toolbarHost_,
+                              defaultColors_, defaultFont_, defaultColors_.Text);
     if (doc->LoadCancelled()) {
         // Nothing of a cancelled load stays: no window, no entry among the recent files.
         QWidget* frame = doc->Frame();
@@ -360,24 +362,24 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // The settings remember the tool box as the user left it, whatever closing the frame
     // does to its tool window.
-    toolBoxShownAtClose_ = ToolBox->isVisible();
+    toolBoxShownAtClose_ = toolBox_->isVisible();
     event->accept();
 }
 
 // --- menus ----------------------------------------------------------------------------------
 
 void TMainForm::UpdateMenuItems() {
-    const bool nested = MenuUpdating;
-    MenuUpdating = true;
+    const bool nested = menuUpdating_;
+    menuUpdating_ = true;
     const QList<TMDIChild*> docs = Documents();
     const bool any = !docs.isEmpty();
-    VoDoElement->menuAction()->setVisible(any);
-    for (QAction* a : {WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem,
-                       ZoomInItem, ZoomOutItem, ZoomResetItem})
+    voDoElement_->menuAction()->setVisible(any);
+    for (QAction* a : {windowCascadeItem_, windowTileItem_, windowArrangeItem_, windowMinimizeItem_,
+                       zoomInItem_, zoomOutItem_, zoomResetItem_})
         a->setEnabled(any);
     EnableZoomItems();
-    ElementToolbox->setChecked(ToolBox->isVisible());
-    ToolBox->EnableElementButtons(any);
+    elementToolbox_->setChecked(toolBox_->isVisible());
+    toolBox_->EnableElementButtons(any);
     if (TMDIChild* active = ActiveDocument()) Send(active, SGM_NOTIFYDOC, NotifyDoc::UpdateMenus);
     menuDirty_ = true;
     if (!nested) FinishMenuUpdate();
@@ -386,13 +388,13 @@ void TMainForm::UpdateMenuItems() {
 void TMainForm::EnableZoomItems() {
     // At its limits the zoom goes no further that way.
     if (TMDIChild* active = ActiveDocument()) {
-        ZoomInItem->setEnabled(active->Zoom().Percent() < ViewZoom::kMaxPercent);
-        ZoomOutItem->setEnabled(active->Zoom().Percent() > ViewZoom::kMinPercent);
+        zoomInItem_->setEnabled(active->Zoom().Percent() < ViewZoom::kMaxPercent);
+        zoomOutItem_->setEnabled(active->Zoom().Percent() > ViewZoom::kMinPercent);
     }
 }
 
 void TMainForm::FinishMenuUpdate() {
-    MenuUpdating = false;
+    menuUpdating_ = false;
     if (!menuDirty_) return;
     menuDirty_ = false;
     RebuildMenuBar();
@@ -406,16 +408,16 @@ void TMainForm::RebuildMenuBar() {
         const DocumentCommands& commands = active->Commands();
         menus = {commands.Datei1(),
                  commands.Bearbeiten1(),
-                 VoDoElement,
-                 Ansicht1,
+                 voDoElement_,
+                 ansicht1_,
                  commands.Optionen1(),
-                 Window1,
-                 Hilfe};
-        if (Ausfuehren) menus.insert(menus.indexOf(VoDoElement) + 1, Ausfuehren);
+                 window1_,
+                 hilfe_};
+        if (ausfuehren_) menus.insert(menus.indexOf(voDoElement_) + 1, ausfuehren_);
     } else {
-        menus = {Datei1};
-        if (VoDoElement->menuAction()->isVisible()) menus << VoDoElement;
-        menus << Ansicht1 << Optionen1 << Window1 << Hilfe;
+        menus = {datei1_};
+        if (voDoElement_->menuAction()->isVisible()) menus << voDoElement_;
+        menus << ansicht1_ << optionen1_ << window1_ << hilfe_;
     }
     // Items that several menus show belong to the ones in the bar now.
     for (QMenu* m : menus) ClaimMenuItemsForAssistiveTechnology(m);
@@ -435,26 +437,26 @@ QList<QMenu*> TMainForm::MenuBarMenus() const {
 
 void TMainForm::UpdateWindowList() {
     for (QAction* a : windowListItems_) {
-        Window1->removeAction(a);
+        window1_->removeAction(a);
         delete a;
     }
     windowListItems_.clear();
     const QList<TMDIChild*> docs = Documents();
     if (docs.isEmpty()) return;
-    windowListItems_.append(Window1->addSeparator());
+    windowListItems_.append(window1_->addSeparator());
     TMDIChild* active = ActiveDocument();
     int number = 1;
     for (TMDIChild* doc : docs) {
         QString title = doc->MarkedTitle();
         title.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        auto* item = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(title), Window1);
+        auto* item = new QAction(QStringLiteral("&%1 %2").arg(number++).arg(title), window1_);
         item->setCheckable(true);
         item->setChecked(doc == active);
         QPointer<QMdiSubWindow> frame = doc->Frame();
         connect(item, &QAction::triggered, this, [this, frame] {
             if (frame) area_->setActiveSubWindow(frame);
         });
-        Window1->addAction(item);
+        window1_->addAction(item);
         windowListItems_.append(item);
     }
 }
@@ -471,7 +473,7 @@ bool TMainForm::event(QEvent* event) {
         }
         case QEvent::WindowActivate:
             // Clicking the main window never buries the tool box under it.
-            if (ToolBox && ToolBox->isVisible()) ToolBox->raise();
+            if (toolBox_ && toolBox_->isVisible()) toolBox_->raise();
             break;
         default:
             break;
@@ -480,11 +482,11 @@ bool TMainForm::event(QEvent* event) {
 }
 
 void TMainForm::ShowStatusHint(const QString& hint) {
-    StatusLine->setText(hint);
+    statusLine_->setText(hint);
 }
 
 QString TMainForm::StatusText() const {
-    return StatusLine->text();
+    return statusLine_->text();
 }
 
 // --- caption, user name, clipboard indicator -------------------------------------------------
@@ -507,14 +509,14 @@ void TMainForm::UpdateCaption() {
 }
 
 void TMainForm::ShowClipboardKind(int kind) {
-    if (kind < 0 || kind > ElementKind::WhileLoop) return;
+    if (kind != ElementKind::None && !KindOfNumber(kind)) return;
     // A cut of many elements reports each one: the picture is made once per kind shown.
     if (kind == clipboardKind_ && clipboardKindShown_) return;
     clipboardKind_ = kind;
     clipboardKindShown_ = true;
     // The empty list shows the empty picture: no picture at all.
     const QPixmap picture = ElementPicture(kind);
-    ClpboardImage->setPixmap(
+    clpboardImage_->setPixmap(
         picture.isNull() ? picture
                          : picture.scaled(32, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
@@ -522,18 +524,18 @@ void TMainForm::ShowClipboardKind(int kind) {
 // --- commands -------------------------------------------------------------------------------
 
 void TMainForm::Schrift1Click() {
-    QFont font = DefaultFont;
-    ColorValue color = DefaultColors.Text;
+    QFont font = defaultFont_;
+    ColorValue color = defaultColors_.Text;
     if (!Ask().ChooseFont(this, font, color)) return;
-    DefaultFont = font;
-    DefaultColors.Text = color;
+    defaultFont_ = font;
+    defaultColors_.Text = color;
 }
 
 void TMainForm::WindowCascadeItemClick() {
     area_->Cascade();
 }
 void TMainForm::WindowTileItemClick() {
-    area_->TileWide();
+    area_->TileSideBySide();
 }
 void TMainForm::WindowArrangeItemClick() {
     area_->ArrangeIcons();
@@ -578,28 +580,28 @@ void TMainForm::WndProc(Message& m) {
     if (destroying_) return;
     switch (m.msg) {
         case SGM_NOTIFYMAIN: {
-            const bool nested = MenuUpdating;
-            MenuUpdating = true;
+            const bool nested = menuUpdating_;
+            menuUpdating_ = true;
             switch (m.As<NotifyMain>()) {
                 case NotifyMain::UpdateMenus:
                     UpdateMenuItems();
                     break;
                 case NotifyMain::DocumentActivated:
-                    if (auto* doc = m.ObjectAs<TMDIChild>(); doc && History)
-                        History->Attach(doc->Commands().Datei1());
+                    if (auto* doc = m.ObjectAs<TMDIChild>(); doc && history_)
+                        history_->Attach(doc->Commands().Datei1());
                     UpdateMenuItems();
                     break;
                 case NotifyMain::DocumentDeactivated:
                     if (Documents().size() <= 1) {
-                        if (History) History->Attach(Datei1);
+                        if (history_) history_->Attach(datei1_);
                         UpdateMenuItems();
                     }
                     break;
                 case NotifyMain::NewDefaults:
                     if (const DiagramSettings* s = m.Settings()) {
-                        DefaultColors = *s;
+                        defaultColors_ = *s;
                         SendToAllDocuments(SGM_NOTIFYDOC, WParam(NotifyDoc::NewSettings),
-                                           DefaultColors);
+                                           defaultColors_);
                     }
                     break;
                 default:
@@ -609,8 +611,8 @@ void TMainForm::WndProc(Message& m) {
             return;
         }
         case SGM_DOCCLOSING:
-            if (auto* doc = m.ObjectAs<TMDIChild>(); doc && History && !doc->FileName().isEmpty())
-                History->AddFile(doc->FileName());
+            if (auto* doc = m.ObjectAs<TMDIChild>(); doc && history_ && !doc->FileName().isEmpty())
+                history_->AddFile(doc->FileName());
             return;
         case SGM_CLIPBOARDKIND:
             ShowClipboardKind(m.wParam);
@@ -636,6 +638,10 @@ void TMainForm::WndProc(Message& m) {
         default:
             return;
     }
+}
+
+void TMainForm::WhenDocumentOpened(std::function<void(TMDIChild*)> opened) {
+    connect(this, &TMainForm::DocumentOpened, this, std::move(opened));
 }
 
 }  // namespace kp

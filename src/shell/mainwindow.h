@@ -12,6 +12,7 @@
 #include "documents/widgets/prompter.h"
 #include "platform/messages.h"
 #include "shell/helpwindow.h"
+#include "shell/outputhost.h"
 
 class QAction;
 class QLabel;
@@ -32,7 +33,10 @@ class TToolForm;
 /// (colours and font), the user name, the speed bar with the active document's button bar,
 /// the status line with the clipboard indicator, and the menu bar, which merges the active
 /// document's menus with its own. It passes application-wide changes on to every document.
-class TMainForm : public QMainWindow, public MessageReceiver, public DocumentOwner {
+class TMainForm : public QMainWindow,
+                  public MessageReceiver,
+                  public DocumentOwner,
+                  public OutputHost {
     Q_OBJECT
 
 public:
@@ -52,7 +56,7 @@ public:
     void FileOpenItemClick();
     void BeendenClick();
     void SendToAllDocuments(quint16 msg, quint16 wParam = 0, LParam lParam = {});
-    QList<TMDIChild*> Documents() const;
+    QList<TMDIChild*> Documents() const override;
     TMDIChild* ActiveDocument() const;
     DocumentArea* Area() const { return area_; }
 
@@ -65,7 +69,6 @@ public:
     /// "Ver&größern" and "Ver&kleinern" are enabled while the active document's zoom can go
     /// that way.
     void EnableZoomItems();
-    bool MenuUpdating = false;
     /// The menus the menu bar shows now, left to right.
     QList<QMenu*> MenuBarMenus() const;
     /// Brings the window list of "&Fenster" up to date (done whenever the menu opens).
@@ -74,23 +77,27 @@ public:
     QString StatusText() const;
 
     // --- application-wide values ---
-    DiagramSettings DefaultColors;
-    QFont DefaultFont;
+    /// The colours and the font of new diagrams.
+    const DiagramSettings& DefaultColors() const { return defaultColors_; }
+    QFont DefaultFont() const { return defaultFont_; }
     /// The application-wide user name (shell/username.h).
-    QString UserName() const;
+    QString UserName() const override;
     /// At most 40 characters are kept; the caption shows the name.
     void SetUserName(const QString& name);
-    bool StartUpDlg = true;
+    /// Whether the user name dialog shows at start.
+    bool StartUpDlg() const { return startUpDlg_; }
     /// The language of the last "Export als P&rogrammcode..." and the code view's, as their
     /// `--format` names; the settings keep them.
-    QString CodeExportFormat;
-    QString CodeViewFormat;
+    QString CodeExportFormat() const override { return codeExportFormat_; }
+    void SetCodeExportFormat(const QString& format) override { codeExportFormat_ = format; }
+    QString CodeViewFormat() const { return codeViewFormat_; }
+    void SetCodeViewFormat(const QString& format) { codeViewFormat_ = format; }
     /// The element kind shown by the clipboard indicator.
     int ClipboardKind() const { return clipboardKind_; }
 
     // --- insert modes (mainwindowinsert.cpp) ---
     /// The element tool box; lives as long as the main window.
-    TToolForm* ToolBox = nullptr;
+    TToolForm* ToolBox() const { return toolBox_; }
     /// Chooses the insert mode of an element kind (101..107), as its "VoDo-&Element" item does.
     void ChooseElementMode(int mode);
     /// "&Element-Toolbox": shows or hides the tool box.
@@ -106,9 +113,9 @@ public:
     static QString SettingsDirectory;
     static QString UserSettingsDirectory();
     /// The recent files, shown in the File menu of the active document or of this window.
-    THistoryList* History = nullptr;
+    THistoryList* History() const { return history_; }
     /// Lives as long as the main window.
-    TAboutBox* AboutBox = nullptr;
+    TAboutBox* AboutBox() const { return aboutBox_; }
     /// Writes the settings and the recent files; false when a value could not be written
     /// (the error has been shown, the values after it are not written).
     bool WriteSettings();
@@ -139,55 +146,55 @@ public:
     HelpWindow* Help() const { return help_; }
 
     // --- the speed bar and the status bar ---
-    QWidget* SpeedPanel = nullptr;
-    QToolButton* NewBtn = nullptr;
-    QToolButton* OpenBtn = nullptr;
-    QToolButton* ExitBtn = nullptr;
+    QWidget* SpeedPanel() const { return speedPanel_; }
+    QToolButton* NewBtn() const { return newBtn_; }
+    QToolButton* OpenBtn() const { return openBtn_; }
+    QToolButton* ExitBtn() const { return exitBtn_; }
     /// Shows the active document's button bar.
-    QWidget* ToolbarHost = nullptr;
-    QLabel* StatusLine = nullptr;
-    QWidget* ClipboardPanel = nullptr;
-    QLabel* ClpboardImage = nullptr;
-
+    QWidget* ToolbarHost() const { return toolbarHost_; }
+    QLabel* StatusLine() const { return statusLine_; }
+    QWidget* ClipboardPanel() const { return clipboardPanel_; }
+    QLabel* ClpboardImage() const { return clpboardImage_; }
     // --- the menu ---
-    QMenu* Datei1 = nullptr;
-    QAction* FileNewItem = nullptr;
-    QAction* FileOpenItem = nullptr;
-    QAction* PrintSetupItem = nullptr;
-    QAction* Beenden = nullptr;
-    QMenu* VoDoElement = nullptr;
+    QMenu* Datei1() const { return datei1_; }
+    QAction* FileNewItem() const { return fileNewItem_; }
+    QAction* FileOpenItem() const { return fileOpenItem_; }
+    QAction* PrintSetupItem() const override { return printSetupItem_; }
+    QAction* Beenden() const { return beenden_; }
+    QMenu* VoDoElement() const { return voDoElement_; }
     /// "&Ausführen", after "VoDo-&Element" while a document is active (the debugger's).
-    QMenu* Ausfuehren = nullptr;
-    QAction* InsertSequenz = nullptr;
-    QAction* InsertSubroutine = nullptr;
-    QAction* InsertWhileLoop = nullptr;
-    QAction* InsertRepeatLoop = nullptr;
-    QAction* InsertIfVerzweigung = nullptr;
-    QAction* InsertCaseVerzweigung = nullptr;
-    QAction* InsertTagGroup = nullptr;
-    QMenu* Ansicht1 = nullptr;
-    QAction* ElementToolbox = nullptr;
+    QMenu* Ausfuehren() const { return ausfuehren_; }
+    void SetAusfuehren(QMenu* menu) { ausfuehren_ = menu; }
+    QAction* InsertSequenz() const { return insertSequenz_; }
+    QAction* InsertSubroutine() const { return insertSubroutine_; }
+    QAction* InsertWhileLoop() const { return insertWhileLoop_; }
+    QAction* InsertRepeatLoop() const { return insertRepeatLoop_; }
+    QAction* InsertIfVerzweigung() const { return insertIfVerzweigung_; }
+    QAction* InsertCaseVerzweigung() const { return insertCaseVerzweigung_; }
+    QAction* InsertTagGroup() const { return insertTagGroup_; }
+    QMenu* Ansicht1() const { return ansicht1_; }
+    QAction* ElementToolbox() const { return elementToolbox_; }
     /// The zoom of the active document's view.
-    QAction* ZoomInItem = nullptr;
-    QAction* ZoomOutItem = nullptr;
-    QAction* ZoomResetItem = nullptr;
-    QMenu* Optionen1 = nullptr;
-    QAction* Schrift1 = nullptr;
-    QAction* Basisfarben = nullptr;
-    QAction* ClearHistory = nullptr;
-    QAction* BenutzerItem = nullptr;
-    QMenu* Window1 = nullptr;
-    QAction* WindowCascadeItem = nullptr;
-    QAction* WindowTileItem = nullptr;
-    QAction* WindowArrangeItem = nullptr;
-    QAction* WindowMinimizeItem = nullptr;
-    QAction* NextWindow = nullptr;
-    QAction* Vorhergehendes1 = nullptr;
-    QMenu* Hilfe = nullptr;
-    QAction* HelpInhalt = nullptr;
-    QAction* HelpSuchen = nullptr;
-    QAction* Info1 = nullptr;
-    QAction* HelpContext = nullptr;  ///< F1
+    QAction* ZoomInItem() const { return zoomInItem_; }
+    QAction* ZoomOutItem() const { return zoomOutItem_; }
+    QAction* ZoomResetItem() const { return zoomResetItem_; }
+    QMenu* Optionen1() const { return optionen1_; }
+    QAction* Schrift1() const { return schrift1_; }
+    QAction* Basisfarben() const { return basisfarben_; }
+    QAction* ClearHistory() const { return clearHistory_; }
+    QAction* BenutzerItem() const { return benutzerItem_; }
+    QMenu* Window1() const { return window1_; }
+    QAction* WindowCascadeItem() const { return windowCascadeItem_; }
+    QAction* WindowTileItem() const { return windowTileItem_; }
+    QAction* WindowArrangeItem() const { return windowArrangeItem_; }
+    QAction* WindowMinimizeItem() const { return windowMinimizeItem_; }
+    QAction* NextWindow() const { return nextWindow_; }
+    QAction* Vorhergehendes1() const { return vorhergehendes1_; }
+    QMenu* Hilfe() const { return hilfe_; }
+    QAction* HelpInhalt() const { return helpInhalt_; }
+    QAction* HelpSuchen() const { return helpSuchen_; }
+    QAction* Info1() const { return info1_; }
+    QAction* HelpContext() const { return helpContext_; }  ///< F1
 
     // --- MessageReceiver ---
     void WndProc(Message& m) override;
@@ -199,6 +206,10 @@ public:
     const ProgramFileItems& SharedFileItems() const override { return *fileItems_; }
     /// Asks the user, for this window and every document.
     Prompter& Ask() const override { return *prompter_; }
+
+    // --- OutputHost ---
+    QWidget* HostWindow() override { return this; }
+    void WhenDocumentOpened(std::function<void(TMDIChild*)> opened) override;
 
 Q_SIGNALS:
     /// A document window was created and placed (by "&Neu", "&Öffnen...", a recent file or
@@ -251,7 +262,62 @@ private:
     void ShowToolBoxOnce();
     std::optional<bool> toolBoxShownAtClose_;
     bool menuDirty_ = false;
+    // --- the speed bar and the status bar ---
+    QWidget* speedPanel_ = nullptr;
+    QToolButton* newBtn_ = nullptr;
+    QToolButton* openBtn_ = nullptr;
+    QToolButton* exitBtn_ = nullptr;
+    QWidget* toolbarHost_ = nullptr;
+    QLabel* statusLine_ = nullptr;
+    QWidget* clipboardPanel_ = nullptr;
+    QLabel* clpboardImage_ = nullptr;
+    // --- the menu ---
+    QMenu* datei1_ = nullptr;
+    QAction* fileNewItem_ = nullptr;
+    QAction* fileOpenItem_ = nullptr;
+    QAction* printSetupItem_ = nullptr;
+    QAction* beenden_ = nullptr;
+    QMenu* voDoElement_ = nullptr;
+    QMenu* ausfuehren_ = nullptr;
+    QAction* insertSequenz_ = nullptr;
+    QAction* insertSubroutine_ = nullptr;
+    QAction* insertWhileLoop_ = nullptr;
+    QAction* insertRepeatLoop_ = nullptr;
+    QAction* insertIfVerzweigung_ = nullptr;
+    QAction* insertCaseVerzweigung_ = nullptr;
+    QAction* insertTagGroup_ = nullptr;
+    QMenu* ansicht1_ = nullptr;
+    QAction* elementToolbox_ = nullptr;
+    QAction* zoomInItem_ = nullptr;
+    QAction* zoomOutItem_ = nullptr;
+    QAction* zoomResetItem_ = nullptr;
+    QMenu* optionen1_ = nullptr;
+    QAction* schrift1_ = nullptr;
+    QAction* basisfarben_ = nullptr;
+    QAction* clearHistory_ = nullptr;
+    QAction* benutzerItem_ = nullptr;
+    QMenu* window1_ = nullptr;
+    QAction* windowCascadeItem_ = nullptr;
+    QAction* windowTileItem_ = nullptr;
+    QAction* windowArrangeItem_ = nullptr;
+    QAction* windowMinimizeItem_ = nullptr;
+    QAction* nextWindow_ = nullptr;
+    QAction* vorhergehendes1_ = nullptr;
+    QMenu* hilfe_ = nullptr;
+    QAction* helpInhalt_ = nullptr;
+    QAction* helpSuchen_ = nullptr;
+    QAction* info1_ = nullptr;
+    QAction* helpContext_ = nullptr;
     bool destroying_ = false;
+    bool menuUpdating_ = false;
+    DiagramSettings defaultColors_;
+    QFont defaultFont_;
+    bool startUpDlg_ = true;
+    QString codeExportFormat_;
+    QString codeViewFormat_;
+    TToolForm* toolBox_ = nullptr;
+    THistoryList* history_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
 };
 
 }  // namespace kp

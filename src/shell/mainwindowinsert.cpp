@@ -17,22 +17,22 @@ namespace {
 
 // The items of "VoDo-&Element" in their menu order, with the mode each one chooses.
 std::array<std::pair<QAction*, int>, 7> ElementItems(const TMainForm& w) {
-    return {{{w.InsertSequenz, InsertMode::Sequence},
-             {w.InsertSubroutine, InsertMode::Subroutine},
-             {w.InsertWhileLoop, InsertMode::WhileLoop},
-             {w.InsertRepeatLoop, InsertMode::RepeatLoop},
-             {w.InsertIfVerzweigung, InsertMode::IfBranch},
-             {w.InsertCaseVerzweigung, InsertMode::MultiWayBranch},
-             {w.InsertTagGroup, InsertMode::CaseBranch}}};
+    return {{{w.InsertSequenz(), InsertMode::Sequence},
+             {w.InsertSubroutine(), InsertMode::Subroutine},
+             {w.InsertWhileLoop(), InsertMode::WhileLoop},
+             {w.InsertRepeatLoop(), InsertMode::RepeatLoop},
+             {w.InsertIfVerzweigung(), InsertMode::IfBranch},
+             {w.InsertCaseVerzweigung(), InsertMode::MultiWayBranch},
+             {w.InsertTagGroup(), InsertMode::CaseBranch}}};
 }
 
 }  // namespace
 
 void TMainForm::BuildInsertModes() {
-    ToolBox = new TToolForm(this);
+    toolBox_ = new TToolForm(this);
     for (const auto& [item, mode] : ElementItems(*this))
         connect(item, &QAction::triggered, this, [this, mode = mode] { ChooseElementMode(mode); });
-    connect(ElementToolbox, &QAction::triggered, this, [this] { ElementToolboxClick(); });
+    connect(elementToolbox_, &QAction::triggered, this, [this] { ElementToolboxClick(); });
 }
 
 void TMainForm::CheckElementItem(int mode) {
@@ -45,7 +45,7 @@ void TMainForm::ChooseElementMode(int mode) {
     // Every choice makes a fresh element, also of the kind already pending.
     if (TSTGRCLIPBOARD* clipboard = Clipboard()) clipboard->SetInsertTemplate(className);
     CheckElementItem(mode);
-    ToolBox->SetButtonForMode(mode);
+    toolBox_->SetButtonForMode(mode);
     SetInsertMode(mode);
     SendToAllDocuments(SGM_STARTINSERT);
 }
@@ -55,14 +55,14 @@ void TMainForm::StartPasteMode() {
     // list instead.
     SetInsertMode(InsertMode::Paste);
     CheckElementItem(InsertMode::None);
-    ToolBox->SetButtonForMode(InsertMode::None);
+    toolBox_->SetButtonForMode(InsertMode::None);
     SendToAllDocuments(SGM_STARTINSERT);
 }
 
 void TMainForm::EndInsertMode() {
     SetInsertMode(InsertMode::None);
     CheckElementItem(InsertMode::None);
-    ToolBox->SetButtonForMode(InsertMode::None);
+    toolBox_->SetButtonForMode(InsertMode::None);
     SendToAllDocuments(SGM_ENDINSERT);
 }
 
@@ -74,15 +74,14 @@ void TMainForm::ToolSelected(int kind) {
 }
 
 void TMainForm::ElementToolboxClick() {
-    ToolBox->setVisible(!ToolBox->isVisible());
-    ElementToolbox->setChecked(ToolBox->isVisible());
+    toolBox_->setVisible(!toolBox_->isVisible());
+    elementToolbox_->setChecked(toolBox_->isVisible());
 }
 
 void TMainForm::PlaceToolBoxAtDefault() {
     // Inside the document area, below the menu and speed bars and whatever else stands above
     // it, so that the tool box covers none of their buttons.
-    const QWidget* documents = area_;
-    ToolBox->MoveToDefaultPlace(QRect(documents->mapToGlobal(QPoint(0, 0)), documents->size()));
+    toolBox_->KeepAtDefaultPlaceIn(area_);
 }
 
 }  // namespace kp

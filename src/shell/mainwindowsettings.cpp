@@ -76,24 +76,25 @@ QString TMainForm::UserSettingsDirectory() {
 }
 
 void TMainForm::BuildShellCommands() {
-    History = new THistoryList(this);
-    AboutBox = new TAboutBox(this);
-    connect(Basisfarben, &QAction::triggered, this, [this] { BasisfarbenClick(); });
-    connect(ClearHistory, &QAction::triggered, this, [this] { ClearHistoryClick(); });
-    connect(BenutzerItem, &QAction::triggered, this, [this] { BenutzerItemClick(); });
-    connect(Info1, &QAction::triggered, this, [this] { ShowAboutBox(); });
-    for (QAction* item : {Basisfarben, ClearHistory, BenutzerItem, Info1}) item->setEnabled(true);
+    history_ = new THistoryList(this);
+    aboutBox_ = new TAboutBox(this);
+    connect(basisfarben_, &QAction::triggered, this, [this] { BasisfarbenClick(); });
+    connect(clearHistory_, &QAction::triggered, this, [this] { ClearHistoryClick(); });
+    connect(benutzerItem_, &QAction::triggered, this, [this] { BenutzerItemClick(); });
+    connect(info1_, &QAction::triggered, this, [this] { ShowAboutBox(); });
+    for (QAction* item : {basisfarben_, clearHistory_, benutzerItem_, info1_})
+        item->setEnabled(true);
 }
 
 void TMainForm::ReadSettings() {
     const bool keepsFile = !SettingsDirectory.isEmpty();
     const ProfileFile file(SettingsDirectory, kSettingsFileName);
 
-    if (keepsFile) History->Load(file, kHistory);
-    History->Attach(Datei1);
-    History->OnOpen = [this](QObject*, const QString& name) { OpenDocument(name); };
+    if (keepsFile) history_->Load(file, kHistory);
+    history_->Attach(datei1_);
+    history_->OnOpen = [this](QObject*, const QString& name) { OpenDocument(name); };
 
-    DefaultColors = TColorsDlg::BuiltInDefaults();
+    defaultColors_ = TColorsDlg::BuiltInDefaults();
     if (!keepsFile) {
         // Without a settings file the window keeps the defaults, and the tool box waits to be
         // shown.
@@ -116,10 +117,10 @@ void TMainForm::ReadSettings() {
         setWindowState(windowState() | Qt::WindowMaximized);
 
     for (const ColorKey& c : kColorKeys)
-        DefaultColors.*c.field =
-            file.ReadInteger(kColors, QString::fromLatin1(c.key), DefaultColors.*c.field);
-    DefaultColors.Transparent =
-        file.ReadBool(kColors, QStringLiteral("Transparent"), DefaultColors.Transparent);
+        defaultColors_.*c.field =
+            file.ReadInteger(kColors, QString::fromLatin1(c.key), defaultColors_.*c.field);
+    defaultColors_.Transparent =
+        file.ReadBool(kColors, QStringLiteral("Transparent"), defaultColors_.Transparent);
 
     // The default place depends on where the window now stands and how big it is; each
     // saved coordinate replaces its own.
@@ -134,9 +135,9 @@ void TMainForm::ReadSettings() {
     if (isVisible()) ShowToolBoxOnce();
 
     SetUserName(file.ReadString(kUserInfo, QStringLiteral("Benutzer"), QString()));
-    StartUpDlg = file.ReadBool(kUserInfo, QStringLiteral("StartUpDlg"), true);
-    CodeExportFormat = file.ReadString(kProgramCode, QStringLiteral("Export"), QString());
-    CodeViewFormat = file.ReadString(kProgramCode, QStringLiteral("Ansicht"), QString());
+    startUpDlg_ = file.ReadBool(kUserInfo, QStringLiteral("StartUpDlg"), true);
+    codeExportFormat_ = file.ReadString(kProgramCode, QStringLiteral("Export"), QString());
+    codeViewFormat_ = file.ReadString(kProgramCode, QStringLiteral("Ansicht"), QString());
 }
 
 bool TMainForm::WriteSettings() {
@@ -151,18 +152,18 @@ bool TMainForm::WriteSettings() {
               file.WriteInteger(kDesktop, kWidth, normal.width()) &&
               file.WriteBool(kDesktop, kMaximized, isMaximized());
     for (const ColorKey& c : kColorKeys)
-        ok = ok && file.WriteInteger(kColors, QString::fromLatin1(c.key), DefaultColors.*c.field);
-    ok = ok && file.WriteBool(kColors, QStringLiteral("Transparent"), DefaultColors.Transparent) &&
-         file.WriteInteger(kToolBox, kPosX, ToolBox->x()) &&
-         file.WriteInteger(kToolBox, kPosY, ToolBox->y()) &&
+        ok = ok && file.WriteInteger(kColors, QString::fromLatin1(c.key), defaultColors_.*c.field);
+    ok = ok && file.WriteBool(kColors, QStringLiteral("Transparent"), defaultColors_.Transparent) &&
+         file.WriteInteger(kToolBox, kPosX, toolBox_->x()) &&
+         file.WriteInteger(kToolBox, kPosY, toolBox_->y()) &&
          file.WriteBool(kToolBox, kVisible, ToolBoxVisibleAtEnd()) &&
          file.WriteString(kUserInfo, QStringLiteral("Benutzer"), UserName()) &&
-         file.WriteBool(kUserInfo, QStringLiteral("StartUpDlg"), StartUpDlg) &&
-         (CodeExportFormat.isEmpty() ||
-          file.WriteString(kProgramCode, QStringLiteral("Export"), CodeExportFormat)) &&
-         (CodeViewFormat.isEmpty() ||
-          file.WriteString(kProgramCode, QStringLiteral("Ansicht"), CodeViewFormat)) &&
-         History->Save(file, kHistory) && file.Save();
+         file.WriteBool(kUserInfo, QStringLiteral("StartUpDlg"), startUpDlg_) &&
+         (codeExportFormat_.isEmpty() ||
+          file.WriteString(kProgramCode, QStringLiteral("Export"), codeExportFormat_)) &&
+         (codeViewFormat_.isEmpty() ||
+          file.WriteString(kProgramCode, QStringLiteral("Ansicht"), codeViewFormat_)) &&
+         history_->Save(file, kHistory) && file.Save();
     if (ok) return true;
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),
                     QMessageBox::Ok, this);
@@ -174,56 +175,57 @@ void TMainForm::ShowToolBoxOnce() {
     if (!showToolBox_) return;
     showToolBox_ = false;
     // A tool window of the main window: the window system keeps it above the main window.
-    ToolBox->winId();
-    if (QWindow* box = ToolBox->windowHandle()) box->setTransientParent(windowHandle());
-    ToolBox->show();
+    toolBox_->winId();
+    if (QWindow* box = toolBox_->windowHandle()) box->setTransientParent(windowHandle());
+    toolBox_->show();
 }
 
 void TMainForm::PlaceToolBox() {
     PlaceToolBoxAtDefault();
-    const StoredBounds saved{savedToolBoxX_.value_or(ToolBox->x()),
-                             savedToolBoxY_.value_or(ToolBox->y()), ToolBox->width(),
-                             ToolBox->height()};
+    if (savedToolBoxX_ || savedToolBoxY_) toolBox_->KeepAtDefaultPlaceIn(nullptr);
+    const StoredBounds saved{savedToolBoxX_.value_or(toolBox_->x()),
+                             savedToolBoxY_.value_or(toolBox_->y()), toolBox_->width(),
+                             toolBox_->height()};
     const QRect area = AreaOf(saved, AvailableAreas());
-    ToolBox->move(area.isEmpty() ? QPoint(int(saved.left), int(saved.top))
-                                 : ReachableBounds(saved, area).topLeft());
+    toolBox_->move(area.isEmpty() ? QPoint(int(saved.left), int(saved.top))
+                                  : ReachableBounds(saved, area).topLeft());
 }
 
 bool TMainForm::ToolBoxVisibleAtEnd() const {
-    return toolBoxShownAtClose_.value_or(ToolBox->isVisible());
+    return toolBoxShownAtClose_.value_or(toolBox_->isVisible());
 }
 
 void TMainForm::FinishStart() {
     // Only now that the window stands on the screen is its client area where it shows.
     if (!savedToolBoxX_ || !savedToolBoxY_) PlaceToolBox();
-    if (StartUpDlg) BenutzerItemClick();
-    if (History->Count() == 0) ShowAboutBox();
+    if (startUpDlg_) BenutzerItemClick();
+    if (history_->Count() == 0) ShowAboutBox();
 }
 
 void TMainForm::BasisfarbenClick() {
     TColorsDlg dialog(this, Ask());
-    dialog.Current = DefaultColors;
+    dialog.Current = defaultColors_;
     dialog.CBSetGlobal->hide();
     if (Ask().Run(dialog) == QDialog::Accepted)
         Perform(this, SGM_NOTIFYMAIN, NotifyMain::NewDefaults, dialog.Current);
 }
 
 void TMainForm::ClearHistoryClick() {
-    History->Clear();
+    history_->Clear();
 }
 
 void TMainForm::BenutzerItemClick() {
     QString name = UserName();
-    bool ask = StartUpDlg;
+    bool ask = startUpDlg_;
     RunUserDialog(Ask(), this, name, ask);
-    StartUpDlg = ask;
+    startUpDlg_ = ask;
     SetUserName(name);
 }
 
 void TMainForm::ShowAboutBox() {
-    AboutBox->VVersion->setText(QStringLiteral("97.05"));
-    AboutBox->VDate->setText(QStringLiteral("22.3.98"));
-    Ask().Run(*AboutBox);
+    aboutBox_->VVersion->setText(QStringLiteral("97.05"));
+    aboutBox_->VDate->setText(QStringLiteral("22.3.98"));
+    Ask().Run(*aboutBox_);
 }
 
 }  // namespace kp

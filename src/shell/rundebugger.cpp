@@ -127,8 +127,12 @@ RunDebugger::RunDebugger(TMainForm& window) : QObject(&window), window_(window) 
     Variables->verticalHeader()->hide();
     Variables->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Variables->setAccessibleName(QStringLiteral("Variablen"));
+    VariablesNote = new QLabel;
+    VariablesNote->setWordWrap(true);
+    VariablesNote->hide();
     layout->addWidget(tempoLabel);
     layout->addWidget(Tempo);
+    layout->addWidget(VariablesNote);
     layout->addWidget(Variables);
     connect(Tempo, &QSlider::valueChanged, this, [this](int ms) {
         if (session_) session_->SetTempo(ms);
@@ -162,7 +166,7 @@ RunDebugger::RunDebugger(TMainForm& window) : QObject(&window), window_(window) 
         if (document && element) ShowElement(document, element);
     });
 
-    window.Ausfuehren = menu_;
+    window.SetAusfuehren(menu_);
     window.UpdateMenuItems();
     UpdateItems();
 }
@@ -213,6 +217,7 @@ void RunDebugger::Start(RunSession::Mode mode) {
         Unmark();
         shownPause_ = false;
         session_->Resume(mode);
+        ShowVariablesOfThePast(QStringLiteral("Stand beim letzten Halt; das Struktogramm läuft."));
         UpdateItems();
         return;
     }
@@ -224,6 +229,7 @@ void RunDebugger::Start(RunSession::Mode mode) {
         if (d != document) documents << d;
     OutputText->clear();
     Variables->setRowCount(0);
+    VariablesNote->hide();
     OutputDock->show();
     VariablesDock->show();
     running_ = document;
@@ -275,6 +281,7 @@ void RunDebugger::AbortRun(const QString& note) {
     shownPause_ = false;
     Unmark();
     running_.clear();
+    ShowVariablesOfThePast(QStringLiteral("Stand beim letzten Halt; die Ausführung ist zu Ende."));
     window_.ShowStatusHint(note.isEmpty() ? QStringLiteral("Die Ausführung ist abgebrochen.")
                                           : note);
     UpdateItems();
@@ -287,6 +294,7 @@ void RunDebugger::OnPaused(TMDIChild* document, OT_STGROBJ* element,
         Variables->setItem(i, 0, new QTableWidgetItem(variables[i].name));
         Variables->setItem(i, 1, new QTableWidgetItem(variables[i].value));
     }
+    VariablesNote->hide();
     Mark(document, element);
     shownPause_ = true;
     window_.ShowStatusHint(QStringLiteral("Angehalten."));
@@ -304,6 +312,7 @@ void RunDebugger::OnFinished(const lang::RunOutcome& outcome, TMDIChild* documen
     shownPause_ = false;
     Unmark();
     running_.clear();
+    ShowVariablesOfThePast(QStringLiteral("Stand beim letzten Halt; die Ausführung ist zu Ende."));
     UpdateItems();
     switch (outcome.status) {
         case lang::RunOutcome::Status::Finished:
@@ -319,6 +328,17 @@ void RunDebugger::OnFinished(const lang::RunOutcome& outcome, TMDIChild* documen
                                   outcome.Report(), QMessageBox::Ok);
             break;
     }
+}
+
+void RunDebugger::ShowVariablesOfThePast(const QString& note) {
+    // The values stay for a look back, greyed, and the note says from when they are.
+    if (Variables->rowCount() == 0) return;
+    const QBrush past = Variables->palette().brush(QPalette::Disabled, QPalette::Text);
+    for (int r = 0; r < Variables->rowCount(); ++r)
+        for (int c = 0; c < Variables->columnCount(); ++c)
+            if (QTableWidgetItem* item = Variables->item(r, c)) item->setForeground(past);
+    VariablesNote->setText(note);
+    VariablesNote->show();
 }
 
 void RunDebugger::ShowElement(TMDIChild* document, OT_STGROBJ* element) {

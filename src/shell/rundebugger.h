@@ -11,6 +11,7 @@
 class QAction;
 class QDockWidget;
 class QGraphicsObject;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QPlainTextEdit;
@@ -50,6 +51,8 @@ public:
     QDockWidget* OutputDock = nullptr;
     QDockWidget* FindingsDock = nullptr;
     QTableWidget* Variables = nullptr;
+    /// Above the variables while they are not the present ones: from when they are.
+    QLabel* VariablesNote = nullptr;
     QPlainTextEdit* OutputText = nullptr;
     QListWidget* Findings = nullptr;
     QSlider* Tempo = nullptr;
@@ -76,6 +79,8 @@ private:
     void OnFinished(const lang::RunOutcome& outcome, TMDIChild* document, OT_STGROBJ* element);
     void Mark(TMDIChild* document, OT_STGROBJ* element);
     void Unmark();
+    /// Greys the variables shown and puts `note` above them (none while none are shown).
+    void ShowVariablesOfThePast(const QString& note);
     void ShowElement(TMDIChild* document, OT_STGROBJ* element);
     std::optional<QString> AskInput(const QString& prompt);
     QSet<const OT_STGROBJ*> Breakpoints() const;

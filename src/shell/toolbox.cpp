@@ -131,20 +131,42 @@ TToolForm::TToolForm(QWidget* owner)
 void TToolForm::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     // A click into the main window lets some window managers raise it over its tool
-    // windows: the tool box comes back on top after every press there.
-    if (QWindow* main = owner_ ? owner_->windowHandle() : nullptr) {
-        main->removeEventFilter(this);
-        main->installEventFilter(this);
-    }
+    // windows: the tool box comes back on top after every press there. The press may land
+    // in any window of the main window's, so the whole program's events are watched.
+    QCoreApplication::instance()->removeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 bool TToolForm::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::WindowActivate) &&
-        owner_ && watched == owner_->windowHandle() && isVisible())
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::WindowActivate &&
+        type != QEvent::Move && type != QEvent::Resize)
+        return QWidget::eventFilter(watched, event);
+    auto* window = qobject_cast<QWindow*>(watched);
+    QWindow* main = owner_ ? owner_->windowHandle() : nullptr;
+    if (!window || !main) return QWidget::eventFilter(watched, event);
+    while (window->parent()) window = window->parent();
+    if (window != main) return QWidget::eventFilter(watched, event);
+    if (type == QEvent::Move || type == QEvent::Resize) {
+        // The window manager's frame moves the main window once it is shown: a box at its
+        // default place follows, so that it keeps clear of the bars.
+        if (defaultArea_)
+            QTimer::singleShot(0, this, [this] {
+                if (defaultArea_)
+                    MoveToDefaultPlace(
+                        QRect(defaultArea_->mapToGlobal(QPoint(0, 0)), defaultArea_->size()));
+            });
+    } else if (isVisible()) {
         QTimer::singleShot(0, this, [this] {
             if (isVisible()) raise();
         });
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TToolForm::KeepAtDefaultPlaceIn(QWidget* area) {
+    defaultArea_ = area;
+    if (area) MoveToDefaultPlace(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()));
 }
 
 QToolButton* TToolForm::MakeButton(int kind, int column, int row, const QString& hint) {
@@ -194,6 +216,8 @@ void TToolForm::MoveToDefaultPlace(const QRect& area) {
 }
 
 void TToolForm::TitelPanelMouseDown(QPoint p) {
+    // Placed by the user, the box stays where it is put.
+    defaultArea_ = nullptr;
     // The pointer is never confined to a rectangle outside a drag inside a diagram, so there
     // is no confinement to lift here.
     KeptPoint = p;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class QButtonGroup;
@@ -31,6 +32,10 @@ public:
     /// `area` and its top at the top of `area` (global coordinates: the main window's client
     /// area below its speed bar).
     void MoveToDefaultPlace(const QRect& area);
+    /// Moves the box to its default place in `area` (a widget of the main window) and keeps it
+    /// there while the main window moves or changes its size, until the user drags it; none
+    /// ends that.
+    void KeepAtDefaultPlaceIn(QWidget* area);
 
     /// The button that is down.
     QToolButton* DownButton() const;
@@ -74,6 +79,7 @@ private:
     QButtonGroup* group_ = nullptr;
     QList<QToolButton*> elementButtons_;
     bool dragging_ = false;
+    QPointer<QWidget> defaultArea_;
 };
 
 }  // namespace kp

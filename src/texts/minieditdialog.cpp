@@ -1,6 +1,7 @@
 #include "texts/minieditdialog.h"
 
 #include <QBoxLayout>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QGuiApplication>
@@ -13,6 +14,7 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <algorithm>
+#include <memory>
 
 #include "core/codepage1252.h"
 
@@ -31,6 +33,71 @@ bool IsLineBreak(QChar c) {
 QString Quoted(const QString& text) {
     return QStringLiteral("\u201E") + text + QStringLiteral("\u201C");
 }
+
+/// While the editor is open, the input meant for the program's other windows. The editor
+/// blocks no window itself: until the window system gives it the keyboard, keys still go to
+/// the window that had it, and Qt drops the keys of a window a dialog blocks, so what was
+/// typed right behind the character that opened the editor would be lost. Here such keys go
+/// on to the editor, in their order; pointer input and the window system's close requests
+/// of other windows are refused, as a modal dialog refuses them.
+class EditorInputGuard final : public QObject {
+public:
+    explicit EditorInputGuard(QDialog& dialog) : dialog_(dialog) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~EditorInputGuard() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || Within(widget)) return false;
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                QWidget* to = dialog_.focusWidget() ? dialog_.focusWidget() : &dialog_;
+                const std::unique_ptr<QEvent> copy(event->clone());
+                QCoreApplication::sendEvent(to, copy.get());
+                return true;
+            }
+            case QEvent::ShortcutOverride:
+                // A key is a key here, never a shortcut of the other window.
+                event->accept();
+                return true;
+            case QEvent::Close:
+                if (!event->spontaneous()) return false;
+                event->ignore();
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::ContextMenu:
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::DragEnter:
+            case QEvent::DragMove:
+            case QEvent::Drop:
+                return true;
+            default:
+                return false;
+        }
+    }
+
+private:
+    /// Whether `widget` is the editor or one of its parts (its field's menu among them).
+    bool Within(const QWidget* widget) const {
+        for (const QWidget* w = widget; w; w = w->parentWidget())
+            if (w == &dialog_) return true;
+        return false;
+    }
+
+    QDialog& dialog_;
+};
 
 }  // namespace
 
@@ -408,6 +475,9 @@ bool EditTextDialog(const QFont* font, ColorValue fontColor, QByteArray& text, b
         dlg.SelectAll();
     }
     dlg.PlaceNearPointer(placeAt);
+    // Modal without a window below it: the guard keeps the other windows' input away.
+    dlg.setWindowModality(Qt::WindowModal);
+    const EditorInputGuard guard(dlg);
     const int result = dlg.exec();
     if (result != QDialog::Accepted || !dlg.Textfeld->document()->isModified()) return false;
     dlg.TakeEditorText(text);

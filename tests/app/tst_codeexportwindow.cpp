@@ -141,7 +141,7 @@ private Q_SLOTS:
         Ask().programName = fixture_->Path("haupt.cs");
         Ask().programSkeleton = true;
         doc->Commands().ExportCodeItem()->trigger();
-        QCOMPARE(Main().CodeExportFormat, QStringLiteral("csharp"));
+        QCOMPARE(Main().CodeExportFormat(), QStringLiteral("csharp"));
         doc->Commands().ExportCodeItem()->trigger();
         const auto asked = Ask().Asked(QStringLiteral("program"));
         QCOMPARE(asked.size(), 2);
@@ -151,7 +151,7 @@ private Q_SLOTS:
         // The settings keep it for the next start.
         fixture_->Close();
         fixture_->Open();
-        QCOMPARE(Main().CodeExportFormat, QStringLiteral("csharp"));
+        QCOMPARE(Main().CodeExportFormat(), QStringLiteral("csharp"));
     }
 
     void findingsRefuseTheExportAndWriteNothing() {
@@ -171,7 +171,7 @@ private Q_SLOTS:
         doc->Commands().ExportCodeItem()->trigger();
         QCOMPARE(Ask().Asked(QStringLiteral("program")).size(), 1);
         QVERIFY(!QFile::exists(fixture_->Path("haupt.py")));
-        QCOMPARE(Main().CodeExportFormat, QString());
+        QCOMPARE(Main().CodeExportFormat(), QString());
     }
 };
 

@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +15,7 @@
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "output/outputcommands.h"
 #include "platform/postqueue.h"
 #include "support/bytes.h"
 #include "support/testelements.h"
@@ -39,6 +41,30 @@ QStringList Args(std::initializer_list<const char*> list) {
     QStringList out;
     for (const char* a : list) out << S(a);
     return out;
+}
+
+/// Notes every document window that receives an event while it lives (its own children's
+/// arrival is one: every document window makes some as it is built).
+class DocumentWindowWatch final : public QObject {
+public:
+    DocumentWindowWatch() { qApp->installEventFilter(this); }
+    ~DocumentWindowWatch() override { qApp->removeEventFilter(this); }
+    int seen = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded && watched->inherits("kp::TMDIChild")) ++seen;
+        return false;
+    }
+};
+
+/// The parts of a PDF file that name the moment it was written.
+QByteArray WithoutMoment(QByteArray pdf) {
+    static const QRegularExpression moment(
+        QStringLiteral("/CreationDate \\(D:[^)]*\\)|/ID \\[[^\\]]*\\]"));
+    QString text = QString::fromLatin1(pdf);
+    text.replace(moment, QString());
+    return text.toLatin1();
 }
 
 struct Ran {
@@ -329,6 +355,65 @@ private Q_SLOTS:
         QCOMPARE(r.err, message);
         QCOMPARE(r.out, QString());
         QCOMPARE(r.code, code);
+    }
+
+    // The converter draws exactly the picture the window's export draws of the same file,
+    // without a document window.
+    void convertedPictureIsTheWindowsExport_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<PictureFormat>("format");
+        const QString golden =
+            QFileInfo(QFINDTESTDATA("../core/golden/alle-arten-v01.stg")).absolutePath();
+        const QString nsd =
+            QFINDTESTDATA("../../fuzz/regressions/nsdfile/case-with-two-otherwise-labels.nsd");
+        const QList<std::pair<const char*, QString>> inputs{
+            {"saved by the editor", Path(QStringLiteral("plan.stg"))},
+            {"every kind", QDir(golden).filePath(QStringLiteral("alle-arten-v01.stg"))},
+            {"every kind, first tag", QDir(golden).filePath(QStringLiteral("alle-arten-v00.stg"))},
+            {"every kind, old format", QDir(golden).filePath(QStringLiteral("alle-arten-alt.stg"))},
+            {"nsd file", nsd}};
+        const QList<std::pair<const char*, PictureFormat>> formats{{"svg", PictureFormat::Svg},
+                                                                   {"png", PictureFormat::Png},
+                                                                   {"wmf", PictureFormat::Wmf},
+                                                                   {"pdf", PictureFormat::Pdf}};
+        for (const auto& [inputName, input] : inputs)
+            for (const auto& [formatName, format] : formats)
+                QTest::addRow("%s, %s", inputName, formatName) << input << format;
+    }
+    void convertedPictureIsTheWindowsExport() {
+        QFETCH(QString, input);
+        QFETCH(PictureFormat, format);
+        QVERIFY(QFile::exists(input));
+        ExportChoice choice;
+        choice.format = format;
+        choice.onePage = true;
+        const QString converted = Path(QStringLiteral("umgewandelt.") + ExtensionOf(format));
+        const QString exported = Path(QStringLiteral("exportiert.") + ExtensionOf(format));
+        {
+            DocumentWindowWatch watch;
+            QStringList warnings;
+            QCOMPARE(Converter::Convert(input, converted, choice, &warnings), QString());
+            QCOMPARE(watch.seen, 0);
+        }
+        {
+            DocumentWindowWatch watch;
+            TMDIChild document(nullptr, input, 1, nullptr, TColorsDlg::BuiltInDefaults());
+            QCOMPARE(OutputCommands::ExportDiagram(ExportSource::Of(document), exported, choice,
+                                                   QString(), QDateTime::currentDateTime()),
+                     QString());
+            document.SetModified(false);
+            FlushPostQueue();
+            // The watch sees a document window.
+            QVERIFY(watch.seen > 0);
+        }
+        QByteArray a = ReadAll(converted);
+        QByteArray b = ReadAll(exported);
+        QVERIFY(a.size() > 100);
+        if (format == PictureFormat::Pdf) {
+            a = WithoutMoment(a);
+            b = WithoutMoment(b);
+        }
+        QCOMPARE(a.toHex(' '), b.toHex(' '));
     }
 
     void helpDescribesTheConverter() {

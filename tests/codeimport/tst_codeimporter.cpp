@@ -173,6 +173,92 @@ void TestCodeImporter::mapsConstructs_data() {
         << Lines({"# main", "I a = b und c <> d", "J", "  A x := 1", "N",
                   "A for (const k in o) f(k);"})
         << QList<int>{3};
+
+    // What the code export writes around a diagram: its helpers, the main wrapper, the
+    // declarations of every variable at the top.
+    QTest::newRow("python helpers and main wrapper")
+        << L::Python
+        << QByteArray(
+               "import sys\n\ndef read_integer():\n    return int(read_text())\n\n"
+               "def div(a, b):\n    q = abs(a) // abs(b)\n    return q if (a < 0) == (b < 0) "
+               "else -q\n\ndef main():\n    sys.stdout.reconfigure(encoding=\"utf-8\")\n"
+               "    n = read_integer()\n    print(div(n, 2), \" \", mod(n, 2), "
+               "real_text(n / 2), sep=\"\")\n    print(\"n = \" + str(n))\n\nmain()\n")
+        << Lines({"# main", "A Eingabe n", "A Ausgabe n div 2, \" \", n mod 2, n / 2",
+                  "A Ausgabe \"n = \", n"})
+        << QList<int>{};
+    QTest::newRow("java values as texts, comparisons of texts, bare return")
+        << L::Java
+        << QByteArray(
+               "class A {\n static void f(long n, String t) {\n  if (n > 3) {\n   "
+               "return;\n  }\n  OUT.println(bool_text(t.equals(\"x\")) + \" \" + "
+               "Long.toString(n));\n"
+               "  OUT.println(bool_text(!t.equals(\"x\")) + bool_text(t.compareTo(\"a\") "
+               "< 0));\n }\n}\n")
+        << Lines({"# f(n, t)", "I n > 3", "J", "  A zurück", "N", "A Ausgabe t = \"x\", \" \", n",
+                  "A Ausgabe t <> \"x\", t < \"a\""})
+        << QList<int>{};
+    QTest::newRow("java join with a part kept as written, reported once")
+        << L::Java
+        << QByteArray(
+               "class A { public static void main(String[] a) {\n System.out.println(\"x\" "
+               "+ Long.toString(n) + a.b);\n} }\n")
+        << Lines({"# main", "A Ausgabe \"x\" + n + a.b"}) << QList<int>{2};
+    QTest::newRow("java declarations set anew before they are read")
+        << L::Java
+        << QByteArray(
+               "class A { public static void main(String[] a) {\n long n = 0;\n long s = "
+               "0;\n long r = 0;\n n = 5;\n while (n > 0) {\n  r = n % 2;\n  s = s + "
+               "r;\n  n = n - 1;\n }\n} }\n")
+        << Lines({"# main", "A s := 0", "A n := 5", "W solange n > 0", "  A r := n mod 2",
+                  "  A s := s + r", "  A n := n - 1"})
+        << QList<int>{};
+    QTest::newRow("java endless loop and the return after it")
+        << L::Java
+        << QByteArray(
+               "class A {\n static long f(long n) {\n  while (konstant(true)) {\n   n = n "
+               "+ 1;\n   if (n > 9) {\n    return n;\n   }\n  }\n  return 0;\n }\n}\n")
+        << Lines({"# f(n)", "W solange wahr", "  A n := n + 1", "  I n > 9", "  J",
+                  "    A zurück n", "  N"})
+        << QList<int>{};
+    QTest::newRow("c else-if chain testing one name")
+        << L::C
+        << QByteArray(
+               "int main(void) {\n if (x == 1) f();\n else if (x == 2 || x == 3) g();\n "
+               "else h();\n if (strcmp(t, \"a\") == 0) f();\n else if (strcmp(t, \"b\") "
+               "== 0) g();\n return 0;\n}\n")
+        << Lines({"# main", "M x", "C 1", "  U f()", "C 2, 3", "  U g()", "C sonst", "  U h()",
+                  "M t", "C \"a\"", "  U f()", "C \"b\"", "  U g()"})
+        << QList<int>{};
+    QTest::newRow("c else-if chains that stay two-way branches")
+        << L::C
+        << QByteArray(
+               "int main(void) {\n if (x == 1) f();\n else if (y == 2) g();\n "
+               "if (x == 1) f();\n else if (x == 1) g();\n if (x == 1) f();\n}\n")
+        << Lines({"# main", "I x = 1", "J", "  U f()", "N", "  I y = 2", "  J", "    U g()",
+                  "  N",    "I x = 1", "J", "  U f()", "N", "  I x = 1", "  J", "    U g()",
+                  "  N",    "I x = 1", "J", "  U f()", "N"})
+        << QList<int>{};
+    QTest::newRow("cpp casts, negative labels")
+        << L::Cpp
+        << QByteArray(
+               "int main() {\n x = static_cast<long long>(v.size());\n y = "
+               "static_cast<double>(a) / b;\n z = static_cast<int>(2.5);\n if (x == -1) "
+               "f();\n else if (x == 2) g();\n}\n")
+        << Lines({"# main", "A x := länge(v)", "A y := a / b", "A z := static_cast<int>(2.5)",
+                  "M x", "C -1", "  U f()", "C 2", "  U g()"})
+        << QList<int>{4};
+    QTest::newRow("c arrays of the export and the loop over their items")
+        << L::C
+        << QByteArray(
+               "int main(void) {\n IntArray a = (IntArray){0, NULL};\n long long x = 0;\n"
+               " (void) x;\n a = int_array(2, (long long[]){4, 5});\n for (long long "
+               "position = 0; position < a.length; position++) {\n  x = "
+               "a.items[position];\n  printf(\"%lld\\n\", x);\n }\n a.items[0] = "
+               "text_length(text_join(\"a\", int_text(a.length)));\n return 0;\n}\n")
+        << Lines({"# main", "A a := {4, 5}", "W für jedes x in a", "  A Ausgabe x",
+                  "A a[0] := länge(\"a\" + länge(a))"})
+        << QList<int>{};
 }
 
 void TestCodeImporter::mapsConstructs() {
@@ -271,11 +357,16 @@ void TestCodeImporter::routinesAndMainCode() {
         ImportCode("function f(a) { return a * 2; }\n", L::JavaScript, QStringLiteral("f"));
     QCOMPARE(js.diagrams.size(), size_t(1));
     QCOMPARE(js.diagrams[0].isMain, false);
-    // Python's guard around the main code.
+    // Python's guard around the main code, which only calls main(): main is the main code.
     const ImportResult py =
         ImportCode("def main():\n    print(1)\n\nif __name__ == \"__main__\":\n    main()\n",
                    L::Python, QStringLiteral("prog"));
-    QCOMPARE(Outlines(py), Lines({"# prog", "U main()", "# main()", "A Ausgabe 1"}));
+    QCOMPARE(Outlines(py), Lines({"# prog", "A Ausgabe 1"}));
+    // Main code that does more than call main() keeps main a routine.
+    const ImportResult both = ImportCode("def main():\n    print(1)\n\nprint(0)\nmain()\n",
+                                         L::Python, QStringLiteral("prog"));
+    QCOMPARE(Outlines(both),
+             Lines({"# prog", "A Ausgabe 0", "U main()", "# main()", "A Ausgabe 1"}));
 }
 
 void TestCodeImporter::widthFitsTheTexts() {

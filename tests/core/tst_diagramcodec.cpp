@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QDir>
+#include <QSet>
 #include <QTest>
 
 #include "core/diagramcodec.h"
@@ -320,6 +321,19 @@ private Q_SLOTS:
         // A case branch stands only in a multi-way branch: no block holds its code.
         QCOMPARE(KindOfOldCode(quint16(oldCode)), k->standsInBlocks ? k : nullptr);
         QCOMPARE(&KindInfo(k->kind), k);
+    }
+
+    // The tool box, the cursors and the clipboard indicator tell the kinds apart by their
+    // pictures; the stacked boxes are the paste mode's, no kind's.
+    void everyKindHasAPictureOfItsOwn() {
+        int count = 0;
+        const ElementKindInfo* kinds = ElementKinds(&count);
+        QSet<int> glyphs;
+        for (int i = 0; i < count; ++i) {
+            QVERIFY(kinds[i].glyph != KindGlyph::StackedBoxes);
+            glyphs.insert(int(kinds[i].glyph));
+        }
+        QCOMPARE(glyphs.size(), count);
     }
 };
 

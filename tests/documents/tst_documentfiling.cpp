@@ -425,8 +425,8 @@ private Q_SLOTS:
         // Closing without saving hands the old name to the recent files, not the new one.
         Ask().buttons = {QMessageBox::No};
         QVERIFY(Close(doc));
-        QVERIFY(!Main().History->Entries().contains(nowhere));
-        if (!name.isEmpty()) QCOMPARE(Main().History->Entry(0), name);
+        QVERIFY(!Main().History()->Entries().contains(nowhere));
+        if (!name.isEmpty()) QCOMPARE(Main().History()->Entry(0), name);
     }
 
     // A backup that cannot be made (a folder under its name) does not stop the save, and the

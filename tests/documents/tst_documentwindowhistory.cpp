@@ -155,13 +155,13 @@ class TestDocumentWindowHistory : public QObject {
         const QPoint middleOfNo(no->Width() / 2, no->Height() / 2);
         switch (edit) {
             case Edit::ToolBoxInsert:
-                Main().ToolBox->show();
-                QTest::mouseClick(Main().ToolBox->SeqBtn, Qt::LeftButton);
+                Main().ToolBox()->show();
+                QTest::mouseClick(Main().ToolBox()->SeqBtn, Qt::LeftButton);
                 QApplication::setActiveWindow(&Main());
                 ClickAt(doc, no, middleOfNo);
                 break;
             case Edit::MenuInsert:
-                Main().InsertWhileLoop->trigger();
+                Main().InsertWhileLoop()->trigger();
                 ClickAt(doc, no, middleOfNo);
                 break;
             case Edit::Delete:

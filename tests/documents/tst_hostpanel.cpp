@@ -97,7 +97,7 @@ private Q_SLOTS:
         // Before the document lays the diagram out again.
         QCOMPARE(f.panel->BoundsRect(), bounds);
         FlushPostQueue();
-        QCOMPARE(doc.Count(SGM_NOTIFYDOC, 1), notified ? 1 : 0);
+        QCOMPARE(doc.Count(SGM_NOTIFYDOC, NotifyDoc::Modified), notified ? 1 : 0);
     }
 
     void notificationsArePostedToTheOwnerWindow() {

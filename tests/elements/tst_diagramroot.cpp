@@ -145,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(handle->Position, frameWidth);
         QVERIFY(!handle->Moved);
         FlushPostQueue();
-        QCOMPARE(doc.Count(SGM_NOTIFYDOC, 1),
+        QCOMPARE(doc.Count(SGM_NOTIFYDOC, NotifyDoc::Modified),
                  1);  // the document becomes modified
     }
 

@@ -387,7 +387,9 @@ private Q_SLOTS:
         DiagramFixture f;
         auto* e = new TestElement(f.root->Block);
         Append(f.root->Block, e);
-        Perform(e, 0x5410, 7, 0);
+        // A code in the program's range that names no message.
+        constexpr quint16 kNoMessage = 0x5410;
+        Perform(e, kNoMessage, 7, 0);
         Perform(e, SGM_EDITSEL, 9, 0);
         Perform(e, SGM_QUERYINSERT, 3, QPoint(1, 1));
         FlushPostQueue();

@@ -152,7 +152,7 @@ private Q_SLOTS:
                 {ElementMover::CreateFor("OT_STGRSEQ", InsertPlace{g.root->Block, g.a})},
                 InsertPlace{g.root->Block, g.a}));
         FlushPostQueue();
-        QCOMPARE(document.Count(SGM_NOTIFYDOC, 1), 1);
+        QCOMPARE(document.Count(SGM_NOTIFYDOC, NotifyDoc::Modified), 1);
         QVERIFY(g.root->ReselectAfterChange);
     }
 
@@ -170,8 +170,8 @@ private Q_SLOTS:
         QCOMPARE(from.w->scene(), &to.scene);
         QCOMPARE(from.w->Root, to.root);
         QCOMPARE(from.b->Root, to.root);
-        QCOMPARE(fromDoc.Count(SGM_NOTIFYDOC, 1), 1);
-        QCOMPARE(toDoc.Count(SGM_NOTIFYDOC, 1), 1);
+        QCOMPARE(fromDoc.Count(SGM_NOTIFYDOC, NotifyDoc::Modified), 1);
+        QCOMPARE(toDoc.Count(SGM_NOTIFYDOC, NotifyDoc::Modified), 1);
         QCOMPARE(to.root->ReselectAfterChange.data(), from.w);
     }
 

@@ -91,7 +91,7 @@ private Q_SLOTS:
         FlushPostQueue();  // a loop that no longer fits has its parent lay it out
         QVERIFY(!loop->WidthHandle->Moved);
         QCOMPARE(loop->Body->Left(), barWidth);
-        QCOMPARE(doc.Count(SGM_NOTIFYDOC, 1), 1);
+        QCOMPARE(doc.Count(SGM_NOTIFYDOC, NotifyDoc::Modified), 1);
     }
 
     void handleIsDisabledInTheInsertStates() {

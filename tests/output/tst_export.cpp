@@ -278,7 +278,7 @@ private Q_SLOTS:
         QCOMPARE(doc->Commands().ExportWMFBtn()->toolTip(), QStringLiteral("als WMF exportieren"));
         for (QAction* a : {doc->Commands().ExportMetaItem(), doc->Commands().ExportClipItem(),
                            doc->Commands().PrintItem(), doc->Commands().PrinterFont(),
-                           doc->Commands().PrintSetupItem(), Main().PrintSetupItem})
+                           doc->Commands().PrintSetupItem(), Main().PrintSetupItem()})
             QVERIFY2(a->isEnabled(), qPrintable(ItemCaption(a)));
         QVERIFY(doc->Commands().ExportWMFBtn()->isEnabled());
     }
@@ -354,7 +354,7 @@ private Q_SLOTS:
             first->SetState(ElementState::Selected);
             return log;
         }();
-        Main().InsertSequenz->trigger();
+        Main().InsertSequenz()->trigger();
         QCOMPARE(CurrentInsertMode(), 101);
         first->SetState(ElementState::Selected);
 

@@ -129,19 +129,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("format");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("extension");
-        QTest::addColumn<int>("filters");
+        QTest::addColumn<QStringList>("options");
         QTest::newRow("PDF") << int(PictureFormat::Pdf)
-                             << QStringLiteral("Als PDF-Datei exportieren") << "pdf" << 3;
+                             << QStringLiteral("Als PDF-Datei exportieren") << "pdf"
+                             << QStringList{QStringLiteral("&Seiten:")};
         QTest::newRow("SVG") << int(PictureFormat::Svg)
-                             << QStringLiteral("Als SVG-Datei exportieren") << "svg" << 2;
+                             << QStringLiteral("Als SVG-Datei exportieren") << "svg"
+                             << QStringList{};
         QTest::newRow("PNG") << int(PictureFormat::Png)
-                             << QStringLiteral("Als PNG-Datei exportieren") << "png" << 7;
+                             << QStringLiteral("Als PNG-Datei exportieren") << "png"
+                             << QStringList{QStringLiteral("&Größe:"),
+                                            QStringLiteral("&Hintergrund:")};
     }
     void dialogsProposeTheDiagramsNameOrTheLastExport() {
         QFETCH(int, format);
         QFETCH(QString, title);
         QFETCH(QString, extension);
-        QFETCH(int, filters);
+        QFETCH(QStringList, options);
         TMDIChild* doc = NewDocument({"a"});
         OutputCommands* commands = OutputCommands::Of(*doc);
         QVERIFY(commands);
@@ -154,42 +158,50 @@ private Q_SLOTS:
         commands->ExportPictureClick(f);
         doc->SetFileName(QStringLiteral("/home/ute/plan.stg"));
         commands->ExportPictureClick(f);
+        doc->SetFileName(QStringLiteral("/home/ute/Bubble.STG"));
+        commands->ExportPictureClick(f);
         const auto asked = Ask().Asked(QStringLiteral("picture"));
-        QCOMPARE(asked.size(), 4);
+        QCOMPARE(asked.size(), 5);
         QCOMPARE(asked[0].fileName, QString());
         QCOMPARE(asked[2].fileName, Path("erstes.") + extension);
         QCOMPARE(asked[3].fileName, QStringLiteral("/home/ute/plan.") + extension);
+        QCOMPARE(asked[4].fileName, QStringLiteral("/home/ute/Bubble.") + extension);
         QCOMPARE(asked[0].title, title);
         QCOMPARE(asked[0].defaultExt, extension);
-        QCOMPARE(asked[0].filters.size(), filters);
+        // One filter of the format, then every file; the choices are options of the dialog.
+        QCOMPARE(asked[0].filters.size(), 2);
+        QVERIFY2(asked[0].filters[0].endsWith(
+                     QStringLiteral("[*.%1] (*.%2)").arg(extension.toUpper(), extension)),
+                 qPrintable(asked[0].filters[0]));
         QCOMPARE(asked[0].filters.last(), QStringLiteral("Alle Files [*.*] (*)"));
-        for (const QString& filter : asked[0].filters.mid(0, filters - 1))
-            QVERIFY2(filter.endsWith(
-                         QStringLiteral("[*.%1] (*.%2)").arg(extension.toUpper(), extension)),
-                     qPrintable(filter));
+        QStringList labels;
+        for (const DialogOption& option : asked[0].options) {
+            labels << option.label;
+            QVERIFY(option.items.size() >= 2);
+        }
+        QCOMPARE(labels, options);
         QVERIFY(QFile::exists(Path("erstes.") + extension));
         QVERIFY(Ask().MessageTexts().isEmpty());
     }
 
-    void pngFiltersChooseScaleAndBackground_data() {
-        QTest::addColumn<int>("filter");
+    void pngOptionsChooseScaleAndBackground_data() {
+        QTest::addColumn<QList<int>>("chosen");
         QTest::addColumn<int>("scale");
         QTest::addColumn<bool>("transparent");
-        QTest::newRow("100 %, white") << 0 << 1 << false;
-        QTest::newRow("200 %, white") << 1 << 2 << false;
-        QTest::newRow("300 %, white") << 2 << 3 << false;
-        QTest::newRow("100 %, transparent") << 3 << 1 << true;
-        QTest::newRow("200 %, transparent") << 4 << 2 << true;
-        QTest::newRow("300 %, transparent") << 5 << 3 << true;
-        QTest::newRow("all files: 100 %, white") << 6 << 1 << false;
+        QTest::newRow("100 %, white") << QList<int>{0, 0} << 1 << false;
+        QTest::newRow("200 %, white") << QList<int>{1, 0} << 2 << false;
+        QTest::newRow("300 %, white") << QList<int>{2, 0} << 3 << false;
+        QTest::newRow("100 %, transparent") << QList<int>{0, 1} << 1 << true;
+        QTest::newRow("300 %, transparent") << QList<int>{2, 1} << 3 << true;
+        QTest::newRow("as preset: 100 %, white") << QList<int>{} << 1 << false;
     }
-    void pngFiltersChooseScaleAndBackground() {
-        QFETCH(int, filter);
+    void pngOptionsChooseScaleAndBackground() {
+        QFETCH(QList<int>, chosen);
         QFETCH(int, scale);
         QFETCH(bool, transparent);
         TMDIChild* doc = NewDocument({"Eingabe", "Ausgabe"});
         Ask().pictureName = Path("bild.png");
-        Ask().pictureFilter = filter;
+        Ask().pictureOptions = chosen;
         doc->Commands().ExportPngItem()->trigger();
         QImage image;
         QVERIFY(image.load(Path("bild.png")));
@@ -198,24 +210,25 @@ private Q_SLOTS:
         // A transparent background makes a picture with an alpha channel.
         QCOMPARE(image.hasAlphaChannel(), transparent);
         QCOMPARE(qAlpha(image.pixel(0, 0)), 255);
-        // The filter is remembered for the next export of this document.
+        // The choice is offered again at the next export of this document.
+        Ask().pictureOptions.clear();
         doc->Commands().ExportPngItem()->trigger();
-        QCOMPARE(Ask().Asked(QStringLiteral("picture")).last().filterIndex, filter);
+        QCOMPARE(Ask().Asked(QStringLiteral("picture")).last().chosen, chosen);
     }
 
-    void pdfFiltersChoosePagesOrOnePageOfTheDiagramsSize_data() {
-        QTest::addColumn<int>("filter");
+    void pdfOptionChoosesPagesOrOnePageOfTheDiagramsSize_data() {
+        QTest::addColumn<int>("option");
         QTest::addColumn<bool>("pages");
         QTest::newRow("printed pages") << 0 << true;
         QTest::newRow("one page of the diagram's size") << 1 << false;
     }
-    void pdfFiltersChoosePagesOrOnePageOfTheDiagramsSize() {
-        QFETCH(int, filter);
+    void pdfOptionChoosesPagesOrOnePageOfTheDiagramsSize() {
+        QFETCH(int, option);
         QFETCH(bool, pages);
         Main().SetUserName(QStringLiteral("Ute"));
         TMDIChild* doc = NewDocument(ManyTexts(150));
         Ask().pictureName = Path("plan.pdf");
-        Ask().pictureFilter = filter;
+        Ask().pictureOptions = {option};
         doc->Commands().ExportPdfItem()->trigger();
         QVERIFY(Ask().MessageTexts().isEmpty());
         const QByteArray pdf = ReadAll(Path("plan.pdf"));
@@ -280,7 +293,7 @@ private Q_SLOTS:
 
     void exportEndsTheInsertModeAndTheSelection() {
         TMDIChild* doc = NewDocument({"a", "b"});
-        Main().InsertSequenz->trigger();
+        Main().InsertSequenz()->trigger();
         QCOMPARE(CurrentInsertMode(), 101);
         doc->Root()->Block->Children().value(0)->SetState(ElementState::Selected);
         Ask().pictureName = Path("sel.png");

@@ -747,7 +747,7 @@ private Q_SLOTS:
 
     void printingEndsTheInsertModeAndTheSelection() {
         TMDIChild* doc = NewDocument();
-        Main().InsertSequenz->trigger();
+        Main().InsertSequenz()->trigger();
         QCOMPARE(CurrentInsertMode(), 101);
         OT_STGRELEM* e = doc->Root()->Block->Children().value(0);
         e->SetState(ElementState::Selected);
@@ -833,9 +833,9 @@ private Q_SLOTS:
 
     void printerSetUpFromTheMainWindowAndTheDocument() {
         TMDIChild* doc = NewDocument();
-        QVERIFY(Main().PrintSetupItem->isEnabled());
+        QVERIFY(Main().PrintSetupItem()->isEnabled());
         QVERIFY(doc->Commands().PrintSetupItem()->isEnabled());
-        Main().PrintSetupItem->trigger();
+        Main().PrintSetupItem()->trigger();
         QCOMPARE(Setups(), 1);
         doc->Commands().PrintSetupItem()->trigger();
         QCOMPARE(Setups(), 2);

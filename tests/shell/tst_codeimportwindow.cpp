@@ -25,7 +25,7 @@ void WriteText(const QString& path, const char* text) {
 }
 
 QAction* ImportItem(MainWindowFixture& f) {
-    for (QAction* a : f.Main().Datei1->actions())
+    for (QAction* a : f.Main().Datei1()->actions())
         if (a->text() == QStringLiteral("&Import aus Programmcode...")) return a;
     return nullptr;
 }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QFETCH(int, language);
         QFETCH(QString, outline);
         MainWindowFixture f;
-        f.Main().FileNewItem->trigger();
+        f.Main().FileNewItem()->trigger();
         TMDIChild* doc = f.Main().ActiveDocument();
         QVERIFY(doc);
         FlushPostQueue();
@@ -156,7 +156,7 @@ private Q_SLOTS:
 
     void pasteOfBrokenCodeChangesNothing() {
         MainWindowFixture f;
-        f.Main().FileNewItem->trigger();
+        f.Main().FileNewItem()->trigger();
         TMDIChild* doc = f.Main().ActiveDocument();
         QGuiApplication::clipboard()->setText(QStringLiteral("if x == 1:\n    print((1)\n"));
         doc->Commands().PasteCodeItem()->trigger();

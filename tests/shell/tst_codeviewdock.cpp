@@ -90,11 +90,11 @@ private Q_SLOTS:
         TMDIChild* doc =
             Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
         QVERIFY(!dock_->isVisible());
-        QVERIFY(Main().Ansicht1->actions().contains(dock_->ShowItem()));
+        QVERIFY(Main().Ansicht1()->actions().contains(dock_->ShowItem()));
         QCOMPARE(dock_->ShowItem()->text(), QStringLiteral("&Programmcode"));
         // Below "&Element-Toolbox", with a mnemonic of its own.
-        const QList<QAction*> view = Main().Ansicht1->actions();
-        QCOMPARE(view.indexOf(dock_->ShowItem()), view.indexOf(Main().ElementToolbox) + 1);
+        const QList<QAction*> view = Main().Ansicht1()->actions();
+        QCOMPARE(view.indexOf(dock_->ShowItem()), view.indexOf(Main().ElementToolbox()) + 1);
         for (QAction* item : view)
             if (item != dock_->ShowItem() && !item->isSeparator())
                 QVERIFY2(!item->text().contains(QStringLiteral("&P"), Qt::CaseInsensitive),
@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTest::keyClick(dock_->LanguageBox(), Qt::Key_Down);
         QCOMPARE(dock_->Language(), CodeLanguage::Java);
         QVERIFY(Code().contains(QStringLiteral("public class Programm")));
-        QCOMPARE(Main().CodeViewFormat, QStringLiteral("java"));
+        QCOMPARE(Main().CodeViewFormat(), QStringLiteral("java"));
     }
 
     void anEditShowsAtOnceAndFindingsStandAboveTheSkeleton() {

@@ -109,11 +109,11 @@ private Q_SLOTS:
     }
 
     void zoomFromTheViewMenu() {
-        for (QAction* a : {Main().ZoomInItem, Main().ZoomOutItem, Main().ZoomResetItem})
+        for (QAction* a : {Main().ZoomInItem(), Main().ZoomOutItem(), Main().ZoomResetItem()})
             QVERIFY(!a->isEnabled());
         TMDIChild* doc = Main().OpenDocument(QString());
         doc->View()->setFocus();
-        for (QAction* a : {Main().ZoomInItem, Main().ZoomOutItem, Main().ZoomResetItem})
+        for (QAction* a : {Main().ZoomInItem(), Main().ZoomOutItem(), Main().ZoomResetItem()})
             QVERIFY(a->isEnabled());
         Key(Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(doc->Zoom().Percent(), 125);
@@ -139,25 +139,54 @@ private Q_SLOTS:
         doc->View()->setFocus();
         for (int i = 0; i < 10; ++i) Key(Qt::Key_Minus, Qt::ControlModifier);
         QCOMPARE(doc->Zoom().Percent(), 25);
-        QVERIFY(!Main().ZoomOutItem->isEnabled());
-        QVERIFY(Main().ZoomInItem->isEnabled());
+        QVERIFY(!Main().ZoomOutItem()->isEnabled());
+        QVERIFY(Main().ZoomInItem()->isEnabled());
         Key(Qt::Key_Plus, Qt::ControlModifier);
-        QVERIFY(Main().ZoomOutItem->isEnabled());
+        QVERIFY(Main().ZoomOutItem()->isEnabled());
         for (int i = 0; i < 12; ++i) Key(Qt::Key_Plus, Qt::ControlModifier);
         QCOMPARE(doc->Zoom().Percent(), 400);
-        QVERIFY(!Main().ZoomInItem->isEnabled());
-        QVERIFY(Main().ZoomOutItem->isEnabled());
+        QVERIFY(!Main().ZoomInItem()->isEnabled());
+        QVERIFY(Main().ZoomOutItem()->isEnabled());
         // Each document by its own zoom: another one at 100 % can go both ways.
         TMDIChild* second = Main().OpenDocument(QString());
         second->View()->setFocus();
         FlushPostQueue();
-        QVERIFY(Main().ZoomInItem->isEnabled());
-        QVERIFY(Main().ZoomOutItem->isEnabled());
+        QVERIFY(Main().ZoomInItem()->isEnabled());
+        QVERIFY(Main().ZoomOutItem()->isEnabled());
         Main().Area()->setActiveSubWindow(doc->Frame());
         FlushPostQueue();
-        QVERIFY(!Main().ZoomInItem->isEnabled());
+        QVERIFY(!Main().ZoomInItem()->isEnabled());
         // The reset is always there.
-        QVERIFY(Main().ZoomResetItem->isEnabled());
+        QVERIFY(Main().ZoomResetItem()->isEnabled());
+    }
+
+    // The window system gives the editor the keyboard only a moment after it opened: keys
+    // typed meanwhile still go to the main window, and reach the editor all the same.
+    void keysTypedWhileTheEditorOpensReachIt() {
+        TMDIChild* doc = Main().OpenDocument(QString());
+        doc->View()->setFocus();
+        Key(Qt::Key_Insert);
+        OT_STGRELEM* first = doc->Root()->Block->First();
+        LayoutRootsOf(doc->Scene());
+        QTest::mouseMove(doc->View()->viewport(),
+                         doc->View()->mapFromScene(first->TextWindow->mapToScene(QPointF(10, 6))));
+        QWindow* mainWindow = Main().windowHandle();
+        QString shown;
+        EditorDriver driver([&](TMiniEditDlg* dlg) {
+            QTest::keyClick(mainWindow, 'b');
+            QTest::keyClick(mainWindow, 'c');
+            // A click into the diagram meanwhile changes nothing.
+            QTest::mouseClick(doc->View()->viewport(), Qt::LeftButton, {},
+                              doc->View()->mapFromScene(QPointF(2, 2)));
+            shown = dlg->Textfeld->toPlainText();
+            QTest::keyClick(mainWindow, Qt::Key_Return);
+        });
+        QTest::keyClick(mainWindow, 'a');
+        FlushPostQueue();
+        QVERIFY(driver.Opened());
+        QVERIFY(!driver.LeftOpen());
+        QCOMPARE(shown, QStringLiteral("abc"));
+        QCOMPARE(first->TextWindow->GetText(), QByteArrayLiteral("abc"));
     }
 
     void typeOverAndCtrlEAtEveryZoom_data() {
@@ -303,8 +332,8 @@ private Q_SLOTS:
 
     void everyButtonHasAnAccessibleName() {
         TMDIChild* doc = Main().OpenDocument(QString());
-        QList<QToolButton*> buttons = Main().SpeedPanel->findChildren<QToolButton*>();
-        buttons += Main().ToolBox->findChildren<QToolButton*>();
+        QList<QToolButton*> buttons = Main().SpeedPanel()->findChildren<QToolButton*>();
+        buttons += Main().ToolBox()->findChildren<QToolButton*>();
         QVERIFY(buttons.contains(doc->Commands().CutBtn()));
         QVERIFY(buttons.size() >= 3 + 6 + 8 + 1);
         for (QToolButton* b : buttons) {
@@ -317,13 +346,13 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(doc->Commands().SaveBtn())
                      ->text(QAccessible::Name),
                  QStringLiteral("Speichern"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox->WhileBtn)
+        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox()->WhileBtn)
                      ->text(QAccessible::Name),
                  QStringLiteral("Insert While-Loop"));
-        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox)->text(QAccessible::Name),
+        QCOMPARE(QAccessible::queryAccessibleInterface(Main().ToolBox())->text(QAccessible::Name),
                  QStringLiteral("Element-Toolbox"));
         // The caption stays the form's own.
-        QCOMPARE(Main().ToolBox->windowTitle(), QStringLiteral("ToolForm"));
+        QCOMPARE(Main().ToolBox()->windowTitle(), QStringLiteral("ToolForm"));
     }
 
     void eachKeyboardMoveAndDropIsOneUndoStep() {
@@ -476,7 +505,7 @@ private Q_SLOTS:
         block->First()->Next->TextWindow->SetText(QByteArrayLiteral("zwei"));
         block->First()->Next->Next->TextWindow->SetText(QByteArrayLiteral("drei"));
         TMDIChild* right = Main().OpenDocument(QString());
-        Main().WindowTileItem->trigger();
+        Main().WindowTileItem()->trigger();
         FlushPostQueue();
         LayoutRootsOf(left->Scene());
         LayoutRootsOf(right->Scene());

@@ -53,12 +53,12 @@ class TestInsertModes : public QObject {
     std::unique_ptr<test::MainWindowFixture> f_;
 
     TMainForm& Main() { return f_->Main(); }
-    TToolForm& Box() { return *Main().ToolBox; }
+    TToolForm& Box() { return *Main().ToolBox(); }
 
     QList<QAction*> ElementItems() {
-        return {Main().InsertSequenz,    Main().InsertSubroutine,    Main().InsertWhileLoop,
-                Main().InsertRepeatLoop, Main().InsertIfVerzweigung, Main().InsertCaseVerzweigung,
-                Main().InsertTagGroup};
+        return {Main().InsertSequenz(),    Main().InsertSubroutine(),    Main().InsertWhileLoop(),
+                Main().InsertRepeatLoop(), Main().InsertIfVerzweigung(), Main().InsertCaseVerzweigung(),
+                Main().InsertTagGroup()};
     }
     QList<QAction*> CheckedItems() {
         QList<QAction*> out;
@@ -68,7 +68,7 @@ class TestInsertModes : public QObject {
     }
 
     TMDIChild* NewDocument() {
-        Main().FileNewItem->trigger();
+        Main().FileNewItem()->trigger();
         TMDIChild* doc = Main().Documents().last();
         Main().Area()->setActiveSubWindow(doc->Frame());
         doc->Root()->LayoutRoot();
@@ -94,7 +94,7 @@ class TestInsertModes : public QObject {
 
     /// Inserts a new statement into the empty top block of `doc` with the menu and the mouse.
     OT_STGRELEM* InsertStatement(TMDIChild* doc) {
-        Main().InsertSequenz->trigger();
+        Main().InsertSequenz()->trigger();
         OT_STGRGRP* block = doc->Root()->Block;
         ClickAt(doc, block, QPoint(block->Width() / 2, block->Height() / 2));
         return block->Children().value(0);
@@ -114,7 +114,7 @@ private Q_SLOTS:
     void withoutDocumentsOnlyDisableInsertWorks() {
         Box().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Box()));
-        QVERIFY(!Main().VoDoElement->menuAction()->isVisible());
+        QVERIFY(!Main().VoDoElement()->menuAction()->isVisible());
         for (QToolButton* b : {Box().SeqBtn, Box().SubBtn, Box().WhileBtn, Box().RepeatBtn,
                                Box().IfBtn, Box().CaseBtn, Box().TagBtn})
             QVERIFY(!b->isEnabled());
@@ -127,7 +127,7 @@ private Q_SLOTS:
         // The first document makes them usable.
         NewDocument();
         QVERIFY(Box().SeqBtn->isEnabled());
-        QVERIFY(Main().VoDoElement->menuAction()->isVisible());
+        QVERIFY(Main().VoDoElement()->menuAction()->isVisible());
     }
 
     void elementItemChoosesItsMode_data() {
@@ -194,13 +194,13 @@ private Q_SLOTS:
 
     void anotherToolReplacesTheMode() {
         NewDocument();
-        Main().InsertWhileLoop->trigger();
+        Main().InsertWhileLoop()->trigger();
         QPointer<OT_STGRELEM> loop = f_->Clipboard().TemplateList().value(0);
         QVERIFY(loop);
         Box().show();
         QVERIFY(QTest::qWaitForWindowExposed(&Box()));
         QTest::mouseClick(Box().RepeatBtn, Qt::LeftButton);
-        QCOMPARE(CheckedItems(), QList<QAction*>{Main().InsertRepeatLoop});
+        QCOMPARE(CheckedItems(), QList<QAction*>{Main().InsertRepeatLoop()});
         QCOMPARE(Box().DownButton(), Box().RepeatBtn);
         QCOMPARE(CurrentInsertMode(), 106);
         QVERIFY(!loop);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         TMDIChild* doc = NewDocument();
         TMDIChild* other = NewDocument();
         Main().Area()->setActiveSubWindow(doc->Frame());
-        Main().InsertSequenz->trigger();
+        Main().InsertSequenz()->trigger();
         OT_STGRGRP* block = doc->Root()->Block;
         const QPoint middle(block->Width() / 2, block->Height() / 2);
 
@@ -248,7 +248,7 @@ private Q_SLOTS:
         QVERIFY(f_->Clipboard().TemplateList().isEmpty());
 
         // A second statement before the first, from the top rows of the first.
-        Main().InsertSubroutine->trigger();
+        Main().InsertSubroutine()->trigger();
         doc->Root()->LayoutRoot();
         QTest::mouseMove(doc->View()->viewport(),
                          At(doc, statement, {30, statement->Height() / 2}));
@@ -345,12 +345,12 @@ private Q_SLOTS:
         QVERIFY(doc->Commands().InsertElem()->isEnabled());
         QVERIFY(doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), int(ElementKind::Statement));
-        QVERIFY(!Main().ClpboardImage->pixmap().isNull());
+        QVERIFY(!Main().ClpboardImage()->pixmap().isNull());
         QCOMPARE(f_->Clipboard().PasteList().size(), 1);
         QVERIFY(f_->Clipboard().PasteList()[0] != statement);
 
         // "&Einfügen": the paste mode, no item checked, "Disable Insert" down.
-        Main().InsertWhileLoop->trigger();
+        Main().InsertWhileLoop()->trigger();
         doc->Commands().InsertElem()->trigger();
         QCOMPARE(CurrentInsertMode(), 100);
         QVERIFY(CheckedItems().isEmpty());
@@ -367,7 +367,7 @@ private Q_SLOTS:
         QVERIFY(!doc->Commands().InsertElem()->isEnabled());
         QVERIFY(!doc->Commands().PasteBtn()->isEnabled());
         QCOMPARE(Main().ClipboardKind(), 0);
-        QVERIFY(Main().ClpboardImage->pixmap().isNull());
+        QVERIFY(Main().ClpboardImage()->pixmap().isNull());
         QCOMPARE(CurrentInsertMode(), 0);
         // With an empty list "&Einfügen" starts nothing.
         doc->InsertElemClick();
@@ -490,20 +490,20 @@ private Q_SLOTS:
 
     void elementToolboxShowsAndHidesTheBox() {
         QVERIFY(Box().isHidden());
-        Main().ElementToolbox->trigger();
+        Main().ElementToolbox()->trigger();
         QVERIFY(Box().isVisible());
-        QVERIFY(Main().ElementToolbox->isChecked());
+        QVERIFY(Main().ElementToolbox()->isChecked());
         QVERIFY(QTest::qWaitForWindowExposed(&Box()));
         // Its close button hides it; the check mark follows at the next menu update.
         QTest::mouseClick(Box().SpeedButton1, Qt::LeftButton);
         QVERIFY(Box().isHidden());
         Main().UpdateMenuItems();
-        QVERIFY(!Main().ElementToolbox->isChecked());
-        Main().ElementToolbox->trigger();
+        QVERIFY(!Main().ElementToolbox()->isChecked());
+        Main().ElementToolbox()->trigger();
         QVERIFY(Box().isVisible());
-        Main().ElementToolbox->trigger();
+        Main().ElementToolbox()->trigger();
         QVERIFY(Box().isHidden());
-        QVERIFY(!Main().ElementToolbox->isChecked());
+        QVERIFY(!Main().ElementToolbox()->isChecked());
     }
 
     void toolBoxDefaultPlaceIsBelowTheSpeedBarAtTheRight() {
@@ -512,7 +512,7 @@ private Q_SLOTS:
         const QPoint topRight = client->mapToGlobal(QPoint(client->width(), 0));
         QCOMPARE(Box().geometry().right() + 1, topRight.x());
         QCOMPARE(Box().geometry().top(), topRight.y() + 30);
-        QCOMPARE(Main().SpeedPanel->height(), 30);
+        QCOMPARE(Main().SpeedPanel()->height(), 30);
     }
 };
 

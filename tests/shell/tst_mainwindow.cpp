@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,7 +102,7 @@ private Q_SLOTS:
             delete doc->Frame();
             FlushPostQueue();
         }
-        const QStringList recent = Main().History->Entries();
+        const QStringList recent = Main().History()->Entries();
         const qsizetype questions = Ask().asked.size();
         const int savedDelay = LoadingProgress::ShowAfterMs;
         LoadingProgress::ShowAfterMs = showAfterMs;
@@ -144,7 +145,7 @@ private Q_SLOTS:
             QVERIFY(Main().Documents().isEmpty());
             QVERIFY(Main().findChildren<TMDIChild*>().isEmpty());
             QVERIFY(Main().findChildren<QMdiSubWindow*>().isEmpty());
-            QCOMPARE(Main().History->Entries(), recent);
+            QCOMPARE(Main().History()->Entries(), recent);
         } else {
             QVERIFY(opened);
             QCOMPARE(Main().Documents(), QList<TMDIChild*>{opened});
@@ -158,7 +159,7 @@ private Q_SLOTS:
                                      QStringLiteral("&Optionen"), QStringLiteral("&Fenster"),
                                      QStringLiteral("&Hilfe")};
         QCOMPARE(Captions(Main().MenuBarMenus()), without);
-        QVERIFY(!Main().WindowCascadeItem->isEnabled());
+        QVERIFY(!Main().WindowCascadeItem()->isEnabled());
 
         TMDIChild* doc = Main().OpenDocument(QString());
         FlushPostQueue();
@@ -170,25 +171,25 @@ private Q_SLOTS:
         // The document's own groups stand in the bar, not the main window's.
         QCOMPARE(Main().MenuBarMenus().first(), doc->Commands().Datei1());
         QCOMPARE(Main().MenuBarMenus().at(4), doc->Commands().Optionen1());
-        QVERIFY(Main().WindowCascadeItem->isEnabled());
-        QVERIFY(Main().WindowMinimizeItem->isEnabled());
+        QVERIFY(Main().WindowCascadeItem()->isEnabled());
+        QVERIFY(Main().WindowMinimizeItem()->isEnabled());
 
         QVERIFY(doc->Frame()->close());
         QTRY_VERIFY(Main().Documents().isEmpty());
         FlushPostQueue();
         QTRY_COMPARE(Captions(Main().MenuBarMenus()), without);
-        QVERIFY(!Main().WindowTileItem->isEnabled());
-        QVERIFY(Main().NextWindow->isEnabled());
+        QVERIFY(!Main().WindowTileItem()->isEnabled());
+        QVERIFY(Main().NextWindow()->isEnabled());
     }
 
     void firstNewDocumentIsNumberedAndShowsItsChange() {
-        Main().FileNewItem->trigger();
+        Main().FileNewItem()->trigger();
         QCOMPARE(Main().Documents().size(), 1);
         TMDIChild* doc = Main().Documents().first();
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("\"Struktogramm\"-1"));
         Perform(doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
         QCOMPARE(doc->Frame()->windowTitle(), QStringLiteral("* \"Struktogramm\"-1"));
-        Main().FileNewItem->trigger();
+        Main().FileNewItem()->trigger();
         QCOMPARE(Main().Documents().at(1)->Caption(), QStringLiteral("\"Struktogramm\"-2"));
     }
 
@@ -319,12 +320,13 @@ private Q_SLOTS:
         QFETCH(QStringList, items);
         if (withDocument) Main().OpenDocument(QString());
         QMenu* file = Main().MenuBarMenus().first();
-        QCOMPARE(file, withDocument ? Main().ActiveDocument()->Commands().Datei1() : Main().Datei1);
+        QCOMPARE(file,
+                 withDocument ? Main().ActiveDocument()->Commands().Datei1() : Main().Datei1());
         // The recent files follow behind the items.
         QCOMPARE(ItemCaptions(file).mid(0, items.size()), items);
         // The items both menus show are the main window's own, whichever menu shows them.
-        for (QAction* shared :
-             {Main().FileNewItem, Main().FileOpenItem, Main().PrintSetupItem, Main().Beenden})
+        for (QAction* shared : {Main().FileNewItem(), Main().FileOpenItem(),
+                                Main().PrintSetupItem(), Main().Beenden()})
             QVERIFY2(file->actions().contains(shared), qPrintable(ItemCaption(shared)));
     }
 
@@ -346,7 +348,7 @@ private Q_SLOTS:
         TMDIChild* after = Main().OpenDocument(QString());
         before->Commands().FileSaveAsItem()->trigger();
         after->Commands().FileSaveAsItem()->trigger();
-        Main().FileOpenItem->trigger();
+        Main().FileOpenItem()->trigger();
         QCOMPARE(other.Asked(QStringLiteral("save")).size(), 2);
         QCOMPARE(other.Asked(QStringLiteral("open")).size(), 1);
         QVERIFY(Ask().asked.isEmpty());
@@ -368,9 +370,9 @@ private Q_SLOTS:
     void desktopShortcutsWorkBesideTheOwnOnes() {
         // Where no key of the program's own uses them; the menu shows them only for items
         // without a key of their own.
-        QCOMPARE(ItemShortcutText(Main().FileNewItem), QStringLiteral("Strg+N"));
-        QCOMPARE(ItemShortcutText(Main().FileOpenItem), QStringLiteral("F3"));
-        QCOMPARE(ItemShortcutText(Main().Beenden), QStringLiteral("Alt+F4"));
+        QCOMPARE(ItemShortcutText(Main().FileNewItem()), QStringLiteral("Strg+N"));
+        QCOMPARE(ItemShortcutText(Main().FileOpenItem()), QStringLiteral("F3"));
+        QCOMPARE(ItemShortcutText(Main().Beenden()), QStringLiteral("Alt+F4"));
         QTest::keyClick(&Main(), Qt::Key_N, Qt::ControlModifier);
         QCOMPARE(Main().Documents().size(), 1);
         TMDIChild* doc = Main().Documents().first();
@@ -388,14 +390,14 @@ private Q_SLOTS:
     }
 
     void optionItemsHaveAccessKeys() {
-        QCOMPARE(ItemCaptions(Main().Optionen1),
+        QCOMPARE(ItemCaptions(Main().Optionen1()),
                  (QStringList{QStringLiteral("&Schrift ..."), QStringLiteral("Basis&farben ..."),
                               QStringLiteral("-"), QStringLiteral("&History-Einträge löschen"),
                               QStringLiteral("&Benutzer ...")}));
         TMDIChild* doc = Main().OpenDocument(QString());
         QCOMPARE(ItemCaption(doc->Commands().Basisfarbe()), QStringLiteral("Basis&farbe ..."));
         // Within these menus no access key stands twice.
-        for (QMenu* menu : {Main().Optionen1, doc->Commands().Optionen1()}) {
+        for (QMenu* menu : {Main().Optionen1(), doc->Commands().Optionen1()}) {
             QSet<QChar> keys;
             for (QAction* a : menu->actions()) {
                 const QString caption = ItemCaption(a).replace(QStringLiteral("&&"), QString());
@@ -411,7 +413,7 @@ private Q_SLOTS:
     void openDialogAnswerOpensTheDocument() {
         Ask().openName = QStringLiteral("/tmp/nowhere/x.stg");
         Ask().button = QMessageBox::Ok;
-        Main().OpenBtn->click();
+        Main().OpenBtn()->click();
         const QStringList messages = Ask().MessageTexts();
         // A file that cannot be opened is reported, and still gives a window with its name.
         QCOMPARE(messages.size(), 1);
@@ -421,33 +423,57 @@ private Q_SLOTS:
 
     void activeDocumentsButtonBarFillsTheSpeedBar() {
         TMDIChild* first = Main().OpenDocument(QString());
-        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost());
         QVERIFY(first->Commands().SymbolLeiste()->isVisible());
         TMDIChild* second = Main().OpenDocument(QString());
-        QCOMPARE(second->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(second->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost());
         QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), first);
         QCOMPARE(Main().ActiveDocument(), second);
         Main().Area()->setActiveSubWindow(first->Frame());
-        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost);
+        QCOMPARE(first->Commands().SymbolLeiste()->parentWidget(), Main().ToolbarHost());
         QCOMPARE(Main().MenuBarMenus().first(), first->Commands().Datei1());
         QVERIFY(Main().Area()->Documents().size() == 2);
         Main().Area()->closeAllSubWindows();
         QTRY_VERIFY(Main().Documents().isEmpty());
-        QTRY_VERIFY(Main().ToolbarHost->findChildren<QWidget*>().isEmpty());
+        QTRY_VERIFY(Main().ToolbarHost()->findChildren<QWidget*>().isEmpty());
     }
 
-    void tileGivesWideWindowsWithoutOverlap() {
-        for (int i = 0; i < 3; ++i) Main().OpenDocument(QString());
-        Main().WindowTileItem->trigger();
+    void tilePutsTheWindowsSideBySide_data() {
+        QTest::addColumn<int>("windows");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("two") << 2 << 1;
+        QTest::newRow("three") << 3 << 1;
+        QTest::newRow("four") << 4 << 2;
+        QTest::newRow("five") << 5 << 2;
+    }
+    void tilePutsTheWindowsSideBySide() {
+        QFETCH(int, windows);
+        QFETCH(int, rows);
+        for (int i = 0; i < windows; ++i) Main().OpenDocument(QString());
+        // An enlarged window takes its tile too.
+        Main().ActiveDocument()->ToggleEnlarged();
+        Main().WindowTileItem()->trigger();
         const QList<TMDIChild*> docs = Main().Documents();
         const QRect area(QPoint(0, 0), Main().Area()->viewport()->size());
+        QSet<int> tops;
+        qint64 covered = 0;
         for (int i = 0; i < docs.size(); ++i) {
             const QRect g = docs[i]->Frame()->geometry();
             QVERIFY(area.contains(g));
-            QVERIFY2(g.width() > g.height(), qPrintable(QStringLiteral("window %1").arg(i)));
+            QVERIFY(!docs[i]->Enlarged());
+            tops << g.top();
+            covered += qint64(g.width()) * g.height();
             for (int j = i + 1; j < docs.size(); ++j)
                 QVERIFY(!g.intersects(docs[j]->Frame()->geometry()));
         }
+        QCOMPARE(covered, qint64(area.width()) * area.height());
+        QCOMPARE(int(tops.size()), rows);
+        // The first windows stand beside each other, left to right, at the same height.
+        const QRect first = docs[0]->Frame()->geometry();
+        const QRect second = docs[1]->Frame()->geometry();
+        QCOMPARE(second.top(), first.top());
+        QCOMPARE(second.height(), first.height());
+        QCOMPARE(second.left(), first.right() + 1);
     }
 
     void newWindowsComeEnlargedWhenTheActiveOneIs() {
@@ -486,12 +512,12 @@ private Q_SLOTS:
                         if (now & Qt::WindowMinimized && !order.contains(d->Caption()))
                             order << d->Caption();
                     });
-        Main().WindowMinimizeItem->trigger();
+        Main().WindowMinimizeItem()->trigger();
         QCOMPARE(order, QStringList({QStringLiteral("\"Struktogramm\"-3"),
                                      QStringLiteral("\"Struktogramm\"-2"),
                                      QStringLiteral("\"Struktogramm\"-1")}));
         for (TMDIChild* d : docs) QVERIFY(d->Frame()->isMinimized());
-        Main().WindowArrangeItem->trigger();
+        Main().WindowArrangeItem()->trigger();
         const int bottom = Main().Area()->viewport()->height();
         for (TMDIChild* d : docs) QCOMPARE(d->Frame()->geometry().bottom() + 1, bottom);
     }
@@ -501,14 +527,14 @@ private Q_SLOTS:
         TMDIChild* b = Main().OpenDocument(QString());
         TMDIChild* c = Main().OpenDocument(QString());
         QCOMPARE(Main().ActiveDocument(), c);
-        Main().NextWindow->trigger();  // the bottom of the stack comes to the front
+        Main().NextWindow()->trigger();  // the bottom of the stack comes to the front
         QCOMPARE(Main().ActiveDocument(), a);
-        Main().NextWindow->trigger();
+        Main().NextWindow()->trigger();
         QCOMPARE(Main().ActiveDocument(), b);
-        Main().Vorhergehendes1->trigger();  // b goes to the bottom, the one behind it is active
+        Main().Vorhergehendes1()->trigger();  // b goes to the bottom, the one behind it is active
 
         QCOMPARE(Main().ActiveDocument(), a);
-        Main().Vorhergehendes1->trigger();
+        Main().Vorhergehendes1()->trigger();
         QCOMPARE(Main().ActiveDocument(), c);
     }
 
@@ -519,7 +545,7 @@ private Q_SLOTS:
         Main().UpdateWindowList();
         QStringList listed;
         QString checked;
-        const QList<QAction*> items = Main().Window1->actions();
+        const QList<QAction*> items = Main().Window1()->actions();
         for (QAction* item : items)
             if (item->text().startsWith(QLatin1Char('&')) && item->isCheckable()) {
                 listed << item->text();
@@ -535,10 +561,10 @@ private Q_SLOTS:
     }
 
     void hintsGoToTheStatusLineAndTheToolTip() {
-        QCOMPARE(Main().OpenBtn->toolTip(), QStringLiteral("Öffnen"));
-        QCOMPARE(Main().OpenBtn->statusTip(), QStringLiteral("Struktogramm aus Datei laden"));
-        QCOMPARE(Main().NewBtn->statusTip(), QStringLiteral("Neues Struktogramm"));
-        QTest::mouseMove(Main().OpenBtn, QPoint(5, 5));
+        QCOMPARE(Main().OpenBtn()->toolTip(), QStringLiteral("Öffnen"));
+        QCOMPARE(Main().OpenBtn()->statusTip(), QStringLiteral("Struktogramm aus Datei laden"));
+        QCOMPARE(Main().NewBtn()->statusTip(), QStringLiteral("Neues Struktogramm"));
+        QTest::mouseMove(Main().OpenBtn(), QPoint(5, 5));
         QTRY_COMPARE(Main().StatusText(), QStringLiteral("Struktogramm aus Datei laden"));
         TMDIChild* doc = Main().OpenDocument(QString());
         QCOMPARE(doc->Commands().FontList()->toolTip(), QStringLiteral("Schriftart wählen"));
@@ -574,7 +600,7 @@ private Q_SLOTS:
         s.Stift = Rgb(0, 0, 200);
         s.Text = Rgb(90, 0, 0);
         Perform(&Main(), SGM_NOTIFYMAIN, NotifyMain::NewDefaults, s);
-        QCOMPARE(Main().DefaultColors, s);
+        QCOMPARE(Main().DefaultColors(), s);
         QCOMPARE(a->Root()->Settings, s);
         QCOMPARE(b->Root()->Settings, s);
         QCOMPARE(b->WindowFontColor(), s.Text);
@@ -588,7 +614,7 @@ private Q_SLOTS:
         QFont font(QStringLiteral("Liberation Serif"));
         font.setPixelSize(15);
         Ask().fontChoice = {{font, Rgb(0, 100, 0)}};
-        Main().Schrift1->trigger();
+        Main().Schrift1()->trigger();
         QCOMPARE(before->WindowFont().family(), QStringLiteral("Arial"));
         QVERIFY(!before->Modified());
         TMDIChild* after = Main().OpenDocument(QString());
@@ -596,7 +622,7 @@ private Q_SLOTS:
         QCOMPARE(after->WindowFontColor(), Rgb(0, 100, 0));
         QCOMPARE(after->Commands().FontList()->currentText(), QStringLiteral("Liberation Serif"));
         QVERIFY(!after->Modified());
-        QCOMPARE(Main().DefaultColors.Text, Rgb(0, 100, 0));
+        QCOMPARE(Main().DefaultColors().Text, Rgb(0, 100, 0));
     }
 
     void clipboardIndicatorShowsTheKind_data() {
@@ -612,14 +638,14 @@ private Q_SLOTS:
         QFETCH(int, kind);
         QFETCH(int, shown);
         QFETCH(bool, picture);
-        Perform(&Main(), SGM_CLIPBOARDKIND, 3, 0);
+        Perform(&Main(), SGM_CLIPBOARDKIND, ElementKind::IfBranch, 0);
         Perform(&Main(), SGM_CLIPBOARDKIND, quint16(kind), 0);
         QCOMPARE(Main().ClipboardKind(), shown);
-        QCOMPARE(!Main().ClpboardImage->pixmap().isNull(), picture);
+        QCOMPARE(!Main().ClpboardImage()->pixmap().isNull(), picture);
     }
 
     void helpShowsContentsSearchAndTopicOne() {
-        Main().HelpInhalt->trigger();
+        Main().HelpInhalt()->trigger();
         QVERIFY(Main().Help());
         QVERIFY(Main().Help()->isVisible());
         QCOMPARE(Main().Help()->CurrentTopic(), 1);
@@ -627,7 +653,7 @@ private Q_SLOTS:
         QVERIFY(all >= 3);
         Main().Help()->ShowSearch(QStringLiteral("Umsch+F6"));
         QCOMPARE(Main().Help()->ListedTopics(), QStringList({QStringLiteral("Fenster anordnen")}));
-        Main().HelpSuchen->trigger();  // an empty key lists everything
+        Main().HelpSuchen()->trigger();  // an empty key lists everything
         QCOMPARE(Main().Help()->ListedTopics().size(), all);
         Main().Help()->ShowTopic(4);
         QCOMPARE(Main().Help()->CurrentTopic(), 4);
@@ -680,7 +706,7 @@ private Q_SLOTS:
     }
 
     void helpTopicListShowsEveryTitleWhole() {
-        Main().HelpInhalt->trigger();
+        Main().HelpInhalt()->trigger();
         QVERIFY(QTest::qWaitForWindowExposed(Main().Help()));
         auto* list = Main().Help()->findChild<QListWidget*>();
         QVERIFY(list);

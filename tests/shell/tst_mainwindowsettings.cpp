@@ -106,23 +106,23 @@ private Q_SLOTS:
         Start();
         QCOMPARE(Main().pos(), QPoint(50, 50));
         QCOMPARE(Main().size(), QSize(600, 400));
-        QVERIFY(Main().ToolBox->isVisible());
-        QCOMPARE(Main().DefaultColors, TColorsDlg::BuiltInDefaults());
-        QVERIFY(Main().StartUpDlg);
+        QVERIFY(Main().ToolBox()->isVisible());
+        QCOMPARE(Main().DefaultColors(), TColorsDlg::BuiltInDefaults());
+        QVERIFY(Main().StartUpDlg());
 
         Main().FinishStart();
         QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TBenutzerDlg"),
                                                   QStringLiteral("kp::TAboutBox")}));
-        QCOMPARE(Main().AboutBox->VVersion->text(), QStringLiteral("97.05"));
-        QCOMPARE(Main().AboutBox->VDate->text(), QStringLiteral("22.3.98"));
+        QCOMPARE(Main().AboutBox()->VVersion->text(), QStringLiteral("97.05"));
+        QCOMPARE(Main().AboutBox()->VDate->text(), QStringLiteral("22.3.98"));
         // Once the window stands on the screen, with its frame, the tool box is at the right
         // edge of the client area just below the speed bar.
         const QWidget* client = Main().centralWidget();
         const QPoint topRight = client->mapToGlobal(QPoint(client->width(), 0));
-        QCOMPARE(Main().ToolBox->geometry().right() + 1, topRight.x());
-        QCOMPARE(Main().ToolBox->y(), topRight.y() + 30);
+        QCOMPARE(Main().ToolBox()->geometry().right() + 1, topRight.x());
+        QCOMPARE(Main().ToolBox()->y(), topRight.y() + 30);
 
-        const QPoint box = Main().ToolBox->pos();
+        const QPoint box = Main().ToolBox()->pos();
         End();
         QCOMPARE(Ini(), QStringLiteral("[Desktop]\nPOSX=50\nPOSY=50\nHEIGHT=400\nWIDTH=600\n"
                                        "MAXIMIZED=0\n\n"
@@ -154,24 +154,24 @@ private Q_SLOTS:
             "[Fremd]\nKey=1\n"
             "[History]\nHistory0=/x.stg\n");
         Start();
-        QCOMPARE(Main().DefaultColors.Titelrahmen, clBtnFace);
-        QCOMPARE(Main().DefaultColors.Stift, Rgb(255, 0, 0));
-        QCOMPARE(Main().DefaultColors.Hintergrund, Rgb(0, 255, 0));
-        QCOMPARE(Main().DefaultColors.Text, clBlack);
-        QVERIFY(!Main().DefaultColors.Transparent);
-        QCOMPARE(Main().ToolBox->pos(), QPoint(300, 200));
-        QVERIFY(Main().ToolBox->isVisible());
+        QCOMPARE(Main().DefaultColors().Titelrahmen, clBtnFace);
+        QCOMPARE(Main().DefaultColors().Stift, Rgb(255, 0, 0));
+        QCOMPARE(Main().DefaultColors().Hintergrund, Rgb(0, 255, 0));
+        QCOMPARE(Main().DefaultColors().Text, clBlack);
+        QVERIFY(!Main().DefaultColors().Transparent);
+        QCOMPARE(Main().ToolBox()->pos(), QPoint(300, 200));
+        QVERIFY(Main().ToolBox()->isVisible());
         QCOMPARE(UserName(), QString(40, QLatin1Char('u')));
         QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner [%1]").arg(UserName()));
-        QVERIFY(!Main().StartUpDlg);
-        QCOMPARE(Main().History->Entries(), QStringList({QStringLiteral("/x.stg")}));
+        QVERIFY(!Main().StartUpDlg());
+        QCOMPARE(Main().History()->Entries(), QStringList({QStringLiteral("/x.stg")}));
 
         // New documents take the colours; the start asks nothing.
         Main().FinishStart();
         QVERIFY(Ask().DialogsRun().isEmpty());
-        QCOMPARE(Main().ToolBox->pos(), QPoint(300, 200));
+        QCOMPARE(Main().ToolBox()->pos(), QPoint(300, 200));
         TMDIChild* doc = Main().OpenDocument(QString());
-        QCOMPARE(doc->Root()->Settings, Main().DefaultColors);
+        QCOMPARE(doc->Root()->Settings, Main().DefaultColors());
         CloseDocument(doc);
 
         End();
@@ -213,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(frame.top() + 30 <= screen.bottom() + 1);
         QVERIFY(frame.right() >= screen.left() + 99);
         QVERIFY(frame.left() <= screen.right() - 99);
-        QVERIFY(screen.contains(Main().ToolBox->frameGeometry()));
+        QVERIFY(screen.contains(Main().ToolBox()->frameGeometry()));
     }
 
     // The main window remembers being maximised; a file without the key opens as before.
@@ -259,25 +259,67 @@ private Q_SLOTS:
         // The default place: the right edge of the client area, just below the speed bar.
         const QWidget* client = Main().centralWidget();
         const QPoint topRight = client->mapToGlobal(QPoint(client->width(), 0));
-        const int defaultX = topRight.x() - Main().ToolBox->width();
+        const int defaultX = topRight.x() - Main().ToolBox()->width();
         const int defaultY = topRight.y() + 30;
-        QCOMPARE(Main().ToolBox->x(), keepsX ? 120 : defaultX);
-        QCOMPARE(Main().ToolBox->y(), keepsY ? 140 : defaultY);
+        QCOMPARE(Main().ToolBox()->x(), keepsX ? 120 : defaultX);
+        QCOMPARE(Main().ToolBox()->y(), keepsY ? 140 : defaultY);
     }
 
     void toolBoxCoversNoButtonOfTheBars() {
         WriteIni("[Vodo-ToolBox]\nVISIBLE=1\n");
         Start();
         Main().FinishStart();
-        QVERIFY(Main().ToolBox->isVisible());
-        const QRect box = Main().ToolBox->frameGeometry();
-        for (QToolButton* b : Main().SpeedPanel->findChildren<QToolButton*>()) {
+        QVERIFY(Main().ToolBox()->isVisible());
+        const QRect box = Main().ToolBox()->frameGeometry();
+        for (QToolButton* b : Main().SpeedPanel()->findChildren<QToolButton*>()) {
             const QRect button(b->mapToGlobal(QPoint(0, 0)), b->size());
             QVERIFY2(!box.intersects(button), qPrintable(b->toolTip()));
         }
         // It stands inside the document area.
         const QWidget* area = Main().Area();
         QVERIFY(QRect(area->mapToGlobal(QPoint(0, 0)), area->size()).contains(box));
+    }
+
+    // A window manager moves the main window into its frame once it is shown: the tool box at
+    // its default place goes along, so that it stays clear of the bars; dragged by the user
+    // or placed as saved, it stays where it is.
+    void toolBoxAtItsDefaultPlaceGoesAlongWithTheMainWindow_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<bool>("dragged");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("default place")
+            << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\n") << false << true;
+        QTest::newRow("dragged by the user")
+            << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\n") << true << false;
+        QTest::newRow("saved place")
+            << QByteArray("[Vodo-ToolBox]\nVISIBLE=1\nPOSX=120\nPOSY=140\n") << false << false;
+    }
+    void toolBoxAtItsDefaultPlaceGoesAlongWithTheMainWindow() {
+        QFETCH(QByteArray, ini);
+        QFETCH(bool, dragged);
+        QFETCH(bool, follows);
+        WriteIni(ini);
+        Start();
+        Main().FinishStart();
+        TToolForm* box = Main().ToolBox();
+        QVERIFY(box->isVisible());
+        if (dragged) {
+            QWidget* title = box->TitelPanel;
+            const QPoint grip(title->width() / 2, title->height() / 2);
+            QTest::mousePress(title, Qt::LeftButton, {}, grip);
+            QTest::mouseMove(title, grip + QPoint(-30, 20));
+            QTest::mouseRelease(title, Qt::LeftButton, {}, grip + QPoint(-30, 20));
+        }
+        const QPoint before = box->pos();
+        Main().move(Main().pos() + QPoint(40, 25));
+        if (follows) {
+            QTRY_COMPARE(box->pos(), before + QPoint(40, 25));
+            const QWidget* area = Main().Area();
+            QCOMPARE(box->pos(), area->mapToGlobal(QPoint(area->width() - box->width(), 0)));
+        } else {
+            QTest::qWait(50);
+            QCOMPARE(box->pos(), before);
+        }
     }
 
     // The tool box is a tool window of the main window, which the window system keeps above
@@ -289,23 +331,23 @@ private Q_SLOTS:
             // window only when that is on the screen first.
             TMainForm::SettingsDirectory = f_->dir.path();
             TMainForm early(nullptr, Ask().Handle());
-            QVERIFY(!early.ToolBox->isVisible());
+            QVERIFY(!early.ToolBox()->isVisible());
             early.show();
-            QVERIFY(early.ToolBox->isVisible());
-            QCOMPARE(early.ToolBox->windowHandle()->transientParent(), early.windowHandle());
+            QVERIFY(early.ToolBox()->isVisible());
+            QCOMPARE(early.ToolBox()->windowHandle()->transientParent(), early.windowHandle());
         }
         Start();
-        QVERIFY(Main().ToolBox->isVisible());
-        QVERIFY(Main().ToolBox->windowFlags() & Qt::Tool);
-        QVERIFY(Main().ToolBox->windowHandle());
-        QCOMPARE(Main().ToolBox->windowHandle()->transientParent(), Main().windowHandle());
+        QVERIFY(Main().ToolBox()->isVisible());
+        QVERIFY(Main().ToolBox()->windowFlags() & Qt::Tool);
+        QVERIFY(Main().ToolBox()->windowHandle());
+        QCOMPARE(Main().ToolBox()->windowHandle()->transientParent(), Main().windowHandle());
     }
 
     void hiddenToolBoxStaysHidden() {
         WriteIni("[Vodo-ToolBox]\nVISIBLE=0\n");
         Start();
-        QVERIFY(Main().ToolBox->isHidden());
-        QVERIFY(!Main().ElementToolbox->isChecked());
+        QVERIFY(Main().ToolBox()->isHidden());
+        QVERIFY(!Main().ElementToolbox()->isChecked());
         End();
         QVERIFY(Ini().contains("VISIBLE=0\n"));
     }
@@ -339,46 +381,46 @@ private Q_SLOTS:
         TMainForm::SettingsDirectory.clear();
         Start();
         QCOMPARE(Main().width(), 600);
-        QVERIFY(Main().ToolBox->isHidden());
+        QVERIFY(Main().ToolBox()->isHidden());
         End();
         QCOMPARE(Ini(), QByteArray("[Desktop]\nWIDTH=800\n"));
     }
 
     void recentFilesFollowTheActiveFileMenu() {
         Start();
-        QCOMPARE(Main().History->Menu(), Main().Datei1);
-        QCOMPARE(Captions(Main().Datei1).last(), QStringLiteral("-"));
+        QCOMPARE(Main().History()->Menu(), Main().Datei1());
+        QCOMPARE(Captions(Main().Datei1()).last(), QStringLiteral("-"));
         TMDIChild* a = SavedDocument(QStringLiteral("a.stg"));
         TMDIChild* b = SavedDocument(QStringLiteral("b.stg"));
-        QCOMPARE(Main().History->Menu(), b->Commands().Datei1());
+        QCOMPARE(Main().History()->Menu(), b->Commands().Datei1());
         Main().Area()->setActiveSubWindow(a->Frame());
         FlushPostQueue();
-        QCOMPARE(Main().History->Menu(), a->Commands().Datei1());
+        QCOMPARE(Main().History()->Menu(), a->Commands().Datei1());
         QCOMPARE(Captions(b->Commands().Datei1()).count(QStringLiteral("-")),
                  Captions(a->Commands().Datei1()).count(QStringLiteral("-")) - 1);
 
         // Closing one moves its name into the menu of the window that is active next.
         const QString pathA = a->FileName();
         CloseDocument(a);
-        QCOMPARE(Main().History->Menu(), b->Commands().Datei1());
+        QCOMPARE(Main().History()->Menu(), b->Commands().Datei1());
         QCOMPARE(RecentItems(b->Commands().Datei1()), QStringList({QStringLiteral("&1 ") + pathA}));
 
         // An untitled document adds nothing.
         TMDIChild* untitled = Main().OpenDocument(QString());
         Main().Area()->setActiveSubWindow(untitled->Frame());
         CloseDocument(untitled);
-        QCOMPARE(Main().History->Count(), 1);
+        QCOMPARE(Main().History()->Count(), 1);
 
         // The last one closed puts the entries back into the main window's File menu.
         const QString pathB = b->FileName();
         CloseDocument(b);
-        QCOMPARE(Main().History->Menu(), Main().Datei1);
-        QCOMPARE(RecentItems(Main().Datei1),
+        QCOMPARE(Main().History()->Menu(), Main().Datei1());
+        QCOMPARE(RecentItems(Main().Datei1()),
                  QStringList({QStringLiteral("&1 ") + pathB, QStringLiteral("&2 ") + pathA}));
-        QCOMPARE(Main().MenuBarMenus().first(), Main().Datei1);
+        QCOMPARE(Main().MenuBarMenus().first(), Main().Datei1());
 
         // Choosing an entry opens its file.
-        Main().Datei1->actions().last()->trigger();
+        Main().Datei1()->actions().last()->trigger();
         FlushPostQueue();
         QCOMPARE(Main().Documents().size(), 1);
         QCOMPARE(Main().Documents().first()->FileName(), pathA);
@@ -403,11 +445,11 @@ private Q_SLOTS:
     void clearHistoryLeavesTheSeparator() {
         WriteIni("[History]\nHistory0=/a.stg\nHistory1=/b.stg\n");
         Start();
-        QCOMPARE(RecentItems(Main().Datei1).size(), 2);
-        QVERIFY(Main().ClearHistory->isEnabled());
-        Main().ClearHistory->trigger();
-        QCOMPARE(Captions(Main().Datei1).last(), QStringLiteral("-"));
-        QCOMPARE(RecentItems(Main().Datei1), QStringList());
+        QCOMPARE(RecentItems(Main().Datei1()).size(), 2);
+        QVERIFY(Main().ClearHistory()->isEnabled());
+        Main().ClearHistory()->trigger();
+        QCOMPARE(Captions(Main().Datei1()).last(), QStringLiteral("-"));
+        QCOMPARE(RecentItems(Main().Datei1()), QStringList());
         End();
         QVERIFY(!Ini().contains("History0"));
     }
@@ -422,7 +464,7 @@ private Q_SLOTS:
         Start();
         TMDIChild* a = Main().OpenDocument(QString());
         TMDIChild* b = Main().OpenDocument(QString());
-        const DiagramSettings before = Main().DefaultColors;
+        const DiagramSettings before = Main().DefaultColors();
         const ColorValue red = Rgb(255, 0, 0);
         Ask().drive = [&](QDialog& d) {
             auto* colors = qobject_cast<TColorsDlg*>(&d);
@@ -435,15 +477,15 @@ private Q_SLOTS:
             dlg.Current.Transparent = false;
             return result;
         };
-        QVERIFY(Main().Basisfarben->isEnabled());
-        Main().Basisfarben->trigger();
+        QVERIFY(Main().Basisfarben()->isEnabled());
+        Main().Basisfarben()->trigger();
         QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TColorsDlg")}));
         DiagramSettings expected = before;
         if (result == QDialog::Accepted) {
             expected.Hintergrund = red;
             expected.Transparent = false;
         }
-        QCOMPARE(Main().DefaultColors, expected);
+        QCOMPARE(Main().DefaultColors(), expected);
         QCOMPARE(a->Root()->Settings, expected);
         QCOMPARE(b->Root()->Settings, expected);
         // Diagrams whose colours changed have a change to keep.
@@ -466,7 +508,7 @@ private Q_SLOTS:
         TMDIChild* b = Main().OpenDocument(QString());
         a->SetWindowFont(a->WindowFont(), Rgb(0, 0, 200));
         a->SetModified(false);
-        const DiagramSettings defaults = Main().DefaultColors;
+        const DiagramSettings defaults = Main().DefaultColors();
         const ColorValue green = Rgb(0, 128, 0);
         Ask().drive = [&](QDialog& d) {
             auto* colors = qobject_cast<TColorsDlg*>(&d);
@@ -484,9 +526,9 @@ private Q_SLOTS:
         QCOMPARE(a->Root()->Settings.Stift, green);
         QCOMPARE(a->WindowFontColor(), Rgb(0, 0, 200));
         QCOMPARE(b->Root()->Settings.Stift, global ? green : defaults.Stift);
-        QCOMPARE(Main().DefaultColors.Stift, global ? green : defaults.Stift);
+        QCOMPARE(Main().DefaultColors().Stift, global ? green : defaults.Stift);
         // Set Global makes the dialog's text colour everybody's as well.
-        QCOMPARE(Main().DefaultColors.Text, global ? Rgb(0, 0, 200) : defaults.Text);
+        QCOMPARE(Main().DefaultColors().Text, global ? Rgb(0, 0, 200) : defaults.Text);
         // The colours are saved with the diagram: a change of them is one to keep.
         QVERIFY(a->Modified());
         QCOMPARE(b->Modified(), global);
@@ -501,10 +543,10 @@ private Q_SLOTS:
             }
             return int(QDialog::Accepted);
         };
-        QVERIFY(Main().BenutzerItem->isEnabled());
-        Main().BenutzerItem->trigger();
+        QVERIFY(Main().BenutzerItem()->isEnabled());
+        Main().BenutzerItem()->trigger();
         QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner [Vuvod]"));
-        QVERIFY(!Main().StartUpDlg);
+        QVERIFY(!Main().StartUpDlg());
         End();
         QVERIFY(Ini().contains("[BenutzerInfo]\nBenutzer=Vuvod\nStartUpDlg=0\n"));
 
@@ -519,17 +561,17 @@ private Q_SLOTS:
             if (auto* dlg = qobject_cast<TBenutzerDlg*>(&d)) dlg->NameEdit->clear();
             return int(QDialog::Rejected);
         };
-        Main().BenutzerItem->trigger();
+        Main().BenutzerItem()->trigger();
         QCOMPARE(Main().windowTitle(), QStringLiteral("Ovra Kastenplaner"));
     }
 
     void infoShowsTheAboutBox() {
         Start();
-        QVERIFY(Main().Info1->isEnabled());
-        Main().Info1->trigger();
+        QVERIFY(Main().Info1()->isEnabled());
+        Main().Info1()->trigger();
         QCOMPARE(Ask().DialogsRun(), QStringList({QStringLiteral("kp::TAboutBox")}));
-        QCOMPARE(Main().AboutBox->VVersion->text(), QStringLiteral("97.05"));
-        QCOMPARE(Main().AboutBox->VDate->text(), QStringLiteral("22.3.98"));
+        QCOMPARE(Main().AboutBox()->VVersion->text(), QStringLiteral("97.05"));
+        QCOMPARE(Main().AboutBox()->VDate->text(), QStringLiteral("22.3.98"));
     }
 };
 

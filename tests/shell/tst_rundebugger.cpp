@@ -1,5 +1,6 @@
 #include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -90,7 +91,7 @@ private Q_SLOTS:
     void menuFollowsTheElementMenu() {
         NewDocument({"x := 1"});
         const QList<QMenu*> menus = fixture_->Main().MenuBarMenus();
-        const int at = int(menus.indexOf(fixture_->Main().VoDoElement));
+        const int at = int(menus.indexOf(fixture_->Main().VoDoElement()));
         QVERIFY(at >= 0);
         QCOMPARE(menus.value(at + 1), debugger_->Menu());
         QStringList texts;
@@ -158,6 +159,52 @@ private Q_SLOTS:
         QVERIFY(!debugger_->HasBreakpoint(body));
         Key(Qt::Key_F9);
         QVERIFY(WaitForEnd());
+    }
+
+    // Once the run goes on or ends, the values of the last pause stay for a look back,
+    // greyed, with a note of when they are from; a new start clears them.
+    void variablesOfTheLastPauseAreMarkedAsPast() {
+        TMDIChild* doc = NewDocument({"i := 0"});
+        auto* loop = static_cast<OT_STGRLOOP*>(Add(doc->Root()->Block, "OT_STGRWHILE", "i < 2"));
+        OT_STGRELEM* body = Add(loop->Body, "OT_STGRSEQ", "i := i + 1");
+        doc->Root()->LayoutRoot();
+        ClickOn(doc, body);
+        Key(Qt::Key_F7);
+        Key(Qt::Key_F9);
+        QTRY_VERIFY(debugger_->IsPaused());
+        const QTableWidget* table = debugger_->Variables;
+        // Every value in the table's own colour, or every one greyed.
+        auto greyed = [table](bool expected) {
+            const QColor past = table->palette().color(QPalette::Disabled, QPalette::Text);
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int c = 0; c < 2; ++c) {
+                    const QBrush b = table->item(r, c)->foreground();
+                    if ((b.style() != Qt::NoBrush && b.color() == past) != expected) return false;
+                }
+            return table->rowCount() > 0;
+        };
+        QVERIFY(table->palette().color(QPalette::Disabled, QPalette::Text) !=
+                table->palette().color(QPalette::Active, QPalette::Text));
+        QVERIFY(greyed(false));
+        QVERIFY(debugger_->VariablesNote->isHidden());
+        // On to the end: the last values stay, marked as past.
+        Key(Qt::Key_F7);
+        Key(Qt::Key_F9);
+        QVERIFY(WaitForEnd());
+        QCOMPARE(Rows(table), QStringList({QStringLiteral("i=0")}));
+        QVERIFY(greyed(true));
+        QVERIFY(!debugger_->VariablesNote->isHidden());
+        QCOMPARE(debugger_->VariablesNote->text(),
+                 QStringLiteral("Stand beim letzten Halt; die Ausführung ist zu Ende."));
+        // A new run starts with none.
+        Key(Qt::Key_F8);
+        QTRY_VERIFY(debugger_->IsPaused());
+        QCOMPARE(Rows(table), QStringList());
+        QVERIFY(debugger_->VariablesNote->isHidden());
+        Key(Qt::Key_F8);
+        QTRY_COMPARE(Rows(table), QStringList({QStringLiteral("i=0")}));
+        QVERIFY(greyed(false));
+        QVERIFY(debugger_->VariablesNote->isHidden());
     }
 
     void breakpointSurvivesUndoAndRedoOfAnotherEdit() {

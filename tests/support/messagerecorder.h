@@ -18,6 +18,7 @@ public:
     int Count(quint16 msg, quint16 wParam) const {
         return int(log.count(QStringLiteral("%1:%2").arg(msg, 0, 16).arg(wParam)));
     }
+    int Count(quint16 msg, NotifyDoc code) const { return Count(msg, quint16(code)); }
 };
 
 }  // namespace kp::test

@@ -50,9 +50,13 @@ public:
                        int& filter) override {
         return to_.SavePictureAs(parent, dialog, fileName, filter);
     }
-    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
-                       int& filter, bool& skeleton) override {
+    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName, int& filter,
+                       bool& skeleton) override {
         return to_.SaveProgramAs(parent, dialog, fileName, filter, skeleton);
+    }
+    bool SaveExportAs(QWidget* parent, const PictureDialog& dialog, QString& fileName, int& filter,
+                      QList<int>& chosen) override {
+        return to_.SaveExportAs(parent, dialog, fileName, filter, chosen);
     }
     bool Print(QPrinter& printer, QWidget* parent, bool& fit, int pageCount,
                const QString& fileName) override {
@@ -230,6 +234,15 @@ bool ScriptedPrompter::SavePictureAs(QWidget* parent, const PictureDialog& dialo
     fileName = pictureName;
     if (pictureFilter >= 0) filter = pictureFilter;
     return true;
+}
+
+bool ScriptedPrompter::SaveExportAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                                    int& filter, QList<int>& chosen) {
+    const bool saved = SavePictureAs(parent, dialog, fileName, filter);
+    asked.last().options = dialog.options;
+    asked.last().chosen = chosen;
+    if (saved && !pictureOptions.isEmpty()) chosen = pictureOptions;
+    return saved;
 }
 
 bool ScriptedPrompter::SaveProgramAs(QWidget* parent, const PictureDialog& dialog,

@@ -42,6 +42,9 @@ public:
         int pageCount = 0;
         /// The code export's "Nur Gerüst" as it was preset.
         bool skeleton = false;
+        /// A picture export's options and the items preset in them.
+        QList<DialogOption> options;
+        QList<int> chosen;
         // A font or colour dialog as it was preset.
         QFont font;
         ColorValue color = clBlack;
@@ -73,6 +76,8 @@ public:
     /// `pictureFilter` (counted from 0; -1 keeps the preset one).
     QString pictureName;
     int pictureFilter = -1;
+    /// The items the picture exports' options take (empty keeps the preset ones).
+    QList<int> pictureOptions;
     /// The save dialog of the code export ("program") chooses `programName` (empty cancels),
     /// the filter `programFilter` (-1 keeps the preset one) and "Nur Gerüst" as `programSkeleton`
     /// says (none keeps the preset choice).
@@ -117,8 +122,10 @@ public:
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                        int& filter) override;
-    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
-                       int& filter, bool& skeleton) override;
+    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName, int& filter,
+                       bool& skeleton) override;
+    bool SaveExportAs(QWidget* parent, const PictureDialog& dialog, QString& fileName, int& filter,
+                      QList<int>& chosen) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;

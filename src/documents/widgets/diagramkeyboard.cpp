@@ -1,5 +1,7 @@
 #include "documents/widgets/diagramkeyboard.h"
 
+#include "core/elementkinds.h"
+
 #include <QAccessible>
 #include <QGraphicsView>
 #include <QKeyEvent>
@@ -89,9 +91,11 @@ OT_STGROBJ* DiagramKeyboard::InsertAfterSelection(OT_STGRBASE* root) {
             taken.append(e);
         first = ElementMover::InsertAt(taken, *place);
     } else {
-        const QByteArray className =
-            IsInsertMode(mode) ? ClassForMode(mode) : QByteArrayLiteral("OT_STGRSEQ");
-        const bool branch = className == QByteArrayLiteral("OT_STGRTAG");
+        // Without an element mode, Insert makes a statement.
+        const ElementKindInfo* chosen = KindOfInsertMode(mode);
+        const ElementKindInfo& kind = chosen ? *chosen : KindInfo(NodeKind::Statement);
+        const QByteArray className = kind.ClassName();
+        const bool branch = !kind.standsInBlocks;
         const std::optional<InsertPlace> place = ElementMover::PlaceAfter(root, selected, branch);
         if (!place) return nullptr;
         if (OT_STGRELEM* e = ElementMover::CreateFor(className, *place))

@@ -2,19 +2,22 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QClipboard>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <algorithm>
 
 #include "documents/widgets/dialogfit.h"
 #include "documents/widgets/fontchooser.h"
@@ -103,16 +106,42 @@ bool QtPrompter::SaveMetafileAs(QWidget* parent, QString& fileName) {
 
 bool QtPrompter::SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                                int& filter) {
+    QList<int> none;
+    return SaveExportAs(parent, dialog, fileName, filter, none);
+}
+
+bool QtPrompter::SaveExportAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                              int& filter, QList<int>& chosen) {
     QFileDialog box(parent, dialog.title);
+    // Qt's own dialog, which takes the options into its layout.
+    if (!dialog.options.isEmpty()) box.setOption(QFileDialog::DontUseNativeDialog);
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setFileMode(QFileDialog::AnyFile);
     box.setNameFilters(dialog.filters);
     box.setDefaultSuffix(dialog.defaultSuffix);
     if (filter >= 0 && filter < dialog.filters.size()) box.selectNameFilter(dialog.filters[filter]);
     if (!fileName.isEmpty()) box.selectFile(fileName);
+    QList<QComboBox*> boxes;
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    for (qsizetype i = 0; i < dialog.options.size(); ++i) {
+        const DialogOption& option = dialog.options[i];
+        auto* items = new QComboBox(&box);
+        items->addItems(option.items);
+        items->setCurrentIndex(std::clamp(int(chosen.value(i)), 0, int(option.items.size()) - 1));
+        auto* label = new QLabel(option.label, &box);
+        label->setBuddy(items);
+        if (grid) {
+            const int row = grid->rowCount();
+            grid->addWidget(label, row, 0);
+            grid->addWidget(items, row, 1);
+        }
+        boxes << items;
+    }
     if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty()) return false;
     fileName = box.selectedFiles().first();
     filter = std::max(0, int(dialog.filters.indexOf(box.selectedNameFilter())));
+    chosen.clear();
+    for (QComboBox* items : boxes) chosen << items->currentIndex();
     return true;
 }
 

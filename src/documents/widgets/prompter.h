@@ -18,11 +18,19 @@ namespace kp {
 
 class OT_SAVEDLG;
 
+/// A choice of an export beside its file name: a label and the items to choose among.
+struct DialogOption {
+    QString label;      ///< "&Größe:"
+    QStringList items;  ///< "100 %", "200 %", "300 %"
+};
+
 /// A save dialog of a picture export.
 struct PictureDialog {
     QString title;          ///< "Als PDF-Datei exportieren"
-    QStringList filters;    ///< "PDF auf Druckseiten [*.PDF] (*.pdf)", ..., "Alle Files [*.*] (*)"
+    QStringList filters;    ///< "PDF-Datei [*.PDF] (*.pdf)", "Alle Files [*.*] (*)"
     QString defaultSuffix;  ///< "pdf"
+    /// The format's choices, shown in the dialog below the name.
+    QList<DialogOption> options;
 };
 
 /// The title of the program's error boxes: the application's name.
@@ -78,6 +86,13 @@ public:
         (void)skeleton;
         return SavePictureAs(parent, dialog, fileName, filter);
     }
+    /// The save dialog of a picture export with the dialog's options below the name, preset
+    /// with the items `chosen` names (one index per option), which then hold the choice.
+    virtual bool SaveExportAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
+                              int& filter, QList<int>& chosen) {
+        (void)chosen;
+        return SavePictureAs(parent, dialog, fileName, filter);
+    }
 
     /// The font dialog with the font's colour; true on OK, the choice in `font` and `color`.
     virtual bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) = 0;
@@ -125,8 +140,10 @@ public:
     bool SaveMetafileAs(QWidget* parent, QString& fileName) override;
     bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                        int& filter) override;
-    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
-                       int& filter, bool& skeleton) override;
+    bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName, int& filter,
+                       bool& skeleton) override;
+    bool SaveExportAs(QWidget* parent, const PictureDialog& dialog, QString& fileName, int& filter,
+                      QList<int>& chosen) override;
     bool ChooseFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseHeaderFont(QWidget* parent, QFont& font, ColorValue& color) override;
     bool ChooseColor(QWidget* parent, ColorValue& color) override;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QMimeData>
@@ -112,6 +113,46 @@ private Q_SLOTS:
                 QTest::keyClick(dialog, Qt::Key_Escape);
         });
         QVERIFY(!ask.SetUpPrinter(printer, nullptr));
+    }
+
+    // A picture export's choices are options below the name in the file dialog, preset as
+    // asked; what is set there comes back with the name.
+    void exportDialogShowsItsOptionsBelowTheName() {
+        QtPrompter ask;
+        QTemporaryDir dir;
+        const PictureDialog dialog{
+            QStringLiteral("Als PNG-Datei exportieren"),
+            {QStringLiteral("PNG-Bild [*.PNG] (*.png)"), QStringLiteral("Alle Files [*.*] (*)")},
+            QStringLiteral("png"),
+            {{QStringLiteral("&Größe:"), {QStringLiteral("100 %"), QStringLiteral("200 %")}},
+             {QStringLiteral("&Hintergrund:"),
+              {QStringLiteral("weiß"), QStringLiteral("durchsichtig")}}}};
+        QString name = dir.filePath(QStringLiteral("bild.png"));
+        int filter = 0;
+        QList<int> chosen{1, 0};
+        QStringList labels;
+        QStringList presets;
+        QTimer::singleShot(0, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box) return;
+            for (QLabel* label : box->findChildren<QLabel*>()) {
+                auto* items = qobject_cast<QComboBox*>(label->buddy());
+                // Qt's own labels name no choice of ours.
+                if (!items || !label->text().startsWith(QLatin1Char('&'))) continue;
+                labels << label->text();
+                presets << items->currentText();
+                if (items->findText(QStringLiteral("durchsichtig")) >= 0) items->setCurrentIndex(1);
+            }
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        QVERIFY(ask.SaveExportAs(nullptr, dialog, name, filter, chosen));
+        labels.sort();
+        QCOMPARE(labels, (QStringList{QStringLiteral("&Größe:"), QStringLiteral("&Hintergrund:")}));
+        presets.sort();
+        QCOMPARE(presets, (QStringList{QStringLiteral("200 %"), QStringLiteral("weiß")}));
+        QCOMPARE(chosen, (QList<int>{1, 1}));
+        QCOMPARE(name, dir.filePath(QStringLiteral("bild.png")));
+        QCOMPARE(filter, 0);
     }
 
     void printerSetUpListsThePrintersPrintingOffers() {
