@@ -96,12 +96,21 @@ struct Located {
 template <typename Visit>
 void VisitOverlapping(OT_STGROBJ* e, qint64 start, qint64 from, qint64 to, const Visit& visit) {
     visit(Located{e, start});
-    const QList<OT_STGROBJ*> parts = ElementRecord::Parts(e);
-    for (OT_STGROBJ* part : parts) {
+    // A part that begins behind the range ends the walk; a block's chain is walked as it is.
+    auto step = [&](OT_STGROBJ* part) {
         const qint64 at = start + part->Place().offset;
-        if (at > to) break;
+        if (at > to) return false;
         if (at + part->Place().size >= from) VisitOverlapping(part, at, from, to, visit);
+        return true;
+    };
+    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+        for (OT_STGRELEM* c = block->First(); c && step(c); c = c->Next) {
+        }
+        return;
     }
+    const QList<OT_STGROBJ*> parts = ElementRecord::Parts(e);
+    for (OT_STGROBJ* part : parts)
+        if (!step(part)) break;
 }
 
 quint64 gRecordings = 0;

@@ -43,8 +43,11 @@ public:
                 values.title = root->TextWindow ? root->TextWindow->GetText() : QByteArray();
                 values.frameWidth = root->FrameWidth;
                 DiagramCodec::WriteRoot(writer_, values, &root->Settings, parts);
-            } else if (qobject_cast<OT_STGRGRP*>(e)) {
-                for (int i = 0; i < parts.Count(); ++i) parts.WriteBlock(writer_, i);
+            } else if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+                // The chain is walked once, without a list of the children.
+                const qint64 from = known ? previousStart : -1;
+                for (OT_STGRELEM* c = block->First(); c; c = c->Next)
+                    Emit(c, block, start, from >= 0 ? from + c->Place().offset : -1);
                 DiagramCodec::WriteBlockEnd(writer_);
             } else if (ElementRecord::IsElementRecord(e)) {
                 ++records;
@@ -70,7 +73,8 @@ private:
         Parts(Emitter& emitter, OT_STGROBJ* e, qint64 start, qint64 previousStart)
             : emitter_(emitter),
               e_(e),
-              parts_(ElementRecord::Parts(e)),
+              // A block's children are walked along its chain (see Emit), never listed.
+              parts_(qobject_cast<OT_STGRGRP*>(e) ? QList<OT_STGROBJ*>() : ElementRecord::Parts(e)),
               start_(start),
               previousStart_(previousStart) {}
         int Count() const { return int(parts_.size()); }
