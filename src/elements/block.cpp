@@ -2,7 +2,6 @@
 
 #include "core/elementkinds.h"
 
-#include "core/oldfilereader.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
 #include "elements/elementchain.h"
@@ -208,25 +207,6 @@ void OT_STGRGRP::ToNodes(NodeList& nodes) {
         nodes.push_back(std::make_unique<DiagramNode>(kind->kind));
         c->ToNode(*nodes.back());
     }
-}
-
-void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(5);
-    const int n = reader.ReadWord();
-    // Past the end of a damaged file every code reads as 0; stop there instead of reading
-    // thousands of empty entries.
-    for (int i = 0; i < n && !reader.PastEnd(); ++i) {
-        const ElementKindInfo* kind = KindOfOldCode(reader.ReadWord());
-        if (!kind) continue;
-        const QByteArray name = kind->ClassName();
-        OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);
-        if (!e) continue;
-        AppendChild(e);
-        e->ReadOldData(reader);
-    }
-    reader.Skip(28);
-    reader.Leave();
 }
 
 }  // namespace kp

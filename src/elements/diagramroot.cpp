@@ -5,10 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/oldfilereader.h"
 #include "elements/block.h"
 #include "elements/loops.h"
-#include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
@@ -254,27 +252,6 @@ DiagramTree OT_STGRBASE::ToTree() {
     tree.frameWidth = FrameWidth;
     Block->ToNodes(tree.block);
     return tree;
-}
-
-void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Block);
-    reader.ReadText();
-    reader.Skip(12);
-    const int width = reader.ReadSignedWord() - 8;
-    const int height = reader.ReadSignedWord() - 27;
-    if (RootHost* panel = Panel()) {
-        panel->SetInnerWidth(std::max(width, 0));
-        panel->SetInnerHeight(std::max(height, 0));
-    } else {
-        SetBounds(Left(), Top(), std::max(width, 0), std::max(height, 0));
-    }
-    reader.Skip(8);
-    FrameWidth = reader.ReadSignedWord();
-    reader.Skip(6);
-    reader.Leave();
-    HoldReadWidths();
-    LayoutChangedEverywhere();
 }
 
 void OT_STGRBASE::HoldReadWidths() {

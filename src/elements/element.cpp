@@ -177,8 +177,6 @@ bool OT_STGROBJ::AskParentInsert(const Message& mouse) {
            0;
 }
 
-void OT_STGROBJ::ReadOldData(OT_OLDFREADER&) {}
-
 void OT_STGROBJ::FromNode(const DiagramNode& node) {
     if (TextWindow) TextWindow->SetText(node.text);
 }

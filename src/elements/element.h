@@ -11,7 +11,6 @@ namespace kp {
 
 class OT_TEXTWIND;
 class OT_STGRBASE;
-class OT_OLDFREADER;
 class InsertMarkItem;
 
 /// The base of every node of a diagram, the root included: the text window, the reference to
@@ -49,7 +48,6 @@ public:
     virtual bool TrackInsertPosition(const Message& mouse);
     /// Asks the parent with `SGM_QUERYINSERT`; the `QueryInsert` code is the wParam of `mouse`.
     virtual bool AskParentInsert(const Message& mouse);
-    virtual void ReadOldData(OT_OLDFREADER& reader);
     /// Takes the content of `node` (a node of this element's kind): its text, its kind's
     /// numbers and its blocks, whose elements are built anew.
     virtual void FromNode(const DiagramNode& node);

@@ -1,8 +1,6 @@
 #include "elements/loops.h"
 
-#include "core/oldfilereader.h"
 #include "elements/block.h"
-#include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
 
@@ -83,16 +81,6 @@ void OT_STGRLOOP::HoldBarWidth(int width) {
     const int held = std::max(std::min(BarWidth, width), kMinBarWidth);
     if (held != BarWidth) RecordChanged();
     BarWidth = held;
-}
-
-void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(7);
-    ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Body);
-    reader.Skip(28);
-    BarWidth = std::max<int>(reader.ReadSignedWord(), kMinBarWidth);
-    reader.Skip(6);
-    reader.Leave();
 }
 
 // --- OT_STGRWHILE ---

@@ -1,7 +1,6 @@
 #include "elements/multiwaybranch.h"
 
 #include "core/geometry.h"
-#include "core/oldfilereader.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/elementchain.h"
@@ -229,33 +228,6 @@ void OT_STGRCASE::ToNode(DiagramNode& node) {
         node.branches.push_back(std::make_unique<DiagramNode>(NodeKind::CaseBranch));
         b->ToNode(*node.branches.back());
     }
-}
-
-void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(5);
-    const int n = reader.ReadWord() & 0xFF;
-    DeleteBranches();
-    ReadOldSubRecords(reader, n, [&](quint16 code, int) {
-        switch (code) {
-            case OT_OLDFREADER::TriangleText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::CaseBranch: {
-                OT_STGRTAG* b = NewBranch(40);
-                AppendBranch(b);
-                b->ReadOldData(reader);
-                return true;
-            }
-            default:
-                return false;
-        }
-    });
-    // The present branches went first; a record that holds none leaves the one every
-    // multi-way branch has.
-    if (!FirstBranch) AppendBranch(NewBranch(40));
-    reader.Skip(28 + 4);
-    reader.Leave();
 }
 
 }  // namespace kp

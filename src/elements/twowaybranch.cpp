@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "core/geometry.h"
-#include "core/oldfilereader.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
 #include "texts/shapedtextwindows.h"
@@ -159,31 +158,6 @@ void OT_STGRIF::ToNode(DiagramNode& node) {
     node.splitRatio = SplitRatio;
     LeftBranch->ToNodes(node.yes);
     RightBranch->ToNodes(node.no);
-}
-
-void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(7);
-    ReadOldSubRecords(reader, 4, [&](quint16 code, int i) {
-        switch (code) {
-            case OT_OLDFREADER::TriangleText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::WidthHandle:
-                SplitHandle->Position = ReadOldHandlePosition(reader);
-                return true;
-            case OT_OLDFREADER::Block:
-                // The fourth record is the "N" side; a block in an earlier place the "J" side.
-                (i == 3 ? RightBranch : LeftBranch)->ReadOldData(reader);
-                return true;
-            default:
-                return false;
-        }
-    });
-    reader.Skip(28);
-    SplitRatio = HeldSplitRatio(reader.ReadReal48());
-    reader.Skip(8);
-    reader.Leave();
 }
 
 }  // namespace kp
