@@ -473,19 +473,24 @@ struct Action {
 };
 
 // In this order: opening comes first, the others work on the opened document.
-/// The code view's program made anew, as after an edit: the code of the whole diagram, its
-/// line map and the text shown.
+/// The code view's program made anew after an edit of one text: the code of the whole
+/// diagram, its line map and the new text shown.
 double MeasureCodeView(Session& s) {
     CodeViewDock* dock = CodeViewDock::AttachTo(*s.main, {});
     dock->show();
     QApplication::processEvents();
-    const double ms = Best(3, [&](int) {
+    OT_STGRSEQ* st = VisibleStatement(s, 2);
+    if (!st) return Fail(s, "no statement on screen");
+    const QByteArray old = st->TextWindow->GetText();
+    const double ms = Best(3, [&](int run) {
+        st->TextWindow->SetText(QByteArray("y := ") + QByteArray::number(run));
         QElapsedTimer t;
         t.start();
         dock->Refresh();
         QApplication::processEvents();
         return Ms(t);
     });
+    st->TextWindow->SetText(old);
     dock->hide();
     QApplication::processEvents();
     return ms;
@@ -586,8 +591,9 @@ const Target kTargets[] = {
      "each element is a graphics object with a text window and often a block"},
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
-     "each refresh reads the diagram as nodes, checks it, writes the program and the skeleton "
-     "its line map reads; which of them costs most is not profiled yet"},
+     "each refresh reads the diagram as nodes, checks it, lowers it once and writes the program "
+     "and the skeleton its line map reads (a third of the time), and replaces the changed lines "
+     "of the text; the texts' readings are kept"},
     {"find the last text (F3)", 16, 100,
      "the search walks every element in display order and reads each text"},
     {"replace in every statement", 30, 300,

@@ -4,14 +4,16 @@ set(CPACK_PACKAGE_NAME kastenplaner)
 set(CPACK_PACKAGE_VENDOR "Ovra")
 set(CPACK_PACKAGE_CONTACT "Ovra Kastenplaner <kastenplaner@ovra.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Editor for Nassi-Shneiderman diagrams (structograms)")
+# Lines of at most 79 characters, as the package tools want them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Ovra Kastenplaner draws Nassi-Shneiderman diagrams (structograms): statements,\n\
-subroutine calls, loops and branches in nested boxes. It saves them as .stg files\n\
-(older formats and .nsd files are read too), prints them on as many pages as they\n\
-need (or shrunk onto one) and exports them as PDF, SVG, PNG and Windows metafiles\n\
-and as program code (Python, Java, C, C++, C#, Pascal, JavaScript, LaTeX), also\n\
-from the command line. Programs are imported as diagrams, and a diagram runs step\n\
-by step in the debugger. The user interface is German.")
+    "Ovra Kastenplaner draws Nassi-Shneiderman diagrams (structograms):\n\
+statements, subroutine calls, loops and branches in nested boxes. It saves\n\
+them as .stg files (older formats and .nsd files are read too), prints them\n\
+on as many pages as they need (or shrunk onto one) and exports them as PDF,\n\
+SVG, PNG and Windows metafiles and as program code (Python, Java, C, C++,\n\
+C#, Pascal, JavaScript, LaTeX), also from the command line. Programs are\n\
+imported as diagrams, and a diagram runs step by step in the debugger. The\n\
+user interface is German.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -61,7 +61,7 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate rejects the desk
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects the AppStream file"
 # The descriptions tell what the program does now: every export format, printing on pages,
 # the code's import and the debugger.
-for said in PDF SVG PNG "Windows metafiles" "as many pages" "program code" "Programs are imported" debugger; do
+for said in PDF SVG PNG "Windows metafiles" "as many pages" "program code" imported debugger; do
     grep -q "$said" "$metainfo" || fail "the AppStream description does not say \"$said\""
     grep -q "$said" "$source_dir/cmake/Packaging.cmake" ||
         fail "the package description does not say \"$said\""

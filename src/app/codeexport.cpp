@@ -8,8 +8,13 @@
 #include "app/converter.h"
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
+#include "documents/detacheddiagram.h"
+#include "documents/widgets/colorsdialog.h"
+#include "elements/diagramtexsizes.h"
+#include "elements/elementnodes.h"
 #include "language/checker.h"
 #include "language/routinelibrary.h"
+#include "platform/postqueue.h"
 
 namespace kp {
 
@@ -63,7 +68,24 @@ QString ExportOne(const CodeExport::Request& request, const QString& main, const
     code.skeleton = request.skeleton;
     code.texFragment = request.texFragment;
     code.programName = codegen::ProgramName(request.language, QFileInfo(output).completeBaseName());
+    // LaTeX draws the diagram at the sizes the window lays it out with: the file is read and
+    // laid out as opening it does.
+    std::optional<DetachedDiagram> laidOut;
+    DiagramTree texTree;
+    if (request.language == CodeLanguage::Latex) {
+        laidOut.emplace(TColorsDlg::BuiltInDefaults());
+        const QString error = laidOut->Read(main);
+        if (!error.isEmpty()) return main + QStringLiteral(": ") + error;
+        if (laidOut->Root()) {
+            ElementNodes::Origins origins;
+            texTree = ElementNodes::Tree(*laidOut->Root(), &origins);
+            code.texSizes = DiagramTexSizes::Of(*laidOut->Root(), origins);
+            diagrams = {&texTree};
+        }
+    }
     const codegen::CodeResult result = codegen::GenerateCode(diagrams, code);
+    laidOut.reset();
+    FlushPostQueue();
     if (!result.ok) {
         QStringList findings;
         for (const auto& f : result.findings) findings << f.Describe();

@@ -19,12 +19,20 @@ struct CodeRequest {
     /// The output file's name without its extension: Java's public class, Pascal's program.
     QString programName = QStringLiteral("Programm");
     TexSizes texSizes;
+    /// The caller has run the check on these diagrams and it found nothing: it is not run again.
+    bool checked = false;
+    /// The skeleton is wanted as well (the line map reads it): written from the same lowering.
+    bool withSkeleton = false;
+    /// Where the texts' readings come from (see LoweredProgram::Lower); null: a cache of its own.
+    std::shared_ptr<lang::SyntaxCache> syntax;
 };
 
 struct CodeResult {
     /// False when findings refuse the diagram; `code` is empty then.
     bool ok = false;
     QString code;
+    /// With `withSkeleton`: the skeleton of the same diagrams (`code` itself for a skeleton).
+    QString skeleton;
     std::vector<Finding> findings;
 };
 

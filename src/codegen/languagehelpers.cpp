@@ -1,9 +1,9 @@
 #include "codegen/languagehelpers.h"
 
+#include "codegen/arraytext.h"
 #include "codegen/programhelpers.h"
 
 #include <QLocale>
-#include <functional>
 
 namespace kp::codegen {
 
@@ -82,7 +82,7 @@ QSet<QString> Names(L l) {
                 "puts malloc realloc free exit strlen strcmp strtod strtoll snprintf getchar abs "
                 "llabs fabs sqrt floor log10 memcpy strchr strcat NULL EOF isfinite isnan position "
                 "IntArray RealArray BoolArray TextArray int_array real_array bool_array "
-                "text_array");
+                "text_array int_array_text real_array_text bool_array_text text_array_text");
         case L::Cpp:
             return Words(
                 "alignas alignof and and_eq asm auto bitand bitor bool break case catch char "
@@ -93,7 +93,7 @@ QSet<QString> Names(L l) {
                 "operator or or_eq private protected public register reinterpret_cast return short "
                 "signed sizeof static static_assert static_cast struct switch template this "
                 "thread_local throw true try typedef typeid typename union unsigned using virtual "
-                "void volatile wchar_t while xor xor_eq main std item");
+                "void volatile wchar_t while xor xor_eq main std item temporary_array");
         case L::Pascal:
             return Words(
                 "and array as asm begin break case class const constructor continue destructor div "
@@ -280,6 +280,8 @@ QString ArrayLiteral(L l, ValueType t, const QStringList& items) {
         case L::Cpp:
             return TypeName(l, t) + QLatin1Char('{') + list + QLatin1Char('}');
         case L::Pascal:
+            // Create takes no empty list: an empty array is nil of its type.
+            if (items.isEmpty()) return TypeName(l, t) + QStringLiteral("(nil)");
             return TypeName(l, t) + QStringLiteral(".Create(") + list + QLatin1Char(')');
         case L::C: {
             // A copy of a compound literal: the array outlives the expression it is made in.
@@ -719,6 +721,7 @@ QString JavaFile(const AssembleParts& p) {
             U("static String bool_text(boolean b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
               "}\n\n");
+    helpers += ArrayText::Helpers(L::Java, h.arrayTexts);
     if (h.constant)
         helpers +=
             U("// Eine Bedingung ohne Variable, etwa wahr: Der Compiler hielte sonst, was nach\n"
@@ -803,6 +806,7 @@ QString CSharpFile(const AssembleParts& p) {
             U("static string bool_text(bool b) {\n"
               "    return b ? \"wahr\" : \"falsch\";\n"
               "}\n\n");
+    helpers += ArrayText::Helpers(L::CSharp, h.arrayTexts);
     if (h.keep)
         helpers +=
             U("// Für Variablen, die gesetzt, aber nie gelesen werden.\n"
@@ -928,6 +932,7 @@ QString CFile(const AssembleParts& p, bool cpp) {
                         QStringLiteral("#include <cstdlib>\n#include <cstring>\n"));
         }
     }
+    out += ArrayText::Helpers(cpp ? L::Cpp : L::C, h.arrayTexts);
     if (h.length)
         out +=
             U("/* Die Länge eines Textes in Zeichen (UTF-8). */\n"
@@ -970,25 +975,37 @@ QString CFile(const AssembleParts& p, bool cpp) {
                   "}\n\n");
         // Only the readers the program calls: an unused static function is a warning there.
         if (h.readInteger)
-            out += cpp ? QStringLiteral("static long long read_integer() {\n"
-                                        "    return std::stoll(read_text());\n"
-                                        "}\n\n")
-                       : QStringLiteral("static long long read_integer(void) {\n"
-                                        "    return strtoll(read_text(), NULL, 10);\n"
-                                        "}\n\n");
+            out += cpp ? QStringLiteral(
+                             "static long long read_integer() {\n"
+                             "    return std::stoll(read_text());\n"
+                             "}\n\n")
+                       : QStringLiteral(
+                             "static long long read_integer(void) {\n"
+                             "    return strtoll(read_text(), NULL, 10);\n"
+                             "}\n\n");
         if (h.readReal)
-            out += cpp ? QStringLiteral("static double read_real() {\n"
-                                        "    return std::stod(read_text());\n"
-                                        "}\n\n")
-                       : QStringLiteral("static double read_real(void) {\n"
-                                        "    return strtod(read_text(), NULL);\n"
-                                        "}\n\n");
+            out += cpp ? QStringLiteral(
+                             "static double read_real() {\n"
+                             "    return std::stod(read_text());\n"
+                             "}\n\n")
+                       : QStringLiteral(
+                             "static double read_real(void) {\n"
+                             "    return strtod(read_text(), NULL);\n"
+                             "}\n\n");
     }
     if (h.stub)
         out += U("/* Steht für eine Bedingung, die das Struktogramm in Worten nennt. */\nstatic "
                  "bool bedingung(") +
                (cpp ? QString() : QStringLiteral("void")) +
                QStringLiteral(") {\n    return false;\n}\n\n");
+    if (cpp && h.temporary)
+        out +=
+            U("/* Ein Feld, das nur für einen Aufruf entsteht, übergeben wie eine Variable: Es\n"
+              "   besteht bis zum Ende der Anweisung. */\n"
+              "template <class T>\n"
+              "static T& temporary_array(T&& array) {\n"
+              "    return array;\n"
+              "}\n\n");
     if (!p.prototypes.isEmpty()) {
         for (const QString& proto : p.prototypes) out += proto + QStringLiteral(";\n");
         out += QLatin1Char('\n');
@@ -1086,6 +1103,7 @@ QString PascalFile(const AssembleParts& p) {
               "    else\n"
               "        Result := 'falsch';\n"
               "end;\n\n");
+    out += ArrayText::Helpers(L::Pascal, h.arrayTexts);
     if (h.length)
         out +=
             U("// Die Länge eines Textes in Zeichen (UTF-8).\n"
@@ -1191,43 +1209,5 @@ QString Files(L l, const AssembleParts& p) {
 }
 
 }  // namespace
-
-std::vector<Finding> Unsupported(L l, const LoweredProgram& program) {
-    std::vector<Finding> out;
-    if (l == L::Python || l == L::JavaScript) return out;
-    for (const auto& r : program.routines) {
-        const auto check = [&](const QString& name, ValueType t) {
-            if (!t.array) return;
-            if (false)
-                out.push_back(Finding{
-                    QStringLiteral("Titel"), r.diagram->Title(),
-                    U("%1 ist ein Feld: Felder kann der Export nach %2 nicht schreiben")
-                        .arg(name, DisplayName(l))});
-        };
-        for (auto it = r.types.begin(); it != r.types.end(); ++it) check(it.key(), it.value());
-        if (r.returnsValue) check(r.name, r.result);
-        // A whole array printed: only Python and JavaScript write it as the interpreter does.
-        std::function<void(const NodeList&)> walk = [&](const NodeList& list) {
-            for (const auto& n : list) {
-                for (const auto& reading : program.Readings(*n)) {
-                    if (reading->error) continue;
-                    for (const lang::Statement& st : reading->statements)
-                        if (st.kind == lang::StatementKind::Output)
-                            for (const auto& v : st.values)
-                                if (program.TypeOf(r, *v).array)
-                                    out.push_back(Finding{
-                                        r.diagram->Title(), n->Text(),
-                                        U("Ein ganzes Feld auszugeben kann der Export nach %1 "
-                                          "nicht schreiben")
-                                            .arg(DisplayName(l))});
-                }
-                for (const NodeList* b : n->Blocks()) walk(*b);
-                for (const auto& b : n->branches) walk(b->body);
-            }
-        };
-        walk(r.diagram->block);
-    }
-    return out;
-}
 
 }  // namespace kp::codegen

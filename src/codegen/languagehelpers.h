@@ -26,9 +26,11 @@ struct UsedHelpers {
     bool stub = false;
     bool constant = false;  ///< Java, C#, Pascal: a condition without a variable
     bool keep = false;
-    bool intText = false;  ///< C: a whole number as a text
-    bool join = false;     ///< C: two texts joined
-    bool arrays = false;   ///< Pascal: the array types
+    bool intText = false;    ///< C: a whole number as a text
+    bool join = false;       ///< C: two texts joined
+    bool arrays = false;     ///< Pascal: the array types
+    bool temporary = false;  ///< C++: an array made for a call passed by reference
+    quint8 arrayTexts = 0;   ///< the kinds of arrays printed whole (ArrayText::Bit)
 };
 
 /// The words a name of the diagram must not be in a language (its keywords and the names the
@@ -73,8 +75,5 @@ struct AssembleParts {
 
 /// The whole file around the routines and the main program's body.
 QString Assemble(CodeLanguage l, const AssembleParts& parts);
-
-/// What a language's export cannot write yet, as findings that refuse the program.
-std::vector<Finding> Unsupported(CodeLanguage l, const LoweredProgram& program);
 
 }  // namespace kp::codegen

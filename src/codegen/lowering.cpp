@@ -368,16 +368,22 @@ private:
     QSet<QString> numericUse_;
 };
 
-LoweredProgram LoweredProgram::Lower(const std::vector<const DiagramTree*>& diagrams,
-                                     bool skeleton) {
+LoweredProgram LoweredProgram::Lower(const std::vector<const DiagramTree*>& diagrams, bool skeleton,
+                                     std::shared_ptr<lang::SyntaxCache> syntax) {
     LoweredProgram p;
     p.skeleton = skeleton;
+    if (syntax) p.cache_ = std::move(syntax);
     Lowerer(p, diagrams).Run();
     return p;
 }
 
 std::shared_ptr<const ElementSyntax> LoweredProgram::Of(const DiagramNode& node) const {
-    return cache_->Of(node);
+    // Every walk asks for every node's reading, several times: found by the node first.
+    auto it = ofNode_.constFind(&node);
+    if (it != ofNode_.constEnd()) return *it;
+    auto reading = cache_->Of(node);
+    ofNode_.insert(&node, reading);
+    return reading;
 }
 
 const LoweredRoutine* LoweredProgram::Routine(const QString& name) const {
@@ -397,12 +403,15 @@ std::vector<std::shared_ptr<const ElementSyntax>> LoweredProgram::Readings(
     auto whole = Of(node);
     const bool statements = node.kind == NodeKind::Statement || node.kind == NodeKind::Subroutine;
     if (!skeleton || !whole->error || !statements) return {whole};
+    auto it = lines_.constFind(&node);
+    if (it != lines_.constEnd()) return *it;
     std::vector<std::shared_ptr<const ElementSyntax>> out;
     for (const QString& line : node.Text().split(QStringLiteral("\r\n"))) {
         DiagramNode one(node.kind);
         one.SetText(line);
         out.push_back(cache_->Of(one));
     }
+    lines_.insert(&node, out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -69,7 +70,11 @@ public:
     /// Lowers `diagrams` (the first is the main program; the others are the routines calls
     /// may find, by title). With `skeleton`, findings do not stop the lowering: prose stays
     /// prose and the generators write it as comments.
-    static LoweredProgram Lower(const std::vector<const DiagramTree*>& diagrams, bool skeleton);
+    /// `syntax` is the cache the readings come from; a caller that lowers the same diagrams
+    /// again and again (the window's code view) keeps one, so that an unchanged text is not
+    /// read again.
+    static LoweredProgram Lower(const std::vector<const DiagramTree*>& diagrams, bool skeleton,
+                                std::shared_ptr<lang::SyntaxCache> syntax = nullptr);
 
     std::vector<LoweredRoutine> routines;
     std::vector<Finding> findings;
@@ -92,6 +97,10 @@ public:
 
 private:
     mutable std::shared_ptr<lang::SyntaxCache> cache_ = std::make_shared<lang::SyntaxCache>();
+    /// The readings already asked for, by node (the nodes outlive the program).
+    mutable QHash<const DiagramNode*, std::shared_ptr<const lang::ElementSyntax>> ofNode_;
+    mutable QHash<const DiagramNode*, std::vector<std::shared_ptr<const lang::ElementSyntax>>>
+        lines_;
     QSet<const lang::ElementSyntax*> broken_;
     friend class Lowerer;
 };

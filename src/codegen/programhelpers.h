@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -41,5 +42,8 @@ struct ProgramHelper {
 const std::vector<ProgramHelper>& ProgramHelpers();
 /// The helper of that name, or null.
 const ProgramHelper* ProgramHelperNamed(const QString& name);
+/// Whether `source` begins with the header the code export writes ("Aus dem Struktogramm
+/// „…“ erzeugt"): only then are its helper names the export's and not the author's own.
+bool IsExportedProgram(const QByteArray& source);
 
 }  // namespace kp::codegen

@@ -49,7 +49,8 @@ int WidestLine(const NodeList& list, int indent) {
 
 class Writer {
 public:
-    Writer(const TexSizes& sizes, QString& out) : sizes_(sizes), out_(out) {}
+    Writer(const TexSizes& sizes, QString& out, std::vector<const DiagramNode*>* lines)
+        : sizes_(sizes), out_(out), lines_(lines) {}
 
     /// Writes a block at `indent` and returns its height in millimetres.
     int Block(const NodeList& list, int depth) {
@@ -59,8 +60,10 @@ public:
     }
 
 private:
+    int KnownHeight(const DiagramNode& node) const { return sizes_.heights.value(&node, 0); }
+
     int HeadHeight(const DiagramNode& node) {
-        const int known = sizes_.height ? sizes_.height(node) : 0;
+        const int known = KnownHeight(node);
         if (known > 0) return known;
         int lines = int(Lines(node.Text()).size());
         if (node.kind == NodeKind::TwoWayBranch) lines += 1;  // the triangle's labels
@@ -69,6 +72,7 @@ private:
 
     void Line(int depth, const QString& text) {
         out_ += QString(depth * 4, QLatin1Char(' ')) + text + QLatin1Char('\n');
+        if (lines_) lines_->push_back(at_);
     }
 
     /// A text in a box that sets it as a paragraph: its lines one below the other.
@@ -94,6 +98,15 @@ private:
     }
 
     int Node(const DiagramNode& node, int depth) {
+        // Each line belongs to the innermost element it is written for.
+        const DiagramNode* outer = at_;
+        at_ = &node;
+        const int height = NodeLines(node, depth);
+        at_ = outer;
+        return height;
+    }
+
+    int NodeLines(const DiagramNode& node, int depth) {
         const int head = HeadHeight(node);
         const QString h = QStringLiteral("[%1]").arg(head);
         switch (node.kind) {
@@ -155,32 +168,40 @@ private:
                             .arg(QStringLiteral("[%1]").arg(head), Paragraph(node.Text())));
             return head;
         }
+        // A laid-out multi-way branch's height holds its labels; an estimate adds them.
+        const int top = KnownHeight(node) > 0 ? head : head + kLabelHeight;
         Line(depth, QStringLiteral("\\case[%1]{4}{%2}{%3}{%4}")
-                        .arg(head + kLabelHeight)
+                        .arg(top)
                         .arg(branches.size())
                         .arg(Stacked(node.Text()), Stacked(branches.front()->Text())));
         int tallest = 0;
         for (size_t i = 0; i < branches.size(); ++i) {
             if (i > 0) {
                 const bool right = branches[i] == fallback;
+                at_ = branches[i];
                 Line(depth, QStringLiteral("\\switch%1{%2}")
                                 .arg(right ? QStringLiteral("[r]") : QString(),
                                      Stacked(branches[i]->Text())));
+                at_ = &node;
             }
             tallest = std::max(tallest, Block(branches[i]->body, depth + 1));
         }
         Line(depth, QStringLiteral("\\caseend"));
-        return head + kLabelHeight + tallest;
+        return top + tallest;
     }
 
     const TexSizes& sizes_;
     QString& out_;
+    std::vector<const DiagramNode*>* lines_;
+    const DiagramNode* at_ = nullptr;
     lang::SyntaxCache cache_;
 };
 
-QString Environment(const DiagramTree& diagram, const TexSizes& sizes) {
+QString Environment(const DiagramTree& diagram, const TexSizes& sizes,
+                    std::vector<const DiagramNode*>* lines) {
     QString body;
-    Writer writer(sizes, body);
+    std::vector<const DiagramNode*> bodyLines;
+    Writer writer(sizes, body, lines ? &bodyLines : nullptr);
     const int height = std::max(1, writer.Block(diagram.block, 1));
     int width = sizes.width;
     if (width <= 0)
@@ -194,6 +215,11 @@ QString Environment(const DiagramTree& diagram, const TexSizes& sizes) {
     out += QStringLiteral("    \\hyphenpenalty=10000 \\exhyphenpenalty=10000\n");
     out += body;
     out += QStringLiteral("\\end{struktogramm}\n");
+    if (lines) {
+        lines->insert(lines->end(), 2, nullptr);
+        lines->insert(lines->end(), bodyLines.begin(), bodyLines.end());
+        lines->push_back(nullptr);
+    }
     return out;
 }
 
@@ -285,7 +311,8 @@ QString StruktexWriter::Escape(const QString& text) {
     return out;
 }
 
-QString StruktexWriter::Document(const DiagramTree& diagram, const TexSizes& sizes) {
+QString StruktexWriter::Document(const DiagramTree& diagram, const TexSizes& sizes,
+                                 std::vector<const DiagramNode*>* lines) {
     QString out;
     out += QStringLiteral("%% ") + diagram.Title().simplified() +
            QStringLiteral(" (aus dem Struktogramm erzeugt)\n");
@@ -299,13 +326,17 @@ QString StruktexWriter::Document(const DiagramTree& diagram, const TexSizes& siz
         "\\pagestyle{empty}\n"
         "\\begin{document}\n"
         "\\noindent\n");
-    out += Environment(diagram, sizes);
+    if (lines) lines->assign(size_t(out.count(QLatin1Char('\n'))), nullptr);
+    out += Environment(diagram, sizes, lines);
     out += QStringLiteral("\\end{document}\n");
+    if (lines) lines->push_back(nullptr);
     return out;
 }
 
-QString StruktexWriter::Fragment(const DiagramTree& diagram, const TexSizes& sizes) {
-    return Environment(diagram, sizes);
+QString StruktexWriter::Fragment(const DiagramTree& diagram, const TexSizes& sizes,
+                                 std::vector<const DiagramNode*>* lines) {
+    if (lines) lines->clear();
+    return Environment(diagram, sizes, lines);
 }
 
 }  // namespace kp::codegen

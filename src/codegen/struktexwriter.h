@@ -1,7 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
-#include <functional>
+#include <vector>
 
 #include "core/diagramtree.h"
 
@@ -9,13 +10,14 @@ namespace kp::codegen {
 
 /// The sizes a diagram is drawn with in LaTeX, in whole millimetres (struktex takes its
 /// heights as integers). The window lays a diagram out and hands its sizes in; without them the
-/// writer estimates from the texts alone, so a diagram read from a file needs no window.
+/// writer estimates from the texts alone.
 struct TexSizes {
-    /// The width of the diagram; 0: estimated from the longest text line.
+    /// The width of the diagram; 0 or less: estimated from the longest text line.
     int width = 0;
-    /// The height of an element's own text part (a statement's box, a loop's head, a branch's
-    /// triangle); 0 for a node it does not know, which is then estimated.
-    std::function<int(const DiagramNode&)> height;
+    /// The height of each element's own part: a statement's box, a loop's head or foot, a
+    /// branch's triangle, a multi-way branch's triangle with its labels. A node without a
+    /// height above 0 is estimated.
+    QHash<const DiagramNode*, int> heights;
 };
 
 /// Writes a diagram for the struktex package: statements `\assign`, calls `\sub`, while loops
@@ -25,10 +27,13 @@ struct TexSizes {
 class StruktexWriter {
 public:
     /// A whole document for pdflatex: T1 fonts, UTF-8 input, struktex, no hyphenation.
-    static QString Document(const DiagramTree& diagram, const TexSizes& sizes = {});
+    /// With `lines`, the element of each line of the result (null for the file's own lines).
+    static QString Document(const DiagramTree& diagram, const TexSizes& sizes = {},
+                            std::vector<const DiagramNode*>* lines = nullptr);
     /// Only the `struktogramm` environment, for `\input` into a document of one's own (which
     /// loads struktex itself).
-    static QString Fragment(const DiagramTree& diagram, const TexSizes& sizes = {});
+    static QString Fragment(const DiagramTree& diagram, const TexSizes& sizes = {},
+                            std::vector<const DiagramNode*>* lines = nullptr);
 
     /// A text for LaTeX's paragraph mode: the special characters as commands and the pairs
     /// that the T1 fonts would join into a ligature (`--`, `,,`, `<<`) kept apart, so the

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "codeimport/codeimporter.h"
 
 #include <memory>
@@ -52,7 +54,12 @@ Routine RoutineOf(const SyntaxNode& node) {
     if (node.Is("function_definition") && !node.Field("name")) {
         // C and C++: the name and parameters sit in the declarator.
         SyntaxNode d = node.Field("declarator");
-        while (d && !d.Is("function_declarator")) d = d.Field("declarator");
+        // C++'s reference declarator (`T& f(...)`) holds its declarator as a plain child.
+        while (d && !d.Is("function_declarator")) {
+            SyntaxNode inner = d.Field("declarator");
+            if (!inner && !d.NamedChildren().empty()) inner = d.NamedChildren().back();
+            d = inner;
+        }
         r.name = d.Field("declarator").Text();
         params = d.Field("parameters");
         r.resultType = node.Field("type").Text();
@@ -89,7 +96,8 @@ QString ParameterName(const SyntaxNode& p) {
 
 /// A routine the code export writes around the diagram's own: known by its name and its
 /// number of parameters.
-bool IsExportHelper(const Routine& r) {
+bool IsExportHelper(const Routine& r, bool fromExport) {
+    if (!fromExport) return false;
     using K = codegen::HelperKind;
     const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(r.name);
     if (!h || h->kind == K::State || h->kind == K::Item || h->kind == K::ArrayType) return false;
@@ -97,7 +105,8 @@ bool IsExportHelper(const Routine& r) {
 }
 
 /// A top-level declaration of the export's own: C's array types, JavaScript's lines of input.
-bool IsExportDeclaration(const SyntaxNode& s) {
+bool IsExportDeclaration(const SyntaxNode& s, bool fromExport) {
+    if (!fromExport) return false;
     if (s.Is("type_definition"))
         return codegen::ProgramHelperNamed(s.Field("declarator").Text()) != nullptr;
     if (s.Is("lexical_declaration") || s.Is("variable_declaration")) {
@@ -113,10 +122,11 @@ bool IsExportDeclaration(const SyntaxNode& s) {
 
 /// Whether the main code only calls `main()`: the main program is that routine (Python's
 /// `main()` under `if __name__ == "__main__":`, and JavaScript's).
-bool CallsMainOnly(const std::vector<SyntaxNode>& code, const LanguageTable& table) {
+bool CallsMainOnly(const std::vector<SyntaxNode>& code, const LanguageTable& table,
+                   bool fromExport) {
     int calls = 0;
     for (const SyntaxNode& s : code) {
-        if (s.Type().contains("comment") || IsExportDeclaration(s) ||
+        if (s.Type().contains("comment") || IsExportDeclaration(s, fromExport) ||
             table.statements.value(s.Type(), StatementKind::Block) == StatementKind::Skip)
             continue;
         const auto named = s.NamedChildren();
@@ -137,7 +147,10 @@ bool CallsMainOnly(const std::vector<SyntaxNode>& code, const LanguageTable& tab
 class Importer {
 public:
     Importer(const QByteArray& source, SourceLanguage language, ImportResult& result)
-        : mSource(source), mTable(TableOf(language)), mResult(result) {}
+        : mSource(source),
+          mTable(TableOf(language)),
+          mResult(result),
+          mFromExport(codegen::IsExportedProgram(source)) {}
 
     void Run(const QString& mainName);
 
@@ -149,6 +162,7 @@ private:
     const QByteArray& mSource;
     const LanguageTable& mTable;
     ImportResult& mResult;
+    const bool mFromExport;
     std::vector<Routine> mRoutines;
     std::vector<SyntaxNode> mMainCode;
     SyntaxNode mMainRoutine;
@@ -159,7 +173,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
         const QByteArray type = c.Type();
         if (type == mTable.routineType) {
             const Routine r = RoutineOf(c);
-            if (!IsExportHelper(r)) mRoutines.push_back(r);
+            if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
             continue;
         }
         if (depth < 20 &&
@@ -171,10 +185,22 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
             if (type == "decorated_definition") inner = c.Field("definition");
             if (inner && inner.Type() == mTable.routineType) {
                 const Routine r = RoutineOf(inner);
-                if (!IsExportHelper(r)) mRoutines.push_back(r);
+                if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
             } else
                 Collect(inner ? inner : c, depth + 1);
             continue;
+        }
+        // C++'s template of a routine: the routine.
+        if (type == "template_declaration") {
+            const auto inner = c.NamedChildren();
+            const auto routine = std::find_if(inner.begin(), inner.end(), [&](const SyntaxNode& n) {
+                return n.Type() == mTable.routineType;
+            });
+            if (routine != inner.end()) {
+                const Routine r = RoutineOf(*routine);
+                if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
+                continue;
+            }
         }
         if (type == "global_statement") {
             for (const SyntaxNode& s : c.NamedChildren()) mMainCode.push_back(s);
@@ -187,7 +213,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
                 mMainCode.push_back(s);
             continue;
         }
-        if (depth == 0 && !IsExportDeclaration(c)) {
+        if (depth == 0 && !IsExportDeclaration(c, mFromExport)) {
             mMainCode.push_back(c);
             continue;
         }
@@ -196,7 +222,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
 
 DiagramTree Importer::Diagram(const QString& title, const std::vector<SyntaxNode>& statements,
                               const Routine* routine) {
-    ImportContext context(mTable, &mResult.warnings);
+    ImportContext context(mTable, &mResult.warnings, mFromExport);
     ExpressionReader expressions(context);
     StatementReader reader(context, expressions);
     for (const Routine& r : mRoutines)
@@ -256,7 +282,7 @@ void Importer::Run(const QString& wantedMainName) {
     Collect(SyntaxNode(root, &mSource), 0);
     if ((mTable.language == SourceLanguage::Python ||
          mTable.language == SourceLanguage::JavaScript) &&
-        CallsMainOnly(mMainCode, mTable)) {
+        CallsMainOnly(mMainCode, mTable, mFromExport)) {
         for (const Routine& r : mRoutines)
             if (r.name == u"main" && r.parameters.empty()) mMainRoutine = r.node;
         if (mMainRoutine) mMainCode.clear();

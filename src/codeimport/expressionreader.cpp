@@ -199,8 +199,14 @@ Expression ExpressionReader::Read(const SyntaxNode& node, int depth) {
                 value = node.NamedChildren().back();
             if (!value) return Verbatim(node, QString());
             // The export's empty array `(IntArray){0, NULL}`.
-            if (codegen::ProgramHelperNamed(WithoutBlanks(node.Field("type").Text())))
+            if (mContext.Helper(WithoutBlanks(node.Field("type").Text())))
                 return {QStringLiteral("{}"), Expression::Atom, ValueType::Array, false};
+            // A single value of a plain type, `(long long){x}`: the value itself.
+            const ValueType type = ImportContext::TypeNamed(node.Field("type").Text()).type;
+            const auto items = value.NamedChildren();
+            if (node.Is("compound_literal_expression") && type != ValueType::Unknown &&
+                type != ValueType::Array && items.size() == 1)
+                return Read(items[0], depth + 1);
             return Read(value, depth + 1);
         }
         case E::Assignment:
@@ -426,7 +432,7 @@ Expression ExpressionReader::Join(Expression a, Expression b) {
 bool ExpressionReader::Helper(const QString& callee, const std::vector<Expression>& values,
                               Expression* out) {
     using K = codegen::HelperKind;
-    const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(callee);
+    const codegen::ProgramHelper* h = mContext.Helper(callee);
     if (!h || (h->parameters >= 0 && h->parameters != int(values.size())) || values.empty())
         return false;
     bool verbatim = false;
@@ -536,6 +542,7 @@ Expression ExpressionReader::Call(const SyntaxNode& node, int depth) {
             return e;
         }
         if (t.type == ValueType::Integer && values[0].type != ValueType::Real) return values[0];
+        if (t.type != ValueType::Unknown && t.type == values[0].type) return values[0];
     }
     if ((callee == u"std::string" || callee == u"string") && values.size() == 1 &&
         values[0].type == ValueType::Text)

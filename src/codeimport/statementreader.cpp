@@ -380,7 +380,7 @@ bool StatementReader::Input(const SyntaxNode& value, const QString& target, cons
         callee = ExpressionReader::CalleeOf(v);
         args = ExpressionReader::ArgumentsOf(v);
     }
-    const codegen::ProgramHelper* helper = codegen::ProgramHelperNamed(callee);
+    const codegen::ProgramHelper* helper = mContext.Helper(callee);
     const bool exported = helper && args.empty() &&
                           (helper->kind == codegen::HelperKind::ReadText ||
                            helper->kind == codegen::HelperKind::ReadInteger ||
@@ -507,7 +507,7 @@ bool StatementReader::IsScaffolding(const SyntaxNode& e) const {
     if (!IsCall(e, mContext.table)) return false;
     const QString callee = ExpressionReader::CalleeOf(e);
     if (mContext.table.scaffolding.contains(callee)) return true;
-    const codegen::ProgramHelper* h = codegen::ProgramHelperNamed(callee);
+    const codegen::ProgramHelper* h = mContext.Helper(callee);
     return h && (h->kind == codegen::HelperKind::SetUp || h->kind == codegen::HelperKind::Keep);
 }
 

@@ -141,7 +141,7 @@ void DocumentCommands::BuildFileMenu() {
     datei1_->addSeparator();
     exportMeta_ = AddMenuItem(datei1_, QStringLiteral("Export to &Metafile..."), {},
                               QStringLiteral("Aktuelles Struktogramm als .WMF-Datei exportieren"));
-    exportPdf_ = AddMenuItem(datei1_, QStringLiteral("Export to &PDF..."), {},
+    exportPdf_ = AddMenuItem(datei1_, QStringLiteral("Export to PD&F..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .PDF-Datei exportieren"));
     exportSvg_ = AddMenuItem(datei1_, QStringLiteral("Export to S&VG..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren"));
@@ -150,7 +150,7 @@ void DocumentCommands::BuildFileMenu() {
     exportNsd_ = AddMenuItem(datei1_, QStringLiteral("Export als &NSD..."), {},
                              QStringLiteral("Aktuelles Struktogramm als .NSD-Datei exportieren"));
     exportCode_ =
-        AddMenuItem(datei1_, QStringLiteral("Export als P&rogrammcode..."), {},
+        AddMenuItem(datei1_, QStringLiteral("Export als &Programmcode..."), {},
                     QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren"));
     exportClip_ = AddMenuItem(datei1_, QStringLiteral("Export to &Clipboard"),
                               QKeySequence(Qt::ALT | Qt::Key_C),

@@ -75,7 +75,7 @@ public:
     QAction* ExportSvgItem() const { return exportSvg_; }
     QAction* ExportPngItem() const { return exportPng_; }
     QAction* ExportNsdItem() const { return exportNsd_; }
-    /// "Export als P&rogrammcode...", carried out by the output layer's code export.
+    /// "Export als &Programmcode...", carried out by the output layer's code export.
     QAction* ExportCodeItem() const { return exportCode_; }
     QAction* ExportClipItem() const { return exportClip_; }
     QAction* PrintItem() const { return print_; }

@@ -28,6 +28,7 @@ std::unique_ptr<DiagramNode> NodeOf(OT_STGRELEM* e, ElementNodes::Origins* origi
     if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e)) {
         AddBlock(loop->Body, n->body, origins);
     } else if (auto* branch = dynamic_cast<OT_STGRIF*>(e)) {
+        n->splitRatio = branch->SplitRatio;
         AddBlock(branch->LeftBranch, n->yes, origins);
         AddBlock(branch->RightBranch, n->no, origins);
     } else if (auto* multi = dynamic_cast<OT_STGRCASE*>(e)) {

@@ -12,7 +12,7 @@ namespace kp {
 class TMDIChild;
 class OutputHost;
 
-/// "Datei → Export als P&rogrammcode..." of one document: the save dialog with one filter per
+/// "Datei → Export als &Programmcode..." of one document: the save dialog with one filter per
 /// language and "Nur Gerüst", then the file the command line's `--export` writes for the same
 /// diagrams. The language chosen last is proposed next time (the main window keeps it).
 class CodeExportCommand : public QObject {

@@ -85,7 +85,7 @@ public:
     void PrinterFontClick();
     void ExportMetaItemClick();
     void ExportClipItemClick();
-    /// "Export to &PDF...", "Export to S&VG...", "Export to PN&G...".
+    /// "Export to PD&F...", "Export to S&VG...", "Export to PN&G...".
     void ExportPictureClick(PictureFormat format);
 
     /// The save dialog of an export to `format` (not WMF).

@@ -43,7 +43,8 @@ CodeViewDock* CodeViewDock::AttachTo(TMainForm& main, ProgramCode::Loader loader
     if (CodeViewDock* dock = Of(main)) return dock;
     auto* dock = new CodeViewDock(main, std::move(loader));
     main.addDockWidget(Qt::RightDockWidgetArea, dock);
-    dock->hide();
+    // Shown again if it was shown when the program last ended.
+    dock->setVisible(main.CodeViewShown().value_or(false));
     return dock;
 }
 
@@ -75,6 +76,8 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     column->addWidget(findings_);
     code_ = new QPlainTextEdit(body);
     code_->setReadOnly(true);
+    // The program is replaced piece by piece on each refresh; nothing of it is to be undone.
+    code_->setUndoRedoEnabled(false);
     code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setStyleHint(QFont::TypeWriter);
@@ -145,6 +148,9 @@ void CodeViewDock::Follow(TMDIChild* document) {
     if (document == document_) return;
     disconnect(sceneChanged_);
     document_ = document;
+    // The readings of the texts are kept while one document is followed (an edit reads only
+    // its new texts); another document starts afresh, so the cache does not grow for ever.
+    syntax_ = std::make_shared<lang::SyntaxCache>();
     if (document && document->Scene())
         sceneChanged_ =
             connect(document->Scene(), &QGraphicsScene::changed, this, [this] { ScheduleMarks(); });
@@ -167,12 +173,13 @@ void CodeViewDock::Refresh() {
         findings_->setText(QStringLiteral("Kein Struktogramm geöffnet."));
         findings_->show();
         code_->clear();
+        text_.clear();
         UpdateMarks();
         return;
     }
     shown_ = ProgramCode::Make(*document_, main_.Documents(), loader_, Language(),
                                ProgramCode::Mode::Shown,
-                               ProgramCode::ProgramNameOf(*document_, Language()), true);
+                               ProgramCode::ProgramNameOf(*document_, Language()), true, syntax_);
     if (shown_.findings.isEmpty()) {
         findings_->hide();
     } else {
@@ -180,12 +187,34 @@ void CodeViewDock::Refresh() {
                            shown_.findings.join(QLatin1Char('\n')));
         findings_->show();
     }
-    if (code_->toPlainText() != shown_.code) {
-        const int top = code_->verticalScrollBar()->value();
-        code_->setPlainText(shown_.code);
-        code_->verticalScrollBar()->setValue(top);
-    }
+    ShowText(shown_.code);
     UpdateMarks();
+}
+
+void CodeViewDock::ShowText(const QString& code) {
+    const QString& before = text_;
+    if (before == code) return;
+    if (before.isEmpty() || code.isEmpty()) {
+        code_->setPlainText(code);
+        text_ = code;
+        return;
+    }
+    // Only what changed is replaced: the highlighter then reads only the changed lines again,
+    // and the view keeps its place.
+    const qsizetype shorter = std::min(before.size(), code.size());
+    qsizetype head = 0;
+    while (head < shorter && before[head] == code[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head &&
+           before[before.size() - 1 - tail] == code[code.size() - 1 - tail])
+        ++tail;
+    QTextCursor cursor(code_->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(int(head));
+    cursor.setPosition(int(before.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(code.mid(head, code.size() - tail - head));
+    cursor.endEditBlock();
+    text_ = code;
 }
 
 void CodeViewDock::UpdateMarks() {

@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "codegen/codelanguage.h"
+#include "language/parser.h"
 #include "shell/programcode.h"
 
 class QAction;
@@ -30,8 +31,8 @@ public:
     /// The time between an edit and the new code.
     static constexpr int kUpdateDelayMs = 50;
 
-    /// Gives `main` its code view, hidden, and the item of "&Ansicht" that shows it. Routines
-    /// that no open document holds are read by `loader`.
+    /// Gives `main` its code view (shown as the settings remember it, else hidden) and the item of
+    /// "&Ansicht" that shows it. Routines that no open document holds are read by `loader`.
     static CodeViewDock* AttachTo(TMainForm& main, ProgramCode::Loader loader);
     static CodeViewDock* Of(const TMainForm& main);
 
@@ -65,12 +66,17 @@ private:
     void ScheduleRefresh();
     void ScheduleMarks();
     void UpdateMarks();
+    /// Shows `code` in place of the text shown.
+    void ShowText(const QString& code);
 
     TMainForm& main_;
     ProgramCode::Loader loader_;
     QPointer<TMDIChild> document_;
     QMetaObject::Connection sceneChanged_;
+    std::shared_ptr<lang::SyntaxCache> syntax_ = std::make_shared<lang::SyntaxCache>();
     ProgramCode::Result shown_;
+    /// The text the code view shows (as its document holds it, without asking it).
+    QString text_;
     QList<int> marked_;
     QTimer refresh_;
     QTimer marks_;

@@ -59,27 +59,27 @@ void DocumentArea::Cascade() {
     cascadeSubWindows();
 }
 
-void DocumentArea::TileSideBySide() {
+void DocumentArea::TileWide() {
     QList<QMdiSubWindow*> frames;
     const QList<QMdiSubWindow*> open = OpenFrames(CreationOrder);
     for (QMdiSubWindow* w : open)
         if (!w->isMinimized()) frames.append(w);
     if (frames.isEmpty()) return;
     const int n = int(frames.size());
-    // No more rows than columns: two or three windows stand side by side, more fill rows
-    // from left to right.
-    const int rows = std::max(1, int(std::floor(std::sqrt(double(n)))));
-    const int columns = (n + rows - 1) / rows;
+    // Fewer columns than rows, so every tile is wide rather than tall.
+    const int columns = std::max(1, int(std::floor(std::sqrt(double(n)))));
+    const int rows = (n + columns - 1) / columns;
     const QSize area = viewport()->size();
     for (int i = 0; i < n; ++i) {
-        const int row = i / columns;
-        // the last row may hold fewer windows; they share its width
-        const int inRow = std::min(columns, n - row * columns);
-        const int column = i % columns;
-        const int x0 = area.width() * column / inRow;
-        const int x1 = area.width() * (column + 1) / inRow;
-        const int y0 = area.height() * row / rows;
-        const int y1 = area.height() * (row + 1) / rows;
+        const int column = i / rows;
+        // the last column may hold fewer windows; they share its height
+        const int inColumn = std::min(rows, n - column * rows);
+        const int row = i % rows;
+        const int x0 = area.width() * column / columns;
+        const int x1 = area.width() * (column + 1) / columns;
+        const int y0 = area.height() * row / inColumn;
+        const int y1 = area.height() * (row + 1) / inColumn;
+        // An enlarged window gives up its enlargement and takes its tile.
         if (auto* frame = qobject_cast<DocumentFrame*>(frames[i]);
             frame && frame->Document() && frame->Document()->Enlarged())
             frame->Document()->ToggleEnlarged();

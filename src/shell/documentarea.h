@@ -24,9 +24,9 @@ public:
     void KeepInside(QMdiSubWindow* frame);
 
     void Cascade();
-    /// Tiles the windows without overlap, side by side: in one row up to three, else in
-    /// rows of as many or more windows than there are rows.
-    void TileSideBySide();
+    /// Tiles the windows without overlap, each wide rather than tall; an enlarged window
+    /// takes its tile too.
+    void TileWide();
     /// Lines up the icons of minimised windows along the bottom edge.
     void ArrangeIcons();
     /// Minimises every window, from the last to the first.

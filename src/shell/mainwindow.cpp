@@ -535,7 +535,7 @@ void TMainForm::WindowCascadeItemClick() {
     area_->Cascade();
 }
 void TMainForm::WindowTileItemClick() {
-    area_->TileSideBySide();
+    area_->TileWide();
 }
 void TMainForm::WindowArrangeItemClick() {
     area_->ArrangeIcons();

@@ -86,12 +86,15 @@ public:
     void SetUserName(const QString& name);
     /// Whether the user name dialog shows at start.
     bool StartUpDlg() const { return startUpDlg_; }
-    /// The language of the last "Export als P&rogrammcode..." and the code view's, as their
+    /// The language of the last "Export als &Programmcode..." and the code view's, as their
     /// `--format` names; the settings keep them.
     QString CodeExportFormat() const override { return codeExportFormat_; }
     void SetCodeExportFormat(const QString& format) override { codeExportFormat_ = format; }
     QString CodeViewFormat() const { return codeViewFormat_; }
     void SetCodeViewFormat(const QString& format) { codeViewFormat_ = format; }
+    /// Whether the code view was shown when the program last ended; the settings keep it
+    /// once the code view has been there.
+    std::optional<bool> CodeViewShown() const { return codeViewShown_; }
     /// The element kind shown by the clipboard indicator.
     int ClipboardKind() const { return clipboardKind_; }
 
@@ -315,6 +318,7 @@ private:
     bool startUpDlg_ = true;
     QString codeExportFormat_;
     QString codeViewFormat_;
+    std::optional<bool> codeViewShown_;
     TToolForm* toolBox_ = nullptr;
     THistoryList* history_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;

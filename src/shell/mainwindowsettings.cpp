@@ -17,6 +17,7 @@
 #include "documents/widgets/prompter.h"
 #include "documents/widgets/windowplacement.h"
 #include "shell/aboutbox.h"
+#include "shell/codeviewdock.h"
 #include "shell/mainwindow.h"
 #include "shell/profilefile.h"
 #include "shell/recentfiles.h"
@@ -35,6 +36,7 @@ const QString kToolBox = QStringLiteral("Vodo-ToolBox");
 const QString kUserInfo = QStringLiteral("BenutzerInfo");
 const QString kProgramCode = QStringLiteral("Programmcode");
 const QString kHistory = QStringLiteral("History");
+const QString kCodeViewShown = QStringLiteral("Sichtbar");
 
 const QString kPosX = QStringLiteral("POSX");
 const QString kPosY = QStringLiteral("POSY");
@@ -138,11 +140,16 @@ void TMainForm::ReadSettings() {
     startUpDlg_ = file.ReadBool(kUserInfo, QStringLiteral("StartUpDlg"), true);
     codeExportFormat_ = file.ReadString(kProgramCode, QStringLiteral("Export"), QString());
     codeViewFormat_ = file.ReadString(kProgramCode, QStringLiteral("Ansicht"), QString());
+    if (!file.ReadString(kProgramCode, kCodeViewShown, QString()).isEmpty())
+        codeViewShown_ = file.ReadBool(kProgramCode, kCodeViewShown, false);
 }
 
 bool TMainForm::WriteSettings() {
     if (SettingsDirectory.isEmpty()) return true;
     ProfileFile file(SettingsDirectory, kSettingsFileName);
+    // The code view as the user left it (a dock hidden with the window is not hidden itself).
+    if (const CodeViewDock* codeView = CodeViewDock::Of(*this))
+        codeViewShown_ = !codeView->isHidden();
     // A window that is minimised or maximised is remembered with its normal bounds.
     const QRect normal = (isMinimized() || isMaximized()) ? normalGeometry() : geometry();
     const QPoint framePos = normal.topLeft() - (geometry().topLeft() - pos());
@@ -163,6 +170,7 @@ bool TMainForm::WriteSettings() {
           file.WriteString(kProgramCode, QStringLiteral("Export"), codeExportFormat_)) &&
          (codeViewFormat_.isEmpty() ||
           file.WriteString(kProgramCode, QStringLiteral("Ansicht"), codeViewFormat_)) &&
+         (!codeViewShown_ || file.WriteBool(kProgramCode, kCodeViewShown, *codeViewShown_)) &&
          history_->Save(file, kHistory) && file.Save();
     if (ok) return true;
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(), file.ErrorText() + QLatin1Char('.'),

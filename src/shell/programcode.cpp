@@ -8,6 +8,7 @@
 #include "codegen/codelinemap.h"
 #include "codegen/languagehelpers.h"
 #include "documents/documentwindow.h"
+#include "elements/diagramtexsizes.h"
 #include "elements/element.h"
 #include "elements/elementnodes.h"
 #include "language/checker.h"
@@ -38,10 +39,14 @@ void Parents(const NodeList& list, const DiagramNode* parent,
 
 ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& open,
                                       const Loader& loader, CodeLanguage language, Mode mode,
-                                      const QString& programName, bool withLines) {
+                                      const QString& programName, bool withLines,
+                                      std::shared_ptr<lang::SyntaxCache> syntax) {
     Result result;
     if (!main.Root()) return result;
     lang::RoutineLibrary library(loader);
+    // The check reads the texts through the kept readings too (a copy of a hash is shared
+    // until either changes), and hands back what it read anew.
+    if (syntax) library.Syntax() = *syntax;
     ElementNodes::Origins origins;
     QHash<const DiagramTree*, QString> captions;
     auto add = [&](TMDIChild& document) {
@@ -80,9 +85,16 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
                 result.findings << NameOf(*r, captions) + QStringLiteral(", ") + f.Text();
         }
     }
+    if (syntax) *syntax = library.Syntax();
     codegen::CodeRequest request;
     request.language = language;
     request.programName = programName;
+    request.checked = mode != Mode::Skeleton;
+    request.withSkeleton = withLines;
+    request.syntax = std::move(syntax);
+    // LaTeX draws the diagram at the sizes the window lays it out with.
+    if (language == CodeLanguage::Latex)
+        request.texSizes = DiagramTexSizes::Of(*main.Root(), origins);
     request.skeleton =
         mode == Mode::Skeleton || (mode == Mode::Shown && !result.findings.isEmpty());
     codegen::CodeResult code;
@@ -100,16 +112,13 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     result.skeleton = request.skeleton;
     if (!code.ok) return result;
     result.code = code.code;
-    if (!withLines || language == CodeLanguage::Latex) return result;
+    if (!withLines) return result;
 
-    QString skeleton = code.code;
-    if (!request.skeleton) {
-        codegen::CodeRequest other = request;
-        other.skeleton = true;
-        skeleton = codegen::GenerateCode(diagrams, other).code;
-    }
-    const std::vector<const DiagramNode*> map =
-        codegen::CodeLineMap::Of(diagrams, language, code.code, skeleton);
+    std::vector<const DiagramNode*> map;
+    if (language == CodeLanguage::Latex)
+        codegen::StruktexWriter::Document(*diagrams.front(), request.texSizes, &map);
+    else
+        map = codegen::CodeLineMap::Of(diagrams, language, code.code, code.skeleton);
     QHash<const DiagramNode*, const DiagramNode*> parents;
     for (const DiagramTree* d : diagrams) Parents(d->block, nullptr, parents);
     result.lineElements.reserve(map.size());

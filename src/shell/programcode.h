@@ -37,7 +37,7 @@ public:
         /// What the check and the generator say, each as "file, element: message".
         QStringList findings;
         /// The element of every line of `code` (null for the file's own lines); only when
-        /// asked for, and not for LaTeX.
+        /// asked for.
         std::vector<QPointer<OT_STGROBJ>> lineElements;
         /// The lines of an element and of what it encloses, counted from 0.
         QList<int> LinesOf(const OT_STGROBJ* element) const { return elementLines.value(element); }
@@ -48,9 +48,10 @@ public:
         QString RefusalText() const;
     };
 
+    /// `syntax` keeps the readings of the texts from one call to the next (the code view's).
     static Result Make(TMDIChild& main, const QList<TMDIChild*>& open, const Loader& loader,
                        codegen::CodeLanguage language, Mode mode, const QString& programName,
-                       bool withLines = false);
+                       bool withLines = false, std::shared_ptr<lang::SyntaxCache> syntax = nullptr);
 
     /// The name a program of `document` gets when it is written beside it: its file's base
     /// name ("Programm" for a document never saved), made valid for the language.

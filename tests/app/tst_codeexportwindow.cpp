@@ -1,11 +1,14 @@
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextStream>
 
 #include "app/codeexport.h"
 #include "documents/documentcommands.h"
 #include "documents/documentwindow.h"
+#include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "elements/diagramtexsizes.h"
 #include "output/codeexportcommand.h"
 #include "platform/postqueue.h"
 #include "shell/mainwindow.h"
@@ -27,7 +30,7 @@ QByteArray ReadFile(const QString& path) {
 
 }  // namespace
 
-/// "Datei → Export als P&rogrammcode...": the save dialog (one filter per language, "Nur
+/// "Datei → Export als &Programmcode...": the save dialog (one filter per language, "Nur
 /// Gerüst") and the file it writes, which is the command line's for the same diagrams.
 class TestCodeExportWindow : public QObject {
     Q_OBJECT
@@ -164,6 +167,30 @@ private Q_SLOTS:
                  qPrintable(said[0]));
         QVERIFY(said[0].contains(QStringLiteral("prosa.stg, Anweisung 1")));
         QVERIFY(!QFile::exists(fixture_->Path("prosa.py")));
+    }
+
+    void laTeXTakesItsSizesFromTheLayout() {
+        TMDIChild* doc = Main().OpenDocument(fixture_->Path("haupt.stg"));
+        QVERIFY(doc);
+        doc->Root()->LayoutRoot();
+        const OT_STGRELEM* first = doc->Root()->Block->First();
+        const OT_STGRELEM* second = first->Next;
+        Ask().programName = fixture_->Path("haupt.tex");
+        doc->Commands().ExportCodeItem()->trigger();
+        const QString tex = QString::fromUtf8(ReadFile(fixture_->Path("haupt.tex")));
+        const auto picture =
+            QRegularExpression(QStringLiteral("struktogramm\\}\\((\\d+),(\\d+)\\)")).match(tex);
+        QVERIFY2(picture.hasMatch(), qPrintable(tex));
+        QCOMPARE(picture.captured(1).toInt(), DiagramTexSizes::Millimetres(doc->Root()->Width()));
+        const int one = DiagramTexSizes::Millimetres(first->Height());
+        const int two = DiagramTexSizes::Millimetres(second->Height());
+        QCOMPARE(picture.captured(2).toInt(), one + two);
+        QVERIFY(tex.contains(QStringLiteral("\\assign[%1]{Eingabe n}").arg(one)));
+        QVERIFY(tex.contains(QStringLiteral("\\assign[%1]{Ausgabe").arg(two)));
+        // Pixels at 96 to the inch; never below a millimetre.
+        QCOMPARE(DiagramTexSizes::Millimetres(96), 25);
+        QCOMPARE(DiagramTexSizes::Millimetres(0), 1);
+        QCOMPARE(DiagramTexSizes::Millimetres(-14), 1);
     }
 
     void cancellingWritesNothing() {

@@ -40,7 +40,6 @@ inline std::vector<samples::Sample> SkeletonSamples() {
 inline void CheckLanguage(CodeLanguage l) {
     std::vector<Program> programs;
     for (const samples::Sample& s : samples::Samples()) {
-        if (s.printsArrays && l != CodeLanguage::Python && l != CodeLanguage::JavaScript) continue;
         if (s.seventeenDigits && l == CodeLanguage::Pascal) continue;
         codegen::CodeRequest request;
         request.language = l;

@@ -67,12 +67,10 @@ struct Sample {
     std::vector<DiagramTree> diagrams;
     QString input;
     QString output;
-    /// Uses arrays, which the C and Pascal exports refuse.
+    /// Uses arrays.
     bool arrays = false;
     /// Prints a real of 17 digits, which Free Pascal's conversions do not write exactly.
     bool seventeenDigits = false;
-    /// Prints whole arrays, which only the Python and JavaScript exports write.
-    bool printsArrays = false;
 };
 
 inline std::vector<Sample> Samples() {
@@ -112,6 +110,23 @@ inline std::vector<Sample> Samples() {
                          While("für j := 3 bis 1", Block()),
                          While("für m := 0 bis 8 Schritt 4", Block(S("Ausgabe \"m\", m"))))));
     add("Zaehlen", std::move(d), "", "15\n10\n7\n4\n1\nm0\nm4\nm8\n");
+
+    // Loops whose bounds are constants and whose bodies are empty, in the main program and in
+    // a routine; and comparisons of a name with itself.
+    d.push_back(Diagram(
+        "Gleich",
+        Block(S("x := 3"), While("für j := 3 bis 1", Block()), While("für j := 1 bis 3", Block()),
+              While("für k := 5 bis 1 Schritt 2", Block()),
+              While("für k := 1 bis 5 Schritt 2", Block()),
+              While("für k := 1 bis 3 Schritt -1", Block()), Sub("leer()"),
+              If("x = x", Block(S("Ausgabe \"gleich\"")), Block(S("Ausgabe \"nie\""))),
+              S("Ausgabe x <= x, \" \", x <> x, \" \", x < x, \" \", (x + 1) > (x + 1)"),
+              While("solange x < x", Block(S("Ausgabe \"nie\""))),
+              Repeat("bis x >= x", Block(S("Ausgabe \"einmal\""))),
+              S("t := \"a\"\nAusgabe t = t, \" \", t < t"))));
+    d.push_back(Diagram(
+        "leer()", Block(While("für i := 2 bis 1", Block()), While("für i := 0 bis 0", Block()))));
+    add("Gleich", std::move(d), "", "gleich\nwahr falsch falsch falsch\neinmal\nwahr falsch\n");
 
     d.push_back(Diagram(
         "Schleifen",
@@ -225,12 +240,20 @@ inline std::vector<Sample> Samples() {
                                  Block(S("i := i + 1"), If("i * i > n", Block(S("zurück i"))))))));
     add("Konstant", std::move(d), "", "3\neinmal\n");
 
+    // Whole arrays printed as the diagram prints them: elements of every kind, texts quoted,
+    // an empty one, one changed, one passed to a routine.
     d.push_back(Diagram(
         "ReihungAusgeben",
-        Block(S(
-            "a := {1, 2}\nt := {\"x\", \"y\"}\nr := {2.5, 4.0}\nAusgabe a, \" \", t, \" \", r"))));
-    add("ReihungAusgeben", std::move(d), "", "{1, 2} {\"x\", \"y\"} {2.5, 4.0}\n", true);
-    out.back().printsArrays = true;
+        Block(S("a := {1, 2}\nt := {\"x\", \"ä €\"}\nr := {2.5, 4.0}\nAusgabe a, \" \", t, \" \", "
+                "r"),
+              S("w := {wahr, falsch}\na[0] := -3\nAusgabe w, a\nleer := {}\nAusgabe leer, \" \", "
+                "länge(leer)"),
+              Sub("zeige(r)"), Sub("zeige({0.5})"))));
+    d.push_back(Diagram("zeige(f)", Block(S("Ausgabe \"f = \" + f"))));
+    add("ReihungAusgeben", std::move(d), "",
+        "{1, 2} {\"x\", \"ä €\"} {2.5, 4.0}\n{wahr, falsch}{-3, 2}\n{} 0\nf = {2.5, 4.0}\nf = "
+        "{0.5}\n",
+        true);
 
     return out;
 }

@@ -21,7 +21,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sample");
         QTest::addColumn<CodeLanguage>("language");
         QTest::addColumn<bool>("skeleton");
-        for (const char* sample : {"Fallauswahl", "Unterprogramme", "Geruest"})
+        for (const char* sample : {"Fallauswahl", "Unterprogramme", "ReihungAusgeben", "Geruest"})
             for (CodeLanguage l : {CodeLanguage::Python, CodeLanguage::Java, CodeLanguage::C,
                                    CodeLanguage::Cpp, CodeLanguage::CSharp, CodeLanguage::Pascal,
                                    CodeLanguage::JavaScript, CodeLanguage::Latex})

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 #include "codegen/struktexwriter.h"
 
@@ -100,6 +101,8 @@ private Q_SLOTS:
     void documentTypesetsEveryTextAsWritten_data();
     void documentTypesetsEveryTextAsWritten();
     void fragmentIsInputIntoADocument();
+    void eachLineNamesItsElement_data();
+    void eachLineNamesItsElement();
 };
 
 void TestStruktexWriter::escapesEverySpecialCharacter_data() {
@@ -167,7 +170,14 @@ void TestStruktexWriter::sizesArePositiveWhateverTheCallerSays() {
     DiagramTree d = empty ? DiagramTree() : EveryKind();
     TexSizes sizes;
     sizes.width = width;
-    sizes.height = [height](const DiagramNode&) { return height; };
+    std::function<void(const NodeList&)> all = [&](const NodeList& list) {
+        for (const auto& n : list) {
+            sizes.heights.insert(n.get(), height);
+            for (const NodeList* b : std::as_const(*n).Blocks()) all(*b);
+            all(n->branches);
+        }
+    };
+    all(d.block);
     const QString tex = StruktexWriter::Fragment(d, sizes);
     const QRegularExpression picture(QStringLiteral("struktogramm\\}\\((-?\\d+),(-?\\d+)\\)"));
     const auto m = picture.match(tex);
@@ -242,4 +252,41 @@ void TestStruktexWriter::fragmentIsInputIntoADocument() {
 }
 
 QTEST_GUILESS_MAIN(TestStruktexWriter)
+void TestStruktexWriter::eachLineNamesItsElement_data() {
+    QTest::addColumn<bool>("fragment");
+    QTest::newRow("document") << false;
+    QTest::newRow("fragment") << true;
+}
+
+void TestStruktexWriter::eachLineNamesItsElement() {
+    QFETCH(bool, fragment);
+    const DiagramTree d = EveryKind();
+    std::vector<const DiagramNode*> map;
+    const QString tex =
+        fragment ? StruktexWriter::Fragment(d, {}, &map) : StruktexWriter::Document(d, {}, &map);
+    QStringList lines = tex.split(QLatin1Char('\n'));
+    lines.removeLast();
+    QCOMPARE(qsizetype(map.size()), lines.size());
+    auto lineOf = [&](const char* piece) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(QLatin1String(piece))) return size_t(i);
+        return map.size();
+    };
+    const DiagramNode& loop = *d.block[2];
+    const DiagramNode& multi = *d.block[5];
+    // Each line belongs to the innermost element it is written for; the file's own to none.
+    QCOMPARE(map[lineOf("\\begin{struktogramm}")], nullptr);
+    QCOMPARE(map[lineOf("\\end{struktogramm}")], nullptr);
+    QCOMPARE(map[lineOf("x := 1")], d.block[0].get());
+    QCOMPARE(map[lineOf("\\while[")], &loop);
+    QCOMPARE(map[lineOf("x + 1")], loop.body[0].get());
+    QCOMPARE(map[lineOf("\\whileend")], &loop);
+    QCOMPARE(map[lineOf("\\change")], d.block[4].get());
+    QCOMPARE(map[lineOf("\\case[")], &multi);
+    QCOMPARE(map[lineOf("\\switch{3}")], multi.branches[2].get());
+    QCOMPARE(map[lineOf("\\switch[r]{sonst}")], multi.branches[0].get());
+    QCOMPARE(map[lineOf("pfel")], multi.branches[0]->body[0].get());
+    QCOMPARE(map[lineOf("\\caseend")], &multi);
+}
+
 #include "tst_struktexwriter.moc"

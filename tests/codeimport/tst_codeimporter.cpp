@@ -46,6 +46,7 @@ private Q_SLOTS:
     void textsFitTheFile();
     void deepNestingStaysText();
     void routinesAndMainCode();
+    void helperNamesAreTheExportsOnlyInItsPrograms();
     void widthFitsTheTexts();
 };
 
@@ -179,6 +180,7 @@ void TestCodeImporter::mapsConstructs_data() {
     QTest::newRow("python helpers and main wrapper")
         << L::Python
         << QByteArray(
+               "# A\n# Aus dem Struktogramm „A“ erzeugt.\n\n"
                "import sys\n\ndef read_integer():\n    return int(read_text())\n\n"
                "def div(a, b):\n    q = abs(a) // abs(b)\n    return q if (a < 0) == (b < 0) "
                "else -q\n\ndef main():\n    sys.stdout.reconfigure(encoding=\"utf-8\")\n"
@@ -190,6 +192,7 @@ void TestCodeImporter::mapsConstructs_data() {
     QTest::newRow("java values as texts, comparisons of texts, bare return")
         << L::Java
         << QByteArray(
+               "// A\n// Aus dem Struktogramm „A“ erzeugt.\n\n"
                "class A {\n static void f(long n, String t) {\n  if (n > 3) {\n   "
                "return;\n  }\n  OUT.println(bool_text(t.equals(\"x\")) + \" \" + "
                "Long.toString(n));\n"
@@ -216,6 +219,7 @@ void TestCodeImporter::mapsConstructs_data() {
     QTest::newRow("java endless loop and the return after it")
         << L::Java
         << QByteArray(
+               "// A\n// Aus dem Struktogramm „A“ erzeugt.\n\n"
                "class A {\n static long f(long n) {\n  while (konstant(true)) {\n   n = n "
                "+ 1;\n   if (n > 9) {\n    return n;\n   }\n  }\n  return 0;\n }\n}\n")
         << Lines({"# f(n)", "W solange wahr", "  A n := n + 1", "  I n > 9", "  J",
@@ -248,9 +252,25 @@ void TestCodeImporter::mapsConstructs_data() {
         << Lines({"# main", "A x := länge(v)", "A y := a / b", "A z := static_cast<int>(2.5)",
                   "M x", "C -1", "  U f()", "C 2", "  U g()"})
         << QList<int>{4};
+    QTest::newRow("cpp routine template, reference result, casts to the same kind")
+        << L::Cpp
+        << QByteArray(
+               "template <class T>\nT& pick(T& a, T& b) { return a; }\nint main() {\n "
+               "std::string t = \"a\";\n bool same = static_cast<std::string>(t) == t;\n "
+               "std::cout << same << std::endl;\n}\n")
+        << Lines({"# main", "A t := \"a\"", "A same := t = t", "A Ausgabe same", "# pick(a, b)",
+                  "A zurück a"})
+        << QList<int>{};
+    QTest::newRow("c single value of a plain type")
+        << L::C
+        << QByteArray(
+               "int main(void) {\n long long x = 3;\n printf(\"%lld\\n\", (long long){x} + "
+               "1);\n}\n")
+        << Lines({"# main", "A x := 3", "A Ausgabe x + 1"}) << QList<int>{};
     QTest::newRow("c arrays of the export and the loop over their items")
         << L::C
         << QByteArray(
+               "// A\n// Aus dem Struktogramm „A“ erzeugt.\n\n"
                "int main(void) {\n IntArray a = (IntArray){0, NULL};\n long long x = 0;\n"
                " (void) x;\n a = int_array(2, (long long[]){4, 5});\n for (long long "
                "position = 0; position < a.length; position++) {\n  x = "
@@ -367,6 +387,21 @@ void TestCodeImporter::routinesAndMainCode() {
                                          L::Python, QStringLiteral("prog"));
     QCOMPARE(Outlines(both),
              Lines({"# prog", "A Ausgabe 0", "U main()", "# main()", "A Ausgabe 1"}));
+}
+
+void TestCodeImporter::helperNamesAreTheExportsOnlyInItsPrograms() {
+    // A program of its own that happens to name its routines like the export's helpers: they
+    // stay routines, and a call of its `div` is not turned into the truncating operator.
+    const QByteArray own =
+        "def div(a, b):\n    return a / b\n\ndef read_integer():\n    return 7\n\n"
+        "x = read_integer()\nprint(div(x, 2))\n";
+    QCOMPARE(Outlines(ImportCode(own, L::Python, QStringLiteral("prog"))),
+             Lines({"# prog", "A x := read_integer()", "A Ausgabe div(x, 2)", "# div(a, b)",
+                    "A zurück a / b", "# read_integer()", "A zurück 7"}));
+    // The same names under the header the export writes are its helpers.
+    const QByteArray exported = "# prog\n# Aus dem Struktogramm „prog“ erzeugt.\n\n" + own;
+    QCOMPARE(Outlines(ImportCode(exported, L::Python, QStringLiteral("prog"))),
+             Lines({"# prog", "A Eingabe x", "A Ausgabe x div 2"}));
 }
 
 void TestCodeImporter::widthFitsTheTexts() {

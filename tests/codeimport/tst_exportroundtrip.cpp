@@ -112,9 +112,6 @@ private Q_SLOTS:
         const std::vector<samples::Sample> all = samples::Samples();
         for (const Language& l : kLanguages) {
             for (size_t i = 0; i < all.size(); ++i) {
-                const bool arrayPrinter =
-                    l.source == SourceLanguage::Python || l.source == SourceLanguage::JavaScript;
-                if (all[i].printsArrays && !arrayPrinter) continue;
                 QTest::addRow("%s %s", l.name, qPrintable(all[i].name)) << l.source << int(i);
             }
         }

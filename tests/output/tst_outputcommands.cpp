@@ -86,17 +86,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("below");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("PDF") << QStringLiteral("Export to &PDF...")
+        QTest::newRow("PDF") << QStringLiteral("Export to PD&F...")
                              << QStringLiteral("Export to &Metafile...")
                              << QStringLiteral("Aktuelles Struktogramm als .PDF-Datei exportieren");
         QTest::newRow("SVG") << QStringLiteral("Export to S&VG...")
-                             << QStringLiteral("Export to &PDF...")
+                             << QStringLiteral("Export to PD&F...")
                              << QStringLiteral("Aktuelles Struktogramm als .SVG-Datei exportieren");
         QTest::newRow("PNG") << QStringLiteral("Export to PN&G...")
                              << QStringLiteral("Export to S&VG...")
                              << QStringLiteral("Aktuelles Struktogramm als .PNG-Datei exportieren");
         QTest::newRow("program code")
-            << QStringLiteral("Export als P&rogrammcode...") << QStringLiteral("Export als &NSD...")
+            << QStringLiteral("Export als &Programmcode...") << QStringLiteral("Export als &NSD...")
             << QStringLiteral("Aktuelles Struktogramm als Programm oder LaTeX exportieren");
         QTest::newRow("preview") << QStringLiteral("Seiten&ansicht...")
                                  << QStringLiteral("&Drucken...")

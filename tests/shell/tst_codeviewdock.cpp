@@ -165,6 +165,24 @@ private Q_SLOTS:
         QCOMPARE(Element(routine, 0)->State, ElementState::Selected);
     }
 
+    void theLatexViewMarksAndSelectsAsTheCodeDoes() {
+        TMDIChild* doc =
+            Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
+        dock_->show();
+        dock_->SetLanguage(CodeLanguage::Latex);
+        QTRY_VERIFY(Code().contains(QStringLiteral("\\begin{struktogramm}")));
+        ClickOnElement(doc, Element(doc, 1));
+        const int output = LineOf(QStringLiteral("\\assign[")) + 1;
+        QVERIFY(Code().split(QLatin1Char('\n'))[output].contains(QStringLiteral("Ausgabe")));
+        QTRY_COMPARE(dock_->MarkedLines(), QList<int>{output});
+        ClickOnLine(output - 1);
+        QCOMPARE(Element(doc, 0)->State, ElementState::Selected);
+        QCOMPARE(Element(doc, 1)->State, ElementState::Normal);
+        // The document's own lines select nothing.
+        ClickOnLine(0);
+        QCOMPARE(Element(doc, 0)->State, ElementState::Selected);
+    }
+
     void theButtonCopiesTheCode() {
         Document("haupt", {QStringLiteral("Ausgabe \"Grüße: 5 €\"")});
         dock_->show();
@@ -179,6 +197,34 @@ private Q_SLOTS:
         dock_->Refresh();
         QVERIFY(Code().isEmpty());
         QCOMPARE(dock_->FindingsLabel()->text(), QStringLiteral("Kein Struktogramm geöffnet."));
+    }
+
+    void theNextStartShowsTheViewAsItWasLeft_data() {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("shown") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void theNextStartShowsTheViewAsItWasLeft() {
+        QFETCH(bool, shown);
+        dock_ = nullptr;
+        fixture_.reset();
+        MainWindowFixture::Options options;
+        options.settings = true;
+        fixture_ = std::make_unique<MainWindowFixture>(options);
+        dock_ = CodeViewDock::AttachTo(Main(), {});
+        QVERIFY(!dock_->isVisible());
+        // Shown by its item, in C#; hidden again by the item when not to be shown.
+        dock_->ShowItem()->trigger();
+        dock_->SetLanguage(CodeLanguage::CSharp);
+        if (!shown) dock_->ShowItem()->trigger();
+        QCOMPARE(dock_->isVisible(), shown);
+        dock_ = nullptr;
+        fixture_->Close();
+        fixture_->Open();
+        dock_ = CodeViewDock::AttachTo(Main(), {});
+        QCOMPARE(dock_->isVisible(), shown);
+        QCOMPARE(dock_->ShowItem()->isChecked(), shown);
+        QCOMPARE(dock_->Language(), CodeLanguage::CSharp);
     }
 };
 

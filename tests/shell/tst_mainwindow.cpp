@@ -302,11 +302,11 @@ private Q_SLOTS:
                                                    QStringLiteral("Speichern &unter..."),
                                                    sep,
                                                    QStringLiteral("Export to &Metafile..."),
-                                                   QStringLiteral("Export to &PDF..."),
+                                                   QStringLiteral("Export to PD&F..."),
                                                    QStringLiteral("Export to S&VG..."),
                                                    QStringLiteral("Export to PN&G..."),
                                                    QStringLiteral("Export als &NSD..."),
-                                                   QStringLiteral("Export als P&rogrammcode..."),
+                                                   QStringLiteral("Export als &Programmcode..."),
                                                    QStringLiteral("Export to &Clipboard"),
                                                    sep,
                                                    QStringLiteral("&Drucken..."),
@@ -328,6 +328,25 @@ private Q_SLOTS:
         for (QAction* shared : {Main().FileNewItem(), Main().FileOpenItem(),
                                 Main().PrintSetupItem(), Main().Beenden()})
             QVERIFY2(file->actions().contains(shared), qPrintable(ItemCaption(shared)));
+    }
+
+    void exportItemsHaveKeysOfTheirOwn_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("program code") << QStringLiteral("Export als &Programmcode...");
+        QTest::newRow("PDF") << QStringLiteral("Export to PD&F...");
+    }
+    void exportItemsHaveKeysOfTheirOwn() {
+        QFETCH(QString, caption);
+        Main().OpenDocument(QString());
+        const QStringList items = ItemCaptions(Main().ActiveDocument()->Commands().Datei1());
+        QVERIFY(items.contains(caption));
+        auto key = [](const QString& c) {
+            const qsizetype at = c.indexOf(QLatin1Char('&'));
+            return at < 0 || at + 1 >= c.size() ? QChar() : c.at(at + 1).toLower();
+        };
+        qsizetype same = 0;
+        for (const QString& item : items) same += key(item) == key(caption) ? 1 : 0;
+        QCOMPARE(same, qsizetype(1));
     }
 
     void documentsFileItemsRunOnce() {
@@ -438,42 +457,37 @@ private Q_SLOTS:
         QTRY_VERIFY(Main().ToolbarHost()->findChildren<QWidget*>().isEmpty());
     }
 
-    void tilePutsTheWindowsSideBySide_data() {
+    void tileGivesWideWindowsWithoutOverlap_data() {
         QTest::addColumn<int>("windows");
-        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("columns");
         QTest::newRow("two") << 2 << 1;
         QTest::newRow("three") << 3 << 1;
         QTest::newRow("four") << 4 << 2;
         QTest::newRow("five") << 5 << 2;
     }
-    void tilePutsTheWindowsSideBySide() {
+    void tileGivesWideWindowsWithoutOverlap() {
         QFETCH(int, windows);
-        QFETCH(int, rows);
+        QFETCH(int, columns);
         for (int i = 0; i < windows; ++i) Main().OpenDocument(QString());
         // An enlarged window takes its tile too.
         Main().ActiveDocument()->ToggleEnlarged();
         Main().WindowTileItem()->trigger();
         const QList<TMDIChild*> docs = Main().Documents();
         const QRect area(QPoint(0, 0), Main().Area()->viewport()->size());
-        QSet<int> tops;
+        QSet<int> lefts;
         qint64 covered = 0;
         for (int i = 0; i < docs.size(); ++i) {
             const QRect g = docs[i]->Frame()->geometry();
             QVERIFY(area.contains(g));
             QVERIFY(!docs[i]->Enlarged());
-            tops << g.top();
+            QVERIFY2(g.width() > g.height(), "each tile is wide rather than tall");
+            lefts << g.left();
             covered += qint64(g.width()) * g.height();
             for (int j = i + 1; j < docs.size(); ++j)
                 QVERIFY(!g.intersects(docs[j]->Frame()->geometry()));
         }
         QCOMPARE(covered, qint64(area.width()) * area.height());
-        QCOMPARE(int(tops.size()), rows);
-        // The first windows stand beside each other, left to right, at the same height.
-        const QRect first = docs[0]->Frame()->geometry();
-        const QRect second = docs[1]->Frame()->geometry();
-        QCOMPARE(second.top(), first.top());
-        QCOMPARE(second.height(), first.height());
-        QCOMPARE(second.left(), first.right() + 1);
+        QCOMPARE(int(lefts.size()), columns);
     }
 
     void newWindowsComeEnlargedWhenTheActiveOneIs() {

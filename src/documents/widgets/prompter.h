@@ -79,7 +79,7 @@ public:
     /// name and filter then in them.
     virtual bool SavePictureAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                                int& filter) = 0;
-    /// The save dialog of "Export als P&rogrammcode...": as a picture export's, with the
+    /// The save dialog of "Export als &Programmcode...": as a picture export's, with the
     /// check box "Nur Gerüst" preset by `skeleton`, which then holds the choice.
     virtual bool SaveProgramAs(QWidget* parent, const PictureDialog& dialog, QString& fileName,
                                int& filter, bool& skeleton) {

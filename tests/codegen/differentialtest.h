@@ -1,15 +1,15 @@
+#pragma once
+
 #include <QRandomGenerator>
 #include <QTest>
 
 #include "exportharness.h"
 #include "language/interpreter.h"
 
-using namespace kp;
-using codegen::CodeLanguage;
-
-Q_DECLARE_METATYPE(kp::codegen::CodeLanguage)
-
-namespace {
+/// Random diagrams run by the interpreter and by the program a language exports: the same
+/// lines. The diagrams are routines of one main program, so one compiler run covers them all;
+/// each language is a test program of its own, so that the languages build in parallel.
+namespace kp::harness {
 
 /// Random diagrams of whole numbers: arithmetic with div and mod, comparisons, bounded nested
 /// loops, multi-way branches on small numbers and a routine call. Every one ends, and no
@@ -55,17 +55,14 @@ private:
                 return QStringLiteral("h(%1)").arg(x);
         }
     }
-    /// A comparison of a variable with a number or another variable: a constant or a
-    /// self-comparison would be a compiler's warning, which the languages refuse.
+    /// A comparison of a variable with a number or a variable (itself too), now and then of
+    /// two numbers: none may draw a compiler's warning.
     QString Condition() {
         static const char* ops[] = {"<", "<=", ">", ">=", "=", "<>"};
-        const QString left = Var();
+        QString left = Var();
+        if (random_.bounded(8) == 0) left = QString::number(int(random_.bounded(19)) - 9);
         QString right = QString::number(int(random_.bounded(19)) - 9);
-        if (random_.bounded(2)) {
-            right = Var();
-            if (right == left)
-                right = left == QStringLiteral("a") ? QStringLiteral("b") : QStringLiteral("a");
-        }
+        if (random_.bounded(2)) right = Var();
         QString c =
             QStringLiteral("%1 %2 %3").arg(left, QLatin1String(ops[random_.bounded(6)]), right);
         if (random_.bounded(4) == 0) c = QStringLiteral("%1 und nicht (c > 3)").arg(c);
@@ -152,63 +149,40 @@ public:
     void Write(const QString& text) override { output += text; }
 };
 
-}  // namespace
-
-/// Random diagrams run by the interpreter and by the program every language exports: the
-/// same lines. Many diagrams are routines of one main program, so one compiler run per
-/// language covers them all.
-class TestDifferential : public QObject {
-    Q_OBJECT
-
-private Q_SLOTS:
-    void initTestCase();
-    void everyLanguagePrintsWhatTheInterpreterPrints_data();
-    void everyLanguagePrintsWhatTheInterpreterPrints();
-
-private:
-    std::vector<std::shared_ptr<DiagramTree>> diagrams_;
-    QString expected_;
-};
-
-void TestDifferential::initTestCase() {
+/// The main program calling every random diagram, the diagrams and their routine.
+inline std::vector<std::shared_ptr<DiagramTree>> DifferentialDiagrams() {
     constexpr int kDiagrams = 300;
     RandomDiagrams random(20261225);
+    std::vector<std::shared_ptr<DiagramTree>> out;
     auto main = std::make_shared<DiagramTree>();
     main->SetTitle(QStringLiteral("Zufall"));
     for (int i = 0; i < kDiagrams; ++i)
         main->block.push_back(MakeNode(NodeKind::Subroutine, QStringLiteral("fall%1()").arg(i)));
-    diagrams_.push_back(main);
+    out.push_back(main);
     for (int i = 0; i < kDiagrams; ++i)
-        diagrams_.push_back(std::make_shared<DiagramTree>(random.Make(i)));
+        out.push_back(std::make_shared<DiagramTree>(random.Make(i)));
     auto h = std::make_shared<DiagramTree>();
     h->SetTitle(QStringLiteral("h(p)"));
     h->block.push_back(MakeNode(NodeKind::Statement, QStringLiteral("zurück (p * 3 + 1) mod 97")));
-    diagrams_.push_back(h);
+    out.push_back(h);
+    return out;
+}
 
+inline void CheckDifferential(CodeLanguage language) {
+    const auto diagrams = DifferentialDiagrams();
     lang::RoutineLibrary library;
-    for (const auto& d : diagrams_) library.Add(d);
+    for (const auto& d : diagrams) library.Add(d);
     Collect host;
     lang::Interpreter interpreter(library, host);
     lang::RunOutcome outcome;
     lang::Interpreter::RunWithDeepStack(
         [&] { outcome = interpreter.Run(*library.Routines().front()); });
     QVERIFY2(outcome.Ended(), qPrintable(outcome.Report()));
-    expected_ = host.output;
-    QVERIFY(expected_.count(QLatin1Char('\n')) >= kDiagrams);
-}
+    const QString expected = host.output;
+    QVERIFY(expected.count(QLatin1Char('\n')) >= qsizetype(diagrams.size()) - 2);
 
-void TestDifferential::everyLanguagePrintsWhatTheInterpreterPrints_data() {
-    QTest::addColumn<CodeLanguage>("language");
-    for (CodeLanguage l :
-         {CodeLanguage::Python, CodeLanguage::JavaScript, CodeLanguage::Java, CodeLanguage::C,
-          CodeLanguage::Cpp, CodeLanguage::CSharp, CodeLanguage::Pascal})
-        QTest::newRow(qPrintable(codegen::FormatName(l))) << l;
-}
-
-void TestDifferential::everyLanguagePrintsWhatTheInterpreterPrints() {
-    QFETCH(CodeLanguage, language);
     std::vector<const DiagramTree*> pointers;
-    for (const auto& d : diagrams_) pointers.push_back(d.get());
+    for (const auto& d : diagrams) pointers.push_back(d.get());
     codegen::CodeRequest request;
     request.language = language;
     request.programName = QStringLiteral("Zufall");
@@ -216,13 +190,13 @@ void TestDifferential::everyLanguagePrintsWhatTheInterpreterPrints() {
     QStringList findings;
     for (const auto& f : r.findings) findings << f.Describe();
     QVERIFY2(r.ok, qPrintable(findings.join(QStringLiteral("; "))));
-    std::vector<harness::Program> programs{
-        {QStringLiteral("Zufall"), r.code, QString(), expected_, {}, {}, false}};
-    harness::BuildAndRun(language, programs);
-    const harness::Program& p = programs.front();
+    std::vector<Program> programs{
+        {QStringLiteral("Zufall"), r.code, QString(), expected, {}, {}, false}};
+    BuildAndRun(language, programs);
+    const Program& p = programs.front();
     QVERIFY2(p.ok, qPrintable(p.built.left(3000) + p.printed.right(2000)));
     const QStringList got = p.printed.split(QLatin1Char('\n'));
-    const QStringList want = expected_.split(QLatin1Char('\n'));
+    const QStringList want = expected.split(QLatin1Char('\n'));
     for (qsizetype i = 0; i < std::min(got.size(), want.size()); ++i)
         QVERIFY2(got[i] == want[i],
                  qPrintable(
@@ -230,5 +204,13 @@ void TestDifferential::everyLanguagePrintsWhatTheInterpreterPrints() {
     QCOMPARE(got.size(), want.size());
 }
 
-QTEST_GUILESS_MAIN(TestDifferential)
-#include "tst_differential.moc"
+}  // namespace kp::harness
+
+#define KP_DIFFERENTIAL_TEST(Class, language)                \
+    class Class : public QObject {                           \
+        Q_OBJECT                                             \
+    private Q_SLOTS:                                         \
+        void randomDiagramsPrintWhatTheInterpreterPrints() { \
+            kp::harness::CheckDifferential(language);        \
+        }                                                    \
+    };
