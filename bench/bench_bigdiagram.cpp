@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "bigdiagram.h"
+#include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
 #include "core/valuereader.h"
@@ -86,7 +87,7 @@ int main(int argc, char* argv[]) {
     t.restart();
     {
         ValueWriter w(&buffer);
-        root->WriteData(w, 32767);
+        w.PutEncoded(ElementRecord::WriteWhole(root));
     }
     std::printf("write %lld bytes: %.1f ms\n", buffer.size(), Ms(t));
     buffer.seek(0);
@@ -97,7 +98,10 @@ int main(int argc, char* argv[]) {
     t.restart();
     {
         ValueReader r(&buffer);
-        root2->ReadData(r, 32767);
+        DiagramDocument document;
+        DiagramCodec::ReadRoot(r, FormatVersions::Current, document);
+        root2->FromTree(document.tree);
+        root2->HoldReadWidths();
     }
     root2->LayoutRoot();
     std::printf("read and lay out again: %.1f ms\n", Ms(t));
@@ -112,7 +116,7 @@ int main(int argc, char* argv[]) {
             record.window = RecordRect{0, 0, 600, 400};
             record.panel = RecordRect{10, 10, root->Width(), root->Height()};
             record.Write(w);
-            root->WriteData(w, FormatVersions::Current);
+            w.PutEncoded(ElementRecord::WriteWhole(root));
         }
     }
     return 0;

@@ -8,11 +8,11 @@
 
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
-#include "core/formatversions.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/diagramroot.h"
+#include "elements/elementrecord.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
@@ -106,7 +106,7 @@ inline bool WriteDiagramFile(OT_STGRBASE* root, const QString& name, QSize windo
     record.window = RecordRect{0, 0, window.width(), window.height()};
     record.panel = RecordRect{10, 10, root->Width(), root->Height()};
     record.Write(w);
-    root->WriteData(w, FormatVersions::Current);
+    w.PutEncoded(ElementRecord::WriteWhole(root));
     return true;
 }
 

@@ -52,11 +52,22 @@ for layer in "${core_layers[@]}"; do
     done < <(grep -rnE '^#include <Q' "src/$layer" --include='*.h' --include='*.cpp')
 done
 
+# Chains change in one place: only src/elements/elementchain.cpp assigns a chain link.
+chain_owner=src/elements/elementchain.cpp
+while IFS= read -r line; do
+    file=${line%%:*}
+    [ "$file" = "$chain_owner" ] && continue
+    # The members' declarations with their empty defaults.
+    grep -qE '^[^:]*:[0-9]+:\s*OT_STGR[A-Z]+\* (Next|FirstBranch) = nullptr;' <<<"$line" && continue
+    echo "$line: a chain link assigned outside $chain_owner"
+    status=1
+done < <(grep -rnE '(^|[^A-Za-z0-9_])(Next|FirstBranch)\s*=([^=]|$)' src fuzz bench --include='*.h' --include='*.cpp')
+
 # The output layer reaches the main window through OutputHost only.
 if grep -rnE '^#include "shell/mainwindow[a-z]*\.h"' src/output; then
     echo "src/output: the output layer includes the main window; it reaches it through OutputHost"
     status=1
 fi
 
-[ $status -eq 0 ] && echo "Layers: every include runs downward."
+[ $status -eq 0 ] && echo "Layers: every include runs downward; chains change in one place."
 exit $status

@@ -1,13 +1,14 @@
 #include <QBuffer>
 #include <QCoreApplication>
 
-#include "core/formatversions.h"
+#include "core/diagramcodec.h"
 #include "core/valuewriter.h"
 #include "documents/internalclipboard.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementrecord.h"
 #include "elements/insertmodes.h"
 #include "elements/multiwaybranch.h"
 #include "entries/barediagram.h"
@@ -32,10 +33,9 @@ void Settle() {
 QByteArray RecordOf(OT_STGRELEM* element) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
+    if (const auto node = ElementRecord::NodeOf(element)) {
         ValueWriter writer(&buffer);
-        writer.PutString(element->ClassName());
-        element->WriteData(writer, FormatVersions::Clipboard);
+        DiagramCodec::WriteElement(writer, *node);
     }
     return buffer.data();
 }

@@ -13,12 +13,13 @@
 #include <functional>
 
 #include "codegen/nsdwriter.h"
-#include "core/formatversions.h"
+#include "core/diagramcodec.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementrecord.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/twowaybranch.h"
@@ -199,10 +200,9 @@ void WriteDiagramSeeds(const QString& folder) {
 QByteArray RecordOf(OT_STGRELEM* element) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    {
+    if (const auto node = ElementRecord::NodeOf(element)) {
         ValueWriter writer(&buffer);
-        writer.PutString(element->ClassName());
-        element->WriteData(writer, FormatVersions::Clipboard);
+        DiagramCodec::WriteElement(writer, *node);
     }
     return buffer.data();
 }

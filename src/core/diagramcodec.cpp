@@ -48,10 +48,56 @@ void NoteOutcome(const LoadOutcome& out, DiagramDocument& document) {
     document.earlierFormat = out.oldFormat;
 }
 
+/// The parts of a node: its own blocks and branches.
+class NodeParts final : public DiagramCodec::RecordParts {
+public:
+    explicit NodeParts(const DiagramNode& node) : node_(node) {}
+    void WriteBlock(ValueWriter& writer, int block) override {
+        const NodeList& list = node_.kind != NodeKind::TwoWayBranch ? node_.body
+                               : block == 0                         ? node_.yes
+                                                                    : node_.no;
+        DiagramCodec::WriteBlock(writer, list);
+    }
+    int Branches() const override { return int(node_.branches.size()); }
+    void WriteBranch(ValueWriter& writer, int branch) override {
+        DiagramCodec::WriteData(writer, *node_.branches[size_t(branch)]);
+    }
+
+private:
+    const DiagramNode& node_;
+};
+
+/// The top block of a tree.
+class TreeParts final : public DiagramCodec::RecordParts {
+public:
+    explicit TreeParts(const DiagramTree& tree) : tree_(tree) {}
+    void WriteBlock(ValueWriter& writer, int) override {
+        DiagramCodec::WriteBlock(writer, tree_.block);
+    }
+    void WriteBranch(ValueWriter&, int) override {}
+
+private:
+    const DiagramTree& tree_;
+};
+
 }  // namespace
 
 QByteArray DiagramCodec::BlockEnd() {
     return QByteArrayLiteral("GRPEND");
+}
+
+QByteArray DiagramCodec::EncodedBlockEnd() {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        ValueWriter writer(&buffer, 16);
+        WriteBlockEnd(writer);
+    }
+    return buffer.data();
+}
+
+void DiagramCodec::WriteBlockEnd(ValueWriter& writer) {
+    writer.PutString(BlockEnd());
 }
 
 LoadOutcome DiagramCodec::Read(QIODevice& file, DiagramDocument& document) {
@@ -144,12 +190,17 @@ void DiagramCodec::ReadRoot(ValueReader& reader, qint16 formatVersion, DiagramDo
 
 void DiagramCodec::WriteRoot(ValueWriter& writer, qint16 formatVersion,
                              const DiagramDocument& document) {
-    const DiagramTree& tree = document.tree;
-    writer.PutString(tree.title);
-    writer.PutInteger(tree.frameWidth);
-    WriteBlock(writer, tree.block);
-    if (formatVersion == 0) return;
-    const DiagramSettings& s = document.settings;
+    TreeParts parts(document.tree);
+    WriteRoot(writer, document.tree, formatVersion == 0 ? nullptr : &document.settings, parts);
+}
+
+void DiagramCodec::WriteRoot(ValueWriter& writer, const DiagramTree& values,
+                             const DiagramSettings* settings, RecordParts& parts) {
+    writer.PutString(values.title);
+    writer.PutInteger(values.frameWidth);
+    parts.WriteBlock(writer, 0);
+    if (!settings) return;
+    const DiagramSettings& s = *settings;
     writer.PutBoolean(s.Transparent);
     writer.PutInteger(s.Titelrahmen);
     writer.PutInteger(s.Hintergrund);
@@ -173,7 +224,7 @@ void DiagramCodec::ReadBlock(ValueReader& reader, NodeList& block) {
 
 void DiagramCodec::WriteBlock(ValueWriter& writer, const NodeList& block) {
     for (const auto& node : block) WriteElement(writer, *node);
-    writer.PutString(BlockEnd());
+    WriteBlockEnd(writer);
 }
 
 void DiagramCodec::ReadData(ValueReader& reader, DiagramNode& node) {
@@ -211,6 +262,11 @@ void DiagramCodec::ReadData(ValueReader& reader, DiagramNode& node) {
 }
 
 void DiagramCodec::WriteData(ValueWriter& writer, const DiagramNode& node) {
+    NodeParts parts(node);
+    WriteData(writer, node, parts);
+}
+
+void DiagramCodec::WriteData(ValueWriter& writer, const DiagramNode& node, RecordParts& parts) {
     writer.PutString(node.text);
     switch (node.kind) {
         case NodeKind::Statement:
@@ -219,21 +275,23 @@ void DiagramCodec::WriteData(ValueWriter& writer, const DiagramNode& node) {
         case NodeKind::WhileLoop:
         case NodeKind::RepeatLoop:
             writer.PutInteger(node.barWidth);
-            WriteBlock(writer, node.body);
+            parts.WriteBlock(writer, 0);
             return;
         case NodeKind::TwoWayBranch:
             writer.PutFloat(node.splitRatio);
-            WriteBlock(writer, node.yes);
-            WriteBlock(writer, node.no);
+            parts.WriteBlock(writer, 0);
+            parts.WriteBlock(writer, 1);
             return;
-        case NodeKind::MultiWayBranch:
+        case NodeKind::MultiWayBranch: {
             writer.PutListBegin();
-            if (node.branches.empty()) WriteData(writer, *NewNode(NodeKind::CaseBranch));
-            for (const auto& branch : node.branches) WriteData(writer, *branch);
+            const int branches = parts.Branches();
+            if (branches == 0) WriteData(writer, *NewNode(NodeKind::CaseBranch));
+            for (int i = 0; i < branches; ++i) parts.WriteBranch(writer, i);
             writer.PutListEnd();
             return;
+        }
         case NodeKind::CaseBranch:
-            WriteBlock(writer, node.body);
+            parts.WriteBlock(writer, 0);
             return;
     }
 }
@@ -247,9 +305,24 @@ std::unique_ptr<DiagramNode> DiagramCodec::ReadElement(ValueReader& reader) {
     return node;
 }
 
+std::unique_ptr<DiagramNode> DiagramCodec::ReadAnyElement(ValueReader& reader) {
+    const QByteArray name = reader.GetString();
+    const ElementKindInfo* kind = KindOfClassName(name);
+    if (!kind) throw StreamError(ClassNotFoundText(name));
+    auto node = NewNode(kind->kind);
+    ReadData(reader, *node);
+    return node;
+}
+
 void DiagramCodec::WriteElement(ValueWriter& writer, const DiagramNode& node) {
     writer.PutString(KindInfo(node.kind).ClassName());
     WriteData(writer, node);
+}
+
+void DiagramCodec::WriteElement(ValueWriter& writer, const DiagramNode& values,
+                                RecordParts& parts) {
+    writer.PutString(KindInfo(values.kind).ClassName());
+    WriteData(writer, values, parts);
 }
 
 }  // namespace kp

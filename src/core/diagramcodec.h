@@ -60,10 +60,35 @@ public:
     /// An element record: the class name, then the data. Names of kinds a block cannot hold
     /// fail with "Klasse %s nicht gefunden".
     static std::unique_ptr<DiagramNode> ReadElement(ValueReader& reader);
+    /// An element record of any kind, case branches included (as the clipboard holds them).
+    static std::unique_ptr<DiagramNode> ReadAnyElement(ValueReader& reader);
     static void WriteElement(ValueWriter& writer, const DiagramNode& node);
 
     /// "GRPEND".
     static QByteArray BlockEnd();
+    /// The block end as it is encoded.
+    static QByteArray EncodedBlockEnd();
+    static void WriteBlockEnd(ValueWriter& writer);
+
+    /// What a record holds beside its own values, written by the caller (the undo history
+    /// copies the records it wrote before where nothing in them changed): each block list
+    /// with its end (numbered as `DiagramNode::Blocks` names them, the root's top block 0)
+    /// and each case branch's data.
+    class RecordParts {
+    public:
+        virtual ~RecordParts() = default;
+        virtual void WriteBlock(ValueWriter& writer, int block) = 0;
+        virtual int Branches() const { return 0; }
+        virtual void WriteBranch(ValueWriter& writer, int branch) = 0;
+    };
+    /// The data of `values` (its own values; its blocks and branches are ignored), with the
+    /// parts from `parts`.
+    static void WriteData(ValueWriter& writer, const DiagramNode& values, RecordParts& parts);
+    static void WriteElement(ValueWriter& writer, const DiagramNode& values, RecordParts& parts);
+    /// The root record of `values` (its block ignored) with the top block from `parts`, and
+    /// the settings block unless none is given.
+    static void WriteRoot(ValueWriter& writer, const DiagramTree& values,
+                          const DiagramSettings* settings, RecordParts& parts);
 };
 
 }  // namespace kp

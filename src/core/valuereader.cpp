@@ -55,6 +55,36 @@ qint64 ValueReader::Position() const {
     return bufferStart_ + pos_;
 }
 
+bool ValueReader::Span::IsString() const {
+    return tag == 0x06;
+}
+
+ValueReader::Span ValueReader::SpanAt(QByteArrayView bytes, qint64 at) {
+    if (at >= bytes.size()) return Span{at, at, 0};
+    const char tag = bytes.at(at);
+    qint64 size = 1;
+    switch (tag) {
+        case 0x02:
+            size = 2;
+            break;
+        case 0x03:
+            size = 3;
+            break;
+        case 0x04:
+            size = 5;
+            break;
+        case 0x05:
+            size = 11;
+            break;
+        case 0x06:
+            size = at + 1 < bytes.size() ? 2 + quint8(bytes.at(at + 1)) : 2;
+            break;
+        default:
+            break;
+    }
+    return Span{at, std::min<qint64>(at + size, bytes.size()), tag};
+}
+
 void ValueReader::EnterNesting() {
     if (nesting_ >= maxNesting_) throw StreamError(InvalidValueText());
     ++nesting_;

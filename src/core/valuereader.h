@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
 #include <stdexcept>
@@ -39,6 +40,16 @@ public:
 
     /// Position of the next value in the device.
     qint64 Position() const;
+
+    /// One encoded value within `bytes`, found without reading it: where it ends and whether
+    /// it is a string (for comparing two encodings value by value).
+    struct Span {
+        qint64 start = 0;
+        qint64 end = 0;
+        char tag = 0;
+        bool IsString() const;
+    };
+    static Span SpanAt(QByteArrayView bytes, qint64 at);
 
     /// Records nest (a block holds elements that hold blocks); a damaged or hostile file could
     /// nest them deep enough to exhaust the stack. Readers of nested records enter a level

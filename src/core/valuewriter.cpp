@@ -66,6 +66,16 @@ void ValueWriter::PutBytes(const char* data, int size) {
     if (buffer_.size() >= bufferSize_) Flush();
 }
 
+void ValueWriter::PutEncoded(QByteArrayView bytes) {
+    if (bytes.size() < bufferSize_) {
+        PutBytes(bytes.data(), int(bytes.size()));
+        return;
+    }
+    Flush();
+    if (!device_ || device_->write(bytes.data(), bytes.size()) != bytes.size()) failed_ = true;
+    flushed_ += bytes.size();
+}
+
 bool ValueWriter::Flush() {
     if (buffer_.isEmpty()) return !failed_;
     if (!device_ || device_->write(buffer_) != buffer_.size()) failed_ = true;

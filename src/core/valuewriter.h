@@ -1,10 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QIODevice>
 #include <QString>
-
-#include "core/recordmap.h"
 
 namespace kp {
 
@@ -26,6 +25,8 @@ public:
     void PutFloat(double value);  ///< as an 80-bit extended number
     void PutListBegin();
     void PutListEnd();
+    /// Values encoded before (a record written earlier), copied as they are.
+    void PutEncoded(QByteArrayView bytes);
 
     /// Writes what is buffered; false when the device refused bytes.
     bool Flush();
@@ -33,9 +34,6 @@ public:
 
     /// Bytes written so far, buffered ones included.
     qint64 Position() const { return flushed_ + buffer_.size(); }
-    /// Where the blocks note their lists and records while they write; none by default.
-    void SetRecordMap(RecordMap* map) { map_ = map; }
-    RecordMap* Map() const { return map_; }
 
 private:
     void PutBytes(const char* data, int size);
@@ -45,7 +43,6 @@ private:
     int bufferSize_;
     bool failed_ = false;
     qint64 flushed_ = 0;
-    RecordMap* map_ = nullptr;
 };
 
 }  // namespace kp

@@ -4,21 +4,24 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
+#include "core/elementkinds.h"
+#include "core/formatversions.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
+#include "elements/elementrecord.h"
 #include "platform/postqueue.h"
+#include "texts/textwindow.h"
 
 namespace kp {
 
 namespace {
-
-const QByteArray kBlockEnd = QByteArrayLiteral("GRPEND");
-const QByteArray kBlockEndValue = QByteArrayLiteral("\x06\x06GRPEND");
 
 /// `current` with the middle of `change` put in: `from` out, `to` in.
 QByteArray Patched(const QByteArray& current, const DocumentHistory::Change& change,
@@ -36,71 +39,81 @@ QByteArray Patched(const QByteArray& current, const DocumentHistory::Change& cha
     return out;
 }
 
-/// The value of an encoded value sequence that holds byte `pos`, found by walking the values
-/// from `from` (a value's first byte): its tag and its bytes [start, end).
-struct ValueSpan {
-    char tag = 0;
-    qint64 start = 0;
-    qint64 end = 0;
-};
-ValueSpan ValueAt(const QByteArray& bytes, qint64 from, qint64 pos) {
-    qint64 at = from;
-    while (at < bytes.size()) {
-        const char tag = bytes.at(at);
-        qint64 size = 1;
-        switch (tag) {
-            case 0x02:
-                size = 2;
-                break;
-            case 0x03:
-                size = 3;
-                break;
-            case 0x04:
-                size = 5;
-                break;
-            case 0x05:
-                size = 11;
-                break;
-            case 0x06:
-                size = at + 1 < bytes.size() ? 2 + quint8(bytes.at(at + 1)) : 2;
-                break;
-            default:
-                break;
-        }
-        if (pos < at + size) return ValueSpan{tag, at, at + size};
-        at += size;
-    }
-    return ValueSpan{0, at, at};
-}
-
-/// Reads element records from `bytes` (closed by a block's end mark) into `block`; the new
-/// elements, or none when the bytes are not exactly such records.
-std::vector<OT_STGRELEM*> ReadRecords(QByteArray bytes, OT_STGRGRP* block) {
-    std::vector<OT_STGRELEM*> made;
-    QBuffer buffer(&bytes);
+/// The block records in `bytes` (without their block end) as nodes; false when the bytes
+/// are not exactly such records.
+bool ReadRecords(const QByteArray& bytes, NodeList& nodes) {
+    QByteArray list = bytes + DiagramCodec::EncodedBlockEnd();
+    QBuffer buffer(&list);
     buffer.open(QIODevice::ReadOnly);
-    bool whole = false;
     try {
         ValueReader reader(&buffer);
-        QByteArray name = reader.GetString();
-        while (name != kBlockEnd) {
-            OT_STGRELEM* e =
-                StandsInBlocks(name) ? CreateElementByName(name, block, 0, 0, 100, 20) : nullptr;
-            if (!e) break;
-            made.push_back(e);
-            e->ReadData(reader, FormatVersions::Current);
-            name = reader.GetString();
-        }
-        whole = name == kBlockEnd && reader.Position() == bytes.size();
+        DiagramCodec::ReadBlock(reader, nodes);
+        return reader.Position() == list.size();
     } catch (const StreamError&) {
-        whole = false;
+        return false;
     }
-    if (!whole) {
-        for (OT_STGRELEM* e : made) delete e;
-        made.clear();
-    }
-    return made;
 }
+
+/// The root record in `bytes` as data; false when it does not read.
+bool ReadRoot(QByteArray bytes, DiagramDocument& document) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    try {
+        ValueReader reader(&buffer);
+        DiagramCodec::ReadRoot(reader, FormatVersions::Current, document);
+        return reader.Position() == bytes.size();
+    } catch (const StreamError&) {
+        return false;
+    }
+}
+
+/// The root takes the values of a root record read anew: title, frame width, colours.
+void TakeRootValues(OT_STGRBASE* root, const DiagramDocument& document) {
+    if (root->TextWindow) root->TextWindow->SetText(document.tree.title);
+    root->FrameWidth = document.tree.frameWidth;
+    root->RecordChanged();
+    root->HoldReadWidths();
+    root->LayoutChangedEverywhere();
+    DiagramSettings s = root->Settings;
+    s.Transparent = document.settings.Transparent;
+    s.Titelrahmen = document.settings.Titelrahmen;
+    s.Hintergrund = document.settings.Hintergrund;
+    s.Stift = document.settings.Stift;
+    s.SelStift = document.settings.SelStift;
+    s.SelHintergrund = document.settings.SelHintergrund;
+    root->ApplySettings(s);
+}
+
+/// Where an element's record lies in the state recorded last, found from the root.
+struct Located {
+    OT_STGROBJ* element = nullptr;
+    qint64 start = 0;
+    qint64 End() const { return start + element->Place().size; }
+};
+
+/// Calls `visit` for `e` (lying at `start`) and every part below it whose record overlaps
+/// [from, to], parents first.
+template <typename Visit>
+void VisitOverlapping(OT_STGROBJ* e, qint64 start, qint64 from, qint64 to, const Visit& visit) {
+    visit(Located{e, start});
+    // A part that begins behind the range ends the walk; a block's chain is walked as it is.
+    auto step = [&](OT_STGROBJ* part) {
+        const qint64 at = start + part->Place().offset;
+        if (at > to) return false;
+        if (at + part->Place().size >= from) VisitOverlapping(part, at, from, to, visit);
+        return true;
+    };
+    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+        for (OT_STGRELEM* c = block->First(); c && step(c); c = c->Next) {
+        }
+        return;
+    }
+    const QList<OT_STGROBJ*> parts = ElementRecord::Parts(e);
+    for (OT_STGROBJ* part : parts)
+        if (!step(part)) break;
+}
+
+quint64 gRecordings = 0;
 
 /// Every history of the run, and the joint action under way (0 for none).
 QList<DocumentHistory*>& Histories() {
@@ -184,9 +197,6 @@ void DocumentHistory::Capture(State& state) {
     OT_STGRBASE* root = subject_.DiagramRoot();
     // What is written is what the layout leaves: the panel grows with the diagram.
     root->LayoutRoot();
-    state.map.Clear();
-    state.map.records.reserve(last_.map.records.size() + 16);
-    state.map.lists.reserve(last_.map.lists.size() + 16);
     state.head.clear();
     {
         QBuffer buffer(&state.head);
@@ -194,15 +204,16 @@ void DocumentHistory::Capture(State& state) {
         ValueWriter writer(&buffer, 256);
         subject_.WriteHead(writer);
     }
-    state.body.clear();
-    state.body.reserve(last_.body.size() + 1024);
-    {
-        QBuffer buffer(&state.body);
-        buffer.open(QIODevice::WriteOnly);
-        ValueWriter writer(&buffer, 1 << 16);
-        writer.SetRecordMap(&state.map);
-        root->WriteData(writer, FormatVersions::Current);
-    }
+    // Records nothing marked since the last writing are copied from it.
+    state.recording = ++gRecordings;
+    state.records = ElementRecord::WriteRoot(root, written_.body, written_.recording,
+                                             state.recording, state.body);
+    written_.body = state.body;
+    written_.recording = state.recording;
+    const OT_STGROBJ::RecordPlace& top = root->Block->Place();
+    state.topEnd = top.offset + top.size - DiagramCodec::EncodedBlockEnd().size();
+    // A change that did not mark its element would be lost to the history.
+    Q_ASSERT(state.body == ElementRecord::WriteWhole(root));
 }
 
 void DocumentHistory::Reset() {
@@ -250,8 +261,9 @@ void DocumentHistory::Settle() {
                          : actionName_.isEmpty() ? NameOf(head, body, now)
                                                  : actionName_;
     actionName_.clear();
-    if (head.IsEmpty() && body.IsEmpty()) return;
+    // The elements' places now tell where they lie in the new state.
     last_ = std::move(now);
+    if (head.IsEmpty() && body.IsEmpty()) return;
     stack_->push(new HistoryStep(*this, std::move(head), std::move(body), name, gJoint));
 }
 
@@ -358,13 +370,15 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
     root->DeselectAll();
     const QByteArray targetHead = Patched(last_.head, head, backwards);
     const QByteArray targetBody = Patched(last_.body, body, backwards);
-    // Only a document known to be in the last recorded state is patched in parts (its map
-    // names live elements); any other is read anew.
+    // Only a document known to be in the last recorded state is patched in parts (the
+    // elements' places tell where each lies); any other is read anew.
     bool ok = fresh_;
     if (!ok) {
         State now;
         Capture(now);
         ok = now.head == last_.head && now.body == last_.body;
+        // The same state, and the elements' places now tell where they lie in it.
+        if (ok) last_ = std::move(now);
     }
     if (ok && !body.IsEmpty()) {
         const qint64 current = backwards ? body.after.size() : body.before.size();
@@ -411,8 +425,9 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
 }
 
 bool DocumentHistory::RestorePart(const QByteArray& target, qint64 p, qint64 q, qint64 delta) {
-    const RecordMap& map = last_.map;
     const QByteArray& current = last_.body;
+    OT_STGRBASE* root = subject_.DiagramRoot();
+    if (root->Place().recording != last_.recording) return false;
     // Where the same bytes repeat around the change, it may as well lie further to the
     // front: an element inserted at the end of a block shares the first byte of the block's
     // end mark with the common prefix. Sliding back is allowed as far as the common suffix
@@ -424,93 +439,92 @@ bool DocumentHistory::RestorePart(const QByteArray& target, qint64 p, qint64 q, 
         ++suffix;
     const qint64 slack = std::clamp<qint64>(suffix - (current.size() - q), 0, p);
     // The innermost block list that holds the whole change.
-    int deepest = -1;
+    const qint64 endMark = DiagramCodec::EncodedBlockEnd().size();
+    OT_STGRGRP* block = nullptr;
+    qint64 blockStart = 0;
     qint64 shift = 0;
-    for (size_t i = 0; i < map.lists.size(); ++i) {
-        const RecordMap::List& l = map.lists[i];
-        const qint64 k = std::max<qint64>(0, q - l.end);
-        if (k > slack || l.start > p - k) continue;
-        if (deepest < 0 || l.start > map.lists[size_t(deepest)].start) {
-            deepest = int(i);
+    VisitOverlapping(root, 0, p - slack, q, [&](const Located& at) {
+        auto* b = qobject_cast<OT_STGRGRP*>(at.element);
+        if (!b) return;
+        const qint64 k = std::max<qint64>(0, q - (at.End() - endMark));
+        if (k > slack || at.start > p - k) return;
+        if (!block || at.start > blockStart) {
+            block = b;
+            blockStart = at.start;
             shift = k;
         }
-    }
-    if (deepest < 0) return RestoreRootValues(target, p, q, delta);
+    });
+    if (!block) return RestoreRootValues(target, p, q, delta);
     p -= shift;
     q -= shift;
-    auto* block = qobject_cast<OT_STGRGRP*>(map.lists[size_t(deepest)].block);
-    if (!block) return false;
     // Its children that the change touches are replaced by what the target has there.
     const qint64 end = std::max(q, p + 1);
     OT_STGRELEM* before = block;
     OT_STGRELEM* last = nullptr;
     qint64 a = p;
     qint64 b = p;
-    for (const RecordMap::Record& r : map.records) {
-        if (r.list != deepest) continue;
-        auto* e = qobject_cast<OT_STGRELEM*>(r.element);
-        if (!e) return false;
-        if (r.start < end && r.end > p) {
-            if (!last) a = r.start;
-            last = e;
-            b = r.end;
-        } else if (!last && r.end <= p) {
-            before = e;
+    for (OT_STGRELEM* c = block->First(); c; c = c->Next) {
+        const qint64 start = blockStart + c->Place().offset;
+        const qint64 stop = start + c->Place().size;
+        if (start < end && stop > p) {
+            if (!last) a = start;
+            last = c;
+            b = stop;
+        } else if (!last && stop <= p) {
+            before = c;
+        } else if (last) {
+            break;
         }
     }
-    const std::vector<OT_STGRELEM*> made =
-        ReadRecords(target.mid(a, b - a + delta) + kBlockEndValue, block);
-    if (made.empty() && b - a + delta > 0) return false;
-    OT_STGRELEM* after = last ? last->Next : before->Next;
+    NodeList nodes;
+    if (!ReadRecords(target.mid(a, b - a + delta), nodes)) return false;
     if (last) {
         OT_STGRELEM* c = before->Next;
+        ElementChain::UnlinkRange(block, before, last);
         while (c) {
             OT_STGRELEM* next = c->Next;
-            const bool done = c == last;
             delete c;
-            if (done) break;
             c = next;
         }
     }
+    std::vector<OT_STGRELEM*> made;
     OT_STGRELEM* link = before;
-    for (OT_STGRELEM* e : made) {
-        link->Next = e;
+    for (const auto& node : nodes) {
+        OT_STGRELEM* e =
+            CreateElementByName(KindInfo(node->kind).ClassName(), block, 0, 0, 100, 20);
+        if (!e) return false;
+        e->FromNode(*node);
+        ElementChain::LinkBehind(block, link, e);
         link = e;
+        made.push_back(e);
     }
-    link->Next = after;
     for (OT_STGRELEM* e : made) Perform(e, SGM_REATTACH, 0, 0);
     return true;
 }
 
 bool DocumentHistory::RestoreRootValues(const QByteArray& target, qint64 p, qint64 q,
                                         qint64 delta) {
-    const RecordMap& map = last_.map;
-    if (map.lists.empty()) return false;
+    OT_STGRBASE* root = subject_.DiagramRoot();
     // The root's own values lie before and behind its top block; the block stays.
-    const RecordMap::List& top = map.lists.front();
+    const OT_STGROBJ::RecordPlace& place = root->Block->Place();
+    const qint64 endMark = DiagramCodec::EncodedBlockEnd().size();
+    const qint64 topStart = place.offset;
+    const qint64 topEnd = place.offset + place.size - endMark;
     qint64 start = 0;
     qint64 end = 0;
-    if (q <= top.start) {
-        start = top.start + delta;
-        end = top.end + delta;
-    } else if (p >= top.end) {
-        start = top.start;
-        end = top.end;
+    if (q <= topStart) {
+        start = topStart + delta;
+        end = topEnd + delta;
+    } else if (p >= topEnd) {
+        start = topStart;
+        end = topEnd;
     } else {
         return false;
     }
-    QByteArray values = target.left(start) + target.mid(end);
-    QBuffer buffer(&values);
-    buffer.open(QIODevice::ReadOnly);
-    OT_STGRBASE* root = subject_.DiagramRoot();
-    try {
-        ValueReader reader(&buffer);
-        // The top block reads only its end mark and keeps its elements.
-        root->ReadData(reader, FormatVersions::Current);
-        return reader.Position() == values.size();
-    } catch (const StreamError&) {
-        return false;
-    }
+    DiagramDocument values;
+    if (!ReadRoot(target.left(start) + target.mid(end), values)) return false;
+    TakeRootValues(root, values);
+    return true;
 }
 
 bool DocumentHistory::ReadHead(QByteArray bytes) {
@@ -529,21 +543,14 @@ void DocumentHistory::RestoreWhole(const QByteArray& head, const QByteArray& bod
     ++fullRebuilds_;
     OT_STGRBASE* root = subject_.DiagramRoot();
     root->Block->Clear();
-    QByteArray headBytes = head;
-    QByteArray bodyBytes = body;
-    QBuffer headBuffer(&headBytes);
-    headBuffer.open(QIODevice::ReadOnly);
-    QBuffer bodyBuffer(&bodyBytes);
-    bodyBuffer.open(QIODevice::ReadOnly);
-    try {
-        ValueReader headReader(&headBuffer);
-        subject_.ReadHead(headReader);
-        ValueReader bodyReader(&bodyBuffer);
-        root->ReadData(bodyReader, FormatVersions::Current);
-    } catch (const StreamError&) {
-        // Bytes this history wrote itself always read back.
-        Q_ASSERT(false);
-    }
+    ReadHead(head);
+    DiagramDocument document;
+    // Bytes this history wrote itself always read back.
+    const bool read = ReadRoot(body, document);
+    Q_ASSERT(read);
+    Q_UNUSED(read);
+    root->Block->FromNodes(document.tree.block);
+    TakeRootValues(root, document);
     Perform(root, SGM_REATTACH, 0, 0);
 }
 
@@ -569,17 +576,17 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
         return QStringLiteral("Grösse ändern");
     }
     Q_UNUSED(head);
-    const size_t before = last_.map.records.size();
-    const size_t after = now.map.records.size();
-    if (after > before) return QStringLiteral("Einfügen");
-    if (after < before) return QStringLiteral("Löschen");
+    if (now.records > last_.records) return QStringLiteral("Einfügen");
+    if (now.records < last_.records) return QStringLiteral("Löschen");
     const qint64 p = body.at;
-    if (!last_.map.lists.empty() && p >= last_.map.lists.front().end)
-        return QStringLiteral("Farben");
-    // The value the change lies in, walked from the innermost record that holds it.
+    if (p >= last_.topEnd) return QStringLiteral("Farben");
+    // The value the change lies in, walked from the innermost record that holds it (both
+    // states are the same up to the change, and the elements' places tell the present one).
     qint64 from = 0;
-    for (const RecordMap::Record& r : last_.map.records)
-        if (r.start <= p && p < r.end) from = r.start;
+    VisitOverlapping(subject_.DiagramRoot(), 0, p, p, [&](const Located& at) {
+        if (at.start <= p && p < at.End() && ElementRecord::IsElementRecord(at.element))
+            from = std::max(from, at.start);
+    });
     // Both states value by value over the change: one text that differs (and perhaps the
     // numbers its new size moved) is a text edit; numbers alone are widths; anything else
     // (other records, several texts) means elements changed places.
@@ -590,19 +597,20 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
     int texts = 0;
     bool numbers = false;
     while ((a < endWas || b < endIs) && a < last_.body.size() && b < now.body.size()) {
-        const ValueSpan was = ValueAt(last_.body, a, a);
-        const ValueSpan is = ValueAt(now.body, b, b);
+        const ValueReader::Span was = ValueReader::SpanAt(last_.body, a);
+        const ValueReader::Span is = ValueReader::SpanAt(now.body, b);
         if (was.tag != is.tag) return QStringLiteral("Verschieben");
         const QByteArrayView x(last_.body.constData() + was.start, was.end - was.start);
         const QByteArrayView y(now.body.constData() + is.start, is.end - is.start);
         if (x != y) {
-            if (was.tag != 0x06) {
+            if (!was.IsString()) {
                 numbers = true;
             } else {
                 const QByteArrayView nameWas = x.sliced(std::min<qsizetype>(2, x.size()));
                 const QByteArrayView nameIs = y.sliced(std::min<qsizetype>(2, y.size()));
-                if (nameWas == kBlockEnd || nameIs == kBlockEnd ||
-                    IsElementClassRegistered(nameWas) || IsElementClassRegistered(nameIs))
+                const QByteArray blockEnd = DiagramCodec::BlockEnd();
+                if (nameWas == blockEnd || nameIs == blockEnd || KindOfClassName(nameWas) ||
+                    KindOfClassName(nameIs))
                     return QStringLiteral("Verschieben");
                 ++texts;
             }
@@ -616,9 +624,7 @@ QString DocumentHistory::NameOf(const Change& head, const Change& body, const St
 }
 
 qint64 DocumentHistory::MemoryBytes() const {
-    return StepBytes() + last_.head.capacity() + last_.body.capacity() +
-           qint64(last_.map.lists.capacity() * sizeof(RecordMap::List)) +
-           qint64(last_.map.records.capacity() * sizeof(RecordMap::Record));
+    return StepBytes() + last_.head.capacity() + last_.body.capacity();
 }
 
 qint64 DocumentHistory::StepBytes() const {

@@ -4,8 +4,6 @@
 #include <QObject>
 #include <QString>
 
-#include "core/recordmap.h"
-
 class QUndoStack;
 
 namespace kp {
@@ -80,11 +78,14 @@ public:
     /// How many undos and redos had to read the whole diagram anew (for the benchmark).
     int FullRebuilds() const { return fullRebuilds_; }
 
-    /// One state's bytes, with the map of the records in its body.
+    /// One state's bytes: the head, the body, how many element records the body holds and
+    /// where its top block's end mark lies; `recording` numbers the writing.
     struct State {
         QByteArray head;
         QByteArray body;
-        RecordMap map;
+        qint64 records = 0;
+        qint64 topEnd = 0;
+        quint64 recording = 0;
     };
     /// A differing middle: at `at`, `before` was replaced by `after`.
     struct Change {
@@ -119,6 +120,11 @@ private:
     Subject& subject_;
     QUndoStack* stack_;
     State last_;
+    /// The body written last and its number: the elements' places tell where they lie in it.
+    struct Written {
+        QByteArray body;
+        quint64 recording = 0;
+    } written_;
     bool pending_ = false;
     bool settleScheduled_ = false;
     bool restoring_ = false;

@@ -5,21 +5,21 @@
 #include <array>
 
 #include "core/codepage1252.h"
+#include "core/diagramcodec.h"
 #include "core/elementkinds.h"
-#include "core/formatversions.h"
 #include "core/valuereader.h"
 #include "documents/hostpanel.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
+#include "elements/elementrecord.h"
 #include "elements/insertmodes.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
-#include "core/formatversions.h"
-#include "core/valuereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -117,9 +117,8 @@ OT_STGRELEM* TSTGRCLIPBOARD::TakeFirst(ControlItem* newOwner) {
     OT_STGRGRP* src = SourceBlock();
     OT_STGRELEM* e = src->First();
     if (!e || !newOwner) return nullptr;
-    e->SetOwner(newOwner);
-    src->Next = e->Next;
-    e->Next = nullptr;  // the taker links it into its own chain
+    ElementChain::Unlink(src, e, src);
+    e->SetOwner(newOwner);  // the taker links it into its own chain
     NotifyClipboardKind();
     return e;
 }
@@ -150,21 +149,21 @@ void TSTGRCLIPBOARD::AppendElement(OT_STGRELEM* element) {
     NotifyClipboardKind();
 }
 
+void TSTGRCLIPBOARD::AddCopy(const DiagramNode& node) {
+    if (OT_STGRELEM* e = ElementRecord::Build(node, PasteRoot->Block)) AppendElement(e);
+}
+
 void TSTGRCLIPBOARD::AddFromStream(QIODevice* stream) {
     if (!stream || !stream->seek(0)) return;
-    OT_STGRELEM* e = nullptr;
+    std::unique_ptr<DiagramNode> node;
     try {
         ValueReader reader(stream);
-        const QByteArray name = reader.GetString();
-        e = CreateElementByName(name, PasteRoot->Block, 0, 0, 100, 20);
-        if (!e) return;
-        e->ReadData(reader, FormatVersions::Clipboard);
+        node = DiagramCodec::ReadAnyElement(reader);
     } catch (const StreamError&) {
-        // A record that could not be read back leaves no half-built element behind.
-        delete e;
+        // A record that could not be read back adds nothing.
         return;
     }
-    AppendElement(e);
+    if (node) AddCopy(*node);
 }
 
 void TSTGRCLIPBOARD::ClearPasteList() {

@@ -24,8 +24,7 @@ class OT_EXPANEL;
 ///   order it was added.
 /// The elements in them are ordinary elements owned by those blocks, so a cut element is the
 /// same object when it is pasted, in whatever document, and outlives the document it came
-/// from. Copies go through the element record of the file format, so a copy is deep and
-/// starts fresh.
+/// from. Copies are built from the element's node, so a copy is deep and starts fresh.
 ///
 /// Which list the take operations hand out follows the application's insert mode: the
 /// copy/paste list in the paste mode, the template list in every other.
@@ -54,7 +53,10 @@ public:
     OT_STGRELEM* TakeElement(ControlItem* newOwner) override;
     OT_STGRELEM* TakeBranch(ControlItem* newOwner) override;
     void AddElement(OT_STGRELEM* element) override;
-    void AddFromStream(QIODevice* stream) override;
+    void AddCopy(const DiagramNode& node) override;
+    /// Builds a new element at the end of the copy/paste list from an element record (read
+    /// by the codec); a record that does not read adds nothing.
+    void AddFromStream(QIODevice* stream);
     QList<OT_STGRELEM*> Pending() const override;
 
     /// The elements of the two lists, in order.

@@ -4,20 +4,14 @@
 
 #include "core/elementkinds.h"
 
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
 #include "elements/elementclipboard.h"
 #include "elements/nestinglimit.h"
 #include "platform/postqueue.h"
 
 namespace kp {
-
-namespace {
-const QByteArray kBlockEnd = QByteArrayLiteral("GRPEND");
-}
 
 OT_STGRGRP::OT_STGRGRP(ControlItem* owner, int left, int top, int width, int height)
     : OT_STGRELEM(owner, left, top, width, height) {
@@ -32,26 +26,12 @@ QList<OT_STGRELEM*> OT_STGRGRP::Children() const {
 }
 
 void OT_STGRGRP::AppendChild(OT_STGRELEM* e) {
-    // Every child of the block stands in its chain, so the walk from one of them ends at the
-    // chain's end as the walk from the head does.
-    OT_STGRELEM* last = this;
-    if (lastAppended_ && lastAppended_ != e && lastAppended_->parentItem() == this)
-        last = lastAppended_;
-    while (last->Next) last = last->Next;
-    last->Next = e;
-    e->Next = nullptr;
+    ElementChain::Append(this, e, lastAppended_);
     lastAppended_ = e;
-    LayoutChanged();
 }
 
 OT_STGRELEM* OT_STGRGRP::LinkBefore(OT_STGRELEM* child) {
-    if (lastPredecessor_ && lastPredecessor_->parentItem() == this) {
-        for (OT_STGRELEM* q = lastPredecessor_; q; q = q->Next)
-            if (q->Next == child) return q;
-    }
-    for (OT_STGRELEM* q = this; q; q = q->Next)
-        if (q->Next == child) return q;
-    return nullptr;
+    return ElementChain::LinkBefore(this, child, lastPredecessor_);
 }
 
 void OT_STGRGRP::Arrange() {
@@ -179,8 +159,7 @@ void OT_STGRGRP::InsertHere(InsertWhere where, OT_STGRELEM* reference) {
         while (clipboard) {
             OT_STGRELEM* e = clipboard->TakeElement(this);
             if (!e) break;
-            e->Next = place->Next;
-            place->Next = e;
+            ElementChain::LinkBehind(this, place, e);
             place = e;
             inserted.append(e);
         }
@@ -198,9 +177,7 @@ void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
     OT_STGRELEM* q = LinkBefore(child);
     if (!q) return;
     lastPredecessor_ = q != this ? q : nullptr;
-    q->Next = child->Next;
-    child->Next = nullptr;
-    LayoutChanged();
+    ElementChain::Unlink(this, child, q);
     if (code == RemoveCode::Cut) {
         if (ElementClipboard* clipboard = TheClipboard())
             clipboard->AddElement(child);
@@ -226,8 +203,7 @@ void OT_STGRGRP::RelayoutOnce() {
 }
 
 void OT_STGRGRP::Clear() {
-    Next = nullptr;
-    LayoutChanged();
+    ElementChain::Detach(this);
     const QList<OT_STGROBJ*> children = ChildElements();
     for (OT_STGROBJ* c : children) delete c;
 }
@@ -248,36 +224,6 @@ void OT_STGRGRP::WndProc(Message& m) {
     }
 }
 
-void OT_STGRGRP::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    RecordMap* map = writer.Map();
-    const int list = map ? map->BeginList(this, writer.Position()) : -1;
-    for (OT_STGRELEM* c = Next; c; c = c->Next) {
-        const int record = map ? map->BeginRecord(list, c, writer.Position()) : -1;
-        writer.PutString(c->ClassName());
-        c->WriteData(writer, formatVersion);
-        if (map) map->EndRecord(record, writer.Position());
-    }
-    if (map) map->EndList(list, writer.Position());
-    writer.PutString(kBlockEnd);
-}
-
-void OT_STGRGRP::ReadData(ValueReader& reader, qint16 formatVersion) {
-    // Every nested record passes through a block, so this bounds the recursion of any file.
-    const NestingLevel level(reader);
-    OT_STGRELEM* last = this;
-    while (last->Next) last = last->Next;
-    QByteArray name = reader.GetString();
-    while (name != kBlockEnd) {
-        OT_STGRELEM* e =
-            StandsInBlocks(name) ? CreateElementByName(name, this, 0, 0, 100, 20) : nullptr;
-        if (!e) throw StreamError(ClassNotFoundText(name));
-        last->Next = e;
-        last = e;
-        e->ReadData(reader, formatVersion);
-        name = reader.GetString();
-    }
-}
-
 void OT_STGRGRP::FromNodes(const NodeList& nodes) {
     for (const auto& node : nodes) {
         OT_STGRELEM* e = CreateElementByName(KindInfo(node->kind).ClassName(), this, 0, 0, 100, 20);
@@ -294,28 +240,6 @@ void OT_STGRGRP::ToNodes(NodeList& nodes) {
         nodes.push_back(std::make_unique<DiagramNode>(kind->kind));
         c->ToNode(*nodes.back());
     }
-}
-
-void OT_STGRGRP::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(5);
-    const int n = reader.ReadWord();
-    OT_STGRELEM* last = this;
-    while (last->Next) last = last->Next;
-    // Past the end of a damaged file every code reads as 0; stop there instead of reading
-    // thousands of empty entries.
-    for (int i = 0; i < n && !reader.PastEnd(); ++i) {
-        const ElementKindInfo* kind = KindOfOldCode(reader.ReadWord());
-        if (!kind) continue;
-        const QByteArray name = kind->ClassName();
-        OT_STGRELEM* e = CreateElementByName(name, this, 0, 0, 80, 20);
-        if (!e) continue;
-        last->Next = e;
-        last = e;
-        e->ReadOldData(reader);
-    }
-    reader.Skip(28);
-    reader.Leave();
 }
 
 }  // namespace kp

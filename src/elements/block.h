@@ -28,9 +28,6 @@ public:
     void Arrange() override;
     void DrawInsertMark(DrawSurface& surface, quint8 s) override;
     bool TrackInsertPosition(const Message& mouse) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion) override;
-    void ReadOldData(OT_OLDFREADER& reader) override;
     /// Appends an element for every node of `nodes`, built from it.
     void FromNodes(const NodeList& nodes);
     /// The children as nodes, appended to `nodes`.

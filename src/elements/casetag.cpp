@@ -1,8 +1,5 @@
 #include "elements/casetag.h"
 
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/elementclipboard.h"
 #include "elements/multiwaybranch.h"
@@ -105,16 +102,6 @@ void OT_STGRTAG::WndProc(Message& m) {
     OT_STGRELEM::WndProc(m);
 }
 
-void OT_STGRTAG::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRELEM::WriteData(writer, formatVersion);
-    Body->WriteData(writer, formatVersion);
-}
-
-void OT_STGRTAG::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRELEM::ReadData(reader, formatVersion);
-    Body->ReadData(reader, formatVersion);
-}
-
 void OT_STGRTAG::FromNode(const DiagramNode& node) {
     OT_STGRELEM::FromNode(node);
     Body->FromNodes(node.body);
@@ -123,25 +110,6 @@ void OT_STGRTAG::FromNode(const DiagramNode& node) {
 void OT_STGRTAG::ToNode(DiagramNode& node) {
     OT_STGRELEM::ToNode(node);
     Body->ToNodes(node.body);
-}
-
-void OT_STGRTAG::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(7);
-    ReadOldSubRecords(reader, 2, [&](quint16 code, int) {
-        switch (code) {
-            case OT_OLDFREADER::TrapeziumText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::Block:
-                Body->ReadOldData(reader);
-                return true;
-            default:
-                return false;
-        }
-    });
-    reader.Skip(28 + 4);
-    reader.Leave();
 }
 
 }  // namespace kp

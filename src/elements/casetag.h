@@ -27,9 +27,6 @@ public:
     void Arrange() override;
     void DrawInsertMark(DrawSurface& surface, quint8 s) override;
     bool TrackInsertPosition(const Message& mouse) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion) override;
-    void ReadOldData(OT_OLDFREADER& reader) override;
     void FromNode(const DiagramNode& node) override;
     void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;

@@ -5,12 +5,8 @@
 #include <cmath>
 #include <functional>
 
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/loops.h"
-#include "elements/oldrecords.h"
 #include "elements/roothost.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
@@ -235,6 +231,7 @@ void OT_STGRBASE::CountSelection(bool selected) {
 
 void OT_STGRBASE::ApplySettings(const DiagramSettings& settings) {
     Settings = settings;
+    RecordChanged();
     SetState(ElementState::Recolour);
     SetState(ElementState::Normal);
 }
@@ -267,43 +264,6 @@ void OT_STGRBASE::WndProc(Message& m) {
     }
 }
 
-void OT_STGRBASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGROBJ::WriteData(writer, formatVersion);
-    writer.PutInteger(FrameWidth);
-    Block->WriteData(writer, formatVersion);
-    if (formatVersion != 0) {
-        writer.PutBoolean(Settings.Transparent);
-        writer.PutInteger(Settings.Titelrahmen);
-        writer.PutInteger(Settings.Hintergrund);
-        writer.PutInteger(Settings.Stift);
-        writer.PutInteger(Settings.SelStift);
-        writer.PutInteger(Settings.SelHintergrund);
-    }
-}
-
-void OT_STGRBASE::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGROBJ::ReadData(reader, formatVersion);
-    FrameWidth = qint16(reader.GetInteger());
-    try {
-        Block->ReadData(reader, formatVersion);
-    } catch (...) {
-        HoldReadWidths();
-        throw;
-    }
-    HoldReadWidths();
-    LayoutChangedEverywhere();
-    if (formatVersion != 0) {
-        DiagramSettings s = Settings;
-        s.Transparent = reader.GetBoolean();
-        s.Titelrahmen = reader.GetInteger();
-        s.Hintergrund = reader.GetInteger();
-        s.Stift = reader.GetInteger();
-        s.SelStift = reader.GetInteger();
-        s.SelHintergrund = reader.GetInteger();
-        ApplySettings(s);
-    }
-}
-
 void OT_STGRBASE::FromTree(const DiagramTree& tree) {
     if (TextWindow) TextWindow->SetText(tree.title);
     FrameWidth = qint16(tree.frameWidth);
@@ -318,27 +278,6 @@ DiagramTree OT_STGRBASE::ToTree() {
     return tree;
 }
 
-void OT_STGRBASE::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Block);
-    reader.ReadText();
-    reader.Skip(12);
-    const int width = reader.ReadSignedWord() - 8;
-    const int height = reader.ReadSignedWord() - 27;
-    if (RootHost* panel = Panel()) {
-        panel->SetInnerWidth(std::max(width, 0));
-        panel->SetInnerHeight(std::max(height, 0));
-    } else {
-        SetBounds(Left(), Top(), std::max(width, 0), std::max(height, 0));
-    }
-    reader.Skip(8);
-    FrameWidth = reader.ReadSignedWord();
-    reader.Skip(6);
-    reader.Leave();
-    HoldReadWidths();
-    LayoutChangedEverywhere();
-}
-
 void OT_STGRBASE::HoldReadWidths() {
     // Inner loops first: their bars count in the minimal width of the bodies around them.
     const std::function<void(QGraphicsItem*)> hold = [&](QGraphicsItem* item) {
@@ -346,7 +285,9 @@ void OT_STGRBASE::HoldReadWidths() {
         if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
     };
     hold(Block);
-    FrameWidth = std::min(FrameWidth, std::max(Width(), 5));
+    const int frame = std::min(FrameWidth, std::max(Width(), 5));
+    if (frame != FrameWidth) RecordChanged();
+    FrameWidth = frame;
 }
 
 QVariant OT_STGRBASE::itemChange(GraphicsItemChange change, const QVariant& value) {

@@ -79,9 +79,6 @@ public:
 
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
     bool TrackInsertPosition(const Message& mouse) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion) override;
-    void ReadOldData(OT_OLDFREADER& reader) override;
     /// Takes the title, the frame width and the top block's elements of `tree` (built anew
     /// behind those the block holds). A tree read from a file is then held inside the
     /// diagram's width (HoldReadWidths), once the root has its size.

@@ -4,11 +4,9 @@
 #include <QGraphicsItem>
 #include <QPainter>
 
-#include "core/formatversions.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
+#include "elements/elementrecord.h"
 #include "platform/paintersurface.h"
 #include "texts/textwindow.h"
 
@@ -162,14 +160,7 @@ void OT_STGROBJ::AttachToRoot() {
 void OT_STGROBJ::CopyToClipboard() {
     ElementClipboard* clipboard = TheClipboard();
     if (!clipboard) return;
-    QBuffer stream;
-    stream.open(QIODevice::ReadWrite);
-    {
-        ValueWriter writer(&stream, 2048);
-        writer.PutString(ClassName());
-        WriteData(writer, FormatVersions::Clipboard);
-    }
-    clipboard->AddFromStream(&stream);
+    if (const auto node = ElementRecord::NodeOf(this)) clipboard->AddCopy(*node);
 }
 
 void OT_STGROBJ::DrawInsertMark(DrawSurface& surface, quint8 s) {
@@ -193,17 +184,6 @@ bool OT_STGROBJ::AskParentInsert(const Message& mouse) {
     return Perform(parent, SGM_QUERYINSERT, mouse.wParam, mouse.Point() + QPoint(Left(), Top())) !=
            0;
 }
-
-void OT_STGROBJ::WriteData(ValueWriter& writer, qint16) {
-    writer.PutString(TextWindow ? TextWindow->GetText() : QByteArray());
-}
-
-void OT_STGROBJ::ReadData(ValueReader& reader, qint16) {
-    const QByteArray text = reader.GetString();
-    if (TextWindow) TextWindow->SetText(text);
-}
-
-void OT_STGROBJ::ReadOldData(OT_OLDFREADER&) {}
 
 void OT_STGROBJ::FromNode(const DiagramNode& node) {
     if (TextWindow) TextWindow->SetText(node.text);
@@ -300,7 +280,14 @@ int OT_STGROBJ::MinHeight(int width) {
     return minHeight_;
 }
 
+void OT_STGROBJ::RecordChanged() {
+    for (OT_STGROBJ* e = this; e && !(e != this && e->recordPlace_.changed); e = e->ParentElement())
+        e->recordPlace_.changed = true;
+}
+
 void OT_STGROBJ::LayoutChanged() {
+    // Whatever the layout depends on that changed may be part of the record too.
+    RecordChanged();
     if (!Root) return;
     Root->LayoutWanted();
     const quint64 generation = Root->LayoutGeneration();
@@ -412,7 +399,6 @@ void OT_STGROBJ::WndProc(Message& m) {
 OT_STGRELEM::OT_STGRELEM(ControlItem* owner, int left, int top, int width, int)
     : OT_STGROBJ(owner) {
     SetBounds(left, top, width, 20);
-    Next = nullptr;
 }
 
 void OT_STGRELEM::ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) {

@@ -11,9 +11,6 @@ namespace kp {
 
 class OT_TEXTWIND;
 class OT_STGRBASE;
-class OT_OLDFREADER;
-class ValueWriter;
-class ValueReader;
 class InsertMarkItem;
 
 /// The base of every node of a diagram, the root included: the text window, the reference to
@@ -55,9 +52,6 @@ public:
     virtual bool TrackInsertPosition(const Message& mouse);
     /// Asks the parent with `SGM_QUERYINSERT`; the `QueryInsert` code is the wParam of `mouse`.
     virtual bool AskParentInsert(const Message& mouse);
-    virtual void WriteData(ValueWriter& writer, qint16 formatVersion);
-    virtual void ReadData(ValueReader& reader, qint16 formatVersion);
-    virtual void ReadOldData(OT_OLDFREADER& reader);
     /// Takes the content of `node` (a node of this element's kind): its text, its kind's
     /// numbers and its blocks, whose elements are built anew.
     virtual void FromNode(const DiagramNode& node);
@@ -80,6 +74,24 @@ public:
     /// enclosing element, and the diagram is laid out at the next occasion. An enclosing
     /// element already waiting for that ends the climb, so a second change costs nothing.
     void LayoutChanged();
+    /// Something this element's record holds changed: its own values, a chain it holds or
+    /// anything in an element it encloses. The mark climbs to the root and stops at an element
+    /// already marked; the undo history writes marked records anew and copies the others.
+    void RecordChanged();
+    /// Where the element's record lay in the state the undo history recorded last: its first
+    /// byte counted from its parent's (`parent`, the element the offset is relative to), its
+    /// bytes, and the element records it holds (itself included). `changed` until recorded.
+    struct RecordPlace {
+        const QObject* parent = nullptr;
+        qint64 offset = 0;
+        qint64 size = 0;
+        qint64 records = 0;
+        quint64 recording = 0;
+        bool changed = true;
+    };
+    RecordPlace& Place() { return recordPlace_; }
+    /// The element left its chain: where its record lay no longer tells where it is.
+    void ForgetPlace() { recordPlace_.changed = true; }
     /// The element arranges what it holds at its next placement even at the same size (its
     /// owner changed something the arrangement reads, such as a case branch's drop).
     void ArrangeAgain() { arranged_ = false; }
@@ -122,6 +134,7 @@ private:
     void SyncLayoutGeneration();
     void ArrangeAndNoteShape();
     InsertMarkItem* mark_ = nullptr;
+    RecordPlace recordPlace_;
 
     quint64 layoutGeneration_ = 0;
     int minWidth_ = 0;

@@ -6,6 +6,7 @@
 
 namespace kp {
 
+struct DiagramNode;
 class OT_STGRELEM;
 class OT_STGRGRP;
 class ControlItem;
@@ -24,8 +25,8 @@ public:
     virtual OT_STGRELEM* TakeBranch(ControlItem* newOwner) = 0;
     /// Appends a cut element to the copy/paste list and becomes its owner.
     virtual void AddElement(OT_STGRELEM* element) = 0;
-    /// Builds a new element at the end of the copy/paste list from an element record.
-    virtual void AddFromStream(QIODevice* stream) = 0;
+    /// Builds a new element at the end of the copy/paste list from `node`.
+    virtual void AddCopy(const DiagramNode& node) = 0;
     /// The elements of the current source list, in order (what an insertion would take).
     virtual QList<OT_STGRELEM*> Pending() const { return {}; }
 };

@@ -1,19 +1,13 @@
 #include "elements/elementmover.h"
 
-#include <QBuffer>
-
-#include "core/formatversions.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
+#include "elements/elementrecord.h"
 #include "elements/elementtree.h"
 #include "elements/multiwaybranch.h"
-#include "core/formatversions.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/nestinglimit.h"
 
 namespace kp {
@@ -26,41 +20,14 @@ OT_STGRCASE* AsMulti(OT_STGRELEM* e) {
 
 /// The head of a container's chain.
 OT_STGRELEM* HeadOf(OT_STGRELEM* container) {
-    if (OT_STGRCASE* multi = AsMulti(container)) return multi->FirstBranch;
-    return container->Next;
-}
-
-void SetHead(OT_STGRELEM* container, OT_STGRELEM* head) {
-    if (OT_STGRCASE* multi = AsMulti(container))
-        multi->FirstBranch = static_cast<OT_STGRTAG*>(head);
-    else
-        container->Next = head;
+    return ElementChain::Head(container);
 }
 
 /// The container whose chain holds `e`: its block, or its multi-way branch.
 OT_STGRELEM* ContainerOf(const OT_STGRELEM* e) {
     auto* owner = dynamic_cast<OT_STGRELEM*>(e->ParentElement());
     if (!owner) return nullptr;
-    if (dynamic_cast<OT_STGRGRP*>(owner) || AsMulti(owner)) return owner;
-    return nullptr;
-}
-
-/// Unlinks `e` from its container's chain; false when it is not in it.
-bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e) {
-    if (HeadOf(container) == e) {
-        SetHead(container, e->Next);
-        e->Next = nullptr;
-        container->LayoutChanged();
-        return true;
-    }
-    for (OT_STGRELEM* p = HeadOf(container); p; p = p->Next)
-        if (p->Next == e) {
-            p->Next = e->Next;
-            e->Next = nullptr;
-            container->LayoutChanged();
-            return true;
-        }
-    return false;
+    return ElementChain::IsContainer(owner) ? owner : nullptr;
 }
 
 /// Whether `predecessor` is the container or stands in its chain.
@@ -69,16 +36,6 @@ bool InChain(OT_STGRELEM* container, OT_STGRELEM* predecessor) {
     for (OT_STGRELEM* p = HeadOf(container); p; p = p->Next)
         if (p == predecessor) return true;
     return false;
-}
-
-void LinkBehind(OT_STGRELEM* container, OT_STGRELEM* predecessor, OT_STGRELEM* e) {
-    if (predecessor == container) {
-        e->Next = HeadOf(container);
-        SetHead(container, e);
-    } else {
-        e->Next = predecessor->Next;
-        predecessor->Next = e;
-    }
 }
 
 bool Valid(const InsertPlace& place) {
@@ -172,9 +129,8 @@ bool ElementMover::Move(OT_STGRELEM* e, const InsertPlace& place) {
     if (place.predecessor == e) return true;  // behind itself: where it is
     if (e->Next && place.predecessor == from && HeadOf(from) == e) return true;
     OT_STGRBASE* fromRoot = e->Root;
-    Unlink(from, e);
-    if (from != place.container) e->SetOwner(place.container);
-    LinkBehind(place.container, place.predecessor, e);
+    ElementChain::Unlink(from, e);
+    ElementChain::LinkBehind(place.container, place.predecessor, e);
     Settle(from);
     if (from != place.container) Settle(place.container);
     OT_STGRBASE* toRoot = place.container->Root;
@@ -191,25 +147,10 @@ OT_STGRELEM* ElementMover::Copy(OT_STGRELEM* e, const InsertPlace& place) {
         NestingLimit::Refused(place.container);
         return nullptr;
     }
-    QBuffer stream;
-    stream.open(QIODevice::ReadWrite);
-    {
-        ValueWriter writer(&stream, 2048);
-        writer.PutString(e->ClassName());
-        e->WriteData(writer, FormatVersions::Clipboard);
-    }
-    stream.seek(0);
-    OT_STGRELEM* copy = nullptr;
-    try {
-        ValueReader reader(&stream);
-        const QByteArray name = reader.GetString();
-        copy = CreateElementByName(name, place.container, 0, 0, 100, 20);
-        if (!copy) return nullptr;
-        copy->ReadData(reader, FormatVersions::Clipboard);
-    } catch (...) {
-        delete copy;
-        return nullptr;
-    }
+    // A copy is deep and fresh: built from the element's node.
+    const auto node = ElementRecord::NodeOf(e);
+    OT_STGRELEM* copy = node ? ElementRecord::Build(*node, place.container) : nullptr;
+    if (!copy) return nullptr;
     return InsertAt({copy}, place);
 }
 
@@ -231,8 +172,7 @@ OT_STGRELEM* ElementMover::InsertAt(const QList<OT_STGRELEM*>& elements, const I
     }
     OT_STGRELEM* p = place.predecessor;
     for (OT_STGRELEM* e : elements) {
-        if (e->Owner() != place.container) e->SetOwner(place.container);
-        LinkBehind(place.container, p, e);
+        ElementChain::LinkBehind(place.container, p, e);
         p = e;
     }
     Settle(place.container);
@@ -257,9 +197,7 @@ bool ElementMover::MoveWithinChain(OT_STGRELEM* e, int delta) {
     const qsizetype to = at + (delta < 0 ? -1 : 1);
     if (at < 0 || to < 0 || to >= chain.size()) return false;
     chain.swapItemsAt(at, to);
-    SetHead(container, chain.first());
-    for (qsizetype i = 0; i + 1 < chain.size(); ++i) chain[i]->Next = chain[i + 1];
-    chain.last()->Next = nullptr;
+    ElementChain::Relink(container, chain);
     Perform(container, SGM_RELAYOUT, RelayoutCode::Changed);
     Perform(container, SGM_NOTIFYDOC, NotifyDoc::Modified);
     if (OT_STGRBASE* root = container->Root) root->ReselectAfterChange = e;

@@ -41,7 +41,7 @@ public:
     static bool CanMove(const OT_STGRELEM* e, const InsertPlace& place);
     /// Moves `e` to `place` (into another diagram, too); false when it cannot go there.
     static bool Move(OT_STGRELEM* e, const InsertPlace& place);
-    /// Puts a copy of `e` (through its element record) at `place`; the copy, or none.
+    /// Puts a copy of `e` (built from its node) at `place`; the copy, or none.
     static OT_STGRELEM* Copy(OT_STGRELEM* e, const InsertPlace& place);
     /// Links `elements` (new ones, or taken from the clipboard) in at `place` in their order;
     /// they become the container's. The first of them, or none when there were none.

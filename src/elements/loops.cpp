@@ -1,10 +1,6 @@
 #include "elements/loops.h"
 
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
-#include "elements/oldrecords.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
 
@@ -63,21 +59,10 @@ void OT_STGRLOOP::WndProc(Message& m) {
         BarWidth = WidthHandle->Position + 1;
         if (Width() - bodyMin < BarWidth) BarWidth = Width() - bodyMin;
         if (BarWidth < kMinBarWidth) BarWidth = kMinBarWidth;
+        RecordChanged();
         Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
     OT_STGRRTXT::WndProc(m);
-}
-
-void OT_STGRLOOP::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRRTXT::WriteData(writer, formatVersion);
-    writer.PutInteger(BarWidth);
-    Body->WriteData(writer, formatVersion);
-}
-
-void OT_STGRLOOP::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRRTXT::ReadData(reader, formatVersion);
-    BarWidth = std::max<int>(qint16(reader.GetInteger()), kMinBarWidth);
-    Body->ReadData(reader, formatVersion);
 }
 
 void OT_STGRLOOP::FromNode(const DiagramNode& node) {
@@ -93,17 +78,9 @@ void OT_STGRLOOP::ToNode(DiagramNode& node) {
 }
 
 void OT_STGRLOOP::HoldBarWidth(int width) {
-    BarWidth = std::max(std::min(BarWidth, width), kMinBarWidth);
-}
-
-void OT_STGRLOOP::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(7);
-    ReadOldTextHandleAndBlock(reader, TextWindow, WidthHandle, Body);
-    reader.Skip(28);
-    BarWidth = std::max<int>(reader.ReadSignedWord(), kMinBarWidth);
-    reader.Skip(6);
-    reader.Leave();
+    const int held = std::max(std::min(BarWidth, width), kMinBarWidth);
+    if (held != BarWidth) RecordChanged();
+    BarWidth = held;
 }
 
 // --- OT_STGRWHILE ---

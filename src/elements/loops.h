@@ -22,9 +22,6 @@ public:
 
     void EnableText(bool flag) override;
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion) override;
-    void ReadOldData(OT_OLDFREADER& reader) override;
     void FromNode(const DiagramNode& node) override;
     void ToNode(DiagramNode& node) override;
     void DrawTo(DrawSurface& surface, QPoint origin) override;

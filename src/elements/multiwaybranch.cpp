@@ -1,11 +1,9 @@
 #include "elements/multiwaybranch.h"
 
 #include "core/geometry.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
+#include "elements/elementchain.h"
 #include "elements/elementclipboard.h"
 #include "elements/nestinglimit.h"
 #include "texts/shapedtextwindows.h"
@@ -23,9 +21,9 @@ OT_STGRCASE::OT_STGRCASE(ControlItem* owner, int left, int top, int width, int h
     auto* first = new OT_STGRTAG(this, 0, 0, width / 2 - 1, height);
     auto* second = new OT_STGRTAG(this, width / 2, 0, width / 2, height);
     auto* third = new OT_STGRTAG(this, width / 2, 0, width / 2, height);
-    FirstBranch = first;
-    first->Next = second;
-    second->Next = third;
+    AppendBranch(first);
+    AppendBranch(second);
+    AppendBranch(third);
 }
 
 QList<OT_STGRTAG*> OT_STGRCASE::Branches() const {
@@ -134,24 +132,13 @@ OT_STGRTAG* OT_STGRCASE::NewBranch(int width) {
 }
 
 void OT_STGRCASE::AppendBranch(OT_STGRTAG* b) {
-    if (!FirstBranch) {
-        FirstBranch = b;
-    } else {
-        // Every branch owned here stands in the list, so the walk from the one appended last
-        // ends where the walk from the first does.
-        OT_STGRELEM* last = FirstBranch;
-        if (lastAppended_ && lastAppended_ != b && lastAppended_->parentItem() == this)
-            last = lastAppended_;
-        while (last->Next) last = last->Next;
-        last->Next = b;
-    }
-    b->Next = nullptr;
+    ElementChain::Append(this, b, lastAppended_);
     lastAppended_ = b;
 }
 
 void OT_STGRCASE::DeleteBranches() {
     const QList<OT_STGRTAG*> branches = Branches();
-    FirstBranch = nullptr;
+    ElementChain::Detach(this);
     for (OT_STGRTAG* b : branches) delete b;
 }
 
@@ -160,13 +147,8 @@ void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
     while (clipboard) {
         auto* e = static_cast<OT_STGRTAG*>(clipboard->TakeBranch(this));
         if (!e) break;
-        if (predecessor) {
-            e->Next = predecessor->Next;
-            predecessor->Next = e;
-        } else {
-            e->Next = FirstBranch;
-            FirstBranch = e;
-        }
+        ElementChain::LinkBehind(this, predecessor ? static_cast<OT_STGRELEM*>(predecessor) : this,
+                                 e);
         predecessor = e;
     }
     Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
@@ -192,22 +174,13 @@ void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
 }
 
 void OT_STGRCASE::RemoveChild(RemoveCode mode, OT_STGRTAG* branch) {
-    if (!branch) return;
-    if (FirstBranch == branch) {
-        FirstBranch = static_cast<OT_STGRTAG*>(branch->Next);
-    } else {
-        OT_STGRELEM* p = FirstBranch;
-        while (p && p->Next != branch) p = p->Next;
-        if (!p) return;
-        p->Next = branch->Next;
-    }
-    branch->Next = nullptr;
+    if (!branch || !ElementChain::Unlink(this, branch)) return;
     if (mode == RemoveCode::Cut && TheClipboard())
         TheClipboard()->AddElement(branch);
     else
         delete branch;
     if (!FirstBranch) {
-        FirstBranch = NewBranch(Width());
+        AppendBranch(NewBranch(Width()));
         FirstBranch->ApplyColors(false);
     }
     Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
@@ -236,29 +209,6 @@ void OT_STGRCASE::WndProc(Message& m) {
     }
 }
 
-void OT_STGRCASE::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRELEM::WriteData(writer, formatVersion);
-    // A branch list without a branch would not read back.
-    if (!FirstBranch) AppendBranch(NewBranch(Width()));
-    writer.PutListBegin();
-    for (OT_STGRTAG* b : Branches()) b->WriteData(writer, formatVersion);
-    writer.PutListEnd();
-}
-
-void OT_STGRCASE::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRELEM::ReadData(reader, formatVersion);
-    DeleteBranches();
-    AppendBranch(NewBranch(40));
-    reader.GetListBegin();
-    FirstBranch->ReadData(reader, formatVersion);
-    while (!reader.AtListEnd()) {
-        OT_STGRTAG* b = NewBranch(40);
-        AppendBranch(b);
-        b->ReadData(reader, formatVersion);
-    }
-    reader.GetListEnd();
-}
-
 void OT_STGRCASE::FromNode(const DiagramNode& node) {
     OT_STGRELEM::FromNode(node);
     DeleteBranches();
@@ -278,33 +228,6 @@ void OT_STGRCASE::ToNode(DiagramNode& node) {
         node.branches.push_back(std::make_unique<DiagramNode>(NodeKind::CaseBranch));
         b->ToNode(*node.branches.back());
     }
-}
-
-void OT_STGRCASE::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(5);
-    const int n = reader.ReadWord() & 0xFF;
-    DeleteBranches();
-    ReadOldSubRecords(reader, n, [&](quint16 code, int) {
-        switch (code) {
-            case OT_OLDFREADER::TriangleText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::CaseBranch: {
-                OT_STGRTAG* b = NewBranch(40);
-                AppendBranch(b);
-                b->ReadOldData(reader);
-                return true;
-            }
-            default:
-                return false;
-        }
-    });
-    // The present branches went first; a record that holds none leaves the one every
-    // multi-way branch has.
-    if (!FirstBranch) AppendBranch(NewBranch(40));
-    reader.Skip(28 + 4);
-    reader.Leave();
 }
 
 }  // namespace kp

@@ -28,9 +28,6 @@ public:
     void EnableText(bool flag) override;
     void ForwardToChain(quint16 msg, quint16 wParam, LParam lParam) override;
     void Arrange() override;
-    void WriteData(ValueWriter& writer, qint16 formatVersion) override;
-    void ReadData(ValueReader& reader, qint16 formatVersion) override;
-    void ReadOldData(OT_OLDFREADER& reader) override;
     void FromNode(const DiagramNode& node) override;
     /// A multi-way branch without branches gets one first: a branch list is never empty.
     void ToNode(DiagramNode& node) override;

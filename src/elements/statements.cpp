@@ -1,6 +1,5 @@
 #include "elements/statements.h"
 
-#include "core/oldfilereader.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -11,12 +10,6 @@ OT_STGRRTXT::OT_STGRRTXT(ControlItem* owner, int left, int top, int width, int h
     TextWindow->SetAlignment(Align::Client);
     TextWindow->SetMargins(2);
     TextWindow->SetText(KindInfo(NodeKind::Statement).DefaultText());
-}
-
-void OT_STGRRTXT::ReadOldData(OT_OLDFREADER& reader) {
-    reader.Skip(9);
-    TextWindow->ReadOldText(reader);
-    reader.Skip(30);
 }
 
 int OT_STGRRTXT::ComputeMinHeight(int width) {

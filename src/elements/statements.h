@@ -14,7 +14,6 @@ public:
     /// CreateAt: the element with a text window filling it, margins 2, text "Anweisung".
     OT_STGRRTXT(ControlItem* owner, int left, int top, int width, int height);
 
-    void ReadOldData(OT_OLDFREADER& reader) override;
     int ComputeMinHeight(int width) override;
 };
 

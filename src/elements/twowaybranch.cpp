@@ -5,9 +5,6 @@
 #include <cmath>
 
 #include "core/geometry.h"
-#include "core/oldfilereader.h"
-#include "core/valuereader.h"
-#include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/widthhandle.h"
 #include "texts/shapedtextwindows.h"
@@ -149,20 +146,6 @@ void OT_STGRIF::WndProc(Message& m) {
     OT_STGRTTXT::WndProc(m);
 }
 
-void OT_STGRIF::WriteData(ValueWriter& writer, qint16 formatVersion) {
-    OT_STGRTTXT::WriteData(writer, formatVersion);
-    writer.PutFloat(SplitRatio);
-    LeftBranch->WriteData(writer, formatVersion);
-    RightBranch->WriteData(writer, formatVersion);
-}
-
-void OT_STGRIF::ReadData(ValueReader& reader, qint16 formatVersion) {
-    OT_STGRTTXT::ReadData(reader, formatVersion);
-    SplitRatio = HeldSplitRatio(reader.GetFloat());
-    LeftBranch->ReadData(reader, formatVersion);
-    RightBranch->ReadData(reader, formatVersion);
-}
-
 void OT_STGRIF::FromNode(const DiagramNode& node) {
     OT_STGRTTXT::FromNode(node);
     SplitRatio = HeldSplitRatio(node.splitRatio);
@@ -175,31 +158,6 @@ void OT_STGRIF::ToNode(DiagramNode& node) {
     node.splitRatio = SplitRatio;
     LeftBranch->ToNodes(node.yes);
     RightBranch->ToNodes(node.no);
-}
-
-void OT_STGRIF::ReadOldData(OT_OLDFREADER& reader) {
-    if (!reader.Enter()) return;
-    reader.Skip(7);
-    ReadOldSubRecords(reader, 4, [&](quint16 code, int i) {
-        switch (code) {
-            case OT_OLDFREADER::TriangleText:
-                TextWindow->ReadOldText(reader);
-                return true;
-            case OT_OLDFREADER::WidthHandle:
-                SplitHandle->Position = ReadOldHandlePosition(reader);
-                return true;
-            case OT_OLDFREADER::Block:
-                // The fourth record is the "N" side; a block in an earlier place the "J" side.
-                (i == 3 ? RightBranch : LeftBranch)->ReadOldData(reader);
-                return true;
-            default:
-                return false;
-        }
-    });
-    reader.Skip(28);
-    SplitRatio = HeldSplitRatio(reader.ReadReal48());
-    reader.Skip(8);
-    reader.Leave();
 }
 
 }  // namespace kp

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QUndoStack>
 
+#include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
 #include "core/valuereader.h"
@@ -11,6 +12,7 @@
 #include "documents/documenthistory.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
+#include "elements/elementchain.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
@@ -64,7 +66,10 @@ struct HistoryFixture : DocumentHistory::Subject {
         buffer.open(QIODevice::WriteOnly);
         ValueWriter writer(&buffer);
         WriteHead(writer);
-        diagram.root->WriteData(writer, FormatVersions::Current);
+        DiagramDocument document;
+        document.tree = diagram.root->ToTree();
+        document.settings = diagram.root->Settings;
+        DiagramCodec::WriteRoot(writer, FormatVersions::Current, document);
         writer.Flush();
         return bytes;
     }
@@ -99,14 +104,11 @@ struct HistoryFixture : DocumentHistory::Subject {
         Perform(e, SGM_REATTACH, 0, 0);
     }
     static void InsertAfter(OT_STGRELEM* place, OT_STGRELEM* e) {
-        e->Next = place->Next;
-        place->Next = e;
+        ElementChain::LinkBehind(static_cast<OT_STGRELEM*>(e->Owner()), place, e);
         Perform(e, SGM_REATTACH, 0, 0);
     }
     static void Remove(OT_STGRGRP* block, OT_STGRELEM* e) {
-        OT_STGRELEM* q = block;
-        while (q->Next != e) q = q->Next;
-        q->Next = e->Next;
+        ElementChain::Unlink(block, e);
         delete e;
     }
     static OT_STGRELEM* At(OT_STGRGRP* block, int index) {

@@ -267,8 +267,9 @@ private Q_SLOTS:
         Append(doc.root->Block, e);
         e->SetState(ElementState::Selected);
         Edit(doc.root, 3, true);
-        // Clearing reports the empty list, the copy then reports its kind.
-        QCOMPARE(main_->KindsReported(), (QList<int>{0, kind}));
+        // Clearing reports the empty list, the copy then reports its kind; an element of none
+        // of the kinds has no node to copy.
+        QCOMPARE(main_->KindsReported(), (kind != 0 ? QList<int>{0, kind} : QList<int>{0}));
         QCOMPARE(TSTGRCLIPBOARD::KindOf(e), kind);
         QCOMPARE(TSTGRCLIPBOARD::KindOf(nullptr), 0);
     }

@@ -27,7 +27,7 @@ public:
         e->SetOwner(nullptr);
         cut.append(e);
     }
-    void AddFromStream(QIODevice*) override {}
+    void AddCopy(const DiagramNode&) override {}
     QList<OT_STGRELEM*> list;
     QList<OT_STGRELEM*> cut;
 };

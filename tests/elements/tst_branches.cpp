@@ -11,6 +11,7 @@
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
+#include "support/recorddata.h"
 #include "support/recordingsurface.h"
 #include "support/testelements.h"
 #include "support/testsupport.h"
@@ -44,7 +45,7 @@ public:
         e->SetOwner(nullptr);
         list.append(e);
     }
-    void AddFromStream(QIODevice*) override {}
+    void AddCopy(const DiagramNode&) override {}
     QList<OT_STGRELEM*> list;
 };
 
@@ -189,13 +190,13 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         {
             ValueWriter w(&buffer);
-            e->WriteData(w, 32767);
+            test::WriteRecordData(w, e);
         }
         QVERIFY(buffer.data().contains(QByteArray::fromHex("050000000000000080fd3f")));
         buffer.seek(0);
         auto* copy = new OT_STGRIF(f.root->Block, 0, 0, 100, 20);
         ValueReader r(&buffer);
-        copy->ReadData(r, 32767);
+        test::ReadRecordData(r, copy);
         QCOMPARE(copy->SplitRatio, 0.25);
         QCOMPARE(copy->LeftBranch->Children().size(), 1);
         QVERIFY(copy->RightBranch->Children().isEmpty());
@@ -361,7 +362,7 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadOnly);
         ValueReader r(&buffer);
         try {
-            f.root->Block->ReadData(r, 32767);
+            test::ReadRecordData(r, f.root->Block);
             QFAIL("a case branch in a block list must be refused");
         } catch (const StreamError& e) {
             QCOMPARE(e.Text(), QStringLiteral("Klasse OT_STGRTAG nicht gefunden"));
@@ -377,13 +378,13 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         {
             ValueWriter w(&buffer);
-            c->WriteData(w, 32767);
+            test::WriteRecordData(w, c);
         }
         buffer.seek(0);
         auto* copy = new OT_STGRCASE(f.root->Block, 0, 0, 100, 20);
         {
             ValueReader r(&buffer);
-            copy->ReadData(r, 32767);
+            test::ReadRecordData(r, copy);
         }
         QCOMPARE(Labels(copy), (QList<QByteArray>{"Fall", "Fall", "sonst"}));
         QCOMPARE(copy->Branches()[0]->Body->Children().size(), 1);
@@ -394,7 +395,7 @@ private Q_SLOTS:
         empty.open(QIODevice::ReadOnly);
         auto* other = new OT_STGRCASE(f.root->Block, 0, 0, 100, 20);
         ValueReader r(&empty);
-        QVERIFY_THROWS_EXCEPTION(StreamError, other->ReadData(r, 32767));
+        QVERIFY_THROWS_EXCEPTION(StreamError, test::ReadRecordData(r, other));
         delete other;
     }
 };

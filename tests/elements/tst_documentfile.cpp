@@ -14,6 +14,7 @@
 #include <csignal>
 #include <functional>
 
+#include "core/diagramcodec.h"
 #include "core/documentfile.h"
 #include "core/documentrecord.h"
 #include "core/fileoperations.h"
@@ -97,11 +98,36 @@ public:
     void ReadDocument(ValueReader& reader, qint16 formatVersion) override {
         reader.SetMaxNesting(maxNesting);
         record.Read(reader);
-        f.root->ReadData(reader, formatVersion);
+        // What was read stays, also when the rest does not read.
+        DiagramDocument read;
+        try {
+            DiagramCodec::ReadRoot(reader, formatVersion, read);
+        } catch (...) {
+            Take(read);
+            throw;
+        }
+        Take(read);
     }
     void WriteDocument(ValueWriter& writer, qint16 formatVersion) override {
         record.Write(writer);
-        f.root->WriteData(writer, formatVersion);
+        DiagramDocument document;
+        document.tree = f.root->ToTree();
+        document.settings = f.root->Settings;
+        DiagramCodec::WriteRoot(writer, formatVersion, document);
+    }
+    void Take(const DiagramDocument& read) {
+        f.root->FromTree(read.tree);
+        f.root->HoldReadWidths();
+        if (read.settingsRead) {
+            DiagramSettings s = f.root->Settings;
+            s.Transparent = read.settings.Transparent;
+            s.Titelrahmen = read.settings.Titelrahmen;
+            s.Hintergrund = read.settings.Hintergrund;
+            s.Stift = read.settings.Stift;
+            s.SelStift = read.settings.SelStift;
+            s.SelHintergrund = read.settings.SelHintergrund;
+            f.root->ApplySettings(s);
+        }
     }
 
     /// Back to a new diagram, so one fixture serves many files.
@@ -128,25 +154,10 @@ public:
     }
 };
 
-/// An element with a body block that it writes and reads, to nest records without end.
-class NestingElement : public test::TestCompound {
-    Q_OBJECT
-public:
-    using TestCompound::TestCompound;
-    QByteArray ClassName() const override { return QByteArrayLiteral("TST_NEST"); }
-    void WriteData(ValueWriter& writer, qint16 version) override {
-        OT_STGRELEM::WriteData(writer, version);
-        Body->WriteData(writer, version);
-    }
-    void ReadData(ValueReader& reader, qint16 version) override {
-        OT_STGRELEM::ReadData(reader, version);
-        Body->ReadData(reader, version);
-    }
-};
-
 /// `levels` elements, each inside the one before: `head` is an element's record up to the
 /// block that holds the next one, `tail` what closes the element behind that block.
-QByteArray NestedFile(int levels, bool closed, const QByteArray& head = Str("TST_NEST") + Str(""),
+QByteArray NestedFile(int levels, bool closed,
+                      const QByteArray& head = Str("OT_STGRWHILE") + Str("") + Hex("0214"),
                       const QByteArray& tail = QByteArray()) {
     QByteArray bytes = Str("VODO-V01") + kDocumentRecord + kRootHead;
     for (int i = 0; i < levels; ++i) bytes += head;
@@ -343,9 +354,6 @@ private Q_SLOTS:
 
 void TestDocumentFile::initTestCase() {
     RegisterStandardElements();
-    RegisterElementClass("TST_NEST", [](ControlItem* owner, int, int, int, int) {
-        return new NestingElement(owner);
-    });
 }
 
 void TestDocumentFile::earlierFormatTags_data() {
@@ -1030,7 +1038,7 @@ void TestDocumentFile::everyTruncationEndsInAReadError_data() {
     doc.Reset();
     OT_STGRGRP* block = doc.Root()->Block;
     for (int i = 0; i < 5; ++i) {
-        auto* nest = new NestingElement(block);
+        auto* nest = new OT_STGRWHILE(block, 0, 0, 100, 20);
         test::Append(block, nest);
         block = nest->Body;
     }
@@ -1076,7 +1084,8 @@ void TestDocumentFile::truncationKeepsWhatWasRead() {
 // Damaged files end in a message, never in a crash, a hang or a leak (the sanitisers watch).
 void TestDocumentFile::flippedBytesNeverCrash() {
     const QByteArrayList originals = {ReadAll(QFINDTESTDATA("../core/golden/statement.stg")),
-                                      ReadAll(QFINDTESTDATA("../core/golden/while-loop.stg")), EveryKind()};
+                                      ReadAll(QFINDTESTDATA("../core/golden/while-loop.stg")),
+                                      EveryKind()};
     QVERIFY(!originals[0].isEmpty() && !originals[1].isEmpty());
     TestDocument doc;
     QRandomGenerator random(20240611);
@@ -1125,7 +1134,8 @@ void TestDocumentFile::flippedBytesNeverCrash() {
 void TestDocumentFile::deepNestingIsBounded_data() {
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("tail");
-    QTest::newRow("compound element") << Str("TST_NEST") + Str("") << QByteArray();
+    QTest::newRow("repeat loop") << Str("OT_STGRREPEAT") + Str("Bedingung") + Hex("0214")
+                                 << QByteArray();
     QTest::newRow("while loop") << Str("OT_STGRWHILE") + Str("Bedingung") + Hex("0214")
                                 << QByteArray();
     QTest::newRow("two-way branch, left side") << Str("OT_STGRIF") + Str("a") + kHalf << kBlockEnd;

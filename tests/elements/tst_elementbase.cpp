@@ -2,6 +2,8 @@
 #include <QTest>
 
 #include "elements/elementclipboard.h"
+#include "elements/loops.h"
+#include "elements/statements.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
 #include "support/testelements.h"
@@ -42,7 +44,7 @@ public:
         cut.append(e);
         delete e;
     }
-    void AddFromStream(QIODevice*) override { ++copies; }
+    void AddCopy(const DiagramNode&) override { ++copies; }
     bool branchPending = false;
     int pending = 0;
     int copies = 0;
@@ -374,11 +376,12 @@ private Q_SLOTS:
         FakeClipboard clipboard;
         SetTheClipboard(&clipboard);
         DiagramFixture f;
-        auto* loop = new TestCompound(f.root->Block);
+        // Elements of the kinds, since a copy is made of the element's node.
+        auto* loop = new OT_STGRWHILE(f.root->Block, 0, 0, 100, 20);
         Append(f.root->Block, loop);
-        auto* inner = new TestElement(loop->Body);
+        auto* inner = new OT_STGRSEQ(loop->Body, 0, 0, 100, 20);
         Append(loop->Body, inner);
-        auto* after = new TestElement(f.root->Block);
+        auto* after = new OT_STGRSEQ(f.root->Block, 0, 0, 100, 20);
         Append(f.root->Block, after);
         loop->SetState(ElementState::Selected);
         f.root->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Copy), 0);

@@ -8,6 +8,7 @@
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
+#include "support/recorddata.h"
 #include "support/recordingsurface.h"
 #include "support/testsupport.h"
 #include "texts/textmeasure.h"
@@ -130,7 +131,7 @@ private Q_SLOTS:
         buffer.open(QIODevice::ReadWrite);
         {
             ValueWriter w(&buffer);
-            loop->WriteData(w, 32767);
+            test::WriteRecordData(w, loop);
         }
         QCOMPARE(buffer.data(),
                  QByteArrayLiteral("\x06\x06i < 10\x02\x21\x06\x0aOT_STGRSUB\x06\x0aSubroutine"
@@ -138,7 +139,7 @@ private Q_SLOTS:
         buffer.seek(0);
         auto* copy = new OT_STGRREPEAT(f.root->Block, 0, 0, 100, 20);
         ValueReader r(&buffer);
-        copy->ReadData(r, 32767);
+        test::ReadRecordData(r, copy);
         QCOMPARE(copy->BarWidth, 33);
         QCOMPARE(copy->TextWindow->GetText(), QByteArrayLiteral("i < 10"));
         QCOMPARE(copy->Body->Children().size(), 1);

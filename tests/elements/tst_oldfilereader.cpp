@@ -1,11 +1,15 @@
 #include <QBuffer>
 #include <QTest>
 
+#include "core/diagramcodec.h"
+#include "core/elementkinds.h"
 #include "core/oldfilereader.h"
+#include "core/oldformatreader.h"
 #include "core/valuereader.h"
 #include "core/valuewriter.h"
 #include "elements/block.h"
 #include "elements/casetag.h"
+#include "elements/elementrecord.h"
 #include "elements/loops.h"
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
@@ -31,6 +35,30 @@ struct Reading {
         reader = std::make_unique<OT_OLDFREADER>(&buffer);
     }
 };
+
+/// Reads an old root record into the fixture's diagram as opening an old file does: into
+/// nodes, then the elements, the panel's size and the widths held inside it.
+void ReadOldRoot(DiagramFixture& f, OT_OLDFREADER& reader) {
+    DiagramDocument document;
+    OldFormatReader::ReadRoot(reader, document);
+    f.root->FromTree(document.tree);
+    f.panel->SetInnerWidth(std::max(document.oldWidth, 0));
+    f.panel->SetInnerHeight(std::max(document.oldHeight, 0));
+    f.root->HoldReadWidths();
+    f.root->LayoutChangedEverywhere();
+}
+
+void ReadOldBlock(OT_STGRGRP* block, OT_OLDFREADER& reader) {
+    NodeList nodes;
+    OldFormatReader::ReadBlock(reader, nodes);
+    block->FromNodes(nodes);
+}
+
+void ReadOldElement(OT_STGRELEM* e, OT_OLDFREADER& reader) {
+    DiagramNode node(KindOfClassName(e->ClassName())->kind);
+    OldFormatReader::ReadElement(reader, node);
+    e->FromNode(node);
+}
 
 }  // namespace
 
@@ -127,7 +155,7 @@ private Q_SLOTS:
         caseRec.Zeros(28 + 4);
         entries.bytes.append(caseRec.bytes);
         Reading r(RootRecord("Alt", entries.bytes, 5));
-        f.root->ReadOldData(*r.reader);
+        ReadOldRoot(f, *r.reader);
         QVERIFY(!r.reader->ErrorFlag);
 
         QCOMPARE(f.root->TextWindow->GetText(), QByteArrayLiteral("Alt"));
@@ -154,7 +182,9 @@ private Q_SLOTS:
         QCOMPARE(multi->TextWindow->GetText(), QByteArrayLiteral("wahl"));
         QCOMPARE(multi->Branches().size(), 2);
         QCOMPARE(multi->Branches()[1]->TextWindow->GetText(), QByteArrayLiteral("zwei"));
-        f.root->LayoutRoot();  // what was read lays out
+        // What was read lays out; a split fitted anew in the first layout asks for the next.
+        f.root->LayoutRoot();
+        f.root->LayoutRoot();
         QVERIFY(f.root->Height() >= f.root->MinHeight(f.root->Width()));
     }
 
@@ -165,7 +195,7 @@ private Q_SLOTS:
         entries.Word(1003);
         entries.bytes.append(StatementRecord("danach"));
         Reading r(OldBytes().Block(2, entries.bytes).bytes.mid(2));
-        f.root->Block->ReadOldData(*r.reader);
+        ReadOldBlock(f.root->Block, *r.reader);
         QVERIFY(!r.reader->ErrorFlag);
         QCOMPARE(f.root->Block->Children().size(), 1);
         QCOMPARE(f.root->Block->First()->TextWindow->GetText(), QByteArrayLiteral("danach"));
@@ -179,7 +209,7 @@ private Q_SLOTS:
         rec.Word(1009).Zeros(7).Word(1203).TextWindow("nur").Word(3).Block(0, {}).Zeros(32);
         rec.Zeros(32).Word(4711);
         Reading r(rec.bytes);
-        multi->ReadOldData(*r.reader);
+        ReadOldElement(multi, *r.reader);
         QVERIFY(!r.reader->ErrorFlag);
         QCOMPARE(multi->Branches().size(), 1);
         QCOMPARE(r.reader->ReadWord(), 4711);
@@ -188,7 +218,7 @@ private Q_SLOTS:
     void unexpectedSubRecordCodeSetsTheFlag() {
         DiagramFixture f;
         Reading r(OldBytes().Word(1202).TextWindow("falsch").Word(0).bytes);
-        f.root->ReadOldData(*r.reader);
+        ReadOldRoot(f, *r.reader);
         QVERIFY(r.reader->ErrorFlag);
     }
 
@@ -200,12 +230,12 @@ private Q_SLOTS:
         for (int n = 0; n < whole.size() - 6; ++n) {
             DiagramFixture g;
             Reading r(whole.left(n));
-            g.root->ReadOldData(*r.reader);
+            ReadOldRoot(g, *r.reader);
             QVERIFY2(r.reader->ErrorFlag, qPrintable(QString::number(n)));
         }
         // A block announcing 65535 entries of an empty file creates nothing.
         Reading r(OldBytes().Zeros(5).Word(65535).bytes);
-        f.root->Block->ReadOldData(*r.reader);
+        ReadOldBlock(f.root->Block, *r.reader);
         QVERIFY(f.root->Block->Children().size() <= 1);
     }
 
@@ -231,7 +261,7 @@ private Q_SLOTS:
         DiagramFixture f;
         auto* multi = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
         Reading r(record);
-        multi->ReadOldData(*r.reader);
+        ReadOldElement(multi, *r.reader);
         QVERIFY(!r.reader->ErrorFlag);
         QCOMPARE(r.reader->ReadWord(), 4711);
         QCOMPARE(multi->Branches().size(), 1);
@@ -241,17 +271,19 @@ private Q_SLOTS:
         copy.open(QIODevice::ReadWrite);
         {
             ValueWriter writer(&copy);
-            multi->WriteData(writer, 1);
+            DiagramCodec::WriteElement(writer, *ElementRecord::NodeOf(multi));
         }
         QVERIFY(!copy.data().contains(QByteArray("\x01\x00", 2)));
         copy.seek(0);
-        auto* again = new OT_STGRCASE(f.root->Block, 0, 0, 200, 60);
+        OT_STGRCASE* again = nullptr;
         try {
             ValueReader reader(&copy);
-            again->ReadData(reader, 1);
+            again = static_cast<OT_STGRCASE*>(
+                ElementRecord::Build(*DiagramCodec::ReadAnyElement(reader), f.root->Block));
         } catch (const StreamError& e) {
             QFAIL(qPrintable(e.Text()));
         }
+        QVERIFY(again);
         QCOMPARE(again->Branches().size(), 1);
     }
 
@@ -266,7 +298,7 @@ private Q_SLOTS:
         root.Block(2, loop.bytes + StatementRecord("danach"));
         root.Text("unused").Zeros(12).Word(300 + 8).Word(200 + 27).Zeros(8).Word(30).Zeros(6);
         Reading r(root.bytes);
-        f.root->ReadOldData(*r.reader);
+        ReadOldRoot(f, *r.reader);
         QVERIFY(r.reader->ErrorFlag);
         QVERIFY(!r.reader->PastEnd());
         QCOMPARE(f.root->TextWindow->GetText(), QByteArrayLiteral("Titel"));
@@ -303,7 +335,7 @@ private Q_SLOTS:
         branch.Word(1007).Zeros(7).Word(1202).TextWindow("b").Word(0).Handle(10);
         branch.Block(0, {}).Block(0, {}).Zeros(28).Real(ratio).Zeros(8);
         Reading r(RootRecord("Alt", WhileRecord("w", bar, {}, 0) + branch.bytes, 2));
-        f.root->ReadOldData(*r.reader);
+        ReadOldRoot(f, *r.reader);
         QVERIFY(!r.reader->ErrorFlag);
         const QList<OT_STGRELEM*> top = f.root->Block->Children();
         QCOMPARE(top.size(), 2);
@@ -316,7 +348,7 @@ private Q_SLOTS:
         QByteArray inner = StatementRecord("tief");
         for (int i = 0; i < 2000; ++i) inner = WhileRecord("w", 20, inner, 1);
         Reading r(OldBytes().Zeros(5).Word(1).bytes + inner + QByteArray(28, '\0'));
-        f.root->Block->ReadOldData(*r.reader);
+        ReadOldBlock(f.root->Block, *r.reader);
         QVERIFY(r.reader->ErrorFlag);
     }
 };

@@ -6,6 +6,7 @@
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/statements.h"
+#include "support/recorddata.h"
 #include "support/recordingsurface.h"
 #include "support/testsupport.h"
 #include "texts/textmeasure.h"
@@ -173,14 +174,14 @@ void TestStatements::recordIsTheText() {
     buffer.open(QIODevice::ReadWrite);
     {
         ValueWriter writer(&buffer);
-        e->WriteData(writer, 32767);
+        test::WriteRecordData(writer, e);
     }
     QCOMPARE(buffer.data(), QByteArray("\x06") + char(text.size()) + text);
     OT_STGRSEQ* copy = AddElement(f.root->Block, className);
     buffer.seek(0);
     {
         ValueReader reader(&buffer);
-        copy->ReadData(reader, 32767);
+        test::ReadRecordData(reader, copy);
     }
     QCOMPARE(copy->TextWindow->GetText(), text);
     QCOMPARE(buffer.pos(), buffer.size());
