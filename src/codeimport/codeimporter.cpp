@@ -3,6 +3,7 @@
 #include "codeimport/codeimporter.h"
 
 #include <memory>
+#include <utility>
 
 #include "codegen/programhelpers.h"
 #include "codeimport/grammars.h"
@@ -48,18 +49,22 @@ struct Routine {
     QString resultType;
 };
 
+/// The declarator a C or C++ declarator wraps: its `declarator` field, or, where the grammar
+/// holds it as a plain child (a reference declarator `T& f(...)`, a parameter's pattern), its
+/// first named child.
+SyntaxNode InnerDeclarator(const SyntaxNode& d) {
+    if (SyntaxNode inner = d.Field("declarator")) return inner;
+    const auto named = d.NamedChildren();
+    return named.empty() ? SyntaxNode() : named[0];
+}
+
 Routine RoutineOf(const SyntaxNode& node) {
     Routine r{node, {}, {}, node.Field("body"), {}};
     SyntaxNode params = node.Field("parameters");
     if (node.Is("function_definition") && !node.Field("name")) {
         // C and C++: the name and parameters sit in the declarator.
         SyntaxNode d = node.Field("declarator");
-        // C++'s reference declarator (`T& f(...)`) holds its declarator as a plain child.
-        while (d && !d.Is("function_declarator")) {
-            SyntaxNode inner = d.Field("declarator");
-            if (!inner && !d.NamedChildren().empty()) inner = d.NamedChildren().back();
-            d = inner;
-        }
+        while (d && !d.Is("function_declarator")) d = InnerDeclarator(d);
         r.name = d.Field("declarator").Text();
         params = d.Field("parameters");
         r.resultType = node.Field("type").Text();
@@ -83,12 +88,8 @@ QString ParameterName(const SyntaxNode& p) {
     if (!name) name = p.Field("declarator");
     if (!name) name = p.Field("pattern");
     while (name && !name.Is("identifier")) {
-        SyntaxNode inner = name.Field("declarator");
-        if (!inner) {
-            const auto named = name.NamedChildren();
-            if (named.empty()) break;
-            inner = named[0];
-        }
+        const SyntaxNode inner = InnerDeclarator(name);
+        if (!inner) break;
         name = inner;
     }
     return name ? name.Text() : p.Text();
@@ -156,6 +157,8 @@ public:
 
 private:
     void Collect(const SyntaxNode& node, int depth);
+    /// Keeps the routine `node` unless it is one of the export's helpers.
+    void AddRoutine(const SyntaxNode& node);
     DiagramTree Diagram(const QString& title, const std::vector<SyntaxNode>& statements,
                         const Routine* routine);
 
@@ -168,12 +171,16 @@ private:
     SyntaxNode mMainRoutine;
 };
 
+void Importer::AddRoutine(const SyntaxNode& node) {
+    Routine r = RoutineOf(node);
+    if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(std::move(r));
+}
+
 void Importer::Collect(const SyntaxNode& node, int depth) {
     for (const SyntaxNode& c : node.NamedChildren()) {
         const QByteArray type = c.Type();
         if (type == mTable.routineType) {
-            const Routine r = RoutineOf(c);
-            if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
+            AddRoutine(c);
             continue;
         }
         if (depth < 20 &&
@@ -184,8 +191,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
             SyntaxNode inner = c.Field("body");
             if (type == "decorated_definition") inner = c.Field("definition");
             if (inner && inner.Type() == mTable.routineType) {
-                const Routine r = RoutineOf(inner);
-                if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
+                AddRoutine(inner);
             } else
                 Collect(inner ? inner : c, depth + 1);
             continue;
@@ -197,8 +203,7 @@ void Importer::Collect(const SyntaxNode& node, int depth) {
                 return n.Type() == mTable.routineType;
             });
             if (routine != inner.end()) {
-                const Routine r = RoutineOf(*routine);
-                if (!IsExportHelper(r, mFromExport)) mRoutines.push_back(r);
+                AddRoutine(*routine);
                 continue;
             }
         }
