@@ -742,8 +742,16 @@ struct Column {
 };
 
 /// With `--only WORDS`, the actions whose names do not hold WORDS are left out (opening is
-/// always measured), as when profiling one action.
+/// always measured), as when profiling one action; `--only "cut,paste"` keeps the actions
+/// whose names hold either.
 const char* gOnly = nullptr;
+
+bool Wanted(const char* name) {
+    if (!gOnly) return true;
+    for (const QByteArray& words : QByteArray(gOnly).split(','))
+        if (!words.isEmpty() && std::strstr(name, words.constData())) return true;
+    return false;
+}
 
 Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     Column c{shape, n, {}, {}};
@@ -755,7 +763,7 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     });
     s.saveAs = dir + QStringLiteral("/saved.stg");
     for (const Action& a : kActions) {
-        const bool wanted = a.measure == MeasureOpen || !gOnly || std::strstr(a.name, gOnly);
+        const bool wanted = a.measure == MeasureOpen || Wanted(a.name);
         const double v = !wanted ? kSkipped : s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
         c.figures.push_back(v);
         std::fprintf(stderr, "  %s %d: %s %.1f\n", ShapeName(shape), n, a.name, v);
