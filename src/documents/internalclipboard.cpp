@@ -41,10 +41,9 @@ protected:
     }
 };
 
-OT_STGRBASE* MakeDiagram(QGraphicsScene& scene, MessageReceiver* window, OT_EXPANEL*& panel,
-                         int left, const QString& title) {
+OT_STGRBASE* MakeDiagram(MessageReceiver* window, OT_EXPANEL*& panel, int left,
+                         const QString& title) {
     panel = new OT_EXPANEL(window);
-    scene.addItem(panel);
     panel->SetLeft(left);
     auto* root = new OT_STGRBASE(panel);
     panel->HostControl(root);
@@ -65,8 +64,8 @@ TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
     resize(435, 300);
     // Both panels start at the top of the window with a panel's initial size; the copy/paste
     // diagram stands beside the template so that the window shows both lists.
-    TempRoot = MakeDiagram(scene_, this, tempPanel_, 0, QStringLiteral("Temporär-Clipboard"));
-    PasteRoot = MakeDiagram(scene_, this, pastePanel_, tempPanel_->Width() + 10,
+    TempRoot = MakeDiagram(this, tempPanel_, 0, QStringLiteral("Temporär-Clipboard"));
+    PasteRoot = MakeDiagram(this, pastePanel_, tempPanel_->Width() + 10,
                             QStringLiteral("Copy/Paste-Clipboard"));
     view_ = new ClipboardView(&scene_, this);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -81,9 +80,26 @@ TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
 TSTGRCLIPBOARD::~TSTGRCLIPBOARD() {
     if (TheClipboard() == this) SetTheClipboard(nullptr);
     if (gClipboard == this) gClipboard = nullptr;
-    // The view goes before the scene it shows; the scene then frees both diagrams.
+    // The view goes before the scene it shows; then both diagrams go, in the scene or not.
     delete view_;
     view_ = nullptr;
+    delete tempPanel_;
+    delete pastePanel_;
+}
+
+void TSTGRCLIPBOARD::showEvent(QShowEvent* event) {
+    // The diagrams are in the scene only while the window shows them: a cut and a paste move
+    // their elements between a document's scene and none, and no second scene keeps track of
+    // thousands of items nobody sees.
+    for (OT_EXPANEL* panel : {tempPanel_, pastePanel_})
+        if (!panel->scene()) scene_.addItem(panel);
+    QWidget::showEvent(event);
+}
+
+void TSTGRCLIPBOARD::hideEvent(QHideEvent* event) {
+    for (OT_EXPANEL* panel : {tempPanel_, pastePanel_})
+        if (panel->scene() == &scene_) scene_.removeItem(panel);
+    QWidget::hideEvent(event);
 }
 
 QList<OT_STGRELEM*> TSTGRCLIPBOARD::TemplateList() const {

@@ -17,7 +17,8 @@ class OT_STGROBJ;
 class OT_EXPANEL;
 
 /// The internal element clipboard, one for the whole run (see Clipboard()). Both of its lists
-/// are real diagrams in a window of their own, normally hidden:
+/// are real diagrams in a window of their own, normally hidden (they enter the window's scene
+/// only while it shows):
 /// - the template list, the top block of TempRoot: the one new element that waits to be
 ///   inserted while an element insert mode lasts;
 /// - the copy/paste list, the top block of PasteRoot: what cut and copy put aside, in the
@@ -69,6 +70,10 @@ public:
 
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     OT_STGRGRP* SourceBlock() const;

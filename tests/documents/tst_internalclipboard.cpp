@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QTest>
 
@@ -230,6 +231,36 @@ private Q_SLOTS:
         QCOMPARE(a->scene(), &second.scene);
         QCOMPARE(TextOf(loop->Body->Children()[0]), QByteArray("inner"));
         QVERIFY(!clipboard_->HasContent());
+    }
+
+    void theWindowsSceneHoldsTheListsWhileItShows() {
+        DiagramFixture doc;
+        auto* a = Add<OT_STGRSEQ>(doc.root->Block, "a");
+        auto* b = Add<OT_STGRSEQ>(doc.root->Block, "b");
+        doc.root->LayoutRoot();
+        a->SetState(ElementState::Selected);
+        Edit(doc.root, 2, true);
+        // Hidden, the lists are in no scene: the cut element left the document's for none.
+        QCOMPARE(a->scene(), nullptr);
+        QCOMPARE(clipboard_->PasteRoot->scene(), nullptr);
+
+        clipboard_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clipboard_.get()));
+        auto* view = clipboard_->findChild<QGraphicsView*>();
+        QVERIFY(view);
+        QVERIFY(view->scene());
+        QCOMPARE(a->scene(), view->scene());
+        QCOMPARE(clipboard_->TempRoot->scene(), view->scene());
+        // Shown, the list is laid out and painted: the element stands in its diagram.
+        QTRY_VERIFY(a->Width() > 20);
+        QVERIFY(view->items(view->mapFromScene(a->mapToScene(QPointF(4, 4)))).contains(a));
+
+        clipboard_->hide();
+        QCOMPARE(a->scene(), nullptr);
+        PasteInto(doc.root, doc.root->Block);
+        QCOMPARE(doc.root->Block->Children(), (QList<OT_STGRELEM*>{b, a}));
+        QCOMPARE(a->scene(), &doc.scene);
+        QCOMPARE(TextOf(a), QByteArray("a"));
     }
 
     void cutAddKeepsWhatTheListHolds() {
