@@ -70,7 +70,10 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     Content = t;
     editorPart_.reset();
     ContentOrMeasureChanged();
-    AdjustHeight();
+    // A window that fills its owner takes the owner's height whatever its lines need: breaking
+    // them now, at a width the layout has not yet given (a new element's first one), would be
+    // undone at once. The layout asks for the height at the real width.
+    if (Alignment() != Align::Client) AdjustHeight();
     if (ControlItem* o = Owner()) o->Invalidate();
     Invalidate();
 }
