@@ -741,8 +741,8 @@ struct Column {
     int elements = 0;
 };
 
-/// With `--only WORDS`, the actions whose names do not hold WORDS are left out (opening is
-/// always measured), as when profiling one action.
+/// With `--only WORDS`, the actions and extremes whose names do not hold WORDS are left out
+/// (opening is always measured), as when profiling one action.
 const char* gOnly = nullptr;
 
 Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
@@ -929,6 +929,7 @@ int main(int argc, char* argv[]) {
              [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 5000},
         };
         for (const Extreme& e : cases) {
+            if (gOnly && !std::strstr(e.name, gOnly)) continue;
             const QString file = WriteFile(dir.path(), "extreme", e.build);
             malloc_trim(0);
             const long before = ProcStatusKb("VmRSS:");
