@@ -212,6 +212,7 @@ bool OT_TEXTWIND::FitsInHeight(int width, int height) {
 int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
     if (Content.isEmpty()) return 20;
     const int lh = LineHeight();
+    if (LinesTakeTheWidth()) return StepHeight(CountLines(width, lh), lh, limit);
     // Every step lays the lines out again from the start, mostly at the widths of the step
     // before: a line already broken at its place and width is not broken again.
     struct Break {
@@ -233,7 +234,7 @@ int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
     // Half-line steps let a shape whose line widths depend on the height grow by half a line;
     // ten lines at most are laid out. The steps only grow, so beyond the limit none is tried.
     int h = 20;
-    for (int i = 1; i <= 21; ++i) {
+    for (int i = 1; i <= 2 * kMaxLaidOutLines + 1; ++i) {
         h = (i * lh) / 2 + TopMargin + BottomMargin;
         if (h > limit) break;
         qsizetype pos = 0;
@@ -242,6 +243,27 @@ int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
             SkipBlanks(pos);
         }
         if (AtEnd(pos)) break;
+    }
+    return h;
+}
+
+int OT_TEXTWIND::CountLines(int width, int lineHeight) const {
+    const int available = LineWidth(width, 0, lineHeight, 1);
+    qsizetype pos = 0;
+    for (int lines = 0; lines < kMaxLaidOutLines; ++lines) {
+        if (AtEnd(pos)) return lines;
+        pos += BreakLine(pos, available);
+        SkipBlanks(pos);
+    }
+    return AtEnd(pos) ? kMaxLaidOutLines : kMaxLaidOutLines + 1;
+}
+
+int OT_TEXTWIND::StepHeight(int lines, int lineHeight, int limit) const {
+    // The steps of LaidOutHeight: step i shows i / 2 lines, and the text ends after `lines`.
+    int h = 20;
+    for (int i = 1; i <= 2 * kMaxLaidOutLines + 1; ++i) {
+        h = (i * lineHeight) / 2 + TopMargin + BottomMargin;
+        if (h > limit || i / 2 >= lines) break;
     }
     return h;
 }

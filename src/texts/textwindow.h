@@ -106,6 +106,9 @@ protected:
     /// Advances over blanks and control characters, then over one line feed.
     void SkipBlanks(qsizetype& pos) const;
     virtual int LineWidth(int width, int height, int lineHeight, int n) const;
+    /// Whether LineWidth gives every line the width itself, whatever the height and the line:
+    /// a window whose shape narrows its lines answers false.
+    virtual bool LinesTakeTheWidth() const { return true; }
     virtual void LineOrigin(int lineHeight, int n, int& x, int& y) const;
     virtual void DrawLine(DrawSurface& surface, int x, int y, const char* text, int count) const;
     /// Fills the background with the window's brush while it is solid (only during an edit);
@@ -133,6 +136,13 @@ private:
     /// The height the text takes at `width`; once the heights tried pass `limit`, the first
     /// of them above it.
     int LaidOutHeight(int width, int limit) const;
+    /// The most lines a height is laid out for.
+    static constexpr int kMaxLaidOutLines = 10;
+    /// How many lines the text takes at `width` when every line has that width; one more
+    /// than the most when they are not enough.
+    int CountLines(int width, int lineHeight) const;
+    /// The height LaidOutHeight's steps reach for a text of `lines` lines of that one width.
+    int StepHeight(int lines, int lineHeight, int limit) const;
 
     std::shared_ptr<const TextMeasure> measure_;
     mutable std::unique_ptr<const LineTable> lines_;

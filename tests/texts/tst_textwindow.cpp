@@ -152,6 +152,17 @@ void TestTextWindow::lineLayout_data() {
     QTest::newRow("narrower than one character: nothing drawn, the loop ends")
         << QByteArray("abc") << 8 << QStringList() << (21 * 16) / 2 + 4;
 
+    {
+        // Long enough to be broken by the table of widths.
+        const QByteArray words = "aaaa bbbb cccc dddd eeee ffff gggg";
+        QStringList seven;
+        for (int i = 0; i < 7; ++i)
+            seven << QStringLiteral("2,%1 %2")
+                         .arg(i * 16 + 2)
+                         .arg(QString(4, QLatin1Char(char('a' + i))));
+        QTest::newRow("seven lines of a long text") << words << 34 << seven << 7 * 16 + 4;
+    }
+
     QStringList ten, eleven;
     QByteArray tenText, elevenText;
     for (int i = 0; i < 11; ++i) {
@@ -185,6 +196,10 @@ void TestTextWindow::lineLayout() {
         tw.SetMargins(2);
         tw.SetText(text);
         tw.SetWidth(width);
+        // Asked before the height is known, whether it fits stops at the limit.
+        QVERIFY(tw.FitsInHeight(width, height));
+        QVERIFY(!tw.FitsInHeight(width, height - 1));
+        QVERIFY(!tw.FitsInHeight(width, 0));
         QCOMPARE(tw.HeightForWidth(width), height);
         tw.AdjustHeight();
         QCOMPARE(tw.Height(), height);
