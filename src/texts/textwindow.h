@@ -124,18 +124,24 @@ protected:
 private:
     /// Where each line ends when the content is measured additively and holds no tab.
     struct LineTable;
+    /// The one table kept, of the window whose lines were broken last: a layout breaks one
+    /// window's lines many times in a row and then goes on to the next, so a table of its own
+    /// in every window would only hold memory.
+    struct KeptLines;
+    static KeptLines& Kept();
     const LineTable* Lines() const {
-        if (lines_ || Content.size() < kTableFrom) return lines_.get();
-        return MakeLines();
+        if (Content.size() < kTableFrom) return nullptr;
+        return KeptOrMadeLines();
     }
-    const LineTable* MakeLines() const;
+    const LineTable* KeptOrMadeLines() const;
+    /// Forgets the kept table if it is this window's.
+    void DropKeptLines() const;
     void ContentOrMeasureChanged();
     /// The height the text takes at `width`; once the heights tried pass `limit`, the first
     /// of them above it.
     int LaidOutHeight(int width, int limit) const;
 
     std::shared_ptr<const TextMeasure> measure_;
-    mutable std::unique_ptr<const LineTable> lines_;
     bool minWidthStale_ = false;
     std::optional<ColorValue> canvasFontColor_;
     std::optional<TextMatch> editorPart_;
