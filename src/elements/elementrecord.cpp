@@ -21,8 +21,13 @@ namespace {
 /// Writes records, copying those unchanged since the previous writing.
 class Emitter {
 public:
-    Emitter(ValueWriter& writer, QByteArrayView previous, quint64 recording, bool copy)
-        : writer_(writer), previous_(previous), recording_(recording), copy_(copy) {}
+    Emitter(ValueWriter& writer, QByteArrayView previous, quint64 recording, bool copy,
+            std::vector<ElementRecord::Copied>* copied = nullptr)
+        : writer_(writer),
+          previous_(previous),
+          recording_(recording),
+          copy_(copy),
+          copied_(copied) {}
 
     qint64 records = 0;
 
@@ -34,6 +39,7 @@ public:
         const bool known = copy_ && previousStart >= 0 && place.parent == parent;
         if (known && !place.changed && previousStart + place.size <= previous_.size()) {
             writer_.PutEncoded(previous_.sliced(previousStart, place.size));
+            NoteCopy(start, start + place.size, start - previousStart);
             records += place.records;
         } else {
             const qint64 before = records;
@@ -67,6 +73,14 @@ public:
     }
 
 private:
+    void NoteCopy(qint64 start, qint64 end, qint64 shift) {
+        if (!copied_) return;
+        if (!copied_->empty() && copied_->back().end == start && copied_->back().shift == shift)
+            copied_->back().end = end;
+        else
+            copied_->push_back({start, end, shift});
+    }
+
     /// The parts of one element, each emitted where the codec asks for it.
     class Parts final : public DiagramCodec::RecordParts {
     public:
@@ -100,18 +114,21 @@ private:
     QByteArrayView previous_;
     quint64 recording_;
     bool copy_;
+    std::vector<ElementRecord::Copied>* copied_;
 };
 
 }  // namespace
 
 qint64 ElementRecord::WriteRoot(OT_STGRBASE* root, const QByteArray& previous,
-                                quint64 previousRecording, quint64 recording, QByteArray& out) {
+                                quint64 previousRecording, quint64 recording, QByteArray& out,
+                                std::vector<Copied>* copied) {
     out.clear();
     out.reserve(previous.size() + 1024);
+    if (copied) copied->clear();
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     ValueWriter writer(&buffer, 1 << 16);
-    Emitter emitter(writer, previous, recording, true);
+    Emitter emitter(writer, previous, recording, true, copied);
     const bool known = previousRecording != 0 && root->Place().recording == previousRecording;
     emitter.Emit(root, nullptr, 0, known ? 0 : -1);
     writer.Flush();
