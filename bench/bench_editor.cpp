@@ -731,6 +731,9 @@ void CloseAll(TMainForm& main) {
     FlushPostQueue();
     QApplication::processEvents();
     FlushPostQueue();
+    // A closed window is deleted later, which processEvents alone never gets to: without this,
+    // every document closed so far would stay and count for the next figures.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct Column {
