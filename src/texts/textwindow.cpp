@@ -75,14 +75,13 @@ void OT_TEXTWIND::DropKeptLines() const {
 
 void OT_TEXTWIND::SetMeasure(std::shared_ptr<const TextMeasure> measure) {
     measure_ = std::move(measure);
-    fontMeasure_.reset();
+    measureGiven_ = measure_ != nullptr;
     ContentOrMeasureChanged();
 }
 
 const TextMeasure& OT_TEXTWIND::Measure() const {
-    if (measure_) return *measure_;
-    if (!fontMeasure_) fontMeasure_ = FontMeasure::Shared(Font());
-    return *fontMeasure_;
+    if (!measure_) measure_ = FontMeasure::Shared(Font());
+    return *measure_;
 }
 
 int OT_TEXTWIND::LineHeight() const {
@@ -363,7 +362,7 @@ void OT_TEXTWIND::Paint(DrawSurface& surface) {
 void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
     // A change of the colour alone leaves every measure as it was.
     if (oldFont == Font()) return;
-    fontMeasure_.reset();
+    if (!measureGiven_) measure_.reset();
     ContentOrMeasureChanged();
 }
 

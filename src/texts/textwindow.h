@@ -141,11 +141,12 @@ private:
     /// of them above it.
     int LaidOutHeight(int width, int limit) const;
 
-    std::shared_ptr<const TextMeasure> measure_;
+    /// The measure given (SetMeasure), or the font's, taken when first asked for.
+    mutable std::shared_ptr<const TextMeasure> measure_;
     bool minWidthStale_ = false;
+    bool measureGiven_ = false;
     std::optional<ColorValue> canvasFontColor_;
     std::optional<TextMatch> editorPart_;
-    mutable std::shared_ptr<const TextMeasure> fontMeasure_;
 };
 
 }  // namespace kp
