@@ -35,13 +35,14 @@ public:
     /// at `previousStart` of the previous writing (-1: not known).
     void Emit(OT_STGROBJ* e, const QObject* parent, qint64 parentStart, qint64 previousStart) {
         OT_STGROBJ::RecordPlace& place = e->Place();
-        const qint64 start = writer_.Position();
+        const qint64 start = Position();
         const bool known = copy_ && previousStart >= 0 && place.parent == parent;
         if (known && !place.changed && previousStart + place.size <= previous_.size()) {
-            writer_.PutEncoded(previous_.sliced(previousStart, place.size));
+            Queue(previousStart, place.size);
             NoteCopy(start, start + place.size, start - previousStart);
             records += place.records;
         } else {
+            FlushRun();
             const qint64 before = records;
             Parts parts(*this, e, start, known ? previousStart : -1);
             if (auto* root = qobject_cast<OT_STGRBASE*>(e)) {
@@ -54,6 +55,7 @@ public:
                 const qint64 from = known ? previousStart : -1;
                 for (OT_STGRELEM* c = block->First(); c; c = c->Next)
                     Emit(c, block, start, from >= 0 ? from + c->Place().offset : -1);
+                FlushRun();
                 DiagramCodec::WriteBlockEnd(writer_);
             } else if (ElementRecord::IsElementRecord(e)) {
                 ++records;
@@ -67,12 +69,33 @@ public:
         if (!copy_) return;
         place.parent = parent;
         place.offset = start - parentStart;
-        place.size = writer_.Position() - start;
+        place.size = Position() - start;
         place.recording = recording_;
         place.changed = false;
     }
 
+    /// Writes the copied records still waiting to be joined by the next.
+    void FlushRun() {
+        if (runSize_ == 0) return;
+        writer_.PutEncoded(previous_.sliced(runFrom_, runSize_));
+        runSize_ = 0;
+    }
+
 private:
+    /// Where the writing stands, the copies waiting included.
+    qint64 Position() const { return writer_.Position() + runSize_; }
+    /// Copies `size` bytes of the previous writing from `from`: records that lay side by side
+    /// there (the unchanged neighbours in a block) are written as one piece.
+    void Queue(qint64 from, qint64 size) {
+        if (runSize_ > 0 && runFrom_ + runSize_ == from) {
+            runSize_ += size;
+            return;
+        }
+        FlushRun();
+        runFrom_ = from;
+        runSize_ = size;
+    }
+
     void NoteCopy(qint64 start, qint64 end, qint64 shift) {
         if (!copied_) return;
         if (!copied_->empty() && copied_->back().end == start && copied_->back().shift == shift)
@@ -102,6 +125,8 @@ private:
             OT_STGROBJ* part = parts_[i];
             const qint64 at = previousStart_ >= 0 ? previousStart_ + part->Place().offset : -1;
             emitter_.Emit(part, e_, start_, at);
+            // The codec goes on writing behind the part.
+            emitter_.FlushRun();
         }
         Emitter& emitter_;
         OT_STGROBJ* e_;
@@ -115,6 +140,8 @@ private:
     quint64 recording_;
     bool copy_;
     std::vector<ElementRecord::Copied>* copied_;
+    qint64 runFrom_ = 0;
+    qint64 runSize_ = 0;
 };
 
 }  // namespace
@@ -131,6 +158,7 @@ qint64 ElementRecord::WriteRoot(OT_STGRBASE* root, const QByteArray& previous,
     Emitter emitter(writer, previous, recording, true, copied);
     const bool known = previousRecording != 0 && root->Place().recording == previousRecording;
     emitter.Emit(root, nullptr, 0, known ? 0 : -1);
+    emitter.FlushRun();
     writer.Flush();
     return emitter.records;
 }
