@@ -445,8 +445,10 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
         ok = RestorePart(targetBody, body.at, body.at + current, target - current);
     }
     if (ok && !head.IsEmpty()) ok = ReadHead(targetHead);
-    // Records read anew, fonts and placements given again: every kept size may be wrong.
-    root->LayoutChangedEverywhere();
+    // Fonts and placements given again: every kept size may be wrong. Records rebuilt in a
+    // block have their block measure anew (as any change of a chain does), and the root's
+    // values taken again start a new layout of their own.
+    if (!head.IsEmpty()) root->LayoutChangedEverywhere();
     // Whatever the rebuilt elements post belongs to the restoring.
     FlushPostQueue();
     State now;
