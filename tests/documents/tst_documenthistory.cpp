@@ -306,6 +306,33 @@ private Q_SLOTS:
         QCOMPARE(f.history.FullRebuilds(), 0);
     }
 
+    // Undo and redo measure only what they rebuilt; the diagram stands as a layout of
+    // everything anew would place it.
+    void anUndoLaysOutAsAFreshLayoutDoes_data() { editUndoesAndRedoesToTheSameBytes_data(); }
+    void anUndoLaysOutAsAFreshLayoutDoes() {
+        QFETCH(Edit, edit);
+        HistoryFixture f;
+        Do(f, edit);
+        f.history.NoteChange();
+        FlushPostQueue();
+        auto places = [&] {
+            f.diagram.root->LayoutRoot();
+            QList<QRectF> rects;
+            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
+            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
+            return rects;
+        };
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0)
+                f.history.Undo();
+            else
+                f.history.Redo();
+            const QList<QRectF> kept = places();
+            f.diagram.root->LayoutChangedEverywhere();
+            QCOMPARE(places(), kept);
+        }
+    }
+
     void untouchedElementsSurviveAnUndo() {
         HistoryFixture f;
         QPointer<OT_STGRELEM> last = f.At(f.Top(), 4);
