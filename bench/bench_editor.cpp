@@ -659,7 +659,8 @@ struct Target {
 const char* const kItems =
     "every element is a graphics item: Qt walks the subtree of every item a change moves "
     "(its dirty items) and the children of every item the paint or the pointer reaches, and "
-    "the history writes the whole body of the diagram for each step";
+    "the history walks every record of the blocks around a change, copying the unchanged "
+    "ones";
 const char* const kHitTest =
     "the pointer's hit test visits every child of each item under it (a flat block's 20,000), "
     "once for the drag filter, once for the view and once in Qt";
@@ -677,13 +678,18 @@ const Target kTargets[] = {
     {"confirmed text edit", 2, 5, kItems},
     {"insert from the tool box", 5, 16, kItems},
     {"width-handle drag", 5, 16, kItems},
-    {"record a text edit for undo", 1, 5, "a step writes the whole diagram's record once"},
+    {"record a text edit for undo", 1, 5,
+     "the layout before the step moves every later sibling (Qt's setPos for each), and the "
+     "step walks the records of the blocks around the change, copying the unchanged ones"},
     {"undo, layout, repaint", 5, 16, kItems},
     {"redo, layout, repaint", 5, 16, kItems},
     {"memory per element, 100 edits", 1500, 1500,
-     "each element is a graphics object with a text window, and the history keeps its steps"},
+     "each element is two to three graphics items (Qt's own data of each some 400 B), and Qt "
+     "gives every item an edit moves a table of where the view painted it (some 1.3 KB)"},
     {"memory per element, opened", 1500, 1500,
-     "each element is a graphics object with a text window and often a block"},
+     "each element is two to three graphics items (Qt's own data of each some 400 B); in a "
+     "flat block Qt gives every child the paint visits a table of where it painted it "
+     "(some 1.3 KB)"},
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
      "each refresh reads the diagram as nodes, checks it, lowers it once and writes the program "
@@ -731,6 +737,9 @@ void CloseAll(TMainForm& main) {
     FlushPostQueue();
     QApplication::processEvents();
     FlushPostQueue();
+    // A closed window is deleted later, which processEvents alone never gets to: without this,
+    // every document closed so far would stay and count for the next figures.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct Column {

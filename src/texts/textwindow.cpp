@@ -45,18 +45,43 @@ OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
     SetMargins(3);
 }
 
-OT_TEXTWIND::~OT_TEXTWIND() = default;
+OT_TEXTWIND::~OT_TEXTWIND() {
+    DropKeptLines();
+}
+
+/// Whose table is kept, for which content (its bytes and length), and the table; none when the
+/// window's content is not measured additively.
+struct OT_TEXTWIND::KeptLines {
+    const OT_TEXTWIND* owner = nullptr;
+    const char* data = nullptr;
+    qsizetype size = 0;
+    std::unique_ptr<const LineTable> table;
+};
+
+OT_TEXTWIND::KeptLines& OT_TEXTWIND::Kept() {
+    // Text windows are graphics items and live on the thread of the windows.
+    static KeptLines kept;
+    return kept;
+}
+
+void OT_TEXTWIND::DropKeptLines() const {
+    KeptLines& kept = Kept();
+    if (kept.owner != this) return;
+    kept.owner = nullptr;
+    kept.data = nullptr;
+    kept.size = 0;
+    kept.table.reset();
+}
 
 void OT_TEXTWIND::SetMeasure(std::shared_ptr<const TextMeasure> measure) {
     measure_ = std::move(measure);
-    fontMeasure_.reset();
+    measureGiven_ = measure_ != nullptr;
     ContentOrMeasureChanged();
 }
 
 const TextMeasure& OT_TEXTWIND::Measure() const {
-    if (measure_) return *measure_;
-    if (!fontMeasure_) fontMeasure_ = FontMeasure::Shared(Font());
-    return *fontMeasure_;
+    if (!measure_) measure_ = FontMeasure::Shared(Font());
+    return *measure_;
 }
 
 int OT_TEXTWIND::LineHeight() const {
@@ -100,7 +125,7 @@ void OT_TEXTWIND::SkipBlanks(qsizetype& pos) const {
 
 void OT_TEXTWIND::ContentOrMeasureChanged() {
     CachedWidth = -1;
-    lines_.reset();
+    DropKeptLines();
     MinWidthChanged();
     if (ControlItem* o = Owner()) o->ChildMeasureChanged();
 }
@@ -109,7 +134,10 @@ bool OT_TEXTWIND::MeasuresAdditively() const {
     return Measure().Additive() && !Content.contains('\t');
 }
 
-const OT_TEXTWIND::LineTable* OT_TEXTWIND::MakeLines() const {
+const OT_TEXTWIND::LineTable* OT_TEXTWIND::KeptOrMadeLines() const {
+    KeptLines& kept = Kept();
+    if (kept.owner == this && kept.data == Content.constData() && kept.size == Content.size())
+        return kept.table.get();
     // Tabs move to stops counted from the line's start, and a measure that is not additive
     // must see whole lines: both keep the walk.
     if (!MeasuresAdditively()) return nullptr;
@@ -128,8 +156,11 @@ const OT_TEXTWIND::LineTable* OT_TEXTWIND::MakeLines() const {
     table->stop[n] = int(n);
     for (qsizetype i = n - 1; i >= 0; --i)
         table->stop[i] = Content[i] == '\r' ? int(i) : table->stop[i + 1];
-    lines_ = std::move(table);
-    return lines_.get();
+    kept.owner = this;
+    kept.data = Content.constData();
+    kept.size = Content.size();
+    kept.table = std::move(table);
+    return kept.table.get();
 }
 
 int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
@@ -356,7 +387,7 @@ void OT_TEXTWIND::Paint(DrawSurface& surface) {
 void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
     // A change of the colour alone leaves every measure as it was.
     if (oldFont == Font()) return;
-    fontMeasure_.reset();
+    if (!measureGiven_) measure_.reset();
     ContentOrMeasureChanged();
 }
 
