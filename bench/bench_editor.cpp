@@ -751,8 +751,16 @@ struct Column {
 };
 
 /// With `--only WORDS`, the actions and extremes whose names do not hold WORDS are left out
-/// (opening is always measured), as when profiling one action.
+/// (opening is always measured), as when profiling one action; `--only "cut,paste"` keeps
+/// the ones whose names hold either.
 const char* gOnly = nullptr;
+
+bool Wanted(const char* name) {
+    if (!gOnly) return true;
+    for (const QByteArray& words : QByteArray(gOnly).split(','))
+        if (!words.isEmpty() && std::strstr(name, words.constData())) return true;
+    return false;
+}
 
 Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     Column c{shape, n, {}, {}};
@@ -764,7 +772,7 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     });
     s.saveAs = dir + QStringLiteral("/saved.stg");
     for (const Action& a : kActions) {
-        const bool wanted = a.measure == MeasureOpen || !gOnly || std::strstr(a.name, gOnly);
+        const bool wanted = a.measure == MeasureOpen || Wanted(a.name);
         const double v = !wanted ? kSkipped : s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
         c.figures.push_back(v);
         std::fprintf(stderr, "  %s %d: %s %.1f\n", ShapeName(shape), n, a.name, v);
@@ -938,7 +946,7 @@ int main(int argc, char* argv[]) {
              [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 5000},
         };
         for (const Extreme& e : cases) {
-            if (gOnly && !std::strstr(e.name, gOnly)) continue;
+            if (!Wanted(e.name)) continue;
             const QString file = WriteFile(dir.path(), "extreme", e.build);
             malloc_trim(0);
             const long before = ProcStatusKb("VmRSS:");
