@@ -220,7 +220,7 @@ void OT_STGRBASE::NoteState(OT_STGROBJ* element) {
 }
 
 void OT_STGRBASE::CountSelection(bool selected) {
-    const quint16 old = SelectedCount;
+    const quint32 old = SelectedCount;
     if (selected)
         ++SelectedCount;
     else if (SelectedCount > 0)

@@ -29,7 +29,9 @@ public:
     int FrameWidth = 20;
     OT_HMOVER* WidthHandle = nullptr;
     quint8 InsertMode = 0;
-    quint16 SelectedCount = 0;
+    // Wide enough for every element of the biggest diagram: a selection of more than 65,535
+    // elements is still a selection.
+    quint32 SelectedCount = 0;
     OT_STGRGRP* Block = nullptr;
     DiagramSettings Settings;
 

@@ -83,7 +83,7 @@ private Q_SLOTS:
         QCOMPARE(inner2->State, ElementState::Selected);
         QCOMPARE(a->State, ElementState::Normal);
         // The loop, its body and the two statements; the width handle is no element.
-        QCOMPARE(f.root->SelectedCount, quint16(4));
+        QCOMPARE(f.root->SelectedCount, quint32(4));
         // Selected elements show the selected colours.
         QCOMPARE(inner1->Color(), f.root->Settings.SelHintergrund);
         QCOMPARE(inner1->CanvasPen().color, f.root->Settings.SelStift);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(loop->State, ElementState::Normal);
         QCOMPARE(inner2->State, ElementState::Normal);
         QCOMPARE(inner2->Color(), f.root->Block->Color());
-        QCOMPARE(f.root->SelectedCount, quint16(1));
+        QCOMPARE(f.root->SelectedCount, quint32(1));
 
         // A plain click on the only selected element leaves nothing selected.
         QTest::mouseClick(f.view->viewport(), Qt::LeftButton, {}, f.ViewPoint(a, {3, 3}));
@@ -119,7 +119,7 @@ private Q_SLOTS:
                           f.ViewPoint(a, {3, 3}));
         QCOMPARE(a->State, ElementState::Normal);
         QCOMPARE(b->State, ElementState::Selected);
-        QCOMPARE(f.root->SelectedCount, quint16(1));
+        QCOMPARE(f.root->SelectedCount, quint32(1));
     }
 
     void selectionChangesNotifyTheDocumentOnlyAtZero() {
@@ -141,7 +141,24 @@ private Q_SLOTS:
         // The counter never goes below zero.
         a->SetState(ElementState::Normal);
         f.root->CountSelection(false);
-        QCOMPARE(f.root->SelectedCount, quint16(0));
+        QCOMPARE(f.root->SelectedCount, quint32(0));
+    }
+
+    void aSelectionOfMoreThanSixtyFiveThousandElementsIsStillOne() {
+        QStringList log;
+        Recorder doc(QStringLiteral("doc"), &log);
+        DiagramFixture f;
+        f.panel->SetOwnerWindow(&doc);
+        for (int i = 0; i < 70000; ++i) f.root->CountSelection(true);
+        QVERIFY(f.root->HasSelection());
+        QCOMPARE(f.root->SelectedCount, quint32(70000));
+        for (int i = 0; i < 69999; ++i) f.root->CountSelection(false);
+        QVERIFY(f.root->HasSelection());
+        f.root->CountSelection(false);
+        QVERIFY(!f.root->HasSelection());
+        FlushPostQueue();
+        // Only the first selection and the last deselection reach the document.
+        QCOMPARE(log, QStringList({QStringLiteral("doc:700:3"), QStringLiteral("doc:700:3")}));
     }
 
     void colourStatesAreBroadcastEvenWhenUnchanged_data() {
@@ -192,7 +209,7 @@ private Q_SLOTS:
         f.root->DeselectAll();
         QCOMPARE(inner->State, ElementState::Normal);
         QCOMPARE(loop->Body->State, ElementState::Normal);
-        QCOMPARE(f.root->SelectedCount, quint16(0));
+        QCOMPARE(f.root->SelectedCount, quint32(0));
     }
 
     void insertStatesAreNotBroadcast() {
@@ -367,9 +384,9 @@ private Q_SLOTS:
         FlushPostQueue();
         QCOMPARE(f.root->Block->Children(), QList<OT_STGRELEM*>{es[2]});
         // Deleting does not lower the counter; the next deselect-all resets it.
-        QCOMPARE(f.root->SelectedCount, quint16(3));
+        QCOMPARE(f.root->SelectedCount, quint32(3));
         f.root->DeselectAll();
-        QCOMPARE(f.root->SelectedCount, quint16(0));
+        QCOMPARE(f.root->SelectedCount, quint32(0));
     }
 
     void selectedCompoundIsActedOnAsAWhole() {
