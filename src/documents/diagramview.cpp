@@ -36,35 +36,35 @@ void DiagramView::SyncScrollArea() {
     // of the diagram for its bounds after each change.
     if (scene() && scene()->sceneRect() != area) scene()->setSceneRect(area);
     // Called after every layout: elements may have moved into the view or out of it.
-    fadingStale_ = true;
+    hidingStale_ = true;
 }
 
-void DiagramView::FadeOffscreen() {
+void DiagramView::HideOffscreen() {
     if (!scene()) return;
-    const int m = kFadeMargin;
+    const int m = kHideMargin;
     const QRect around = viewport()->rect().adjusted(-m, -m, m, m);
     const QRect everything(QPoint(-(1 << 28), -(1 << 28)), QPoint(1 << 28, 1 << 28));
-    const QRect keep = fading_ ? mapToScene(around).boundingRect().toAlignedRect() : everything;
+    const QRect keep = hiding_ ? mapToScene(around).boundingRect().toAlignedRect() : everything;
     OffscreenElements::Update(DiagramRootIn(scene()), keep);
-    fadingStale_ = false;
+    hidingStale_ = false;
 }
 
-void DiagramView::SetFading(bool on) {
-    fading_ = on;
-    FadeOffscreen();
+void DiagramView::SetHiding(bool on) {
+    hiding_ = on;
+    HideOffscreen();
 }
 
-void DiagramView::FadeOffscreenIfStale() {
-    if (fadingStale_) FadeOffscreen();
+void DiagramView::HideOffscreenIfStale() {
+    if (hidingStale_) HideOffscreen();
 }
 
 void DiagramView::scrollContentsBy(int dx, int dy) {
-    fadingStale_ = true;
+    hidingStale_ = true;
     QGraphicsView::scrollContentsBy(dx, dy);
 }
 
 void DiagramView::resizeEvent(QResizeEvent* event) {
-    fadingStale_ = true;
+    hidingStale_ = true;
     QGraphicsView::resizeEvent(event);
 }
 
@@ -74,9 +74,9 @@ bool DiagramView::viewportEvent(QEvent* event) {
         case QEvent::MouseButtonDblClick:
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            // What the scene hit-tests must not be faded: a layout or a scroll may have moved
+            // What the scene hit-tests must not be hidden: a layout or a scroll may have moved
             // elements into the view since the last paint.
-            FadeOffscreenIfStale();
+            HideOffscreenIfStale();
             break;
         default:
             break;
@@ -91,7 +91,7 @@ void DiagramView::paintEvent(QPaintEvent* event) {
         painting_ = true;
         if (BeforePaint) BeforePaint();
         SyncScrollArea();
-        FadeOffscreen();
+        HideOffscreen();
         painting_ = false;
     }
     QGraphicsView::paintEvent(event);

@@ -27,16 +27,16 @@ public:
     void SetPanel(OT_EXPANEL* panel) { panel_ = panel; }
     /// Makes the scrollable area follow the panel's present bounds.
     void SyncScrollArea();
-    /// Fades the elements that lie wholly outside the viewport and `kFadeMargin` around it, and
+    /// Hides the elements that lie wholly outside the viewport and `kHideMargin` around it, and
     /// shows the others (`OffscreenElements`). Runs before each paint and before the scene
     /// hit-tests a press, a double click or a release.
-    void FadeOffscreen();
-    /// With fading off every element is shown (the picture and what a click hits stay the same).
-    void SetFading(bool on);
-    bool Fading() const { return fading_; }
+    void HideOffscreen();
+    /// With hiding off every element is shown (the picture and what a click hits stay the same).
+    void SetHiding(bool on);
+    bool Hiding() const { return hiding_; }
     /// The same where a layout, a scroll or a resize came after the last one.
-    void FadeOffscreenIfStale();
-    static constexpr int kFadeMargin = 64;
+    void HideOffscreenIfStale();
+    static constexpr int kHideMargin = 64;
 
     /// Where the pointer was last seen over the view (viewport coordinates); none once it
     /// has left.
@@ -61,8 +61,8 @@ private:
     QPointer<OT_EXPANEL> panel_;
     std::optional<QPoint> pointer_;
     bool painting_ = false;
-    bool fadingStale_ = true;
-    bool fading_ = true;
+    bool hidingStale_ = true;
+    bool hiding_ = true;
 };
 
 }  // namespace kp

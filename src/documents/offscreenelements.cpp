@@ -8,8 +8,7 @@ namespace kp {
 namespace {
 
 void SetShown(OT_STGROBJ* e, bool shown) {
-    const qreal opacity = shown ? 1.0 : 0.0;
-    if (e->opacity() != opacity) e->setOpacity(opacity);
+    if (OffscreenElements::Shown(e) != shown) e->setVisible(shown);
 }
 
 /// `origin` is the scene position of `e`'s client area.
@@ -38,7 +37,17 @@ void OffscreenElements::Update(OT_STGROBJ* top, const QRect& keep) {
 }
 
 bool OffscreenElements::Shown(const OT_STGROBJ* e) {
-    return e->opacity() != 0.0;
+    return e->isVisibleTo(e->parentItem());
+}
+
+bool OffscreenElements::HiddenOtherwise(const QGraphicsItem* item) {
+    for (const QGraphicsItem* i = item; i; i = i->parentItem()) {
+        if (i->isVisibleTo(i->parentItem())) continue;
+        // Update hides children of blocks and nothing else.
+        const auto* parent = dynamic_cast<const OT_STGRGRP*>(i->parentItem());
+        if (!parent || !dynamic_cast<const OT_STGRELEM*>(i)) return true;
+    }
+    return false;
 }
 
 }  // namespace kp

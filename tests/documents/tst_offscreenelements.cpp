@@ -1,4 +1,4 @@
-// Elements outside the view are faded for Qt's scene walks: the picture, what a press hits and
+// Elements outside the view are hidden from Qt's scene walks: the picture, what a press hits and
 // what a click selects stay exactly as with every element shown.
 #include <QGraphicsScene>
 #include <QImage>
@@ -103,7 +103,7 @@ struct Fixture {
         const QList<OT_STGROBJ*> children = e->ChildElements();
         for (OT_STGROBJ* c : children) AllElements(c, out);
     }
-    int FadedCount() const {
+    int HiddenCount() const {
         QList<OT_STGROBJ*> all;
         AllElements(doc->Root(), all);
         int n = 0;
@@ -139,7 +139,7 @@ class TestOffscreenElements : public QObject {
 private Q_SLOTS:
     void cleanup() { FlushPostQueue(); }
 
-    void fadingChangesNothingSeenOrHit_data() {
+    void hidingChangesNothingSeenOrHit_data() {
         QTest::addColumn<bool>("nested");
         QTest::addColumn<QString>("place");
         for (bool nested : {false, true}) {
@@ -150,24 +150,24 @@ private Q_SLOTS:
             }
         }
     }
-    void fadingChangesNothingSeenOrHit() {
+    void hidingChangesNothingSeenOrHit() {
         QFETCH(bool, nested);
         QFETCH(QString, place);
         Fixture f(nested);
         Place(f, place);
         f.Settle();
-        if (place != QLatin1String("zoomed out")) QVERIFY(f.FadedCount() > 0);
+        if (place != QLatin1String("zoomed out")) QVERIFY(f.HiddenCount() > 0);
 
         // Every probe hits what it hits with every element shown.
         const QList<QPoint> probes = f.Probes();
         QVERIFY(probes.size() > 10);
-        QList<OT_STGROBJ*> faded;
-        for (QPoint p : probes) faded.append(f.HitAt(p));
-        const QImage fadedPicture = f.Viewport()->grab().toImage();
-        f.View()->SetFading(false);
-        QCOMPARE(f.FadedCount(), 0);
-        for (qsizetype i = 0; i < probes.size(); ++i) QCOMPARE(f.HitAt(probes[i]), faded[i]);
-        QCOMPARE(f.Viewport()->grab().toImage(), fadedPicture);
+        QList<OT_STGROBJ*> hidden;
+        for (QPoint p : probes) hidden.append(f.HitAt(p));
+        const QImage hiddenPicture = f.Viewport()->grab().toImage();
+        f.View()->SetHiding(false);
+        QCOMPARE(f.HiddenCount(), 0);
+        for (qsizetype i = 0; i < probes.size(); ++i) QCOMPARE(f.HitAt(probes[i]), hidden[i]);
+        QCOMPARE(f.Viewport()->grab().toImage(), hiddenPicture);
 
         // A click selects the same elements either way.
         QList<QList<OT_STGROBJ*>> shownSelections;
@@ -177,7 +177,7 @@ private Q_SLOTS:
             shownSelections.append(f.Selected());
             QTest::qWait(QApplication::doubleClickInterval() / 20 + 1);
         }
-        f.View()->SetFading(true);
+        f.View()->SetHiding(true);
         for (qsizetype i = 0; i < probes.size(); ++i) {
             QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, probes[i]);
             FlushPostQueue();
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QTest::newRow("grown by the layout") << true;
     }
     void elementsMovedIntoViewAreHitBeforeThePaint() {
-        // A scroll or a layout brings a faded element into the view: the next press finds it,
+        // A scroll or a layout brings a hidden element into the view: the next press finds it,
         // before any paint.
         QFETCH(bool, byLayout);
         Fixture f(false);
@@ -207,8 +207,8 @@ private Q_SLOTS:
         OT_STGRGRP* top = f.doc->Root()->Block;
         for (OT_STGRELEM* e = top->First(); e; e = e->Next) {
             const QRectF r = e->mapRectToScene(QRectF(e->ClientRect()));
-            if (byLayout ? r.bottom() < viewTop - DiagramView::kFadeMargin - 4
-                         : r.top() > viewBottom + 2 * DiagramView::kFadeMargin && !target)
+            if (byLayout ? r.bottom() < viewTop - DiagramView::kHideMargin - 4
+                         : r.top() > viewBottom + 2 * DiagramView::kHideMargin && !target)
                 target = dynamic_cast<OT_STGRSEQ*>(e);
         }
         QVERIFY(target);
@@ -228,6 +228,29 @@ private Q_SLOTS:
         QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, at);
         FlushPostQueue();
         QCOMPARE(target->State, ElementState::Selected);
+    }
+
+    void onlyOtherHidingCountsAsHidden() {
+        // The accessibility tree reports elements outside the view as ever, not as hidden.
+        Fixture f(true);
+        QList<OT_STGROBJ*> all;
+        Fixture::AllElements(f.doc->Root(), all);
+        OT_STGROBJ* inner = nullptr;  // a statement in a loop, outside the view
+        for (OT_STGROBJ* e : all)
+            if (!e->isVisible() && dynamic_cast<OT_STGRSEQ*>(e) &&
+                dynamic_cast<OT_STGRLOOP*>(e->ParentElement()->ParentElement()))
+                inner = e;
+        QVERIFY(inner);
+        QVERIFY(!OffscreenElements::HiddenOtherwise(inner));
+        QVERIFY(!OffscreenElements::HiddenOtherwise(inner->TextWindow));
+        // Hidden for another reason, it counts as hidden, and so do the items it holds.
+        inner->TextWindow->setVisible(false);
+        QVERIFY(OffscreenElements::HiddenOtherwise(inner->TextWindow));
+        inner->ParentElement()->ParentElement()->setVisible(true);
+        f.doc->Root()->Block->setVisible(false);
+        QVERIFY(OffscreenElements::HiddenOtherwise(inner));
+        f.doc->Root()->Block->setVisible(true);
+        QVERIFY(!OffscreenElements::HiddenOtherwise(inner));
     }
 };
 

@@ -52,8 +52,8 @@ OT_STGRBASE* RootOfScene(QGraphicsScene* scene) {
 
 /// The element at a viewport point of `view`, and whether a width handle lies there.
 OT_STGROBJ* ElementAt(QGraphicsView* view, QPoint viewportPos, bool* onHandle = nullptr) {
-    // The view's faded elements follow the layout before the scene is asked.
-    if (auto* diagramView = qobject_cast<DiagramView*>(view)) diagramView->FadeOffscreenIfStale();
+    // The view's hidden elements follow the layout before the scene is asked.
+    if (auto* diagramView = qobject_cast<DiagramView*>(view)) diagramView->HideOffscreenIfStale();
     const QList<QGraphicsItem*> hit = view->items(viewportPos);
     for (QGraphicsItem* item : hit) {
         if (onHandle && dynamic_cast<OT_HMOVER*>(item)) *onHandle = true;
