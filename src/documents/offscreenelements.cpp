@@ -11,14 +11,23 @@ void SetShown(OT_STGROBJ* e, bool shown) {
     if (OffscreenElements::Shown(e) != shown) e->setVisible(shown);
 }
 
+/// Whether the rectangle at `left`, `top` of `width` by `height` shares a pixel with `keep`
+/// (not empty), as QRect::intersects says; inline, as a long block asks it of every child.
+bool Meets(int left, int top, int width, int height, const QRect& keep) {
+    return width > 0 && height > 0 && left <= keep.right() && left + width > keep.left() &&
+           top <= keep.bottom() && top + height > keep.top();
+}
+
 /// `origin` is the scene position of `e`'s client area.
 void UpdateBelow(OT_STGROBJ* e, QPoint origin, const QRect& keep) {
     if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
         for (OT_STGRELEM* c = block->First(); c; c = c->Next) {
-            const QRect bounds = c->BoundsRect().translated(origin);
-            const bool shown = bounds.intersects(keep);
-            SetShown(c, shown);
-            if (shown) UpdateBelow(c, bounds.topLeft(), keep);
+            const int left = origin.x() + c->Left();
+            const int top = origin.y() + c->Top();
+            const bool shown = Meets(left, top, c->Width(), c->Height(), keep);
+            // Below a shown block, isVisible() is the child's own state: the quick test first.
+            if (c->isVisible() != shown) SetShown(c, shown);
+            if (shown) UpdateBelow(c, QPoint(left, top), keep);
         }
         return;
     }

@@ -7,6 +7,7 @@
 
 #include "documents/diagramview.h"
 #include "documents/documentwindow.h"
+#include "documents/elementhit.h"
 #include "documents/offscreenelements.h"
 #include "documents/widgets/viewzoom.h"
 #include "elements/block.h"
@@ -14,6 +15,7 @@
 #include "elements/diagramroot.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
+#include "elements/widthhandle.h"
 #include "platform/postqueue.h"
 #include "support/standinowner.h"
 #include "texts/textwindow.h"
@@ -228,6 +230,53 @@ private Q_SLOTS:
         QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, at);
         FlushPostQueue();
         QCOMPARE(target->State, ElementState::Selected);
+    }
+
+    void elementHitFindsWhatTheSceneFinds_data() { hidingChangesNothingSeenOrHit_data(); }
+    void elementHitFindsWhatTheSceneFinds() {
+        // Over a grid of the whole viewport, on every statement's edges and on the width
+        // handles: the walk from the panel names the element and the handle the scene names.
+        QFETCH(bool, nested);
+        QFETCH(QString, place);
+        Fixture f(nested);
+        Place(f, place);
+        f.Settle();
+        QList<QPoint> probes = f.Probes();
+        for (int y = 0; y < f.Viewport()->height(); y += 5)
+            for (int x = 0; x < f.Viewport()->width(); x += 7) probes.append(QPoint(x, y));
+        QList<OT_STGROBJ*> all;
+        Fixture::AllElements(f.doc->Root(), all);
+        int onHandles = 0;
+        for (OT_STGROBJ* e : all) {
+            OT_HMOVER* handle = e == f.doc->Root() ? f.doc->Root()->WidthHandle : nullptr;
+            if (auto* loop = dynamic_cast<OT_STGRLOOP*>(e)) handle = loop->WidthHandle;
+            if (!handle || !handle->isVisible()) continue;
+            const QRectF r = handle->mapRectToScene(handle->boundingRect());
+            for (const QPointF& p : {r.center(), r.topLeft(), QPointF(r.right(), r.center().y())}) {
+                const QPoint v = f.View()->mapFromScene(p);
+                if (f.Viewport()->rect().contains(v)) probes.append(v);
+            }
+        }
+        for (QPoint p : probes) {
+            bool sceneHandle = false;
+            OT_STGROBJ* scene = nullptr;
+            const QList<QGraphicsItem*> hit = f.View()->items(p);
+            for (QGraphicsItem* item : hit) {
+                if (dynamic_cast<OT_HMOVER*>(item)) sceneHandle = true;
+                for (QGraphicsItem* i = item; i && !scene; i = i->parentItem())
+                    scene = dynamic_cast<OT_STGROBJ*>(i);
+                if (scene) break;
+            }
+            bool walkHandle = false;
+            OT_STGROBJ* walk = ElementHit::At(f.View(), p, &walkHandle);
+            if (walk != scene || walkHandle != sceneHandle)
+                qWarning() << "at" << p << (walk ? walk->ClassName() : QByteArray())
+                           << (scene ? scene->ClassName() : QByteArray());
+            QCOMPARE(walk, scene);
+            QCOMPARE(walkHandle, sceneHandle);
+            if (sceneHandle) ++onHandles;
+        }
+        QVERIFY(onHandles > 0);
     }
 
     void onlyOtherHidingCountsAsHidden() {
