@@ -662,8 +662,9 @@ const char* const kItems =
     "the history walks every record of the blocks around a change, copying the unchanged "
     "ones";
 const char* const kHitTest =
-    "the pointer's hit test visits every child of each item under it (a flat block's 20,000), "
-    "once for the drag filter, once for the view and once in Qt";
+    "Qt's scene still steps over every child of each item under the pointer (a flat block's "
+    "20,000, those outside the view hidden) for the press and the release, and over every "
+    "child of a block that holds a changed item in its dirty-item pass";
 const Target kTargets[] = {
     {"open: read, layout, first paint", 30, 150,
      "reading creates two to three graphics items per element and lays everything out once"},
