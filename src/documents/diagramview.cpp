@@ -2,11 +2,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "documents/hostpanel.h"
+#include "documents/offscreenelements.h"
+#include "elements/diagramroot.h"
 #include "platform/colorvalue.h"
-#include "platform/controlitem.h"
 
 namespace kp {
 
@@ -33,6 +35,53 @@ void DiagramView::SyncScrollArea() {
     // The scene keeps the same rectangle: without one of its own it would measure every item
     // of the diagram for its bounds after each change.
     if (scene() && scene()->sceneRect() != area) scene()->setSceneRect(area);
+    // Called after every layout: elements may have moved into the view or out of it.
+    hidingStale_ = true;
+}
+
+void DiagramView::HideOffscreen() {
+    if (!scene()) return;
+    const int m = kHideMargin;
+    const QRect around = viewport()->rect().adjusted(-m, -m, m, m);
+    const QRect everything(QPoint(-(1 << 28), -(1 << 28)), QPoint(1 << 28, 1 << 28));
+    const QRect keep = hiding_ ? mapToScene(around).boundingRect().toAlignedRect() : everything;
+    OffscreenElements::Update(DiagramRootIn(scene()), keep);
+    hidingStale_ = false;
+}
+
+void DiagramView::SetHiding(bool on) {
+    hiding_ = on;
+    HideOffscreen();
+}
+
+void DiagramView::HideOffscreenIfStale() {
+    if (hidingStale_) HideOffscreen();
+}
+
+void DiagramView::scrollContentsBy(int dx, int dy) {
+    hidingStale_ = true;
+    QGraphicsView::scrollContentsBy(dx, dy);
+}
+
+void DiagramView::resizeEvent(QResizeEvent* event) {
+    hidingStale_ = true;
+    QGraphicsView::resizeEvent(event);
+}
+
+bool DiagramView::viewportEvent(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseMove:
+            // What the scene hit-tests must not be hidden: a layout or a scroll may have moved
+            // elements into the view since the last paint.
+            HideOffscreenIfStale();
+            break;
+        default:
+            break;
+    }
+    return QGraphicsView::viewportEvent(event);
 }
 
 void DiagramView::paintEvent(QPaintEvent* event) {
@@ -42,6 +91,7 @@ void DiagramView::paintEvent(QPaintEvent* event) {
         painting_ = true;
         if (BeforePaint) BeforePaint();
         SyncScrollArea();
+        HideOffscreen();
         painting_ = false;
     }
     QGraphicsView::paintEvent(event);
@@ -57,11 +107,12 @@ void DiagramView::keyPressEvent(QKeyEvent* event) {
 
 void DiagramView::mousePressEvent(QMouseEvent* event) {
     pointer_ = event->position().toPoint();
-    bool onControl = false;
-    const QList<QGraphicsItem*> hit = items(event->position().toPoint());
-    for (QGraphicsItem* i : hit)
-        if (ControlItem::Of(i)) onControl = true;
+    // Only controls take presses (every other item of the scene takes no button), and the host
+    // panel under every control takes each: the scene accepts the press exactly when a control
+    // lies under the pointer. Asked of the scene's own delivery, not by a second hit test.
+    event->ignore();
     QGraphicsView::mousePressEvent(event);
+    const bool onControl = event->isAccepted();
     if (!onControl && event->button() == Qt::LeftButton && BackgroundPressed) BackgroundPressed();
 }
 

@@ -27,6 +27,16 @@ public:
     void SetPanel(OT_EXPANEL* panel) { panel_ = panel; }
     /// Makes the scrollable area follow the panel's present bounds.
     void SyncScrollArea();
+    /// Hides the elements that lie wholly outside the viewport and `kHideMargin` around it, and
+    /// shows the others (`OffscreenElements`). Runs before each paint and before the scene
+    /// hit-tests a press, a double click or a release.
+    void HideOffscreen();
+    /// With hiding off every element is shown (the picture and what a click hits stay the same).
+    void SetHiding(bool on);
+    bool Hiding() const { return hiding_; }
+    /// The same where a layout, a scroll or a resize came after the last one.
+    void HideOffscreenIfStale();
+    static constexpr int kHideMargin = 64;
 
     /// Where the pointer was last seen over the view (viewport coordinates); none once it
     /// has left.
@@ -37,6 +47,9 @@ public:
     std::function<void()> BackgroundPressed;
 
 protected:
+    bool viewportEvent(QEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -48,6 +61,8 @@ private:
     QPointer<OT_EXPANEL> panel_;
     std::optional<QPoint> pointer_;
     bool painting_ = false;
+    bool hidingStale_ = true;
+    bool hiding_ = true;
 };
 
 }  // namespace kp

@@ -43,10 +43,27 @@ QList<OT_STGROBJ*> SiblingsOf(const OT_STGROBJ* e) {
     return {};
 }
 
+/// The head of the chain that holds `e`'s children in display order (as `ElementTree::Children`
+/// lists them), or none where they are no chain or the chain is empty.
+OT_STGRELEM* ChildChain(const OT_STGROBJ* e) {
+    if (OT_STGRGRP* body = BodyOf(e)) return body->First();
+    if (dynamic_cast<const OT_STGRIF*>(e)) return nullptr;
+    if (auto* multi = dynamic_cast<const OT_STGRCASE*>(e)) return multi->FirstBranch;
+    if (auto* block = dynamic_cast<const OT_STGRGRP*>(e)) return block->First();
+    return nullptr;
+}
+
 /// The first selected element under `e` in display order, descending only into the elements
 /// that hold a selected one (`holding`).
 OT_STGROBJ* FirstSelected(OT_STGROBJ* e, const QSet<const QGraphicsItem*>& holding) {
     if (e->State == ElementState::Selected) return e;
+    if (OT_STGRELEM* c = ChildChain(e)) {
+        // A long chain is walked only up to the element that holds the selection.
+        for (; c; c = c->Next)
+            if (holding.contains(c))
+                if (OT_STGROBJ* found = FirstSelected(c, holding)) return found;
+        return nullptr;
+    }
     const QList<OT_STGROBJ*> children = ElementTree::Children(e);
     for (OT_STGROBJ* c : children)
         if (holding.contains(c))

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "documents/offscreenelements.h"
 #include "documents/widgets/diagramkeyboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementtree.h"
@@ -163,7 +164,8 @@ QAccessible::State ElementAccessible::state() const {
         e->State == ElementState::Selected && !(above && above->State == ElementState::Selected);
     QGraphicsView* v = View();
     s.focused = v && v->hasFocus() && ElementTree::Current(e->Root) == e;
-    s.invisible = !e->isVisible();
+    // Elements outside the view are hidden from the scene's walks, not from the listener.
+    s.invisible = OffscreenElements::HiddenOtherwise(e);
     if (!ElementTree::Children(e).isEmpty()) {
         s.expandable = true;
         s.expanded = true;

@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <memory>
 
+#include "documents/diagramview.h"
 #include "documents/documenthistory.h"
+#include "documents/elementhit.h"
 #include "documents/widgets/diagramkeyboard.h"
 #include "elements/diagramroot.h"
 #include "elements/elementclipboard.h"
@@ -51,13 +53,9 @@ OT_STGRBASE* RootOfScene(QGraphicsScene* scene) {
 
 /// The element at a viewport point of `view`, and whether a width handle lies there.
 OT_STGROBJ* ElementAt(QGraphicsView* view, QPoint viewportPos, bool* onHandle = nullptr) {
-    const QList<QGraphicsItem*> hit = view->items(viewportPos);
-    for (QGraphicsItem* item : hit) {
-        if (onHandle && dynamic_cast<OT_HMOVER*>(item)) *onHandle = true;
-        for (QGraphicsItem* i = item; i; i = i->parentItem())
-            if (auto* e = dynamic_cast<OT_STGROBJ*>(i)) return e;
-    }
-    return nullptr;
+    // The view's hidden elements follow the layout before the items are walked.
+    if (auto* diagramView = qobject_cast<DiagramView*>(view)) diagramView->HideOffscreenIfStale();
+    return ElementHit::At(view, viewportPos, onHandle);
 }
 
 /// The top of the selected part that holds `e`; none when `e` is not selected.

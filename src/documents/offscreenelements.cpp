@@ -1,0 +1,62 @@
+#include "documents/offscreenelements.h"
+
+#include "elements/block.h"
+#include "elements/element.h"
+
+namespace kp {
+
+namespace {
+
+void SetShown(OT_STGROBJ* e, bool shown) {
+    if (OffscreenElements::Shown(e) != shown) e->setVisible(shown);
+}
+
+/// Whether the rectangle at `left`, `top` of `width` by `height` shares a pixel with `keep`
+/// (not empty), as QRect::intersects says; inline, as a long block asks it of every child.
+bool Meets(int left, int top, int width, int height, const QRect& keep) {
+    return width > 0 && height > 0 && left <= keep.right() && left + width > keep.left() &&
+           top <= keep.bottom() && top + height > keep.top();
+}
+
+/// `origin` is the scene position of `e`'s client area.
+void UpdateBelow(OT_STGROBJ* e, QPoint origin, const QRect& keep) {
+    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+        for (OT_STGRELEM* c = block->First(); c; c = c->Next) {
+            const int left = origin.x() + c->Left();
+            const int top = origin.y() + c->Top();
+            const bool shown = Meets(left, top, c->Width(), c->Height(), keep);
+            // Below a shown block, isVisible() is the child's own state: the quick test first.
+            if (c->isVisible() != shown) SetShown(c, shown);
+            if (shown) UpdateBelow(c, QPoint(left, top), keep);
+        }
+        return;
+    }
+    const QList<OT_STGROBJ*> children = e->ChildElements();
+    for (OT_STGROBJ* c : children) {
+        const QRect bounds = c->BoundsRect().translated(origin);
+        if (bounds.intersects(keep)) UpdateBelow(c, bounds.topLeft(), keep);
+    }
+}
+
+}  // namespace
+
+void OffscreenElements::Update(OT_STGROBJ* top, const QRect& keep) {
+    if (!top) return;
+    UpdateBelow(top, top->scenePos().toPoint(), keep);
+}
+
+bool OffscreenElements::Shown(const OT_STGROBJ* e) {
+    return e->isVisibleTo(e->parentItem());
+}
+
+bool OffscreenElements::HiddenOtherwise(const QGraphicsItem* item) {
+    for (const QGraphicsItem* i = item; i; i = i->parentItem()) {
+        if (i->isVisibleTo(i->parentItem())) continue;
+        // Update hides children of blocks and nothing else.
+        const auto* parent = dynamic_cast<const OT_STGRGRP*>(i->parentItem());
+        if (!parent || !dynamic_cast<const OT_STGRELEM*>(i)) return true;
+    }
+    return false;
+}
+
+}  // namespace kp
