@@ -20,6 +20,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
+#include "platform/postqueue.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -197,8 +198,16 @@ int TSTGRCLIPBOARD::KindOf(const OT_STGROBJ* element) {
 }
 
 void TSTGRCLIPBOARD::NotifyClipboardKind() {
-    Post(MainWindowReceiver(), SGM_CLIPBOARDKIND, quint16(KindOf(PasteRoot->Block->First())),
-         qint32(0));
+    // One report for every change the messages posted so far make (a cut of thousands of
+    // elements is one action): it tells the kind the list has once they have run.
+    if (kindPosted_) return;
+    kindPosted_ = true;
+    PostToQueue(this, [](QObject* target) {
+        auto* clipboard = static_cast<TSTGRCLIPBOARD*>(target);
+        clipboard->kindPosted_ = false;
+        Post(MainWindowReceiver(), SGM_CLIPBOARDKIND,
+             quint16(KindOf(clipboard->PasteRoot->Block->First())), qint32(0));
+    });
 }
 
 void TSTGRCLIPBOARD::WndProc(Message& m) {

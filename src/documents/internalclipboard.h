@@ -30,8 +30,8 @@ class OT_EXPANEL;
 /// Which list the take operations hand out follows the application's insert mode: the
 /// copy/paste list in the paste mode, the template list in every other.
 ///
-/// After every change of the copy/paste list the main window gets SGM_CLIPBOARDKIND (posted)
-/// with the kind of the list's first element.
+/// After the changes of the copy/paste list one action makes, the main window gets
+/// SGM_CLIPBOARDKIND (posted) once, with the kind of the list's first element.
 class TSTGRCLIPBOARD final : public QWidget, public ElementClipboard, public MessageReceiver {
     Q_OBJECT
 
@@ -85,6 +85,7 @@ private:
     QGraphicsView* view_ = nullptr;
     OT_EXPANEL* tempPanel_ = nullptr;
     OT_EXPANEL* pastePanel_ = nullptr;
+    bool kindPosted_ = false;
 };
 
 /// The clipboard of the run; none before it is created and after it is gone.

@@ -175,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(Texts(to.root->Block->Children()), (QList<QByteArray>{"x", "y"}));
         QCOMPARE(to.root->Block->Children()[0]->Root, to.root);
         QVERIFY(!clipboard_->HasContent());
-        // One report per element taken; the last tells the list is empty.
-        QCOMPARE(main_->KindsReported(), (QList<int>{ElementKind::Statement, ElementKind::None}));
+        // One report for the paste, however many elements it took: the list is empty.
+        QCOMPARE(main_->KindsReported(), QList<int>{ElementKind::None});
         QCOMPARE(main_->Count(SGM_ENDINSERT), 1);
         QCOMPARE(Texts(from.root->Block->Children()), (QList<QByteArray>{"x", "y"}));
     }
@@ -298,9 +298,9 @@ private Q_SLOTS:
         Append(doc.root->Block, e);
         e->SetState(ElementState::Selected);
         Edit(doc.root, 3, true);
-        // Clearing reports the empty list, the copy then reports its kind; an element of none
-        // of the kinds has no node to copy.
-        QCOMPARE(main_->KindsReported(), (kind != 0 ? QList<int>{0, kind} : QList<int>{0}));
+        // Clearing and copying are one action with one report: the copy's kind; an element of
+        // none of the kinds has no node to copy, which leaves the list empty.
+        QCOMPARE(main_->KindsReported(), QList<int>{kind});
         QCOMPARE(TSTGRCLIPBOARD::KindOf(e), kind);
         QCOMPARE(TSTGRCLIPBOARD::KindOf(nullptr), 0);
     }
