@@ -659,7 +659,8 @@ struct Target {
 const char* const kItems =
     "every element is a graphics item: Qt walks the subtree of every item a change moves "
     "(its dirty items) and the children of every item the paint or the pointer reaches, and "
-    "the history writes the whole body of the diagram for each step";
+    "the history walks every record of the blocks around a change, copying the unchanged "
+    "ones";
 const char* const kHitTest =
     "Qt's scene still steps over every child of each item under the pointer (a flat block's "
     "20,000, those outside the view hidden) for the press and the release, and over every "
@@ -678,13 +679,18 @@ const Target kTargets[] = {
     {"confirmed text edit", 2, 5, kItems},
     {"insert from the tool box", 5, 16, kItems},
     {"width-handle drag", 5, 16, kItems},
-    {"record a text edit for undo", 1, 5, "a step writes the whole diagram's record once"},
+    {"record a text edit for undo", 1, 5,
+     "the layout before the step moves every later sibling (Qt's setPos for each), and the "
+     "step walks the records of the blocks around the change, copying the unchanged ones"},
     {"undo, layout, repaint", 5, 16, kItems},
     {"redo, layout, repaint", 5, 16, kItems},
     {"memory per element, 100 edits", 1500, 1500,
-     "each element is a graphics object with a text window, and the history keeps its steps"},
+     "each element is two to three graphics items (Qt's own data of each some 400 B), and Qt "
+     "gives every item an edit moves a table of where the view painted it (some 1.3 KB)"},
     {"memory per element, opened", 1500, 1500,
-     "each element is a graphics object with a text window and often a block"},
+     "each element is two to three graphics items (Qt's own data of each some 400 B); in a "
+     "flat block Qt gives every child the paint visits a table of where it painted it "
+     "(some 1.3 KB)"},
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
      "each refresh reads the diagram as nodes, checks it, lowers it once and writes the program "
@@ -732,6 +738,9 @@ void CloseAll(TMainForm& main) {
     FlushPostQueue();
     QApplication::processEvents();
     FlushPostQueue();
+    // A closed window is deleted later, which processEvents alone never gets to: without this,
+    // every document closed so far would stay and count for the next figures.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 struct Column {
@@ -742,9 +751,17 @@ struct Column {
     int elements = 0;
 };
 
-/// With `--only WORDS`, the actions whose names do not hold WORDS are left out (opening is
-/// always measured), as when profiling one action.
+/// With `--only WORDS`, the actions and extremes whose names do not hold WORDS are left out
+/// (opening is always measured), as when profiling one action; `--only "cut,paste"` keeps
+/// the ones whose names hold either.
 const char* gOnly = nullptr;
+
+bool Wanted(const char* name) {
+    if (!gOnly) return true;
+    for (const QByteArray& words : QByteArray(gOnly).split(','))
+        if (!words.isEmpty() && std::strstr(name, words.constData())) return true;
+    return false;
+}
 
 Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     Column c{shape, n, {}, {}};
@@ -756,7 +773,7 @@ Column RunColumn(TMainForm& main, const QString& dir, Shape shape, int n) {
     });
     s.saveAs = dir + QStringLiteral("/saved.stg");
     for (const Action& a : kActions) {
-        const bool wanted = a.measure == MeasureOpen || !gOnly || std::strstr(a.name, gOnly);
+        const bool wanted = a.measure == MeasureOpen || Wanted(a.name);
         const double v = !wanted ? kSkipped : s.doc || a.measure == MeasureOpen ? a.measure(s) : -1;
         c.figures.push_back(v);
         std::fprintf(stderr, "  %s %d: %s %.1f\n", ShapeName(shape), n, a.name, v);
@@ -930,6 +947,7 @@ int main(int argc, char* argv[]) {
              [](OT_STGRBASE* r) { return BuildFlat(r, 1000000); }, 5000},
         };
         for (const Extreme& e : cases) {
+            if (!Wanted(e.name)) continue;
             const QString file = WriteFile(dir.path(), "extreme", e.build);
             malloc_trim(0);
             const long before = ProcStatusKb("VmRSS:");

@@ -1,6 +1,8 @@
 #include "core/valuereader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/codepage1252.h"
 
@@ -113,7 +115,15 @@ quint8 ValueReader::ReadByte() {
 }
 
 void ValueReader::ReadBytes(char* out, int n) {
-    for (int i = 0; i < n; ++i) out[i] = char(ReadByte());
+    // As byte after byte, a piece of the buffer at a time.
+    while (n > 0) {
+        if (pos_ >= buffer_.size() && !Fill()) throw StreamError(ReadErrorText());
+        const int piece = std::min(n, int(buffer_.size()) - pos_);
+        std::memcpy(out, buffer_.constData() + pos_, size_t(piece));
+        pos_ += piece;
+        out += piece;
+        n -= piece;
+    }
 }
 
 QByteArray ValueReader::GetString() {

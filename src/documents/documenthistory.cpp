@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QUndoStack>
 #include <algorithm>
+#include <cstring>
 
 #include "core/diagramcodec.h"
 #include "core/documentfile.h"
@@ -113,6 +114,24 @@ void VisitOverlapping(OT_STGROBJ* e, qint64 start, qint64 from, qint64 to, const
         if (!step(part)) break;
 }
 
+/// How many of the first `n` bytes of `a` and `b` are the same, compared in runs.
+qint64 SameFromStart(const char* a, const char* b, qint64 n) {
+    constexpr qint64 kRun = 256;
+    qint64 i = 0;
+    while (i + kRun <= n && std::memcmp(a + i, b + i, kRun) == 0) i += kRun;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+/// How many of the last `n` bytes before `aEnd` and `bEnd` are the same, compared in runs.
+qint64 SameFromEnd(const char* aEnd, const char* bEnd, qint64 n) {
+    constexpr qint64 kRun = 256;
+    qint64 i = 0;
+    while (i + kRun <= n && std::memcmp(aEnd - i - kRun, bEnd - i - kRun, kRun) == 0) i += kRun;
+    while (i < n && aEnd[-i - 1] == bEnd[-i - 1]) ++i;
+    return i;
+}
+
 quint64 gRecordings = 0;
 
 /// Every history of the run, and the joint action under way (0 for none).
@@ -178,14 +197,48 @@ DocumentHistory::~DocumentHistory() {
     Histories().removeAll(this);
 }
 
-DocumentHistory::Change DocumentHistory::Difference(const QByteArray& from, const QByteArray& to) {
+DocumentHistory::Change DocumentHistory::Difference(
+    const QByteArray& from, const QByteArray& to, const std::vector<ElementRecord::Copied>* same) {
+    static const std::vector<ElementRecord::Copied> kNone;
+    const std::vector<ElementRecord::Copied>& copied = same ? *same : kNone;
     const qint64 shorter = std::min(from.size(), to.size());
     const char* a = from.constData();
     const char* b = to.constData();
-    const qint64 prefix = std::mismatch(a, a + shorter, b).first - a;
-    qint64 suffix = 0;
+    // From the front, a stretch copied to where it lay is the same; anything else is read.
+    qint64 prefix = 0;
+    for (std::size_t k = 0; prefix < shorter;) {
+        while (k < copied.size() && copied[k].end <= prefix) ++k;
+        const bool inside = k < copied.size() && copied[k].start <= prefix;
+        if (inside && copied[k].shift == 0) {
+            prefix = std::min(copied[k].end, shorter);
+            continue;
+        }
+        const qint64 bound = std::min(k == copied.size() ? shorter
+                                      : inside           ? copied[k].end
+                                                         : copied[k].start,
+                                      shorter);
+        const qint64 n = SameFromStart(a + prefix, b + prefix, bound - prefix);
+        prefix += n;
+        if (prefix < bound) break;
+    }
+    // From the back, likewise a stretch copied as far from the end as it lay.
     const qint64 room = shorter - prefix;
-    while (suffix < room && a[from.size() - 1 - suffix] == b[to.size() - 1 - suffix]) ++suffix;
+    const qint64 endShift = to.size() - from.size();
+    qint64 suffix = 0;
+    for (std::ptrdiff_t k = std::ptrdiff_t(copied.size()) - 1; suffix < room;) {
+        const qint64 q = to.size() - suffix;  // the bytes of `to` from q on are the same
+        while (k >= 0 && copied[k].start >= q) --k;
+        const bool inside = k >= 0 && copied[k].end >= q;
+        if (inside && copied[k].shift == endShift) {
+            suffix = std::min(room, to.size() - copied[k].start);
+            continue;
+        }
+        const qint64 bound = k < 0 ? 0 : inside ? copied[k].start : copied[k].end;
+        const qint64 length = std::min(q - bound, room - suffix);
+        const qint64 n = SameFromEnd(a + from.size() - suffix, b + to.size() - suffix, length);
+        suffix += n;
+        if (n < length) break;
+    }
     Change change;
     change.at = prefix;
     change.before = from.mid(prefix, from.size() - prefix - suffix);
@@ -206,8 +259,9 @@ void DocumentHistory::Capture(State& state) {
     }
     // Records nothing marked since the last writing are copied from it.
     state.recording = ++gRecordings;
+    state.copiedFrom = written_.recording;
     state.records = ElementRecord::WriteRoot(root, written_.body, written_.recording,
-                                             state.recording, state.body);
+                                             state.recording, state.body, &state.copied);
     written_.body = state.body;
     written_.recording = state.recording;
     const OT_STGROBJ::RecordPlace& top = root->Block->Place();
@@ -256,7 +310,12 @@ void DocumentHistory::Settle() {
     State now;
     Capture(now);
     Change head = Difference(last_.head, now.head);
-    Change body = Difference(last_.body, now.body);
+    // What the writing copied from the state recorded last is not read again.
+    const bool fromLast = last_.recording != 0 && now.copiedFrom == last_.recording;
+    Change body = Difference(last_.body, now.body, fromLast ? &now.copied : nullptr);
+    // The stretches passed over unread hold no difference.
+    Q_ASSERT(body == Difference(last_.body, now.body));
+    now.copied.clear();
     const QString name = gJoint != 0             ? gJointName
                          : actionName_.isEmpty() ? NameOf(head, body, now)
                                                  : actionName_;
@@ -386,8 +445,10 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
         ok = RestorePart(targetBody, body.at, body.at + current, target - current);
     }
     if (ok && !head.IsEmpty()) ok = ReadHead(targetHead);
-    // Records read anew, fonts and placements given again: every kept size may be wrong.
-    root->LayoutChangedEverywhere();
+    // Fonts and placements given again: every kept size may be wrong. Records rebuilt in a
+    // block have their block measure anew (as any change of a chain does), and the root's
+    // values taken again start a new layout of their own.
+    if (!head.IsEmpty()) root->LayoutChangedEverywhere();
     // Whatever the rebuilt elements post belongs to the restoring.
     FlushPostQueue();
     State now;
@@ -432,11 +493,9 @@ bool DocumentHistory::RestorePart(const QByteArray& target, qint64 p, qint64 q, 
     // front: an element inserted at the end of a block shares the first byte of the block's
     // end mark with the common prefix. Sliding back is allowed as far as the common suffix
     // (taken without the prefix's limit) reaches.
-    qint64 suffix = 0;
     const qint64 shorter = std::min(current.size(), target.size());
-    while (suffix < shorter &&
-           current.at(current.size() - 1 - suffix) == target.at(target.size() - 1 - suffix))
-        ++suffix;
+    const qint64 suffix = SameFromEnd(current.constData() + current.size(),
+                                      target.constData() + target.size(), shorter);
     const qint64 slack = std::clamp<qint64>(suffix - (current.size() - q), 0, p);
     // The innermost block list that holds the whole change.
     const qint64 endMark = DiagramCodec::EncodedBlockEnd().size();

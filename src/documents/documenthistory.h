@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <vector>
+
+#include "elements/elementrecord.h"
 
 class QUndoStack;
 
@@ -79,13 +82,16 @@ public:
     int FullRebuilds() const { return fullRebuilds_; }
 
     /// One state's bytes: the head, the body, how many element records the body holds and
-    /// where its top block's end mark lies; `recording` numbers the writing.
+    /// where its top block's end mark lies; `recording` numbers the writing. `copied` are the
+    /// stretches of the body copied from the writing numbered `copiedFrom`.
     struct State {
         QByteArray head;
         QByteArray body;
         qint64 records = 0;
         qint64 topEnd = 0;
         quint64 recording = 0;
+        std::vector<ElementRecord::Copied> copied;
+        quint64 copiedFrom = 0;
     };
     /// A differing middle: at `at`, `before` was replaced by `after`.
     struct Change {
@@ -93,8 +99,14 @@ public:
         QByteArray before;
         QByteArray after;
         bool IsEmpty() const { return before.isEmpty() && after.isEmpty(); }
+        friend bool operator==(const Change&, const Change&) = default;
     };
-    static Change Difference(const QByteArray& from, const QByteArray& to);
+    /// The differing middle of `from` and `to`. `same`, when given, are stretches of `to` known
+    /// to equal `from` where they began `shift` bytes earlier (in order, as a writing copied
+    /// them): only a stretch whose shift matches the end it is compared from is passed over
+    /// unread.
+    static Change Difference(const QByteArray& from, const QByteArray& to,
+                             const std::vector<ElementRecord::Copied>* same = nullptr);
 
 private:
     friend class HistoryStep;

@@ -41,6 +41,7 @@
 #include "elements/nestinglimit.h"
 #include "platform/diagramfont.h"
 #include "platform/postqueue.h"
+#include "platform/sceneremovalbatch.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -569,18 +570,33 @@ void TMDIChild::MinSizeClick() {
 
 void TMDIChild::DeleteElemClick() {
     history_->NameAction(QStringLiteral("Löschen"));
-    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Delete), 0);
+    RemoveSelection(EditSel::Delete);
 }
 
 void TMDIChild::CutElemClick() {
     history_->NameAction(QStringLiteral("Ausschneiden"));
     ClearPasteList();
-    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
+    RemoveSelection(EditSel::Cut);
 }
 
 void TMDIChild::CutAddClick() {
     history_->NameAction(QStringLiteral("Cut & Add"));
-    root_->ForwardToChain(SGM_EDITSEL, WParam(EditSel::Cut), 0);
+    RemoveSelection(EditSel::Cut);
+}
+
+void TMDIChild::RemoveSelection(EditSel code) {
+    // The selected elements leave the scene through the removals the walk posts; where they
+    // hold many items, the scene takes them out in one batch (closed after those removals).
+    qsizetype items = 0;
+    for (OT_STGROBJ* e : root_->MarkedElements()) {
+        const qsizetype missing = SceneRemovalBatch::kWorthwhileItems - items;
+        if (missing <= 0) break;
+        if (e->State == ElementState::Selected) items += SceneRemovalBatch::CountItems(e, missing);
+    }
+    const bool batch =
+        SceneRemovalBatch::Worthwhile(scene_, items) && SceneRemovalBatch::Open(scene_);
+    root_->ForwardToChain(SGM_EDITSEL, WParam(code), 0);
+    if (batch) SceneRemovalBatch::CloseWhenPosted(scene_);
 }
 
 void TMDIChild::CopyElemClick() {

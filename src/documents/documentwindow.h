@@ -258,6 +258,8 @@ private:
     MessageReceiver* OwnerReceiver() const;
     bool ClipboardHasContent() const;
     void ClearPasteList();
+    /// Cuts or deletes the selected elements (`code`), as the edit commands do.
+    void RemoveSelection(EditSel code);
 
     // A plain object pointer: it is read while the frame is being torn down, when the frame
     // is no DocumentFrame any more.

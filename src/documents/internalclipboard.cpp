@@ -139,6 +139,10 @@ OT_STGRELEM* TSTGRCLIPBOARD::TakeBranch(ControlItem* newOwner) {
 
 void TSTGRCLIPBOARD::AddElement(OT_STGRELEM* element) {
     if (!element) return;
+    // An empty list takes the font of the diagram the first element comes from: its texts
+    // keep their measures here and when they are pasted back there.
+    if (!HasContent() && element->Root && element->Root->Font() != PasteRoot->Font())
+        PasteRoot->SetFont(element->Root->Font(), PasteRoot->FontColor());
     element->SetOwner(PasteRoot->Block);
     AppendElement(element);
 }

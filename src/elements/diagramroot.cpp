@@ -278,13 +278,22 @@ DiagramTree OT_STGRBASE::ToTree() {
     return tree;
 }
 
+namespace {
+
+/// Holds the bar of every loop beneath `item` within `width`, inner loops first. Only the
+/// elements are walked: their text windows and handles hold none.
+void HoldBarWidths(QGraphicsItem* item, int width) {
+    for (QGraphicsItem* child : item->childItems())
+        if (auto* element = qobject_cast<OT_STGROBJ*>(ControlItem::Of(child)))
+            HoldBarWidths(element, width);
+    if (auto* loop = qobject_cast<OT_STGRLOOP*>(ControlItem::Of(item))) loop->HoldBarWidth(width);
+}
+
+}  // namespace
+
 void OT_STGRBASE::HoldReadWidths() {
     // Inner loops first: their bars count in the minimal width of the bodies around them.
-    const std::function<void(QGraphicsItem*)> hold = [&](QGraphicsItem* item) {
-        for (QGraphicsItem* child : item->childItems()) hold(child);
-        if (auto* loop = dynamic_cast<OT_STGRLOOP*>(item)) loop->HoldBarWidth(Width());
-    };
-    hold(Block);
+    HoldBarWidths(Block, Width());
     const int frame = std::min(FrameWidth, std::max(Width(), 5));
     if (frame != FrameWidth) RecordChanged();
     FrameWidth = frame;

@@ -66,14 +66,16 @@ OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
 OT_STGROBJ::~OT_STGROBJ() = default;
 
 OT_STGROBJ* OT_STGROBJ::ParentElement() const {
-    return dynamic_cast<OT_STGROBJ*>(Owner());
+    // Every control is a QObject: the meta object's chain answers faster than the C++ type
+    // information, on a path every change of a record or a layout climbs.
+    return qobject_cast<OT_STGROBJ*>(Owner());
 }
 
 QList<OT_STGROBJ*> OT_STGROBJ::ChildElements() const {
     QList<OT_STGROBJ*> out;
     const QList<ControlItem*> children = ChildControls();
     for (ControlItem* c : children)
-        if (auto* e = dynamic_cast<OT_STGROBJ*>(c)) out.append(e);
+        if (auto* e = qobject_cast<OT_STGROBJ*>(c)) out.append(e);
     return out;
 }
 

@@ -90,8 +90,13 @@ public:
         bool changed = true;
     };
     RecordPlace& Place() { return recordPlace_; }
-    /// The element left its chain: where its record lay no longer tells where it is.
-    void ForgetPlace() { recordPlace_.changed = true; }
+    /// The element left its chain: where its record lay no longer tells where it is, nor
+    /// where the records it holds lie, even when it comes back to the same chain (a cut
+    /// pasted back after the history recorded the diagram without it).
+    void ForgetPlace() {
+        recordPlace_.changed = true;
+        recordPlace_.parent = nullptr;
+    }
     /// The element arranges what it holds at its next placement even at the same size (its
     /// owner changed something the arrangement reads, such as a case branch's drop).
     void ArrangeAgain() { arranged_ = false; }

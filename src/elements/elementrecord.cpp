@@ -21,8 +21,13 @@ namespace {
 /// Writes records, copying those unchanged since the previous writing.
 class Emitter {
 public:
-    Emitter(ValueWriter& writer, QByteArrayView previous, quint64 recording, bool copy)
-        : writer_(writer), previous_(previous), recording_(recording), copy_(copy) {}
+    Emitter(ValueWriter& writer, QByteArrayView previous, quint64 recording, bool copy,
+            std::vector<ElementRecord::Copied>* copied = nullptr)
+        : writer_(writer),
+          previous_(previous),
+          recording_(recording),
+          copy_(copy),
+          copied_(copied) {}
 
     qint64 records = 0;
 
@@ -30,12 +35,14 @@ public:
     /// at `previousStart` of the previous writing (-1: not known).
     void Emit(OT_STGROBJ* e, const QObject* parent, qint64 parentStart, qint64 previousStart) {
         OT_STGROBJ::RecordPlace& place = e->Place();
-        const qint64 start = writer_.Position();
+        const qint64 start = Position();
         const bool known = copy_ && previousStart >= 0 && place.parent == parent;
         if (known && !place.changed && previousStart + place.size <= previous_.size()) {
-            writer_.PutEncoded(previous_.sliced(previousStart, place.size));
+            Queue(previousStart, place.size);
+            NoteCopy(start, start + place.size, start - previousStart);
             records += place.records;
         } else {
+            FlushRun();
             const qint64 before = records;
             Parts parts(*this, e, start, known ? previousStart : -1);
             if (auto* root = qobject_cast<OT_STGRBASE*>(e)) {
@@ -48,6 +55,7 @@ public:
                 const qint64 from = known ? previousStart : -1;
                 for (OT_STGRELEM* c = block->First(); c; c = c->Next)
                     Emit(c, block, start, from >= 0 ? from + c->Place().offset : -1);
+                FlushRun();
                 DiagramCodec::WriteBlockEnd(writer_);
             } else if (ElementRecord::IsElementRecord(e)) {
                 ++records;
@@ -61,12 +69,41 @@ public:
         if (!copy_) return;
         place.parent = parent;
         place.offset = start - parentStart;
-        place.size = writer_.Position() - start;
+        place.size = Position() - start;
         place.recording = recording_;
         place.changed = false;
     }
 
+    /// Writes the copied records still waiting to be joined by the next.
+    void FlushRun() {
+        if (runSize_ == 0) return;
+        writer_.PutEncoded(previous_.sliced(runFrom_, runSize_));
+        runSize_ = 0;
+    }
+
 private:
+    /// Where the writing stands, the copies waiting included.
+    qint64 Position() const { return writer_.Position() + runSize_; }
+    /// Copies `size` bytes of the previous writing from `from`: records that lay side by side
+    /// there (the unchanged neighbours in a block) are written as one piece.
+    void Queue(qint64 from, qint64 size) {
+        if (runSize_ > 0 && runFrom_ + runSize_ == from) {
+            runSize_ += size;
+            return;
+        }
+        FlushRun();
+        runFrom_ = from;
+        runSize_ = size;
+    }
+
+    void NoteCopy(qint64 start, qint64 end, qint64 shift) {
+        if (!copied_) return;
+        if (!copied_->empty() && copied_->back().end == start && copied_->back().shift == shift)
+            copied_->back().end = end;
+        else
+            copied_->push_back({start, end, shift});
+    }
+
     /// The parts of one element, each emitted where the codec asks for it.
     class Parts final : public DiagramCodec::RecordParts {
     public:
@@ -88,6 +125,8 @@ private:
             OT_STGROBJ* part = parts_[i];
             const qint64 at = previousStart_ >= 0 ? previousStart_ + part->Place().offset : -1;
             emitter_.Emit(part, e_, start_, at);
+            // The codec goes on writing behind the part.
+            emitter_.FlushRun();
         }
         Emitter& emitter_;
         OT_STGROBJ* e_;
@@ -100,20 +139,26 @@ private:
     QByteArrayView previous_;
     quint64 recording_;
     bool copy_;
+    std::vector<ElementRecord::Copied>* copied_;
+    qint64 runFrom_ = 0;
+    qint64 runSize_ = 0;
 };
 
 }  // namespace
 
 qint64 ElementRecord::WriteRoot(OT_STGRBASE* root, const QByteArray& previous,
-                                quint64 previousRecording, quint64 recording, QByteArray& out) {
+                                quint64 previousRecording, quint64 recording, QByteArray& out,
+                                std::vector<Copied>* copied) {
     out.clear();
     out.reserve(previous.size() + 1024);
+    if (copied) copied->clear();
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
     ValueWriter writer(&buffer, 1 << 16);
-    Emitter emitter(writer, previous, recording, true);
+    Emitter emitter(writer, previous, recording, true, copied);
     const bool known = previousRecording != 0 && root->Place().recording == previousRecording;
     emitter.Emit(root, nullptr, 0, known ? 0 : -1);
+    emitter.FlushRun();
     writer.Flush();
     return emitter.records;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <memory>
+#include <vector>
 
 #include "core/diagramnode.h"
 
@@ -19,11 +20,21 @@ class ControlItem;
 /// copied from the bytes written then, as each element's `Place` says where it lay.
 class ElementRecord {
 public:
+    /// Bytes of a writing, [start, end), copied from the previous writing, where they began
+    /// at `start - shift`.
+    struct Copied {
+        qint64 start = 0;
+        qint64 end = 0;
+        qint64 shift = 0;
+    };
     /// Writes the root record into `out`. `previous` is the body of the writing numbered
     /// `previousRecording` (none: 0); this writing is `recording` (never 0), and every
     /// element's place is set to where it lies in `out`. The number of element records.
+    /// `copied`, when given, receives the stretches of `out` copied from `previous` in their
+    /// order, neighbours of the same shift joined.
     static qint64 WriteRoot(OT_STGRBASE* root, const QByteArray& previous,
-                            quint64 previousRecording, quint64 recording, QByteArray& out);
+                            quint64 previousRecording, quint64 recording, QByteArray& out,
+                            std::vector<Copied>* copied = nullptr);
     /// The same, every record written anew and no place touched (for checking).
     static QByteArray WriteWhole(OT_STGRBASE* root);
 

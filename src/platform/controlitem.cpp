@@ -5,6 +5,7 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
+#include <QHash>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
@@ -37,6 +38,13 @@ const QFont& DefaultControlFont() {
     return *font;
 }
 
+/// The scene rectangles of the controls that confine the pointer now: a drag lasts, so a
+/// control keeps none of its own. Kept to the end of the run, for controls freed late.
+QHash<const ControlItem*, QRectF>& Confinements() {
+    static auto* confinements = new QHash<const ControlItem*, QRectF>;
+    return *confinements;
+}
+
 }  // namespace
 
 ControlItem::ControlItem(ControlItem* owner)
@@ -50,7 +58,9 @@ ControlItem::ControlItem(ControlItem* owner)
     if (owner) setParentItem(owner);
 }
 
-ControlItem::~ControlItem() = default;
+ControlItem::~ControlItem() {
+    if (QHash<const ControlItem*, QRectF>& c = Confinements(); !c.isEmpty()) c.remove(this);
+}
 
 void ControlItem::SetBounds(int left, int top, int width, int height) {
     if (width < 0) width = 0;
@@ -232,7 +242,10 @@ QRectF ControlItem::SceneClientRect() const {
 }
 
 void ControlItem::ConfinePointer(const QRectF& sceneRect) {
-    confinement_ = sceneRect;
+    if (sceneRect.isEmpty())
+        Confinements().remove(this);
+    else
+        Confinements().insert(this, sceneRect);
 }
 
 QRectF ControlItem::boundingRect() const {
@@ -260,9 +273,12 @@ void ControlItem::FillBackground(DrawSurface& surface) {
 void ControlItem::WndProc(Message&) {}
 
 QPoint ControlItem::ClampToConfinement(QPointF scenePos, QPointF localPos) {
-    if (confinement_.isEmpty()) return localPos.toPoint();
-    const QPointF clamped(std::clamp(scenePos.x(), confinement_.left(), confinement_.right() - 1),
-                          std::clamp(scenePos.y(), confinement_.top(), confinement_.bottom() - 1));
+    const QHash<const ControlItem*, QRectF>& confinements = Confinements();
+    const auto found = confinements.isEmpty() ? confinements.cend() : confinements.find(this);
+    if (found == confinements.cend()) return localPos.toPoint();
+    const QRectF confinement = *found;
+    const QPointF clamped(std::clamp(scenePos.x(), confinement.left(), confinement.right() - 1),
+                          std::clamp(scenePos.y(), confinement.top(), confinement.bottom() - 1));
     if (clamped != scenePos && scene()) {
         // Put the real pointer back inside, as a confined pointer would be.
         const QList<QGraphicsView*> views = scene()->views();

@@ -156,7 +156,6 @@ private:
     bool transparent_ = false;
     bool pointerEnabled_ = true;
     bool tracksHover_ = true;
-    QRectF confinement_;
     bool realigning_ = false;
 };
 

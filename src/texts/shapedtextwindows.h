@@ -26,6 +26,7 @@ public:
 
 protected:
     int LineWidth(int width, int height, int lineHeight, int n) const override;
+    bool LinesTakeTheWidth() const override { return false; }
     void LineOrigin(int lineHeight, int n, int& x, int& y) const override;
     void EraseBackground(DrawSurface& surface) override;
 };
@@ -71,6 +72,7 @@ public:
 
 protected:
     int LineWidth(int width, int height, int lineHeight, int n) const override;
+    bool LinesTakeTheWidth() const override { return false; }
     void EraseBackground(DrawSurface& surface) override;
 
 private:

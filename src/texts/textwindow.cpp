@@ -45,18 +45,43 @@ OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
     SetMargins(3);
 }
 
-OT_TEXTWIND::~OT_TEXTWIND() = default;
+OT_TEXTWIND::~OT_TEXTWIND() {
+    DropKeptLines();
+}
+
+/// Whose table is kept, for which content (its bytes and length), and the table; none when the
+/// window's content is not measured additively.
+struct OT_TEXTWIND::KeptLines {
+    const OT_TEXTWIND* owner = nullptr;
+    const char* data = nullptr;
+    qsizetype size = 0;
+    std::unique_ptr<const LineTable> table;
+};
+
+OT_TEXTWIND::KeptLines& OT_TEXTWIND::Kept() {
+    // Text windows are graphics items and live on the thread of the windows.
+    static KeptLines kept;
+    return kept;
+}
+
+void OT_TEXTWIND::DropKeptLines() const {
+    KeptLines& kept = Kept();
+    if (kept.owner != this) return;
+    kept.owner = nullptr;
+    kept.data = nullptr;
+    kept.size = 0;
+    kept.table.reset();
+}
 
 void OT_TEXTWIND::SetMeasure(std::shared_ptr<const TextMeasure> measure) {
     measure_ = std::move(measure);
-    fontMeasure_.reset();
+    measureGiven_ = measure_ != nullptr;
     ContentOrMeasureChanged();
 }
 
 const TextMeasure& OT_TEXTWIND::Measure() const {
-    if (measure_) return *measure_;
-    if (!fontMeasure_) fontMeasure_ = FontMeasure::Shared(Font());
-    return *fontMeasure_;
+    if (!measure_) measure_ = FontMeasure::Shared(Font());
+    return *measure_;
 }
 
 int OT_TEXTWIND::LineHeight() const {
@@ -70,7 +95,10 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     Content = t;
     editorPart_.reset();
     ContentOrMeasureChanged();
-    AdjustHeight();
+    // A window that fills its owner takes the owner's height whatever its lines need: breaking
+    // them now, at a width the layout has not yet given (a new element's first one), would be
+    // undone at once. The layout asks for the height at the real width.
+    if (Alignment() != Align::Client) AdjustHeight();
     if (ControlItem* o = Owner()) o->Invalidate();
     Invalidate();
 }
@@ -97,7 +125,7 @@ void OT_TEXTWIND::SkipBlanks(qsizetype& pos) const {
 
 void OT_TEXTWIND::ContentOrMeasureChanged() {
     CachedWidth = -1;
-    lines_.reset();
+    DropKeptLines();
     MinWidthChanged();
     if (ControlItem* o = Owner()) o->ChildMeasureChanged();
 }
@@ -106,7 +134,10 @@ bool OT_TEXTWIND::MeasuresAdditively() const {
     return Measure().Additive() && !Content.contains('\t');
 }
 
-const OT_TEXTWIND::LineTable* OT_TEXTWIND::MakeLines() const {
+const OT_TEXTWIND::LineTable* OT_TEXTWIND::KeptOrMadeLines() const {
+    KeptLines& kept = Kept();
+    if (kept.owner == this && kept.data == Content.constData() && kept.size == Content.size())
+        return kept.table.get();
     // Tabs move to stops counted from the line's start, and a measure that is not additive
     // must see whole lines: both keep the walk.
     if (!MeasuresAdditively()) return nullptr;
@@ -125,8 +156,11 @@ const OT_TEXTWIND::LineTable* OT_TEXTWIND::MakeLines() const {
     table->stop[n] = int(n);
     for (qsizetype i = n - 1; i >= 0; --i)
         table->stop[i] = Content[i] == '\r' ? int(i) : table->stop[i + 1];
-    lines_ = std::move(table);
-    return lines_.get();
+    kept.owner = this;
+    kept.data = Content.constData();
+    kept.size = Content.size();
+    kept.table = std::move(table);
+    return kept.table.get();
 }
 
 int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
@@ -209,6 +243,7 @@ bool OT_TEXTWIND::FitsInHeight(int width, int height) {
 int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
     if (Content.isEmpty()) return 20;
     const int lh = LineHeight();
+    if (LinesTakeTheWidth()) return StepHeight(CountLines(width, lh), lh, limit);
     // Every step lays the lines out again from the start, mostly at the widths of the step
     // before: a line already broken at its place and width is not broken again.
     struct Break {
@@ -230,7 +265,7 @@ int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
     // Half-line steps let a shape whose line widths depend on the height grow by half a line;
     // ten lines at most are laid out. The steps only grow, so beyond the limit none is tried.
     int h = 20;
-    for (int i = 1; i <= 21; ++i) {
+    for (int i = 1; i <= 2 * kMaxLaidOutLines + 1; ++i) {
         h = (i * lh) / 2 + TopMargin + BottomMargin;
         if (h > limit) break;
         qsizetype pos = 0;
@@ -239,6 +274,27 @@ int OT_TEXTWIND::LaidOutHeight(int width, int limit) const {
             SkipBlanks(pos);
         }
         if (AtEnd(pos)) break;
+    }
+    return h;
+}
+
+int OT_TEXTWIND::CountLines(int width, int lineHeight) const {
+    const int available = LineWidth(width, 0, lineHeight, 1);
+    qsizetype pos = 0;
+    for (int lines = 0; lines < kMaxLaidOutLines; ++lines) {
+        if (AtEnd(pos)) return lines;
+        pos += BreakLine(pos, available);
+        SkipBlanks(pos);
+    }
+    return AtEnd(pos) ? kMaxLaidOutLines : kMaxLaidOutLines + 1;
+}
+
+int OT_TEXTWIND::StepHeight(int lines, int lineHeight, int limit) const {
+    // The steps of LaidOutHeight: step i shows i / 2 lines, and the text ends after `lines`.
+    int h = 20;
+    for (int i = 1; i <= 2 * kMaxLaidOutLines + 1; ++i) {
+        h = (i * lineHeight) / 2 + TopMargin + BottomMargin;
+        if (h > limit || i / 2 >= lines) break;
     }
     return h;
 }
@@ -331,7 +387,7 @@ void OT_TEXTWIND::Paint(DrawSurface& surface) {
 void OT_TEXTWIND::FontChanged(const QFont& oldFont) {
     // A change of the colour alone leaves every measure as it was.
     if (oldFont == Font()) return;
-    fontMeasure_.reset();
+    if (!measureGiven_) measure_.reset();
     ContentOrMeasureChanged();
 }
 

@@ -106,6 +106,9 @@ protected:
     /// Advances over blanks and control characters, then over one line feed.
     void SkipBlanks(qsizetype& pos) const;
     virtual int LineWidth(int width, int height, int lineHeight, int n) const;
+    /// Whether LineWidth gives every line the width itself, whatever the height and the line:
+    /// a window whose shape narrows its lines answers false.
+    virtual bool LinesTakeTheWidth() const { return true; }
     virtual void LineOrigin(int lineHeight, int n, int& x, int& y) const;
     virtual void DrawLine(DrawSurface& surface, int x, int y, const char* text, int count) const;
     /// Fills the background with the window's brush while it is solid (only during an edit);
@@ -124,22 +127,36 @@ protected:
 private:
     /// Where each line ends when the content is measured additively and holds no tab.
     struct LineTable;
+    /// The one table kept, of the window whose lines were broken last: a layout breaks one
+    /// window's lines many times in a row and then goes on to the next, so a table of its own
+    /// in every window would only hold memory.
+    struct KeptLines;
+    static KeptLines& Kept();
     const LineTable* Lines() const {
-        if (lines_ || Content.size() < kTableFrom) return lines_.get();
-        return MakeLines();
+        if (Content.size() < kTableFrom) return nullptr;
+        return KeptOrMadeLines();
     }
-    const LineTable* MakeLines() const;
+    const LineTable* KeptOrMadeLines() const;
+    /// Forgets the kept table if it is this window's.
+    void DropKeptLines() const;
     void ContentOrMeasureChanged();
     /// The height the text takes at `width`; once the heights tried pass `limit`, the first
     /// of them above it.
     int LaidOutHeight(int width, int limit) const;
+    /// The most lines a height is laid out for.
+    static constexpr int kMaxLaidOutLines = 10;
+    /// How many lines the text takes at `width` when every line has that width; one more
+    /// than the most when they are not enough.
+    int CountLines(int width, int lineHeight) const;
+    /// The height LaidOutHeight's steps reach for a text of `lines` lines of that one width.
+    int StepHeight(int lines, int lineHeight, int limit) const;
 
-    std::shared_ptr<const TextMeasure> measure_;
-    mutable std::unique_ptr<const LineTable> lines_;
+    /// The measure given (SetMeasure), or the font's, taken when first asked for.
+    mutable std::shared_ptr<const TextMeasure> measure_;
     bool minWidthStale_ = false;
+    bool measureGiven_ = false;
     std::optional<ColorValue> canvasFontColor_;
     std::optional<TextMatch> editorPart_;
-    mutable std::shared_ptr<const TextMeasure> fontMeasure_;
 };
 
 }  // namespace kp

@@ -329,10 +329,16 @@ void TestValueCodec::readerGivesBackWhatItReadAhead_data() {
 // must find the device just behind the last value taken.
 void TestValueCodec::readerGivesBackWhatItReadAhead() {
     QFETCH(int, bufferSize);
+    // Texts of bytes that differ, so that a piece read from the wrong place of the buffer shows.
+    const auto text = [](int n) {
+        QByteArray t(n, Qt::Uninitialized);
+        for (int k = 0; k < n; ++k) t[k] = char('a' + (n + k) % 26);
+        return t;
+    };
     QByteArray bytes;
     for (int i = 0; i < 40; ++i)
         bytes += Written([&](ValueWriter& w) {
-            w.PutString(QByteArray(i, 'a'));
+            w.PutString(text(i));
             w.PutInteger(i * 1000);
         });
     bytes += "tail";
@@ -344,7 +350,7 @@ void TestValueCodec::readerGivesBackWhatItReadAhead() {
     {
         ValueReader reader(&buffer, bufferSize);
         for (int i = 0; i < 25; ++i) {
-            QCOMPARE(reader.GetString(), QByteArray(i, 'a'));
+            QCOMPARE(reader.GetString(), text(i));
             QCOMPARE(reader.GetInteger(), i * 1000);
         }
         expected = reader.Position();
@@ -354,7 +360,7 @@ void TestValueCodec::readerGivesBackWhatItReadAhead() {
     {
         // A second reader goes on where the first stopped.
         ValueReader reader(&buffer, bufferSize);
-        QCOMPARE(reader.GetString(), QByteArray(25, 'a'));
+        QCOMPARE(reader.GetString(), text(25));
     }
     buffer.seek(bytes.size() - 4);
     QCOMPARE(buffer.readAll(), QByteArray("tail"));

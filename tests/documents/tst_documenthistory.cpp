@@ -306,6 +306,33 @@ private Q_SLOTS:
         QCOMPARE(f.history.FullRebuilds(), 0);
     }
 
+    // Undo and redo measure only what they rebuilt; the diagram stands as a layout of
+    // everything anew would place it.
+    void anUndoLaysOutAsAFreshLayoutDoes_data() { editUndoesAndRedoesToTheSameBytes_data(); }
+    void anUndoLaysOutAsAFreshLayoutDoes() {
+        QFETCH(Edit, edit);
+        HistoryFixture f;
+        Do(f, edit);
+        f.history.NoteChange();
+        FlushPostQueue();
+        auto places = [&] {
+            f.diagram.root->LayoutRoot();
+            QList<QRectF> rects;
+            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
+            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
+            return rects;
+        };
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0)
+                f.history.Undo();
+            else
+                f.history.Redo();
+            const QList<QRectF> kept = places();
+            f.diagram.root->LayoutChangedEverywhere();
+            QCOMPARE(places(), kept);
+        }
+    }
+
     void untouchedElementsSurviveAnUndo() {
         HistoryFixture f;
         QPointer<OT_STGRELEM> last = f.At(f.Top(), 4);
@@ -475,6 +502,124 @@ private Q_SLOTS:
         QCOMPARE(two.Bytes(), twoAfter);
         QVERIFY(two.history.CanUndo());
         QVERIFY(!one.history.CanUndo());
+    }
+
+    void differenceIsTheDifferingMiddle_data() {
+        QTest::addColumn<QByteArray>("from");
+        QTest::addColumn<QByteArray>("to");
+        QTest::addColumn<QList<qint64>>("copied");  // start, end, shift of each stretch
+        QTest::addColumn<qint64>("at");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("after");
+        const QByteArray head(700, 'h');
+        const QByteArray tail(900, 't');
+        const qint64 h = head.size();
+        QTest::newRow("same") << head + tail << head + tail << QList<qint64>{} << qint64(h + 900)
+                              << QByteArray() << QByteArray();
+        QTest::newRow("at the start") << "a" + head << "bc" + head << QList<qint64>{} << qint64(0)
+                                      << QByteArray("a") << QByteArray("bc");
+        QTest::newRow("at the end") << head + "a" << head + "bc" << QList<qint64>{} << h
+                                    << QByteArray("a") << QByteArray("bc");
+        QTest::newRow("longer middle, copied around it")
+            << head + "xy" + tail << head + "xyz" + tail
+            << QList<qint64>{0, h, 0, h + 3, h + 903, 1} << qint64(h + 2) << QByteArray()
+            << QByteArray("z");
+        QTest::newRow("shorter middle, copied around it")
+            << head + "xyz" + tail << head + "q" + tail
+            << QList<qint64>{0, h, 0, h + 1, h + 901, -2} << h << QByteArray("xyz")
+            << QByteArray("q");
+        // A stretch copied to another place is read: its bytes may differ where they land.
+        QTest::newRow("copied elsewhere is read")
+            << head + "ab" + tail << head + "ba" + tail << QList<qint64>{h, h + 1, -1} << h
+            << QByteArray("ab") << QByteArray("ba");
+        // Bytes written anew inside the copied stretches' gaps are read, however alike.
+        QTest::newRow("written anew between copies")
+            << head + "1" + head + "2" + tail << head + "1" + head + "3" + tail
+            << QList<qint64>{0, h, 0, 2 * h + 2, 2 * h + 902, 0} << qint64(2 * h + 1)
+            << QByteArray("2") << QByteArray("3");
+        // The prefix and the suffix share no byte, also where a repeat lets both reach it.
+        QTest::newRow("repeated byte inserted")
+            << head + tail << head + "h" + tail << QList<qint64>{0, h, 0, h + 1, h + 901, 1} << h
+            << QByteArray() << QByteArray("h");
+        QTest::newRow("everything replaced")
+            << QByteArray("abc") << QByteArray("xyz") << QList<qint64>{} << qint64(0)
+            << QByteArray("abc") << QByteArray("xyz");
+    }
+    void differenceIsTheDifferingMiddle() {
+        QFETCH(QByteArray, from);
+        QFETCH(QByteArray, to);
+        QFETCH(QList<qint64>, copied);
+        std::vector<ElementRecord::Copied> same;
+        for (qsizetype i = 0; i + 2 < copied.size(); i += 3)
+            same.push_back({copied[i], copied[i + 1], copied[i + 2]});
+        const DocumentHistory::Change read = DocumentHistory::Difference(from, to);
+        const DocumentHistory::Change passed = DocumentHistory::Difference(from, to, &same);
+        QTEST(read.at, "at");
+        QTEST(read.before, "before");
+        QTEST(read.after, "after");
+        QCOMPARE(passed.at, read.at);
+        QCOMPARE(passed.before, read.before);
+        QCOMPARE(passed.after, read.after);
+    }
+
+    /// Edits at the start, in the middle and at the end of a body long enough that most of
+    /// it is copied from the state before: each step gives back exactly the bytes it left.
+    void editsAnywhereInALongBodyUndoExactly_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("kind");  // 0 longer text, 1 shorter text, 2 insert, 3 delete
+        const struct {
+            const char* name;
+            int index;
+        } places[] = {{"first", 0}, {"middle", 150}, {"last", 299}};
+        const char* kinds[] = {"longer text", "shorter text", "insert", "delete"};
+        for (const auto& place : places)
+            for (int kind = 0; kind < 4; ++kind)
+                QTest::addRow("%s, %s", kinds[kind], place.name) << place.index << kind;
+    }
+    void editsAnywhereInALongBodyUndoExactly() {
+        QFETCH(int, index);
+        QFETCH(int, kind);
+        HistoryFixture f;
+        // The fixture's five elements, then three hundred statements behind them.
+        OT_STGRELEM* last = f.At(f.Top(), 4);
+        for (int i = 0; i < 300; ++i) {
+            const QByteArray text = "x := " + QByteArray::number(i);
+            OT_STGRELEM* e = f.Statement(f.Top(), text.constData());
+            ElementChain::LinkBehind(f.Top(), last, e);
+            Perform(e, SGM_REATTACH, 0, 0);
+            last = e;
+        }
+        f.history.Reset();
+        const QByteArray before = f.Bytes();
+        OT_STGRELEM* e = f.At(f.Top(), 5 + index);
+        switch (kind) {
+            case 0:
+                e->TextWindow->SetText("x := " + QByteArray(40, '7'));
+                break;
+            case 1:
+                e->TextWindow->SetText("x");
+                break;
+            case 2:
+                f.InsertAfter(e, f.Statement(f.Top(), "neu := 1"));
+                break;
+            default:
+                f.Remove(f.Top(), e);
+                break;
+        }
+        f.history.NoteChange();
+        FlushPostQueue();
+        const QByteArray after = f.Bytes();
+        QVERIFY(after != before);
+        QCOMPARE(f.history.Stack()->count(), 1);
+        // The step holds the change, not the body.
+        QVERIFY2(f.history.StepBytes() < 1000, qPrintable(QString::number(f.history.StepBytes())));
+        for (int round = 0; round < 2; ++round) {
+            f.history.Undo();
+            QCOMPARE(f.Bytes(), before);
+            f.history.Redo();
+            QCOMPARE(f.Bytes(), after);
+        }
+        QCOMPARE(f.history.FullRebuilds(), 0);
     }
 
     void aTextEditStepHoldsOnlyTheText() {

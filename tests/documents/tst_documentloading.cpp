@@ -12,11 +12,14 @@
 #include "documents/documentwindow.h"
 #include "documents/hostpanel.h"
 #include "documents/loadingprogress.h"
+#include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "platform/messages.h"
 #include "platform/paintersurface.h"
 #include "shell/mainwindow.h"
 #include "support/bytes.h"
 #include "support/mainwindowfixture.h"
+#include "texts/textwindow.h"
 
 using namespace kp;
 using kp::test::ReadAll;
@@ -83,6 +86,50 @@ QImage Picture(TMDIChild* doc) {
     return image;
 }
 
+/// Every control beneath `item` with its place and size, depth first: the layout as a text.
+QString Layout(QGraphicsItem* item, int depth = 0) {
+    QString out;
+    for (QGraphicsItem* child : item->childItems()) {
+        const ControlItem* c = ControlItem::Of(child);
+        if (!c) continue;
+        out += QStringLiteral("%1%2 %3,%4 %5x%6\n")
+                   .arg(QString(depth * 2, QLatin1Char(' ')),
+                        QString::fromLatin1(c->metaObject()->className()))
+                   .arg(c->Left())
+                   .arg(c->Top())
+                   .arg(c->Width())
+                   .arg(c->Height());
+        out += Layout(child, depth + 1);
+    }
+    return out;
+}
+
+/// `element` as it is drawn, alone.
+QImage ElementPicture(OT_STGROBJ* element) {
+    QImage image(element->Width() + 2, element->Height() + 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    PainterSurface surface(&painter, image.rect());
+    element->DrawTo(surface, QPoint(1 - element->Left(), 1 - element->Top()));
+    painter.end();
+    return image;
+}
+
+/// A diagram of one element of `kind` whose text is `text`, in a panel `width` wide.
+DiagramDocument OneElement(NodeKind kind, const QByteArray& text, int width) {
+    DiagramDocument doc;
+    doc.record.window = RecordRect{10, 10, 500, 400};
+    doc.record.font = FontRecord{"Arial", -13, 0, 0, 0};
+    doc.record.panel = RecordRect{10, 10, width, 100};
+    auto node = MakeNode(kind, QString());
+    node->text = text;
+    if (kind == NodeKind::WhileLoop || kind == NodeKind::RepeatLoop)
+        node->body.push_back(MakeNode(NodeKind::Statement, QStringLiteral("x := 1")));
+    doc.tree.block.push_back(std::move(node));
+    doc.tree.block.push_back(MakeNode(NodeKind::Statement, QStringLiteral("danach")));
+    return doc;
+}
+
 }  // namespace
 
 class TestDocumentLoading : public QObject {
@@ -139,6 +186,71 @@ private Q_SLOTS:
                      firstPicture.text(QStringLiteral("size")));
             QVERIFY(picture == firstPicture);
         }
+    }
+
+    // A text read from a file is broken into lines at the width the diagram gives it, as the
+    // same text is when it is edited there: the opened diagram and the edited one look alike.
+    void textOpenedAtItsWidthBreaksAsOneEditedThere_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("width");
+        const QByteArray longText = "Ergebnis := Summe der ersten Werte geteilt durch ihre Anzahl";
+        const QByteArray lines = "erste Zeile\r\nzweite Zeile, die laenger ist\r\ndritte";
+        const QByteArray tabbed = "a\tb\tc := verschoben um drei Tabulatoren";
+        const QByteArray unbreakable = "Linksseitigeszuweisungsergebnis";
+        const struct {
+            const char* name;
+            NodeKind kind;
+        } kinds[] = {{"statement", NodeKind::Statement},
+                     {"subroutine", NodeKind::Subroutine},
+                     {"while loop", NodeKind::WhileLoop},
+                     {"repeat loop", NodeKind::RepeatLoop},
+                     {"two-way branch", NodeKind::TwoWayBranch},
+                     {"multi-way branch", NodeKind::MultiWayBranch}};
+        for (const auto& k : kinds) {
+            const int kind = int(k.kind);
+            QTest::addRow("%s, short", k.name) << kind << QByteArray("i := i + 1") << 200;
+            QTest::addRow("%s, long, narrow", k.name) << kind << longText << 120;
+            QTest::addRow("%s, long, wide", k.name) << kind << longText << 400;
+            QTest::addRow("%s, lines", k.name) << kind << lines << 130;
+            QTest::addRow("%s, tabs", k.name) << kind << tabbed << 150;
+            QTest::addRow("%s, unbreakable", k.name) << kind << unbreakable << 60;
+        }
+    }
+    void textOpenedAtItsWidthBreaksAsOneEditedThere() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, text);
+        QFETCH(int, width);
+        test::MainWindowFixture f;
+        const QString openedPath = f.Path("OFFEN.STG");
+        const QString editedPath = f.Path("EDIERT.STG");
+        QVERIFY(WriteAll(openedPath, DiagramCodec::Bytes(OneElement(NodeKind(kind), text, width))));
+        QVERIFY(WriteAll(editedPath, DiagramCodec::Bytes(OneElement(NodeKind(kind), "x", width))));
+
+        TMDIChild* opened = f.Main().OpenDocument(openedPath);
+        QVERIFY(opened);
+        QApplication::processEvents();
+        opened->Root()->LayoutRoot();
+
+        TMDIChild* edited = f.Main().OpenDocument(editedPath);
+        QVERIFY(edited);
+        QApplication::processEvents();
+        edited->Root()->LayoutRoot();
+        OT_STGRELEM* element = edited->Root()->Block->First();
+        QVERIFY(element && element->TextWindow);
+        // What a confirmed edit of the text does: the new text, then the layout.
+        element->TextWindow->SetText(text);
+        Perform(element, SGM_NOTIFYDOC, NotifyDoc::Modified);
+        QApplication::processEvents();
+        edited->Root()->LayoutRoot();
+
+        // The element, its text and what it holds; the diagram around it may keep the height
+        // it had before the edit.
+        OT_STGRELEM* read = opened->Root()->Block->First();
+        QCOMPARE(read->TextWindow->GetText(), text);
+        QCOMPARE(QSize(read->Width(), read->Height()), QSize(element->Width(), element->Height()));
+        QCOMPARE(Layout(read), Layout(element));
+        QVERIFY(ElementPicture(read) == ElementPicture(element));
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -20,9 +21,11 @@
 #include "elements/block.h"
 #include "elements/classregistry.h"
 #include "elements/diagramroot.h"
+#include "elements/elementchain.h"
 #include "platform/postqueue.h"
 #include "support/messagerecorder.h"
 #include "support/standinowner.h"
+#include "support/testelements.h"
 #include "texts/minieditdialog.h"
 #include "texts/textwindow.h"
 
@@ -68,6 +71,68 @@ class TestDocumentWindow : public QObject {
 
 private Q_SLOTS:
     void cleanup() { FlushPostQueue(); }
+
+    // After an edit that moves the elements behind it, the window shows what painting the
+    // whole view afresh shows: every place an element left is painted again.
+    void anEditShowsAsAFreshPaintDoes_data() {
+        QTest::addColumn<int>("edit");
+        QTest::newRow("the first removed, the others move up") << 0;
+        QTest::newRow("the first grows, the others move down") << 1;
+        QTest::newRow("one put in at the top") << 2;
+        QTest::newRow("the last shrinks") << 3;
+    }
+    void anEditShowsAsAFreshPaintDoes() {
+        QFETCH(int, edit);
+        DocumentFixture f;
+        f.doc->SetClientSize(300, 300);
+        OT_STGRGRP* top = f.doc->Root()->Block;
+        QList<OT_STGRELEM*> statements;
+        for (int i = 0; i < 6; ++i) {
+            OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", top, 0, 0, 100, 20);
+            e->TextWindow->SetText("s := " + QByteArray::number(i) + " und noch etwas Text");
+            test::Append(top, e);
+            statements << e;
+        }
+        auto settle = [&] {
+            for (int i = 0; i < 3; ++i) {
+                FlushPostQueue();
+                QApplication::processEvents();
+            }
+        };
+        settle();
+        f.Viewport()->repaint();
+        settle();
+        switch (edit) {
+            case 0:
+                ElementChain::Unlink(top, statements[0]);
+                delete statements[0];
+                break;
+            case 1:
+                statements[0]->TextWindow->SetText(
+                    "s := 0 mit einem Text, der drei oder vier Zeilen braucht, so lang ist er");
+                break;
+            case 2: {
+                OT_STGRELEM* e = CreateElementByName("OT_STGRSEQ", top, 0, 0, 100, 20);
+                e->TextWindow->SetText("neu := 1");
+                ElementChain::LinkBehind(top, top, e);
+                Perform(e, SGM_REATTACH, 0, 0);
+                break;
+            }
+            default:
+                statements[5]->TextWindow->SetText("x");
+                break;
+        }
+        settle();
+        QScreen* screen = f.owner.screen();
+        const QRect area(f.Viewport()->mapTo(&f.owner, QPoint(0, 0)), f.Viewport()->size());
+        const QImage shown = screen->grabWindow(f.owner.winId()).toImage().copy(area);
+        f.Viewport()->repaint();
+        settle();
+        const QImage fresh = screen->grabWindow(f.owner.winId()).toImage().copy(area);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown.size(), f.Viewport()->size());
+        QVERIFY(shown == fresh);
+    }
 
     void newDocumentIsNumberedAndMarkedWhenChanged() {
         DocumentFixture f;

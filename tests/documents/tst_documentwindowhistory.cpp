@@ -22,6 +22,7 @@
 #include "elements/twowaybranch.h"
 #include "elements/widthhandle.h"
 #include "platform/postqueue.h"
+#include "platform/sceneremovalbatch.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
 #include "shell/toolbox.h"
@@ -384,6 +385,83 @@ private Q_SLOTS:
         QVERIFY(Marked(doc));
         QCOMPARE(Questions(), 0);
         // Each of them was patched in place, not read anew.
+        QCOMPARE(doc->History().FullRebuilds(), 0);
+    }
+
+    void cutAndPasteOfManyElements_data() {
+        QTest::addColumn<bool>("nested");
+        // Enough elements that the scene takes them out in one batch.
+        QTest::newRow("siblings of one block") << false;
+        QTest::newRow("one loop holding them") << true;
+    }
+
+    void cutAndPasteOfManyElements() {
+        QFETCH(bool, nested);
+        const int count = 1200;
+        const int cut = 900;
+        TMDIChild* made = Main().OpenDocument(QString());
+        OT_STGRGRP* block = made->Root()->Block;
+        if (nested)
+            block = static_cast<OT_STGRWHILE*>(
+                        test::AddElement(block, "OT_STGRWHILE", QStringLiteral("solange wahr")))
+                        ->Body;
+        for (int i = 0; i < count; ++i)
+            test::AddElement(block, "OT_STGRSEQ", QStringLiteral("s%1").arg(i));
+        if (nested) test::AddElement(made->Root()->Block, "OT_STGRSEQ", QStringLiteral("danach"));
+        made->Root()->LayoutRoot();
+        const QString name = fixture_->Path("viele.stg");
+        QVERIFY(made->WriteVodoFile(name).isEmpty());
+        made->SetModified(false);
+        made->Frame()->close();
+        FlushPostQueue();
+
+        TMDIChild* doc = Open(name);
+        OT_STGRGRP* top = doc->Root()->Block;
+        const QByteArray before = Written(doc);
+        const QList<OT_STGRELEM*> children = nested ? top->Children() : top->Children().mid(0, cut);
+        const qsizetype itemsBefore = doc->Scene()->items().size();
+        OT_STGRELEM* const first = children[0];
+        const QList<OT_STGRELEM*> selected = nested ? QList<OT_STGRELEM*>{first} : children;
+        // The first by a click, the others as a selection that large is made.
+        ClickAt(doc, first, {first->Width() - 4, 2});
+        for (OT_STGRELEM* e : selected) Send(e, SGM_SELECT, SelectCode::Select, 0);
+        FlushPostQueue();
+        qsizetype itemsCut = 0;
+        for (OT_STGRELEM* e : selected) itemsCut += SceneRemovalBatch::CountItems(e, 1 << 20);
+        QVERIFY(itemsCut >= SceneRemovalBatch::kWorthwhileItems);
+        AwayFromTexts(doc);
+        QTest::keyClick(doc->View(), Qt::Key_X, Qt::ControlModifier);
+        FlushPostQueue();
+
+        // Every cut item left the document's scene, in order, and the scene keeps no index.
+        QCOMPARE(doc->Scene()->items().size(), itemsBefore - itemsCut);
+        QCOMPARE(doc->Scene()->itemIndexMethod(), QGraphicsScene::NoIndex);
+        QVERIFY(!SceneRemovalBatch::IsOpen(doc->Scene()));
+        const QList<OT_STGRELEM*> held = Clipboard().PasteList();
+        QCOMPARE(held, selected);
+        if (nested) {
+            QCOMPARE(Child(top, 0)->TextWindow->GetText(), QByteArrayLiteral("danach"));
+        } else {
+            QCOMPARE(top->Children().size(), count - cut);
+            QCOMPARE(Child(top, 0)->TextWindow->GetText(),
+                     QByteArray("s") + QByteArray::number(cut));
+        }
+        const QByteArray after = Written(doc);
+        QCOMPARE(doc->History().Stack()->count(), 1);
+
+        Undo(doc, Way::Keys);
+        QCOMPARE(Written(doc), before);
+        Redo(doc, Way::Keys);
+        QCOMPARE(Written(doc), after);
+
+        // Pasted back before what stayed: the diagram is the file again, byte for byte.
+        QTest::keyClick(doc->View(), Qt::Key_V, Qt::ControlModifier);
+        ClickAt(doc, Child(top, 0), {Child(top, 0)->Width() / 2, 2});
+        QVERIFY(!Clipboard().HasContent());
+        QCOMPARE(Written(doc), before);
+        if (!nested) QCOMPARE(top->Children().mid(0, cut), children);
+        Undo(doc, Way::Keys);
+        QCOMPARE(Written(doc), after);
         QCOMPARE(doc->History().FullRebuilds(), 0);
     }
 

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void minimalWidth();
     void storage();
     void cachedHeight();
+    void windowsMeasuredInTurnKeepTheirOwnLines();
     void fontColourOnlyKeepsMeasures();
     void pointerEventsGoToElement_data();
     void pointerEventsGoToElement();
@@ -152,6 +153,17 @@ void TestTextWindow::lineLayout_data() {
     QTest::newRow("narrower than one character: nothing drawn, the loop ends")
         << QByteArray("abc") << 8 << QStringList() << (21 * 16) / 2 + 4;
 
+    {
+        // Long enough to be broken by the table of widths.
+        const QByteArray words = "aaaa bbbb cccc dddd eeee ffff gggg";
+        QStringList seven;
+        for (int i = 0; i < 7; ++i)
+            seven << QStringLiteral("2,%1 %2")
+                         .arg(i * 16 + 2)
+                         .arg(QString(4, QLatin1Char(char('a' + i))));
+        QTest::newRow("seven lines of a long text") << words << 34 << seven << 7 * 16 + 4;
+    }
+
     QStringList ten, eleven;
     QByteArray tenText, elevenText;
     for (int i = 0; i < 11; ++i) {
@@ -185,6 +197,10 @@ void TestTextWindow::lineLayout() {
         tw.SetMargins(2);
         tw.SetText(text);
         tw.SetWidth(width);
+        // Asked before the height is known, whether it fits stops at the limit.
+        QVERIFY(tw.FitsInHeight(width, height));
+        QVERIFY(!tw.FitsInHeight(width, height - 1));
+        QVERIFY(!tw.FitsInHeight(width, 0));
         QCOMPARE(tw.HeightForWidth(width), height);
         tw.AdjustHeight();
         QCOMPARE(tw.Height(), height);
@@ -277,6 +293,58 @@ void TestTextWindow::cachedHeight() {
     tw.HeightForWidth(34);
     tw.SetText(QByteArrayLiteral("aaa bbb"));
     QCOMPARE(tw.HeightForWidth(34), 2 * 16 + 10 + 2);
+}
+
+void TestTextWindow::windowsMeasuredInTurnKeepTheirOwnLines() {
+    // Long texts break by a table of widths; windows asked in turn, and a window made where
+    // a freed one was, each break their own text.
+    const QByteArray wide = "wwww wwww wwww wwww wwww wwww wwww wwww wwww";
+    const QByteArray narrow = "ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii ii";
+    auto heights = [](const QByteArray& text) {
+        OT_TEXTWIND alone(nullptr);
+        alone.SetMeasure(std::make_shared<WholeTextMeasure>(Fixed()));
+        alone.SetMargins(2);
+        alone.SetText(text);
+        QList<int> out;
+        for (int width = 40; width <= 200; width += 16) out << alone.HeightForWidth(width);
+        return out;
+    };
+    const QList<int> wideHeights = heights(wide);
+    const QList<int> narrowHeights = heights(narrow);
+    QVERIFY(wideHeights != narrowHeights);
+    OT_TEXTWIND a(nullptr);
+    auto b = std::make_unique<OT_TEXTWIND>(nullptr);
+    for (OT_TEXTWIND* tw : {&a, b.get()}) {
+        tw->SetMeasure(Fixed());
+        tw->SetMargins(2);
+    }
+    a.SetText(wide);
+    b->SetText(narrow);
+    QVERIFY(a.BreaksByTable() && b->BreaksByTable());
+    QList<int> aHeights, bHeights;
+    for (int width = 40; width <= 200; width += 16) {
+        aHeights << a.HeightForWidth(width);
+        bHeights << b->HeightForWidth(width);
+    }
+    QCOMPARE(aHeights, wideHeights);
+    QCOMPARE(bHeights, narrowHeights);
+    for (int round = 0; round < 3; ++round) {
+        b.reset();
+        b = std::make_unique<OT_TEXTWIND>(nullptr);
+        b->SetMeasure(Fixed());
+        b->SetMargins(2);
+        b->SetText(round % 2 ? wide : narrow);
+        bHeights.clear();
+        for (int width = 40; width <= 200; width += 16) bHeights << b->HeightForWidth(width);
+        QCOMPARE(bHeights, round % 2 ? wideHeights : narrowHeights);
+    }
+    // A new text of the same length is broken anew.
+    const QByteArray word = QByteArray(wide).replace(' ', 'w');
+    a.SetText(word);
+    QList<int> again;
+    for (int width = 40; width <= 200; width += 16) again << a.HeightForWidth(width);
+    QCOMPARE(again, heights(word));
+    QVERIFY(again != wideHeights);
 }
 
 void TestTextWindow::fontColourOnlyKeepsMeasures() {
