@@ -68,14 +68,26 @@ void DiagramView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
 }
 
+void DiagramView::HideOffscreenForPress() {
+    HideOffscreen();
+    pressWalked_ = true;
+}
+
 bool DiagramView::viewportEvent(QEvent* event) {
+    // What the scene hit-tests must not be hidden: a layout or a scroll may have moved
+    // elements into the view since the last paint. A press walks always (an element's own
+    // relayout moves its neighbours without the document's layout), unless the drag filter
+    // walked for it; moves and releases walk after a layout, a scroll or a resize.
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
+            if (pressWalked_)
+                pressWalked_ = false;
+            else
+                HideOffscreen();
+            break;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            // What the scene hit-tests must not be hidden: a layout or a scroll may have moved
-            // elements into the view since the last paint.
             HideOffscreenIfStale();
             break;
         default:

@@ -36,6 +36,8 @@ public:
     bool Hiding() const { return hiding_; }
     /// The same where a layout, a scroll or a resize came after the last one.
     void HideOffscreenIfStale();
+    /// The same for a press that the view receives next (the drag filter walks before it).
+    void HideOffscreenForPress();
     static constexpr int kHideMargin = 64;
 
     /// Where the pointer was last seen over the view (viewport coordinates); none once it
@@ -62,6 +64,7 @@ private:
     std::optional<QPoint> pointer_;
     bool painting_ = false;
     bool hidingStale_ = true;
+    bool pressWalked_ = false;
     bool hiding_ = true;
 };
 

@@ -151,6 +151,7 @@ bool DiagramDrag::Press(QMouseEvent* e) {
     OT_STGRBASE* root = RootOfScene(view_->scene());
     if (!root || root->InsertMode != 0) return false;
     bool onHandle = false;
+    if (auto* diagramView = qobject_cast<DiagramView*>(view_)) diagramView->HideOffscreenForPress();
     OT_STGROBJ* element = ElementAt(view_, e->position().toPoint(), &onHandle);
     if (!element || onHandle) return false;
     auto session = std::make_unique<Session>();
