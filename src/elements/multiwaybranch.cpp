@@ -142,7 +142,8 @@ void OT_STGRCASE::DeleteBranches() {
     for (OT_STGRTAG* b : branches) delete b;
 }
 
-void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
+QList<OT_STGRTAG*> OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
+    QList<OT_STGRTAG*> inserted;
     ElementClipboard* clipboard = TheClipboard();
     while (clipboard) {
         auto* e = static_cast<OT_STGRTAG*>(clipboard->TakeBranch(this));
@@ -150,9 +151,11 @@ void OT_STGRCASE::InsertBranches(OT_STGRTAG* predecessor) {
         ElementChain::LinkBehind(this, predecessor ? static_cast<OT_STGRELEM*>(predecessor) : this,
                                  e);
         predecessor = e;
+        inserted.append(e);
     }
     Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
     Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
+    return inserted;
 }
 
 void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
@@ -164,12 +167,14 @@ void OT_STGRCASE::InsertHere(InsertWhere where, OT_STGRTAG* reference) {
         Post(MainWindowReceiver(), SGM_ENDINSERT, 0, 0);
         at = -1;
     }
+    QList<OT_STGRTAG*> inserted;
     if (at >= 0 && where == InsertWhere::Before)
-        InsertBranches(at == 0 ? nullptr : branches[at - 1]);
+        inserted = InsertBranches(at == 0 ? nullptr : branches[at - 1]);
     else if (at >= 0 && where == InsertWhere::After)
-        InsertBranches(reference);
+        inserted = InsertBranches(reference);
     if (reference) reference->SetState(ElementState::Normal);
-    Perform(this, SGM_REATTACH, 0, 0);
+    // Only the branches that came in join the diagram and take its colours: the others have.
+    for (OT_STGRTAG* b : inserted) Perform(b, SGM_REATTACH, 0, 0);
     Perform(this, SGM_RELAYOUT, RelayoutCode::Changed);
 }
 

@@ -49,8 +49,9 @@ public:
 private:
     int SumOfMinWidths() const;
     void InsertHere(InsertWhere where, OT_STGRTAG* reference);
-    /// Links the pending case branches behind `predecessor` (none: at the head).
-    void InsertBranches(OT_STGRTAG* predecessor);
+    /// Links the clipboard's pending case branches in behind `predecessor` (none: at the
+    /// head); the branches linked in, in order.
+    QList<OT_STGRTAG*> InsertBranches(OT_STGRTAG* predecessor);
     void RemoveChild(RemoveCode mode, OT_STGRTAG* branch);
 
     /// Where the last append was: reading many branches starts each walk there.

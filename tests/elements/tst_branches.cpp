@@ -283,6 +283,35 @@ private Q_SLOTS:
         QCOMPARE(c->Branches()[1]->Root, f.root);
     }
 
+    void insertedBranchesAloneJoinTheDiagram() {
+        // Counts the joining messages it hears.
+        struct Listening : TestElement {
+            using TestElement::TestElement;
+            int joins = 0;
+            void WndProc(Message& m) override {
+                if (m.msg == SGM_REATTACH) ++joins;
+                TestElement::WndProc(m);
+            }
+        };
+        BranchClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        auto* c = AddToRoot<OT_STGRCASE>(f, 300, 100);
+        auto* staying = new Listening(c->FirstBranch->Body);
+        c->FirstBranch->Body->AppendChild(staying);
+        auto* fresh = new OT_STGRTAG(nullptr, 0, 0, 40, 20);
+        auto* inside = new Listening(fresh->Body);
+        fresh->Body->AppendChild(inside);
+        clipboard.list.append(fresh);
+        const int before = staying->joins;
+        Send(c, SGM_INSERTHERE, InsertWhere::After, ObjectRef(c->FirstBranch));
+        QCOMPARE(c->Branches()[1], fresh);
+        QCOMPARE(staying->joins, before);
+        QCOMPARE(inside->joins, 1);
+        QCOMPARE(inside->Root, f.root);
+        QCOMPARE(fresh->Root, f.root);
+    }
+
     void insertBeforeTheFirstBranch() {
         BranchClipboard clipboard;
         SetTheClipboard(&clipboard);
