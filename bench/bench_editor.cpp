@@ -673,9 +673,13 @@ const Target kTargets[] = {
      "the activation repaints the whole view, then the click's hit test: the scene activates "
      "its panel alone"},
     {"cut a third", 5, 16,
-     "each cut element moves into the clipboard's scene one by one (its font and colour "
-     "passed down its subtree), and the history writes the whole body"},
-    {"paste it back", 5, 16, kItems},
+     "every cut item leaves the document's scene one by one (Qt's bookkeeping and dirty-item "
+     "pass for each), the scene's removal batch sorts the items that stay once, and what joins "
+     "the clipboard's list is recoloured"},
+    {"paste it back", 5, 16,
+     "every pasted item enters the document's scene one by one (Qt's bookkeeping and "
+     "dirty-item pass for each), the nesting check and the recolouring walk what came in, "
+     "then the paint and the history's step"},
     {"confirmed text edit", 2, 5, kItems},
     {"insert from the tool box", 5, 16, kItems},
     {"width-handle drag", 5, 16, kItems},

@@ -20,6 +20,7 @@
 #include "elements/multiwaybranch.h"
 #include "elements/statements.h"
 #include "elements/twowaybranch.h"
+#include "platform/postqueue.h"
 #include "texts/textwindow.h"
 
 namespace kp {
@@ -41,10 +42,9 @@ protected:
     }
 };
 
-OT_STGRBASE* MakeDiagram(QGraphicsScene& scene, MessageReceiver* window, OT_EXPANEL*& panel,
-                         int left, const QString& title) {
+OT_STGRBASE* MakeDiagram(MessageReceiver* window, OT_EXPANEL*& panel, int left,
+                         const QString& title) {
     panel = new OT_EXPANEL(window);
-    scene.addItem(panel);
     panel->SetLeft(left);
     auto* root = new OT_STGRBASE(panel);
     panel->HostControl(root);
@@ -65,8 +65,8 @@ TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
     resize(435, 300);
     // Both panels start at the top of the window with a panel's initial size; the copy/paste
     // diagram stands beside the template so that the window shows both lists.
-    TempRoot = MakeDiagram(scene_, this, tempPanel_, 0, QStringLiteral("Temporär-Clipboard"));
-    PasteRoot = MakeDiagram(scene_, this, pastePanel_, tempPanel_->Width() + 10,
+    TempRoot = MakeDiagram(this, tempPanel_, 0, QStringLiteral("Temporär-Clipboard"));
+    PasteRoot = MakeDiagram(this, pastePanel_, tempPanel_->Width() + 10,
                             QStringLiteral("Copy/Paste-Clipboard"));
     view_ = new ClipboardView(&scene_, this);
     view_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -81,9 +81,26 @@ TSTGRCLIPBOARD::TSTGRCLIPBOARD() : QWidget(nullptr) {
 TSTGRCLIPBOARD::~TSTGRCLIPBOARD() {
     if (TheClipboard() == this) SetTheClipboard(nullptr);
     if (gClipboard == this) gClipboard = nullptr;
-    // The view goes before the scene it shows; the scene then frees both diagrams.
+    // The view goes before the scene it shows; then both diagrams go, in the scene or not.
     delete view_;
     view_ = nullptr;
+    delete tempPanel_;
+    delete pastePanel_;
+}
+
+void TSTGRCLIPBOARD::showEvent(QShowEvent* event) {
+    // The diagrams are in the scene only while the window shows them: a cut and a paste move
+    // their elements between a document's scene and none, and no second scene keeps track of
+    // thousands of items nobody sees.
+    for (OT_EXPANEL* panel : {tempPanel_, pastePanel_})
+        if (!panel->scene()) scene_.addItem(panel);
+    QWidget::showEvent(event);
+}
+
+void TSTGRCLIPBOARD::hideEvent(QHideEvent* event) {
+    for (OT_EXPANEL* panel : {tempPanel_, pastePanel_})
+        if (panel->scene() == &scene_) scene_.removeItem(panel);
+    QWidget::hideEvent(event);
 }
 
 QList<OT_STGRELEM*> TSTGRCLIPBOARD::TemplateList() const {
@@ -181,8 +198,16 @@ int TSTGRCLIPBOARD::KindOf(const OT_STGROBJ* element) {
 }
 
 void TSTGRCLIPBOARD::NotifyClipboardKind() {
-    Post(MainWindowReceiver(), SGM_CLIPBOARDKIND, quint16(KindOf(PasteRoot->Block->First())),
-         qint32(0));
+    // One report for every change the messages posted so far make (a cut of thousands of
+    // elements is one action): it tells the kind the list has once they have run.
+    if (kindPosted_) return;
+    kindPosted_ = true;
+    PostToQueue(this, [](QObject* target) {
+        auto* clipboard = static_cast<TSTGRCLIPBOARD*>(target);
+        clipboard->kindPosted_ = false;
+        Post(MainWindowReceiver(), SGM_CLIPBOARDKIND,
+             quint16(KindOf(clipboard->PasteRoot->Block->First())), qint32(0));
+    });
 }
 
 void TSTGRCLIPBOARD::WndProc(Message& m) {

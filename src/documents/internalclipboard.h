@@ -17,7 +17,8 @@ class OT_STGROBJ;
 class OT_EXPANEL;
 
 /// The internal element clipboard, one for the whole run (see Clipboard()). Both of its lists
-/// are real diagrams in a window of their own, normally hidden:
+/// are real diagrams in a window of their own, normally hidden (they enter the window's scene
+/// only while it shows):
 /// - the template list, the top block of TempRoot: the one new element that waits to be
 ///   inserted while an element insert mode lasts;
 /// - the copy/paste list, the top block of PasteRoot: what cut and copy put aside, in the
@@ -29,8 +30,8 @@ class OT_EXPANEL;
 /// Which list the take operations hand out follows the application's insert mode: the
 /// copy/paste list in the paste mode, the template list in every other.
 ///
-/// After every change of the copy/paste list the main window gets SGM_CLIPBOARDKIND (posted)
-/// with the kind of the list's first element.
+/// After the changes of the copy/paste list one action makes, the main window gets
+/// SGM_CLIPBOARDKIND (posted) once, with the kind of the list's first element.
 class TSTGRCLIPBOARD final : public QWidget, public ElementClipboard, public MessageReceiver {
     Q_OBJECT
 
@@ -70,6 +71,10 @@ public:
     void WndProc(Message& m) override;
     QObject* ReceiverObject() override { return this; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
 private:
     OT_STGRGRP* SourceBlock() const;
     OT_STGRELEM* TakeFirst(ControlItem* newOwner);
@@ -80,6 +85,7 @@ private:
     QGraphicsView* view_ = nullptr;
     OT_EXPANEL* tempPanel_ = nullptr;
     OT_EXPANEL* pastePanel_ = nullptr;
+    bool kindPosted_ = false;
 };
 
 /// The clipboard of the run; none before it is created and after it is gone.

@@ -1,4 +1,5 @@
 #include <QBuffer>
+#include <QGraphicsView>
 #include <QPointer>
 #include <QTest>
 
@@ -174,8 +175,8 @@ private Q_SLOTS:
         QCOMPARE(Texts(to.root->Block->Children()), (QList<QByteArray>{"x", "y"}));
         QCOMPARE(to.root->Block->Children()[0]->Root, to.root);
         QVERIFY(!clipboard_->HasContent());
-        // One report per element taken; the last tells the list is empty.
-        QCOMPARE(main_->KindsReported(), (QList<int>{ElementKind::Statement, ElementKind::None}));
+        // One report for the paste, however many elements it took: the list is empty.
+        QCOMPARE(main_->KindsReported(), QList<int>{ElementKind::None});
         QCOMPARE(main_->Count(SGM_ENDINSERT), 1);
         QCOMPARE(Texts(from.root->Block->Children()), (QList<QByteArray>{"x", "y"}));
     }
@@ -232,6 +233,36 @@ private Q_SLOTS:
         QVERIFY(!clipboard_->HasContent());
     }
 
+    void theWindowsSceneHoldsTheListsWhileItShows() {
+        DiagramFixture doc;
+        auto* a = Add<OT_STGRSEQ>(doc.root->Block, "a");
+        auto* b = Add<OT_STGRSEQ>(doc.root->Block, "b");
+        doc.root->LayoutRoot();
+        a->SetState(ElementState::Selected);
+        Edit(doc.root, 2, true);
+        // Hidden, the lists are in no scene: the cut element left the document's for none.
+        QCOMPARE(a->scene(), nullptr);
+        QCOMPARE(clipboard_->PasteRoot->scene(), nullptr);
+
+        clipboard_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(clipboard_.get()));
+        auto* view = clipboard_->findChild<QGraphicsView*>();
+        QVERIFY(view);
+        QVERIFY(view->scene());
+        QCOMPARE(a->scene(), view->scene());
+        QCOMPARE(clipboard_->TempRoot->scene(), view->scene());
+        // Shown, the list is laid out and painted: the element stands in its diagram.
+        QTRY_VERIFY(a->Width() > 20);
+        QVERIFY(view->items(view->mapFromScene(a->mapToScene(QPointF(4, 4)))).contains(a));
+
+        clipboard_->hide();
+        QCOMPARE(a->scene(), nullptr);
+        PasteInto(doc.root, doc.root->Block);
+        QCOMPARE(doc.root->Block->Children(), (QList<OT_STGRELEM*>{b, a}));
+        QCOMPARE(a->scene(), &doc.scene);
+        QCOMPARE(TextOf(a), QByteArray("a"));
+    }
+
     void cutAddKeepsWhatTheListHolds() {
         DiagramFixture doc;
         auto* a = Add<OT_STGRSEQ>(doc.root->Block, "a");
@@ -267,9 +298,9 @@ private Q_SLOTS:
         Append(doc.root->Block, e);
         e->SetState(ElementState::Selected);
         Edit(doc.root, 3, true);
-        // Clearing reports the empty list, the copy then reports its kind; an element of none
-        // of the kinds has no node to copy.
-        QCOMPARE(main_->KindsReported(), (kind != 0 ? QList<int>{0, kind} : QList<int>{0}));
+        // Clearing and copying are one action with one report: the copy's kind; an element of
+        // none of the kinds has no node to copy, which leaves the list empty.
+        QCOMPARE(main_->KindsReported(), QList<int>{kind});
         QCOMPARE(TSTGRCLIPBOARD::KindOf(e), kind);
         QCOMPARE(TSTGRCLIPBOARD::KindOf(nullptr), 0);
     }
