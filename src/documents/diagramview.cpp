@@ -2,13 +2,13 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <QScrollBar>
 
 #include "documents/hostpanel.h"
 #include "documents/offscreenelements.h"
 #include "elements/diagramroot.h"
 #include "platform/colorvalue.h"
+#include "platform/controlitem.h"
 
 namespace kp {
 
@@ -35,18 +35,25 @@ void DiagramView::SyncScrollArea() {
     // The scene keeps the same rectangle: without one of its own it would measure every item
     // of the diagram for its bounds after each change.
     if (scene() && scene()->sceneRect() != area) scene()->setSceneRect(area);
-    // Called after every layout: elements may have moved into the view or out of it.
-    hidingStale_ = true;
 }
 
 void DiagramView::HideOffscreen() {
     if (!scene()) return;
+    OT_STGRBASE* root = DiagramRootIn(scene());
     const int m = kHideMargin;
     const QRect around = viewport()->rect().adjusted(-m, -m, m, m);
     const QRect everything(QPoint(-(1 << 28), -(1 << 28)), QPoint(1 << 28, 1 << 28));
     const QRect keep = hiding_ ? mapToScene(around).boundingRect().toAlignedRect() : everything;
-    OffscreenElements::Update(DiagramRootIn(scene()), keep);
-    hidingStale_ = false;
+    // Where no control was made, moved, sized, re-owned or freed since the last walk and the
+    // view shows the same part, every element is as that walk left it.
+    if (walked_ && root == walkedRoot_ && keep == walkedKeep_ &&
+        ControlItem::GeometryStamp() == walkedStamp_)
+        return;
+    OffscreenElements::Update(root, keep);
+    walked_ = true;
+    walkedRoot_ = root;
+    walkedKeep_ = keep;
+    walkedStamp_ = ControlItem::GeometryStamp();
 }
 
 void DiagramView::SetHiding(bool on) {
@@ -54,41 +61,15 @@ void DiagramView::SetHiding(bool on) {
     HideOffscreen();
 }
 
-void DiagramView::HideOffscreenIfStale() {
-    if (hidingStale_) HideOffscreen();
-}
-
-void DiagramView::scrollContentsBy(int dx, int dy) {
-    hidingStale_ = true;
-    QGraphicsView::scrollContentsBy(dx, dy);
-}
-
-void DiagramView::resizeEvent(QResizeEvent* event) {
-    hidingStale_ = true;
-    QGraphicsView::resizeEvent(event);
-}
-
-void DiagramView::HideOffscreenForPress() {
-    HideOffscreen();
-    pressWalked_ = true;
-}
-
 bool DiagramView::viewportEvent(QEvent* event) {
-    // What the scene hit-tests must not be hidden: a layout or a scroll may have moved
-    // elements into the view since the last paint. A press walks always (an element's own
-    // relayout moves its neighbours without the document's layout), unless the drag filter
-    // walked for it; moves and releases walk after a layout, a scroll or a resize.
     switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            if (pressWalked_)
-                pressWalked_ = false;
-            else
-                HideOffscreen();
-            break;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseMove:
-            HideOffscreenIfStale();
+            // What the scene hit-tests must not be hidden: a layout or a scroll may have moved
+            // elements into the view since the last paint.
+            HideOffscreen();
             break;
         default:
             break;

@@ -10,6 +10,7 @@
 namespace kp {
 
 class OT_EXPANEL;
+class OT_STGRBASE;
 
 /// The scrollable area of a document window: shows the diagram's scene on the desktop
 /// colour, reaching 20 pixels beyond the host panel's right and bottom edges. The document
@@ -28,16 +29,13 @@ public:
     /// Makes the scrollable area follow the panel's present bounds.
     void SyncScrollArea();
     /// Hides the elements that lie wholly outside the viewport and `kHideMargin` around it, and
-    /// shows the others (`OffscreenElements`). Runs before each paint and before the scene
-    /// hit-tests a press, a double click or a release.
+    /// shows the others (`OffscreenElements`), where a control moved or the view shows another
+    /// part since the last time. Runs before each paint and before the scene hit-tests a press,
+    /// a double click, a release or a pointer move (and the drag filter its own).
     void HideOffscreen();
     /// With hiding off every element is shown (the picture and what a click hits stay the same).
     void SetHiding(bool on);
     bool Hiding() const { return hiding_; }
-    /// The same where a layout, a scroll or a resize came after the last one.
-    void HideOffscreenIfStale();
-    /// The same for a press that the view receives next (the drag filter walks before it).
-    void HideOffscreenForPress();
     static constexpr int kHideMargin = 64;
 
     /// Where the pointer was last seen over the view (viewport coordinates); none once it
@@ -50,8 +48,6 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
-    void scrollContentsBy(int dx, int dy) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -63,9 +59,12 @@ private:
     QPointer<OT_EXPANEL> panel_;
     std::optional<QPoint> pointer_;
     bool painting_ = false;
-    bool hidingStale_ = true;
-    bool pressWalked_ = false;
     bool hiding_ = true;
+    // What the last walk of `HideOffscreen` saw.
+    bool walked_ = false;
+    QPointer<OT_STGRBASE> walkedRoot_;
+    QRect walkedKeep_;
+    quint64 walkedStamp_ = 0;
 };
 
 }  // namespace kp

@@ -47,8 +47,17 @@ QHash<const ControlItem*, QRectF>& Confinements() {
 
 }  // namespace
 
+namespace {
+quint64 geometryStamp = 0;
+}  // namespace
+
+quint64 ControlItem::GeometryStamp() {
+    return geometryStamp;
+}
+
 ControlItem::ControlItem(ControlItem* owner)
     : QGraphicsObject(nullptr), font_(DefaultControlFont()) {
+    ++geometryStamp;
     // The flags go first: a flag that changes once the item is in a scene makes the scene's
     // index look the item up among every item not yet indexed, which is every item of a
     // diagram being read.
@@ -59,6 +68,7 @@ ControlItem::ControlItem(ControlItem* owner)
 }
 
 ControlItem::~ControlItem() {
+    ++geometryStamp;
     if (QHash<const ControlItem*, QRectF>& c = Confinements(); !c.isEmpty()) c.remove(this);
 }
 
@@ -66,6 +76,7 @@ void ControlItem::SetBounds(int left, int top, int width, int height) {
     if (width < 0) width = 0;
     if (height < 0) height = 0;
     const bool sized = width != width_ || height != height_;
+    if (sized || left != left_ || top != top_) ++geometryStamp;
     if (left != left_ || top != top_) {
         left_ = left;
         top_ = top;
@@ -126,6 +137,7 @@ QList<ControlItem*> ControlItem::ChildControls() const {
 }
 
 void ControlItem::SetOwner(ControlItem* owner) {
+    ++geometryStamp;
     const QFont oldFont = Font();
     QGraphicsScene* target = owner ? owner->scene() : nullptr;
     if (target && scene() && scene() != target) {

@@ -48,6 +48,10 @@ public:
     void SetWidth(int v) { SetBounds(left_, top_, v, height_); }
     void SetHeight(int v) { SetBounds(left_, top_, width_, v); }
 
+    /// Changes whenever any control is made, moved, sized, given another owner or freed: what
+    /// depends on where controls lie knows from it whether anything moved since it looked.
+    static quint64 GeometryStamp();
+
     Align Alignment() const { return align_; }
     void SetAlignment(Align align);
     /// Places the aligned children again: top-aligned ones stacked from the top, bottom-aligned

@@ -54,7 +54,7 @@ OT_STGRBASE* RootOfScene(QGraphicsScene* scene) {
 /// The element at a viewport point of `view`, and whether a width handle lies there.
 OT_STGROBJ* ElementAt(QGraphicsView* view, QPoint viewportPos, bool* onHandle = nullptr) {
     // The view's hidden elements follow the layout before the items are walked.
-    if (auto* diagramView = qobject_cast<DiagramView*>(view)) diagramView->HideOffscreenIfStale();
+    if (auto* diagramView = qobject_cast<DiagramView*>(view)) diagramView->HideOffscreen();
     return ElementHit::At(view, viewportPos, onHandle);
 }
 
@@ -151,7 +151,6 @@ bool DiagramDrag::Press(QMouseEvent* e) {
     OT_STGRBASE* root = RootOfScene(view_->scene());
     if (!root || root->InsertMode != 0) return false;
     bool onHandle = false;
-    if (auto* diagramView = qobject_cast<DiagramView*>(view_)) diagramView->HideOffscreenForPress();
     OT_STGROBJ* element = ElementAt(view_, e->position().toPoint(), &onHandle);
     if (!element || onHandle) return false;
     auto session = std::make_unique<Session>();
