@@ -118,6 +118,7 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     });
     connect(copy_, &QPushButton::clicked, this, [this] { CopyCode(); });
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        WatchScene(visible);
         if (visible) Refresh();
     });
     connect(main.Area(), &QMdiArea::subWindowActivated, this,
@@ -146,15 +147,21 @@ void CodeViewDock::Watch(TMDIChild* document) {
 
 void CodeViewDock::Follow(TMDIChild* document) {
     if (document == document_) return;
-    disconnect(sceneChanged_);
     document_ = document;
     // The readings of the texts are kept while one document is followed (an edit reads only
     // its new texts); another document starts afresh, so the cache does not grow for ever.
     syntax_ = std::make_shared<lang::SyntaxCache>();
-    if (document && document->Scene())
-        sceneChanged_ =
-            connect(document->Scene(), &QGraphicsScene::changed, this, [this] { ScheduleMarks(); });
+    WatchScene(isVisible());
     ScheduleRefresh();
+}
+
+void CodeViewDock::WatchScene(bool watch) {
+    disconnect(sceneChanged_);
+    // A scene whose changes are listened to reports every repaint as a list of rectangles,
+    // which costs each edit of a big diagram: listened to only while the view shows.
+    if (watch && document_ && document_->Scene())
+        sceneChanged_ = connect(document_->Scene(), &QGraphicsScene::changed, this,
+                                [this] { ScheduleMarks(); });
 }
 
 void CodeViewDock::ScheduleRefresh() {

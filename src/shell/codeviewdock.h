@@ -48,6 +48,8 @@ public:
     const ProgramCode::Result& Shown() const { return shown_; }
     /// The lines (counted from 0) marked as the selected elements'.
     QList<int> MarkedLines() const { return marked_; }
+    /// Whether it listens to the changes of the followed document's scene.
+    bool WatchesScene() const { return bool(sceneChanged_); }
 
     /// Makes the code anew now (the edits' timer does it after kUpdateDelayMs).
     void Refresh();
@@ -63,6 +65,8 @@ private:
     CodeViewDock(TMainForm& main, ProgramCode::Loader loader);
     void Follow(TMDIChild* document);
     void Watch(TMDIChild* document);
+    /// Listens to the followed document's scene (`watch`) or not.
+    void WatchScene(bool watch);
     void ScheduleRefresh();
     void ScheduleMarks();
     void UpdateMarks();

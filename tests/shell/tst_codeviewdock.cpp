@@ -165,6 +165,29 @@ private Q_SLOTS:
         QCOMPARE(Element(routine, 0)->State, ElementState::Selected);
     }
 
+    void theViewListensToTheDiagramOnlyWhileItShows() {
+        TMDIChild* doc =
+            Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
+        QVERIFY(!dock_->isVisible());
+        QVERIFY(!dock_->WatchesScene());
+        dock_->show();
+        QTRY_VERIFY(Code().contains(QStringLiteral("x = 2")));
+        QVERIFY(dock_->WatchesScene());
+        dock_->hide();
+        QVERIFY(!dock_->WatchesScene());
+        // Another document becomes active while the view is hidden: still nothing listens.
+        TMDIChild* other = Document("zweites", {QStringLiteral("y := 3")});
+        QCOMPARE(Main().ActiveDocument(), other);
+        QVERIFY(!dock_->WatchesScene());
+        // Shown again, it follows the active document and marks what is selected in it.
+        dock_->show();
+        QVERIFY(dock_->WatchesScene());
+        QTRY_VERIFY(Code().contains(QStringLiteral("y = 3")));
+        ClickOnElement(other, Element(other, 0));
+        QTRY_COMPARE(dock_->MarkedLines(), QList<int>{LineOf(QStringLiteral("y = 3"))});
+        Q_UNUSED(doc);
+    }
+
     void theLatexViewMarksAndSelectsAsTheCodeDoes() {
         TMDIChild* doc =
             Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
