@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringList>
 
 namespace kp::lang {
 
@@ -191,6 +192,28 @@ private:
 
     bool Loop(const DiagramNode& node, const LoopHeader& h, const ElementPath& path,
               Names& assigned) {
+        // A quiet round tells nothing and only gives what is assigned after it, which depends
+        // on the loop and on what was assigned before it alone: each such round is kept, or
+        // loops inside loops would be gone through twice per level, 2^depth times in all.
+        QString key;
+        if (quiet_) {
+            QStringList names(assigned.cbegin(), assigned.cend());
+            names.sort();
+            key = QString::number(quintptr(&node)) + QLatin1Char('\n') +
+                  names.join(QLatin1Char('\n'));
+            const auto kept = quietRounds_.constFind(key);
+            if (kept != quietRounds_.cend()) {
+                assigned = *kept;
+                return false;
+            }
+        }
+        const bool returns = LoopRounds(node, h, path, assigned);
+        if (quiet_) quietRounds_.insert(key, assigned);
+        return returns;
+    }
+
+    bool LoopRounds(const DiagramNode& node, const LoopHeader& h, const ElementPath& path,
+                    Names& assigned) {
         Names in = assigned;
         switch (h.kind) {
             case LoopHeader::Kind::While:
@@ -377,6 +400,8 @@ private:
     QSet<QString> told_;
     QHash<QString, Sort> sorts_;
     bool quiet_ = false;
+    /// What a quiet round of a loop gave, by the loop and what was assigned before it.
+    QHash<QString, Names> quietRounds_;
 };
 
 }  // namespace

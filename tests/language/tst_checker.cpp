@@ -18,6 +18,7 @@ private Q_SLOTS:
     void findsProblems_data();
     void findsProblems();
     void findingsCarryKindAndPath();
+    void loopsNestedDeepAreCheckedAtOnce();
 };
 
 void TestChecker::findsProblems_data() {
@@ -131,6 +132,27 @@ void TestChecker::findingsCarryKindAndPath() {
     const ElementPath& path = findings[1].path;
     QCOMPARE(path.Resolve(*routine.tree)->Text(), QString::fromUtf8("Rasen mähen"));
     QCOMPARE(path.Text(*routine.tree), QString::fromUtf8("Schleife 2 › Anweisung 2"));
+}
+
+void TestChecker::loopsNestedDeepAreCheckedAtOnce() {
+    // Loops inside loops, each counting on, the innermost reading a name never given: each
+    // loop's body is gone through twice, so a check that repeated inner loops per round would
+    // go through the innermost 2^depth times.
+    const int depth = 200;
+    NodeList body = Block(S("i := i + 1"), S("Ausgabe z"));
+    for (int d = depth; d > 0; --d) {
+        const QByteArray condition = "solange i < " + QByteArray::number(d);
+        NodeList outer;
+        outer.push_back(While(condition.constData(), std::move(body)));
+        body = std::move(outer);
+    }
+    body.insert(body.begin(), S("i := 0"));
+    RoutineLibrary library;
+    const auto& routine = library.Add(Diagram("p", std::move(body)));
+    const auto findings = Checker::Check(library, routine);
+    QCOMPARE(findings.size(), size_t(1));
+    QCOMPARE(findings[0].kind, Finding::Kind::ReadBeforeAssignment);
+    QVERIFY(findings[0].pathText.endsWith(QStringLiteral("Schleife 1 › Anweisung 2")));
 }
 
 QTEST_GUILESS_MAIN(TestChecker)
