@@ -225,10 +225,8 @@ void CodeViewDock::ShowText(const QString& code) {
 }
 
 void CodeViewDock::UpdateMarks() {
-    QList<int> lines;
-    for (const QPointer<OT_STGROBJ>& e : std::as_const(shown_.elements))
-        if (e && e->State == ElementState::Selected) lines << shown_.LinesOf(e);
-    std::sort(lines.begin(), lines.end());
+    QList<int> lines =
+        shown_.MarkedLines([](const OT_STGROBJ* e) { return e->State == ElementState::Selected; });
     lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
     if (lines == marked_ && code_->extraSelections().size() == lines.size()) return;
     marked_ = lines;

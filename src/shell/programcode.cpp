@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 
 #include "codegen/codegenerator.h"
 #include "codegen/languagehelpers.h"
@@ -117,18 +118,65 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
     const std::vector<const DiagramNode*>& map = code.lines;
     QHash<const DiagramNode*, const DiagramNode*> parents;
     for (const DiagramTree* d : diagrams) Parents(d->block, nullptr, parents);
+    // The nearest node at or above `n` that an element stands for.
+    const auto nearest = [&](const DiagramNode* n) {
+        while (n && !origins.contains(n)) n = parents.value(n);
+        return n;
+    };
+    // Each line belongs to its own element alone; an element's lines and those it encloses
+    // are gathered when asked for, so a deep diagram keeps no list per level.
+    QHash<const DiagramNode*, QList<int>> own;
+    QList<const DiagramNode*> owners;
     result.lineElements.reserve(map.size());
     for (size_t i = 0; i < map.size(); ++i) {
-        OT_STGROBJ* element = map[i] ? origins.value(map[i]) : nullptr;
-        result.lineElements.emplace_back(element);
-        for (const DiagramNode* n = map[i]; n; n = parents.value(n))
-            if (OT_STGROBJ* e = origins.value(n)) {
-                QList<int>& lines = result.elementLines[e];
-                if (lines.isEmpty()) result.elements << e;
-                lines << int(i);
-            }
+        result.lineElements.emplace_back(map[i] ? origins.value(map[i]) : nullptr);
+        if (const DiagramNode* n = nearest(map[i])) {
+            QList<int>& lines = own[n];
+            if (lines.isEmpty()) owners << n;
+            lines << int(i);
+        }
+    }
+    QSet<const DiagramNode*> linked;
+    for (const DiagramNode* owner : std::as_const(owners)) {
+        for (const DiagramNode* n = owner; n && !linked.contains(n);) {
+            linked.insert(n);
+            OT_STGROBJ* e = origins.value(n);
+            result.elements << e;
+            result.ownLines.insert(e, own.value(n));
+            const DiagramNode* p = nearest(parents.value(n));
+            if (p)
+                result.enclosed[origins.value(p)] << e;
+            else
+                result.outermost << e;
+            n = p;
+        }
     }
     return result;
+}
+
+QList<int> ProgramCode::Result::LinesOf(const OT_STGROBJ* element) const {
+    return MarkedLines([element](const OT_STGROBJ* e) { return e == element; }, element);
+}
+
+QList<int> ProgramCode::Result::MarkedLines(const std::function<bool(const OT_STGROBJ*)>& marked,
+                                            const OT_STGROBJ* within) const {
+    QList<int> lines;
+    // Depth first with a stack of its own: a diagram may nest as deep as a file holds.
+    std::vector<std::pair<const OT_STGROBJ*, bool>> stack;
+    if (within) {
+        stack.emplace_back(within, false);
+    } else {
+        for (const QPointer<OT_STGROBJ>& e : outermost) stack.emplace_back(e.data(), false);
+    }
+    while (!stack.empty()) {
+        const auto [e, enclosing] = stack.back();
+        stack.pop_back();
+        const bool mark = enclosing || (e && marked(e));
+        if (mark) lines << ownLines.value(e);
+        for (const QPointer<OT_STGROBJ>& c : enclosed.value(e)) stack.emplace_back(c.data(), mark);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
 QString ProgramCode::Result::RefusalText() const {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "codegen/codelanguage.h"
@@ -39,11 +40,18 @@ public:
         /// The element of every line of `code` (null for the file's own lines); only when
         /// asked for.
         std::vector<QPointer<OT_STGROBJ>> lineElements;
-        /// The lines of an element and of what it encloses, counted from 0.
-        QList<int> LinesOf(const OT_STGROBJ* element) const { return elementLines.value(element); }
-        QHash<const OT_STGROBJ*, QList<int>> elementLines;
-        /// The elements that have lines; an element deleted since is null.
+        /// The lines of an element and of what it encloses, counted from 0, in order.
+        QList<int> LinesOf(const OT_STGROBJ* element) const;
+        /// The lines of the elements `marked` says yes to and of what they enclose, in order;
+        /// only those inside `within` when given.
+        QList<int> MarkedLines(const std::function<bool(const OT_STGROBJ*)>& marked,
+                               const OT_STGROBJ* within = nullptr) const;
+        /// The elements that have lines or enclose some; an element deleted since is null.
         QList<QPointer<OT_STGROBJ>> elements;
+        /// Each element's own lines, the elements each one encloses, and the outermost ones.
+        QHash<const OT_STGROBJ*, QList<int>> ownLines;
+        QHash<const OT_STGROBJ*, QList<QPointer<OT_STGROBJ>>> enclosed;
+        QList<QPointer<OT_STGROBJ>> outermost;
         /// The message of a refused export.
         QString RefusalText() const;
     };

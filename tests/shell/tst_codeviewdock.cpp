@@ -13,6 +13,7 @@
 #include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "elements/diagramroot.h"
+#include "elements/loops.h"
 #include "platform/postqueue.h"
 #include "shell/codeviewdock.h"
 #include "shell/documentarea.h"
@@ -163,6 +164,53 @@ private Q_SLOTS:
         // The file's own lines select nothing.
         ClickOnLine(0);
         QCOMPARE(Element(routine, 0)->State, ElementState::Selected);
+    }
+
+    void aSelectedLoopMarksTheLinesOfWhatItHoldsAtEveryDepth() {
+        TMDIChild* doc = Document("haupt", {QStringLiteral("i := 0")});
+        // Loops nested deep, each counting, the innermost with an output.
+        const int depth = 40;
+        OT_STGRGRP* block = doc->Root()->Block;
+        QList<OT_STGRWHILE*> loops;
+        for (int d = 0; d < depth; ++d) {
+            auto* loop = static_cast<OT_STGRWHILE*>(
+                AddElement(block, "OT_STGRWHILE", QStringLiteral("solange i < %1").arg(d + 1)));
+            loops << loop;
+            block = loop->Body;
+        }
+        AddElement(block, "OT_STGRSEQ", QStringLiteral("i := i + 1"));
+        AddElement(block, "OT_STGRSEQ", QStringLiteral("Ausgabe i"));
+        AddElement(doc->Root()->Block, "OT_STGRSEQ", QStringLiteral("Ausgabe 0"));
+        doc->Root()->LayoutRoot();
+        Perform(doc->Root(), SGM_NOTIFYDOC, NotifyDoc::Modified);
+        FlushPostQueue();
+        dock_->show();
+        QTRY_VERIFY(Code().contains(QStringLiteral("print(i)")));
+        const int first = LineOf(QStringLiteral("while i < 1"));
+        const int output = LineOf(QStringLiteral("print(i)"));
+        const int after = LineOf(QStringLiteral("print(0)"));
+        QVERIFY(first >= 0 && output > first && after > output);
+        const ProgramCode::Result& shown = dock_->Shown();
+        // The outermost loop's lines run from its head to the innermost output and no further.
+        const QList<int> outer = shown.LinesOf(loops.first());
+        QCOMPARE(outer.first(), first);
+        QVERIFY(outer.contains(output));
+        QVERIFY(!outer.contains(after));
+        QVERIFY(std::is_sorted(outer.begin(), outer.end()));
+        // Each loop's lines hold those of the loops inside it.
+        for (int d = 1; d < depth; ++d) {
+            const QList<int> inner = shown.LinesOf(loops[d]);
+            const QList<int> enclosing = shown.LinesOf(loops[d - 1]);
+            QVERIFY(inner.size() < enclosing.size());
+            for (int line : inner) QVERIFY(enclosing.contains(line));
+        }
+        // Selecting the outermost loop marks what it holds at every depth.
+        loops.first()->SetState(ElementState::Selected);
+        QTRY_COMPARE(dock_->MarkedLines(), outer);
+        // An element inside, selected alone, marks its own lines.
+        doc->Root()->DeselectAll();
+        loops.last()->SetState(ElementState::Selected);
+        QTRY_COMPARE(dock_->MarkedLines(), shown.LinesOf(loops.last()));
     }
 
     void theViewListensToTheDiagramOnlyWhileItShows() {
