@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QUndoStack>
@@ -68,12 +69,21 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     row->addWidget(language_, 1);
     row->addWidget(copy_);
     column->addLayout(row);
-    findings_ = new QLabel(body);
+    // The findings scroll within a few lines: thousands of them must not make the dock, and
+    // with it the main window, as tall as they are.
+    findingsArea_ = new QScrollArea(body);
+    findingsArea_->setWidgetResizable(true);
+    findingsArea_->setFrameShape(QFrame::NoFrame);
+    findingsArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    findings_ = new QLabel(findingsArea_);
     findings_->setWordWrap(true);
     findings_->setTextFormat(Qt::PlainText);
     findings_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    findings_->hide();
-    column->addWidget(findings_);
+    findings_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    findingsArea_->setWidget(findings_);
+    findingsArea_->setMaximumHeight(findings_->fontMetrics().lineSpacing() * kFindingLines + 4);
+    ShowFindings(false);
+    column->addWidget(findingsArea_);
     code_ = new QPlainTextEdit(body);
     code_->setReadOnly(true);
     // The program is replaced piece by piece on each refresh; nothing of it is to be undone.
@@ -164,6 +174,11 @@ void CodeViewDock::WatchScene(bool watch) {
                                 [this] { ScheduleMarks(); });
 }
 
+void CodeViewDock::ShowFindings(bool shown) {
+    findings_->setVisible(shown);
+    findingsArea_->setVisible(shown);
+}
+
 void CodeViewDock::ScheduleRefresh() {
     if (isVisible()) refresh_.start();
 }
@@ -178,7 +193,7 @@ void CodeViewDock::Refresh() {
     if (!document_) {
         shown_ = {};
         findings_->setText(QStringLiteral("Kein Struktogramm geöffnet."));
-        findings_->show();
+        ShowFindings(true);
         code_->clear();
         text_.clear();
         UpdateMarks();
@@ -188,11 +203,11 @@ void CodeViewDock::Refresh() {
                                ProgramCode::Mode::Shown,
                                ProgramCode::ProgramNameOf(*document_, Language()), true, syntax_);
     if (shown_.findings.isEmpty()) {
-        findings_->hide();
+        ShowFindings(false);
     } else {
         findings_->setText(QStringLiteral("Nur Gerüst, die Prüfung meldet:\n") +
                            shown_.findings.join(QLatin1Char('\n')));
-        findings_->show();
+        ShowFindings(true);
     }
     ShowText(shown_.code);
     UpdateMarks();

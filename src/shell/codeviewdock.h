@@ -11,6 +11,7 @@
 class QAction;
 class QComboBox;
 class QLabel;
+class QScrollArea;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -67,6 +68,8 @@ private:
     void Watch(TMDIChild* document);
     /// Listens to the followed document's scene (`watch`) or not.
     void WatchScene(bool watch);
+    /// Shows or hides the findings with the area they scroll in.
+    void ShowFindings(bool shown);
     void ScheduleRefresh();
     void ScheduleMarks();
     void UpdateMarks();
@@ -88,6 +91,9 @@ private:
     QComboBox* language_ = nullptr;
     QPushButton* copy_ = nullptr;
     QLabel* findings_ = nullptr;
+    QScrollArea* findingsArea_ = nullptr;
+    /// How many lines of findings show before they scroll.
+    static constexpr int kFindingLines = 6;
     QPlainTextEdit* code_ = nullptr;
     CodeHighlighter* highlighter_ = nullptr;
 };

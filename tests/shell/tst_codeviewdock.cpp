@@ -213,6 +213,24 @@ private Q_SLOTS:
         QTRY_COMPARE(dock_->MarkedLines(), shown.LinesOf(loops.last()));
     }
 
+    void manyFindingsScrollWithoutGrowingTheWindow() {
+        QStringList prose;
+        for (int i = 0; i < 300; ++i) prose << QStringLiteral("Kaffee kochen %1").arg(i);
+        Document("haupt", prose);
+        Main().resize(900, 700);
+        dock_->show();
+        QTRY_VERIFY(!dock_->FindingsLabel()->isHidden());
+        QApplication::processEvents();
+        QVERIFY(dock_->FindingsLabel()->text().contains(QStringLiteral("Kaffee kochen 299")));
+        // The findings scroll within a few lines; the code keeps its room and the window its
+        // size.
+        QVERIFY2(dock_->FindingsLabel()->parentWidget()->height() <
+                     dock_->FindingsLabel()->fontMetrics().lineSpacing() * 10,
+                 qPrintable(QString::number(dock_->FindingsLabel()->parentWidget()->height())));
+        QVERIFY(dock_->CodeEdit()->height() > 100);
+        QCOMPARE(Main().size(), QSize(900, 700));
+    }
+
     void theViewListensToTheDiagramOnlyWhileItShows() {
         TMDIChild* doc =
             Document("haupt", {QStringLiteral("x := 2"), QStringLiteral("Ausgabe x * 3")});
