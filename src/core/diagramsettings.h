@@ -15,6 +15,14 @@ struct DiagramSettings {
     ColorValue SelStift = clAqua;        ///< lines and text of a selected element
     ColorValue SelHintergrund = clFuchsia;  ///< background of a selected element
 
+    /// These settings with what a file keeps of a diagram's look in place of their own:
+    /// everything but the text colour, which is the document's.
+    DiagramSettings WithStored(const DiagramSettings& stored) const {
+        DiagramSettings s = stored;
+        s.Text = Text;
+        return s;
+    }
+
     friend bool operator==(const DiagramSettings&, const DiagramSettings&) = default;
 };
 

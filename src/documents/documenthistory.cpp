@@ -75,14 +75,7 @@ void TakeRootValues(OT_STGRBASE* root, const DiagramDocument& document) {
     root->RecordChanged();
     root->HoldReadWidths();
     root->LayoutChangedEverywhere();
-    DiagramSettings s = root->Settings;
-    s.Transparent = document.settings.Transparent;
-    s.Titelrahmen = document.settings.Titelrahmen;
-    s.Hintergrund = document.settings.Hintergrund;
-    s.Stift = document.settings.Stift;
-    s.SelStift = document.settings.SelStift;
-    s.SelHintergrund = document.settings.SelHintergrund;
-    root->ApplySettings(s);
+    root->ApplySettings(root->Settings.WithStored(document.settings));
 }
 
 /// Where an element's record lies in the state recorded last, found from the root.

@@ -63,14 +63,7 @@ TakenDocument TakeDocument(const DiagramDocument& document, DocumentTarget& targ
     target.root.FromTree(document.tree);
     target.root.HoldReadWidths();
     if (document.settingsRead) {
-        DiagramSettings s = target.root.Settings;
-        s.Transparent = document.settings.Transparent;
-        s.Titelrahmen = document.settings.Titelrahmen;
-        s.Hintergrund = document.settings.Hintergrund;
-        s.Stift = document.settings.Stift;
-        s.SelStift = document.settings.SelStift;
-        s.SelHintergrund = document.settings.SelHintergrund;
-        target.root.ApplySettings(s);
+        target.root.ApplySettings(target.root.Settings.WithStored(document.settings));
     }
     return taken;
 }

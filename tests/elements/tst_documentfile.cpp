@@ -119,14 +119,7 @@ public:
         f.root->FromTree(read.tree);
         f.root->HoldReadWidths();
         if (read.settingsRead) {
-            DiagramSettings s = f.root->Settings;
-            s.Transparent = read.settings.Transparent;
-            s.Titelrahmen = read.settings.Titelrahmen;
-            s.Hintergrund = read.settings.Hintergrund;
-            s.Stift = read.settings.Stift;
-            s.SelStift = read.settings.SelStift;
-            s.SelHintergrund = read.settings.SelHintergrund;
-            f.root->ApplySettings(s);
+            f.root->ApplySettings(f.root->Settings.WithStored(read.settings));
         }
     }
 
