@@ -141,7 +141,6 @@ ProgramCode::Result ProgramCode::Make(TMDIChild& main, const QList<TMDIChild*>& 
         for (const DiagramNode* n = owner; n && !linked.contains(n);) {
             linked.insert(n);
             OT_STGROBJ* e = origins.value(n);
-            result.elements << e;
             result.ownLines.insert(e, own.value(n));
             const DiagramNode* p = nearest(parents.value(n));
             if (p)

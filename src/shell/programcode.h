@@ -46,8 +46,6 @@ public:
         /// only those inside `within` when given.
         QList<int> MarkedLines(const std::function<bool(const OT_STGROBJ*)>& marked,
                                const OT_STGROBJ* within = nullptr) const;
-        /// The elements that have lines or enclose some; an element deleted since is null.
-        QList<QPointer<OT_STGROBJ>> elements;
         /// Each element's own lines, the elements each one encloses, and the outermost ones.
         QHash<const OT_STGROBJ*, QList<int>> ownLines;
         QHash<const OT_STGROBJ*, QList<QPointer<OT_STGROBJ>>> enclosed;
