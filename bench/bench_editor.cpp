@@ -665,6 +665,11 @@ const char* const kHitTest =
     "Qt's scene still steps over every child of each item under the pointer (a flat block's "
     "20,000, those outside the view hidden) for the press and the release, and over every "
     "child of a block that holds a changed item in its dirty-item pass";
+const char* const kJoins =
+    "every element is a graphics item: Qt sorts all children of a block again once one joins "
+    "it, at the next paint or hit test, steps over all of them in its dirty-item pass and hit "
+    "tests, and the layout walks every later sibling to move it (Qt's item only where it "
+    "shows)";
 const Target kTargets[] = {
     {"open: read, layout, first paint", 30, 150,
      "reading creates two to three graphics items per element and lays everything out once"},
@@ -681,13 +686,14 @@ const Target kTargets[] = {
      "dirty-item pass for each), the nesting check and the recolouring walk what came in, "
      "then the paint and the history's step"},
     {"confirmed text edit", 2, 5, kItems},
-    {"insert from the tool box", 5, 16, kItems},
+    {"insert from the tool box", 5, 16, kJoins},
     {"width-handle drag", 5, 16, kItems},
     {"record a text edit for undo", 1, 5,
-     "the layout before the step moves every later sibling (Qt's setPos for each), and the "
-     "step walks the records of the blocks around the change, copying the unchanged ones"},
-    {"undo, layout, repaint", 5, 16, kItems},
-    {"redo, layout, repaint", 5, 16, kItems},
+     "the layout before the step walks every later sibling to move it (Qt's item only where "
+     "it shows), and the step walks the records of the blocks around the change, copying the "
+     "unchanged ones"},
+    {"undo, layout, repaint", 5, 16, kJoins},
+    {"redo, layout, repaint", 5, 16, kJoins},
     {"memory per element, 100 edits", 1500, 1500,
      "each element is two to three graphics items (Qt's own data of each some 400 B), and Qt "
      "gives every item an edit moves a table of where the view painted it (some 1.3 KB)"},

@@ -25,8 +25,9 @@ void UpdateBelow(OT_STGROBJ* e, QPoint origin, const QRect& keep) {
             const int left = origin.x() + c->Left();
             const int top = origin.y() + c->Top();
             const bool shown = Meets(left, top, c->Width(), c->Height(), keep);
-            // Below a shown block, isVisible() is the child's own state: the quick test first.
-            if (c->isVisible() != shown) SetShown(c, shown);
+            // Below a shown block, showing is the child's own state: the quick test first, on
+            // the control's own copy of it (no Qt data is read for the rows that stay).
+            if (c->Shown() != shown) SetShown(c, shown);
             if (shown) UpdateBelow(c, QPoint(left, top), keep);
         }
         return;
@@ -42,6 +43,7 @@ void UpdateBelow(OT_STGROBJ* e, QPoint origin, const QRect& keep) {
 
 void OffscreenElements::Update(OT_STGROBJ* top, const QRect& keep) {
     if (!top) return;
+    top->SyncItemPositions();
     UpdateBelow(top, top->scenePos().toPoint(), keep);
 }
 

@@ -85,6 +85,7 @@ void CollectCuts(const QGraphicsItem* item, const QGraphicsItem* diagram, QList<
     const QList<QGraphicsItem*> children = item->childItems();
     for (const QGraphicsItem* child : children) {
         if (const auto* element = dynamic_cast<const OT_STGRELEM*>(child)) {
+            element->SyncItemPositions();
             const int top = qRound(element->mapToItem(diagram, QPointF(0, 0)).y());
             cuts.append(top + element->Height());
         }

@@ -80,7 +80,11 @@ void ControlItem::SetBounds(int left, int top, int width, int height) {
     if (left != left_ || top != top_) {
         left_ = left;
         top_ = top;
-        setPos(left, top);
+        Q_ASSERT(shown_ == isVisible());
+        if (shown_)
+            setPos(left, top);
+        else
+            placeLags_ = true;
     }
     if (sized) {
         prepareGeometryChange();
@@ -250,7 +254,27 @@ void ControlItem::SetPointerEnabled(bool enabled) {
 }
 
 QRectF ControlItem::SceneClientRect() const {
+    SyncItemPositions();
     return mapRectToScene(QRectF(ClientRect()));
+}
+
+void ControlItem::SyncItemPositions() const {
+    for (const ControlItem* c = this; c; c = c->Owner()) {
+        if (!c->placeLags_) continue;
+        c->placeLags_ = false;
+        const_cast<ControlItem*>(c)->setPos(c->left_, c->top_);
+    }
+}
+
+QVariant ControlItem::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemVisibleChange && value.toBool() && placeLags_) {
+        // Placed before it shows, so that the scene shows it where it is.
+        placeLags_ = false;
+        setPos(left_, top_);
+    } else if (change == ItemVisibleHasChanged) {
+        shown_ = value.toBool();
+    }
+    return QGraphicsObject::itemChange(change, value);
 }
 
 void ControlItem::ConfinePointer(const QRectF& sceneRect) {

@@ -42,6 +42,10 @@ public:
     int Height() const { return height_; }
     QRect BoundsRect() const { return QRect(left_, top_, width_, height_); }
     QRect ClientRect() const { return QRect(0, 0, width_, height_); }
+    /// Sets the bounds. A control that does not show (hidden, or under a hidden item) keeps
+    /// its new place here alone, and Qt's item takes it as the control shows again or as
+    /// `SyncItemPositions` asks: moving the thousands of hidden rows behind a changed one
+    /// costs Qt's item bookkeeping nothing.
     void SetBounds(int left, int top, int width, int height);
     void SetLeft(int v) { SetBounds(v, top_, width_, height_); }
     void SetTop(int v) { SetBounds(left_, v, width_, height_); }
@@ -98,6 +102,13 @@ public:
     void FreePointer() { ConfinePointer(QRectF()); }
     /// The client area of this control in scene coordinates.
     QRectF SceneClientRect() const;
+    /// Whether the control shows, as `isVisible()` says, kept by the control itself: a walk
+    /// over many controls reads none of Qt's item data.
+    bool Shown() const { return shown_; }
+    /// Gives Qt's item of this control, and those of the controls above it, the place
+    /// `BoundsRect` says: a control moved while it did not show may lag behind (see
+    /// SetBounds). Whatever maps a control that may not show to the scene calls it first.
+    void SyncItemPositions() const;
 
     void Invalidate() { update(); }
 
@@ -129,6 +140,8 @@ protected:
     /// Window activation is no event of a control: it stops here instead of walking down
     /// through every item beneath.
     bool sceneEvent(QEvent* event) override;
+    /// A control that shows again takes the place it was given while it did not.
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
@@ -161,6 +174,9 @@ private:
     bool pointerEnabled_ = true;
     bool tracksHover_ = true;
     bool realigning_ = false;
+    bool shown_ = true;
+    // Qt's item stands elsewhere than `left_`, `top_` say (moved while not shown).
+    mutable bool placeLags_ = false;
 };
 
 /// The key state of a pointer message from Qt's modifiers and buttons.

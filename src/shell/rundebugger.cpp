@@ -344,6 +344,7 @@ void RunDebugger::ShowVariablesOfThePast(const QString& note) {
 void RunDebugger::ShowElement(TMDIChild* document, OT_STGROBJ* element) {
     if (document->Frame()) window_.Area()->setActiveSubWindow(document->Frame());
     ElementTree::Select(document->Root(), element);
+    element->SyncItemPositions();
     if (document->View()) document->View()->ensureVisible(element->sceneBoundingRect());
 }
 
@@ -354,6 +355,8 @@ void RunDebugger::Mark(TMDIChild* document, OT_STGROBJ* element) {
         window_.Area()->setActiveSubWindow(document->Frame());
     QGraphicsScene* scene = document->View()->scene();
     // A loop or branch runs its test: its text is marked, not the blocks it holds.
+    if (element->TextWindow) element->TextWindow->SyncItemPositions();
+    element->SyncItemPositions();
     const bool holdsBlocks = dynamic_cast<OT_STGRLOOP*>(element) ||
                              dynamic_cast<OT_STGRIF*>(element) ||
                              dynamic_cast<OT_STGRCASE*>(element);

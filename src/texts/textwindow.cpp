@@ -438,6 +438,7 @@ void OT_TEXTWIND::EditAtWindow() {
         QGraphicsView* view = s->views().constFirst();
         // The pointer would stand 10 pixels inside the field's corner: the field then covers
         // the text's corner.
+        SyncItemPositions();
         const QPoint corner = view->mapFromScene(mapToScene(QPointF(0, 0)));
         at = view->viewport()->mapToGlobal(corner) + QPoint(10, 10);
     }

@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include "documents/diagramview.h"
+#include "documents/documentcommands.h"
+#include "documents/documenthistory.h"
 #include "documents/documentwindow.h"
 #include "documents/elementhit.h"
 #include "documents/offscreenelements.h"
@@ -130,6 +132,42 @@ void Place(Fixture& f, const QString& place) {
         f.doc->Zoom().SetPercent(200);
         f.View()->verticalScrollBar()->setValue(f.View()->verticalScrollBar()->maximum() / 3);
         f.View()->horizontalScrollBar()->setValue(7);
+    }
+}
+
+/// Where `c` lies in the scene by its own bounds and those of its owners (not by Qt's item).
+QRect ExactSceneRect(const ControlItem* c) {
+    QPoint at(c->Left(), c->Top());
+    for (const ControlItem* o = c->Owner(); o; o = o->Owner()) at += QPoint(o->Left(), o->Top());
+    return QRect(at, c->ClientRect().size());
+}
+
+/// Changes the height of the first statement of the top block, as the row says, with the view
+/// at the top: every row behind it moves, most of them outside the view.
+void ChangeTheFirstRow(Fixture& f, const QString& edit) {
+    // The history starts from the diagram as built, so that an undo goes back to it.
+    f.doc->History().Reset();
+    OT_STGRELEM* first = f.doc->Root()->Block->First();
+    QByteArray words;
+    for (int i = 0; i < 60; ++i) words += "w ";
+    const auto setText = [&](const QByteArray& text) {
+        first->TextWindow->SetText(text);
+        Perform(f.doc, SGM_NOTIFYDOC, NotifyDoc::Modified);
+        f.Settle();
+    };
+    if (edit == QLatin1String("deleted")) {
+        Send(first, SGM_SELECT, SelectCode::Select, 0);
+        f.Settle();
+        f.doc->Commands().DeleteElem()->trigger();
+        f.Settle();
+        return;
+    }
+    setText(words);
+    if (edit == QLatin1String("shrunk")) setText("y := 1");
+    if (edit == QLatin1String("undone")) {
+        f.doc->Commands().UndoItem()->trigger();
+        f.Settle();
+        QCOMPARE(f.doc->History().FullRebuilds(), 0);
     }
 }
 
@@ -277,6 +315,76 @@ private Q_SLOTS:
             if (sceneHandle) ++onHandles;
         }
         QVERIFY(onHandles > 0);
+    }
+
+    void rowsMovedWhileHiddenShowWhereTheyAre_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("place");
+        for (const char* edit : {"grown", "shrunk", "deleted", "undone"}) {
+            for (const char* place : {"scrolled to the middle", "scrolled to the end"}) {
+                const QByteArray name = QByteArray(edit) + ", " + place;
+                QTest::newRow(name.constData())
+                    << QString::fromLatin1(edit) << QString::fromLatin1(place);
+            }
+        }
+    }
+    void rowsMovedWhileHiddenShowWhereTheyAre() {
+        // The first row of a long block changes its height while the rows behind it lie outside
+        // the view; scrolled to them, each shows, is painted and is hit where its bounds say.
+        QFETCH(QString, edit);
+        QFETCH(QString, place);
+        Fixture f(false);
+        ChangeTheFirstRow(f, edit);
+        Place(f, place);
+        f.Settle();
+        QVERIFY(f.HiddenCount() > 0);
+        QList<OT_STGROBJ*> all;
+        Fixture::AllElements(f.doc->Root(), all);
+        QList<OT_STGRSEQ*> inView;
+        for (OT_STGROBJ* e : all) {
+            // Whatever shows stands in the scene where its bounds say, text windows included.
+            for (const ControlItem* c : {static_cast<const ControlItem*>(e),
+                                         static_cast<const ControlItem*>(e->TextWindow)}) {
+                if (!c || !c->isVisible()) continue;
+                QCOMPARE(c->mapRectToScene(QRectF(c->ClientRect())).toRect(), ExactSceneRect(c));
+            }
+            auto* st = dynamic_cast<OT_STGRSEQ*>(e);
+            const QRect r = ExactSceneRect(e);
+            if (st && f.Viewport()->rect().contains(f.View()->mapFromScene(QPointF(r.center()))))
+                inView.append(st);
+        }
+        QVERIFY(inView.size() > 3);
+
+        // A real click at the middle of each row in the view selects that row.
+        for (OT_STGRSEQ* st : inView) {
+            const QPoint at = f.View()->mapFromScene(QPointF(ExactSceneRect(st).center()));
+            QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, at);
+            FlushPostQueue();
+            QCOMPARE(f.Selected(), QList<OT_STGROBJ*>{st});
+            QTest::qWait(QApplication::doubleClickInterval() / 20 + 1);
+        }
+        f.doc->Root()->DeselectAll();
+        f.Settle();
+
+        // The picture is the one with every row shown, and so is every row's place then.
+        const QImage picture = f.Viewport()->grab().toImage();
+        f.View()->SetHiding(false);
+        QCOMPARE(f.Viewport()->grab().toImage(), picture);
+        for (OT_STGROBJ* e : all)
+            QCOMPARE(e->mapRectToScene(QRectF(e->ClientRect())).toRect(), ExactSceneRect(e));
+    }
+
+    void placesAskedOfHiddenRowsAreExact() {
+        // Moved while hidden, a row still maps to the scene where it is once asked.
+        Fixture f(false);
+        ChangeTheFirstRow(f, QStringLiteral("grown"));
+        OT_STGRELEM* last = f.doc->Root()->Block->First();
+        while (last->Next) last = last->Next;
+        QVERIFY(!last->isVisible());
+        QCOMPARE(last->SceneClientRect().toRect(), ExactSceneRect(last));
+        last->TextWindow->SyncItemPositions();
+        QCOMPARE(last->TextWindow->mapRectToScene(QRectF(last->TextWindow->ClientRect())).toRect(),
+                 ExactSceneRect(last->TextWindow));
     }
 
     void onlyOtherHidingCountsAsHidden() {
