@@ -34,15 +34,51 @@ OT_STGRELEM* OT_STGRGRP::LinkBefore(OT_STGRELEM* child) {
     return ElementChain::LinkBefore(this, child, lastPredecessor_);
 }
 
+void OT_STGRGRP::LayoutChangedWithin(OT_STGROBJ* child) {
+    if (!child) {
+        // The block's own change (a child linked or unlinked among them): every row anew.
+        partialArrange_ = false;
+        arrangeFrom_ = nullptr;
+        return;
+    }
+    // An element the block holds outside its chain (not yet linked) is no row of it.
+    if (!partialArrange_ || !child->InChain()) return;
+    auto* row = static_cast<OT_STGRELEM*>(child);
+    if (!arrangeFrom_ || row->Top() < arrangeFrom_->Top()) arrangeFrom_ = row;
+}
+
 void OT_STGRGRP::Arrange() {
     const int w = Width();
     const int h = Height();
+    const quint64 generation = Root ? Root->LayoutGeneration() : 0;
+    OT_STGRELEM* c = Next;
     int y = 0;
-    for (OT_STGRELEM* c = Next; c; c = c->Next) {
+    if (partialArrange_ && arrangeFrom_ && Root && w == arrangedWidth_ &&
+        generation == arrangedGeneration_) {
+        c = arrangeFrom_;
+        y = c->Top();
+#ifndef NDEBUG
+        // The rows above stand where a whole arrangement puts them.
+        int at = 0;
+        OT_STGRELEM* p = Next;
+        for (; p && p != c; p = p->Next) {
+            Q_ASSERT(p->Top() == at && p->Width() == w && p->Height() == p->MinHeight(w));
+            at += p->Height() + 1;
+        }
+        Q_ASSERT(p == c && at == y);
+#endif
+    }
+    for (; c; c = c->Next) {
         const int ch = c->Next ? c->MinHeight(w) : h - y;
         c->SetElementBounds(0, y, w, ch);
         y += ch + 1;
     }
+    // A child's change that comes while it is arranged (a split fitted anew) climbs through
+    // the block again and is placed at the next layout: the hint starts empty after this one.
+    partialArrange_ = Root != nullptr;
+    arrangeFrom_ = nullptr;
+    arrangedWidth_ = w;
+    arrangedGeneration_ = generation;
 }
 
 int OT_STGRGRP::ComputeMinWidth() {

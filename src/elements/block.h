@@ -25,7 +25,11 @@ public:
     /// Links `e` (already owned by the block) at the end of the chain.
     void AppendChild(OT_STGRELEM* e);
 
+    /// Places the children. Where the block keeps its width and a change reached it only through
+    /// some of its children, the rows above the first of them stay where they are and are not
+    /// walked (a debug build checks them against a whole arrangement).
     void Arrange() override;
+    void LayoutChangedWithin(OT_STGROBJ* child) override;
     void DrawInsertMark(DrawSurface& surface, quint8 s) override;
     bool TrackInsertPosition(const Message& mouse) override;
     /// Appends an element for every node of `nodes`, built from it.
@@ -56,6 +60,12 @@ private:
     /// Lays the block out from the event loop, once for everything asked before.
     void RelayoutOnce();
     bool relayoutPosted_ = false;
+    // The arrangement from the last `Arrange` stands above `arrangeFrom_` (a child of the
+    // chain, which links and unlinks clear), when `partialArrange_` says so.
+    OT_STGRELEM* arrangeFrom_ = nullptr;
+    bool partialArrange_ = false;
+    int arrangedWidth_ = -1;
+    quint64 arrangedGeneration_ = 0;
 
     // Where the last append and the last removal were: appending many elements, or removing
     // the selected ones in chain order, starts its walk there instead of at the head. Either

@@ -290,10 +290,12 @@ void OT_STGROBJ::RecordChanged() {
 void OT_STGROBJ::LayoutChanged() {
     // Whatever the layout depends on that changed may be part of the record too.
     RecordChanged();
+    LayoutChangedWithin(nullptr);
     if (!Root) return;
     Root->LayoutWanted();
     const quint64 generation = Root->LayoutGeneration();
-    for (OT_STGROBJ* e = this; e; e = e->ParentElement()) {
+    for (OT_STGROBJ *e = this, *below = nullptr; e; below = e, e = e->ParentElement()) {
+        if (below) e->LayoutChangedWithin(below);
         const bool known = e->layoutGeneration_ == generation &&
                            (e->minWidthKnown_ || e->minHeightKnown_ || e->arranged_);
         // An enclosing element that keeps nothing is already waiting, and so is everything

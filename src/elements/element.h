@@ -97,9 +97,16 @@ public:
         recordPlace_.changed = true;
         recordPlace_.parent = nullptr;
     }
+    /// Whether the element stands in the chain of the element that holds it; `ElementChain`
+    /// alone sets it, as it links and unlinks.
+    bool InChain() const { return inChain_; }
+    void SetInChain(bool in) { inChain_ = in; }
     /// The element arranges what it holds at its next placement even at the same size (its
     /// owner changed something the arrangement reads, such as a case branch's drop).
     void ArrangeAgain() { arranged_ = false; }
+    /// The climb of `LayoutChanged` passes this element: `child` is the element it holds that
+    /// the change came through, none where the change is this element's own.
+    virtual void LayoutChangedWithin(OT_STGROBJ* child) { Q_UNUSED(child); }
     /// What `MinWidth` and `MinHeight` measure, each kind in its own way.
     virtual int ComputeMinWidth();
     virtual int ComputeMinHeight(int width);
@@ -148,6 +155,7 @@ private:
     bool minWidthKnown_ = false;
     bool minHeightKnown_ = false;
     bool arranged_ = false;
+    bool inChain_ = false;
 };
 
 /// An element that can stand in a block: the chain link `Next`, the constructor with a

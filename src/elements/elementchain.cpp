@@ -69,6 +69,7 @@ OT_STGRELEM* Last(OT_STGRELEM* container, OT_STGRELEM* hint) {
 
 void LinkBehind(OT_STGRELEM* container, OT_STGRELEM* predecessor, OT_STGRELEM* e) {
     Adopt(container, e);
+    e->SetInChain(true);
     if (predecessor == container) {
         e->Next = Head(container);
         SetHead(container, e);
@@ -83,6 +84,7 @@ void Append(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* hint) {
     if (hint == e) hint = nullptr;
     OT_STGRELEM* last = Last(container, hint);
     Adopt(container, e);
+    e->SetInChain(true);
     if (last == container)
         SetHead(container, e);
     else
@@ -99,6 +101,7 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* before) {
     else
         before->Next = e->Next;
     e->Next = nullptr;
+    e->SetInChain(false);
     e->ForgetPlace();
     Changed(container);
     return true;
@@ -107,6 +110,7 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* before) {
 void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last) {
     for (OT_STGRELEM* e = before == container ? Head(container) : before->Next; e; e = e->Next) {
         e->ForgetPlace();
+        e->SetInChain(false);
         if (e == last) break;
     }
     OT_STGRELEM* after = last->Next;
@@ -119,9 +123,11 @@ void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last)
 }
 
 void Relink(OT_STGRELEM* container, const QList<OT_STGRELEM*>& elements) {
+    for (OT_STGRELEM* e = Head(container); e; e = e->Next) e->SetInChain(false);
     OT_STGRELEM* link = container;
     for (OT_STGRELEM* e : elements) {
         Adopt(container, e);
+        e->SetInChain(true);
         if (link == container)
             SetHead(container, e);
         else
@@ -136,7 +142,10 @@ void Relink(OT_STGRELEM* container, const QList<OT_STGRELEM*>& elements) {
 }
 
 void Detach(OT_STGRELEM* container) {
-    for (OT_STGRELEM* e = Head(container); e; e = e->Next) e->ForgetPlace();
+    for (OT_STGRELEM* e = Head(container); e; e = e->Next) {
+        e->ForgetPlace();
+        e->SetInChain(false);
+    }
     SetHead(container, nullptr);
     Changed(container);
 }

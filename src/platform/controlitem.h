@@ -165,6 +165,9 @@ private:
     Align align_ = Align::None;
     ColorValue color_ = clBtnFace;
     bool parentColor_ = true;
+    bool shown_ = true;
+    // Qt's item stands elsewhere than `left_`, `top_` say (moved while not shown).
+    mutable bool placeLags_ = false;
     QFont font_;
     ColorValue fontColor_ = clBlack;
     bool parentFont_ = true;
@@ -174,9 +177,6 @@ private:
     bool pointerEnabled_ = true;
     bool tracksHover_ = true;
     bool realigning_ = false;
-    bool shown_ = true;
-    // Qt's item stands elsewhere than `left_`, `top_` say (moved while not shown).
-    mutable bool placeLags_ = false;
 };
 
 /// The key state of a pointer message from Qt's modifiers and buttons.

@@ -315,6 +315,86 @@ private Q_SLOTS:
         QVERIFY(f.root->Block == block);
     }
 
+    // Rows of a long block changed one layout after another, one inside a compound among them:
+    // every row stands where a layout of everything anew places it.
+    void rowsChangedInTurnStandAsAFreshLayoutPlacesThem_data() {
+        QTest::addColumn<QList<QList<int>>>("steps");  // the rows changed before each layout
+        QTest::addColumn<QString>("change");
+        const QList<QPair<const char*, QList<QList<int>>>> orders = {
+            {"one row", {{40}}},
+            {"a later row, then an earlier one", {{60}, {10}}},
+            {"an earlier row, then a later one", {{10}, {60}}},
+            {"two rows before one layout", {{60, 10}}},
+            {"the first and the last", {{0, 78}, {78}, {0}}},
+            {"inside the compound, then above it", {{-1}, {20}, {-1}}},
+        };
+        for (const auto& [name, steps] : orders) {
+            for (const char* change : {"grown", "shrunk", "inserted behind", "removed"}) {
+                const QByteArray row = QByteArray(name) + ", " + change;
+                QTest::newRow(row.constData()) << steps << QString::fromLatin1(change);
+            }
+        }
+    }
+    void rowsChangedInTurnStandAsAFreshLayoutPlacesThem() {
+        QFETCH(QList<QList<int>>, steps);
+        QFETCH(QString, change);
+        ListClipboard clipboard;
+        SetTheClipboard(&clipboard);
+        DiagramFixture f;
+        OT_STGRGRP* block = f.root->Block;
+        TestCompound* compound = nullptr;
+        for (int i = 0; i < 80; ++i) {
+            if (i == 30) {
+                compound = new TestCompound(block);
+                block->AppendChild(compound);
+                for (int j = 0; j < 3; ++j) {
+                    auto* inner = new TestElement(compound->Body, 24);
+                    compound->Body->AppendChild(inner);
+                }
+            } else {
+                block->AppendChild(new TestElement(block, 20 + 9 * (i % 3)));
+            }
+        }
+        FlushPostQueue();
+        f.root->LayoutRoot();
+        for (const QList<int>& step : steps) {
+            const QList<OT_STGRELEM*> rows = block->Children();
+            for (int at : step) {
+                OT_STGRGRP* in = at < 0 ? compound->Body : block;
+                // Past the end: the last.
+                OT_STGRELEM* row = at < 0 ? compound->Body->First()
+                                          : rows[std::min<qsizetype>(at, rows.size() - 1)];
+                auto* plain = dynamic_cast<TestElement*>(row);
+                if (change == QLatin1String("grown") && plain) {
+                    plain->SetMinHeight(plain->MinHeight(row->Width()) + 17);
+                } else if (change == QLatin1String("shrunk") && plain) {
+                    plain->SetMinHeight(11);
+                } else if (change == QLatin1String("inserted behind")) {
+                    clipboard.list.append(new TestElement(nullptr, 27));
+                    Send(in, SGM_INSERTHERE, InsertWhere::After, ObjectRef(row));
+                } else if (change == QLatin1String("removed") && row != compound) {
+                    Perform(in, SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(row));
+                }
+            }
+            FlushPostQueue();
+            f.root->LayoutRoot();
+        }
+        auto places = [&] {
+            QList<QRect> out;
+            QList<OT_STGROBJ*> todo{f.root};
+            while (!todo.isEmpty()) {
+                OT_STGROBJ* e = todo.takeFirst();
+                out << e->BoundsRect() << QRect(e->pos().toPoint(), QSize(1, 1));
+                todo << e->ChildElements();
+            }
+            return out;
+        };
+        const QList<QRect> kept = places();
+        f.root->LayoutChangedEverywhere();
+        f.root->LayoutRoot();
+        QCOMPARE(kept, places());
+    }
+
     void blockColourFollowsTheSettings() {
         DiagramFixture f;
         DiagramSettings s;
