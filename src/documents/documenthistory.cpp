@@ -478,6 +478,19 @@ void DocumentHistory::Apply(const Change& head, const Change& body, bool backwar
     subject_.Restored();
 }
 
+namespace {
+
+/// Whether `e` holds nothing but its text, as `node` (of the same kind) does, and shows as an
+/// element built anew from it would: unselected, no marker.
+bool TakesTextInPlace(OT_STGRELEM* e, const DiagramNode& node) {
+    if (node.kind != NodeKind::Statement && node.kind != NodeKind::Subroutine) return false;
+    const ElementKindInfo* kind = KindOfClassName(e->ClassName());
+    return kind && kind->kind == node.kind && e->State == ElementState::Normal &&
+           ElementRecord::Parts(e).isEmpty() && e->TextWindow;
+}
+
+}  // namespace
+
 bool DocumentHistory::RestorePart(const QByteArray& target, qint64 p, qint64 q, qint64 delta) {
     const QByteArray& current = last_.body;
     OT_STGRBASE* root = subject_.DiagramRoot();
@@ -530,6 +543,14 @@ bool DocumentHistory::RestorePart(const QByteArray& target, qint64 p, qint64 q, 
     }
     NodeList nodes;
     if (!ReadRecords(target.mid(a, b - a + delta), nodes)) return false;
+    if (last && last == before->Next && nodes.size() == 1 && TakesTextInPlace(last, *nodes[0])) {
+        // One statement or subroutine call took another text: it takes the target's in place,
+        // as one built anew would hold it, so the chain, the rows around it and the scene's
+        // items stay as they are.
+        last->FromNode(*nodes[0]);
+        last->RecordChanged();
+        return true;
+    }
     if (last) {
         OT_STGRELEM* c = before->Next;
         ElementChain::UnlinkRange(block, before, last);

@@ -333,6 +333,54 @@ private Q_SLOTS:
         }
     }
 
+    // A statement's text undone and redone: the statement takes the text where it stands (its
+    // rows and items stay), a selected one comes back unselected as after every undo, and the
+    // bytes and the layout are those of the state undone to.
+    void anUndoneTextOfAStatement_data() {
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<int>("row");  // in the top block; -1: the statement in the loop
+        QTest::newRow("first, unselected") << false << 0;
+        QTest::newRow("last, unselected") << false << 4;
+        QTest::newRow("in the loop, unselected") << false << -1;
+        QTest::newRow("first, selected") << true << 0;
+        QTest::newRow("in the loop, selected") << true << -1;
+    }
+    void anUndoneTextOfAStatement() {
+        QFETCH(bool, selected);
+        QFETCH(int, row);
+        HistoryFixture f;
+        const auto statement = [&] { return row < 0 ? f.loop->Body->First() : f.At(f.Top(), row); };
+        const auto places = [&] {
+            f.diagram.root->LayoutRoot();
+            QList<QRectF> rects;
+            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
+            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
+            return rects;
+        };
+        const QByteArray before = f.Bytes();
+        statement()->TextWindow->SetText("viel länger als vorher, über mehrere Zeilen hinweg");
+        f.history.NoteChange();
+        FlushPostQueue();
+        const QByteArray after = f.Bytes();
+        QVERIFY(after != before);
+        if (selected) {
+            Send(statement(), SGM_SELECT, SelectCode::Select, 0);
+            FlushPostQueue();
+        }
+        QCOMPARE(statement()->State, selected ? ElementState::Selected : ElementState::Normal);
+        QPointer<OT_STGRELEM> edited = statement();
+        f.history.Undo();
+        QCOMPARE(f.Bytes(), before);
+        QCOMPARE(statement()->State, ElementState::Normal);
+        QCOMPARE(edited.data(), statement());
+        const QList<QRectF> kept = places();
+        f.diagram.root->LayoutChangedEverywhere();
+        QCOMPARE(places(), kept);
+        f.history.Redo();
+        QCOMPARE(f.Bytes(), after);
+        QCOMPARE(f.history.FullRebuilds(), 0);
+    }
+
     void untouchedElementsSurviveAnUndo() {
         HistoryFixture f;
         QPointer<OT_STGRELEM> last = f.At(f.Top(), 4);
