@@ -381,6 +381,46 @@ private Q_SLOTS:
         QCOMPARE(f.history.FullRebuilds(), 0);
     }
 
+    // Neighbours removed from the top block and brought back by an undo, then removed again by
+    // the redo: the rows stand as a layout of everything anew places them.
+    void neighboursRemovedAndBroughtBackLayOutAsAFreshLayoutDoes_data() {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("the first") << 0 << 1;
+        QTest::newRow("two at the head") << 0 << 2;
+        QTest::newRow("two in the middle") << 2 << 2;
+        QTest::newRow("three behind the first") << 1 << 3;
+        QTest::newRow("the last") << 4 << 1;
+    }
+    void neighboursRemovedAndBroughtBackLayOutAsAFreshLayoutDoes() {
+        QFETCH(int, first);
+        QFETCH(int, count);
+        HistoryFixture f;
+        const auto places = [&] {
+            f.diagram.root->LayoutRoot();
+            QList<QRectF> rects;
+            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
+            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
+            return rects;
+        };
+        const QByteArray before = f.Bytes();
+        for (int i = 0; i < count; ++i) f.Remove(f.Top(), f.At(f.Top(), first));
+        f.history.NoteChange();
+        FlushPostQueue();
+        const QByteArray after = f.Bytes();
+        for (int round = 0; round < 2; ++round) {
+            if (round == 0)
+                f.history.Undo();
+            else
+                f.history.Redo();
+            QCOMPARE(f.Bytes(), round == 0 ? before : after);
+            const QList<QRectF> kept = places();
+            f.diagram.root->LayoutChangedEverywhere();
+            QCOMPARE(places(), kept);
+        }
+        QCOMPARE(f.history.FullRebuilds(), 0);
+    }
+
     void untouchedElementsSurviveAnUndo() {
         HistoryFixture f;
         QPointer<OT_STGRELEM> last = f.At(f.Top(), 4);

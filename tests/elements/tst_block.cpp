@@ -329,7 +329,8 @@ private Q_SLOTS:
             {"inside the compound, then above it", {{-1}, {20}, {-1}}},
         };
         for (const auto& [name, steps] : orders) {
-            for (const char* change : {"grown", "shrunk", "inserted behind", "removed"}) {
+            for (const char* change :
+                 {"grown", "shrunk", "inserted behind", "two pasted behind", "removed"}) {
                 const QByteArray row = QByteArray(name) + ", " + change;
                 QTest::newRow(row.constData()) << steps << QString::fromLatin1(change);
             }
@@ -369,8 +370,10 @@ private Q_SLOTS:
                     plain->SetMinHeight(plain->MinHeight(row->Width()) + 17);
                 } else if (change == QLatin1String("shrunk") && plain) {
                     plain->SetMinHeight(11);
-                } else if (change == QLatin1String("inserted behind")) {
+                } else if (change.endsWith(QLatin1String("behind"))) {
                     clipboard.list.append(new TestElement(nullptr, 27));
+                    if (change.startsWith(QLatin1String("two")))
+                        clipboard.list.append(new TestElement(nullptr, 31));
                     Send(in, SGM_INSERTHERE, InsertWhere::After, ObjectRef(row));
                 } else if (change == QLatin1String("removed") && row != compound) {
                     Perform(in, SGM_REMOVECHILD, RemoveCode::Delete, ObjectRef(row));
