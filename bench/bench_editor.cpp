@@ -673,11 +673,13 @@ const char* const kHitTest =
     "child of a block that holds a changed item in its dirty-item pass";
 const Target kTargets[] = {
     {"open: read, layout, first paint", 30, 150,
-     "reading creates two to three graphics items per element and lays everything out once"},
+     "reading creates two to three graphics items per element (Qt's bookkeeping of each as it "
+     "enters the scene), lays everything out once, writes the history's first record and "
+     "hides what lies outside the view; the walks over scattered items grow with the memory"},
     {"selection click", 1, 2, kHitTest},
     {"first click after activation", 1, 2,
-     "the activation repaints the whole view, then the click's hit test: the scene activates "
-     "its panel alone"},
+     "the activation repaints the document window's frame and title bar (the style's "
+     "drawing), not the diagram; then the click costs what a selection click does"},
     {"cut a third", 5, 16,
      "every cut item leaves the document's scene one by one (Qt's bookkeeping and dirty-item "
      "pass for each), the scene's removal batch sorts the items that stay once, and what joins "
