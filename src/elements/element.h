@@ -27,9 +27,9 @@ public:
     /// The name under which files and the class registry know the class.
     virtual QByteArray ClassName() const = 0;
 
-    OT_TEXTWIND* TextWindow = nullptr;  ///< owned through the item tree; none for blocks
-    OT_STGRBASE* Root = nullptr;        ///< not owned
-    quint8 State = ElementState::Normal;
+    quint8 State = ElementState::Normal;  // first: it fills the room the control leaves
+    OT_TEXTWIND* TextWindow = nullptr;    ///< owned through the item tree; none for blocks
+    OT_STGRBASE* Root = nullptr;          ///< not owned
 
     // --- the element operations ---
     /// Puts the element into state `s`; a colour state (normal, selected, recolour) goes down
@@ -85,8 +85,8 @@ public:
         const QObject* parent = nullptr;
         qint64 offset = 0;
         qint64 size = 0;
-        qint64 records = 0;
         quint64 recording = 0;
+        qint32 records = 0;  ///< a diagram holds far fewer than 2^31 elements
         bool changed = true;
     };
     RecordPlace& Place() { return recordPlace_; }

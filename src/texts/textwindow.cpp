@@ -47,6 +47,27 @@ OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
 
 OT_TEXTWIND::~OT_TEXTWIND() {
     DropKeptLines();
+    DropEditorPart();
+}
+
+QHash<const OT_TEXTWIND*, TextMatch>& OT_TEXTWIND::EditorParts() {
+    // Kept to the end of the run, for windows freed late.
+    static auto* parts = new QHash<const OT_TEXTWIND*, TextMatch>;
+    return *parts;
+}
+
+void OT_TEXTWIND::ShowPartInEditor(std::optional<TextMatch> part) {
+    if (part)
+        EditorParts().insert(this, *part);
+    else
+        DropEditorPart();
+}
+
+std::optional<TextMatch> OT_TEXTWIND::PartInEditor() const {
+    const QHash<const OT_TEXTWIND*, TextMatch>& parts = EditorParts();
+    const auto found = parts.isEmpty() ? parts.cend() : parts.find(this);
+    if (found == parts.cend()) return std::nullopt;
+    return *found;
 }
 
 /// Whose table is kept, for which content (its bytes and length), and the table; none when the
@@ -93,7 +114,7 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     const qsizetype zero = t.indexOf('\0');
     if (zero >= 0) t.truncate(zero);
     Content = t;
-    editorPart_.reset();
+    DropEditorPart();
     ContentOrMeasureChanged();
     // A window that fills its owner takes the owner's height whatever its lines need: breaking
     // them now, at a width the layout has not yet given (a new element's first one), would be
@@ -407,11 +428,10 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
     // The editor runs its own event loop; queued messages may free this window meanwhile.
     const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    std::optional<TextMatch> part;
-    if (!typed && text == Content && editorPart_ &&
-        editorPart_->start + editorPart_->length <= Content.size())
-        part = editorPart_;
-    editorPart_.reset();
+    std::optional<TextMatch> part = PartInEditor();
+    if (typed || text != Content || (part && part->start + part->length > Content.size()))
+        part.reset();
+    DropEditorPart();
     const bool changed = EditTextDialog(&font, fontColor, edited, typed, placeAt, part);
     if (!self) return;
     if (changed) {
