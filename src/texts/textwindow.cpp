@@ -48,6 +48,28 @@ OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
 OT_TEXTWIND::~OT_TEXTWIND() {
     DropKeptLines();
     DropEditorPart();
+    SetEditColor(std::nullopt);
+}
+
+QHash<const OT_TEXTWIND*, ColorValue>& OT_TEXTWIND::EditColors() {
+    // Kept to the end of the run, for windows freed late.
+    static auto* colors = new QHash<const OT_TEXTWIND*, ColorValue>;
+    return *colors;
+}
+
+void OT_TEXTWIND::SetEditColor(std::optional<ColorValue> color) {
+    QHash<const OT_TEXTWIND*, ColorValue>& colors = EditColors();
+    if (color)
+        colors.insert(this, *color);
+    else if (!colors.isEmpty())
+        colors.remove(this);
+}
+
+std::optional<ColorValue> OT_TEXTWIND::EditColor() const {
+    const QHash<const OT_TEXTWIND*, ColorValue>& colors = EditColors();
+    const auto found = colors.isEmpty() ? colors.cend() : colors.find(this);
+    if (found == colors.cend()) return std::nullopt;
+    return *found;
 }
 
 QHash<const OT_TEXTWIND*, TextMatch>& OT_TEXTWIND::EditorParts() {
@@ -385,7 +407,7 @@ void OT_TEXTWIND::ReadOldText(OT_OLDFREADER& reader) {
 }
 
 ColorValue OT_TEXTWIND::CanvasFontColor() const {
-    return canvasFontColor_ ? *canvasFontColor_ : FontColor();
+    return EditColor().value_or(FontColor());
 }
 
 void OT_TEXTWIND::FillShape(DrawSurface& surface, const QPolygon& shape) {
@@ -417,10 +439,10 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
     const QFont font = Font();
     const ColorValue fontColor = FontColor();
 
-    const std::optional<ColorValue> oldCanvasFontColor = canvasFontColor_;
+    const std::optional<ColorValue> oldCanvasFontColor = EditColor();
     const ColorValue oldColor = Color();
     const bool oldParentColor = ParentColor();
-    canvasFontColor_ = SystemColor(SysColor::HighlightText);
+    SetEditColor(SystemColor(SysColor::HighlightText));
     SetColor(SystemColor(SysColor::Highlight));
     CanvasBrush() = Brush{BrushStyle::Solid, Color()};
     Invalidate();
@@ -440,7 +462,7 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
         if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
 
-    canvasFontColor_ = oldCanvasFontColor;
+    SetEditColor(oldCanvasFontColor);
     if (oldParentColor)
         SetParentColor(true);
     else

@@ -158,7 +158,11 @@ private:
 
     /// The measure given (SetMeasure), or the font's, taken when first asked for.
     mutable std::shared_ptr<const TextMeasure> measure_;
-    std::optional<ColorValue> canvasFontColor_;
+    /// The text colours of the windows being edited (the highlight's): kept outside the
+    /// windows, as one window at a time is edited.
+    static QHash<const OT_TEXTWIND*, ColorValue>& EditColors();
+    void SetEditColor(std::optional<ColorValue> color);
+    std::optional<ColorValue> EditColor() const;
     /// The parts shown in the next edit (ShowPartInEditor), of the few windows that have one:
     /// kept outside the windows, as a search marks one window at a time.
     static QHash<const OT_TEXTWIND*, TextMatch>& EditorParts();

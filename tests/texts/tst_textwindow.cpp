@@ -100,6 +100,7 @@ private Q_SLOTS:
     void editShowsTheMarkedPart_data();
     void editShowsTheMarkedPart();
     void aMarkedPartBelongsToItsWindowAlone();
+    void onlyTheEditedWindowShowsTheHighlight();
     void editByTypedCharacter_data();
     void editByTypedCharacter();
     void otherCharactersStartNothing_data();
@@ -532,6 +533,23 @@ void TestTextWindow::aMarkedPartBelongsToItsWindowAlone() {
         ElementFixture later;
         QCOMPARE(later.text->PartInEditor(), std::nullopt);
     }
+}
+
+void TestTextWindow::onlyTheEditedWindowShowsTheHighlight() {
+    ElementFixture edited;
+    ElementFixture other;
+    ColorValue editedColour = 0;
+    ColorValue otherColour = 0;
+    EditorDriver driver([&](TMiniEditDlg* dlg) {
+        editedColour = edited.text->CanvasFontColor();
+        otherColour = other.text->CanvasFontColor();
+        dlg->reject();
+    });
+    edited.text->OfferCharacter(OT_TEXTWIND::kEditCommand, edited.Inside(), false);
+    QVERIFY(driver.Opened());
+    QCOMPARE(editedColour, SystemColor(SysColor::HighlightText));
+    QCOMPARE(otherColour, other.element->FontColor());
+    QCOMPARE(edited.text->CanvasFontColor(), edited.element->FontColor());
 }
 
 void TestTextWindow::editByTypedCharacter_data() {
