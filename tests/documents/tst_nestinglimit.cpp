@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include "core/documentfile.h"
+#include "core/valuereader.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/block.h"
@@ -12,8 +14,6 @@
 #include "elements/insertmodes.h"
 #include "elements/loops.h"
 #include "elements/nestinglimit.h"
-#include "core/documentfile.h"
-#include "core/valuereader.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
