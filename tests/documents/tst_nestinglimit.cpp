@@ -3,8 +3,6 @@
 
 #include <QTest>
 
-#include "core/documentfile.h"
-#include "core/valuereader.h"
 #include "documents/documentwindow.h"
 #include "documents/internalclipboard.h"
 #include "elements/block.h"
@@ -14,6 +12,8 @@
 #include "elements/insertmodes.h"
 #include "elements/loops.h"
 #include "elements/nestinglimit.h"
+#include "core/documentfile.h"
+#include "core/valuereader.h"
 #include "platform/postqueue.h"
 #include "shell/documentarea.h"
 #include "shell/mainwindow.h"
