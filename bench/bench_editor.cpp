@@ -323,23 +323,27 @@ void SelectAThird(Session& s) {
     Settle(s);
 }
 
-double MeasureCut(Session& s) {
-    SelectAThird(s);
-    const int before = CountElements(s.doc->Scene());
+/// The timed part of the cut, a function of its own so that a profile can collect it alone
+/// (`--toggle-collect='*CutTimed*'`).
+[[gnu::noinline]] double CutTimed(Session& s) {
     QElapsedTimer t;
     t.start();
     s.doc->Commands().CutElem()->trigger();
     Settle(s);
-    const double ms = Ms(t);
+    return Ms(t);
+}
+
+double MeasureCut(Session& s) {
+    SelectAThird(s);
+    const int before = CountElements(s.doc->Scene());
+    const double ms = CutTimed(s);
     if (CountElements(s.doc->Scene()) > before - before / 4)
         return Fail(s, "the cut took too little");
     return ms;
 }
 
-double MeasurePaste(Session& s) {
-    OT_STGRELEM* target = s.doc->Root()->Block->First();
-    if (!target) return Fail(s, "nothing left to paste before");
-    const int before = CountElements(s.doc->Scene());
+/// The timed part of the paste before `target` (`--toggle-collect='*PasteTimed*'`).
+[[gnu::noinline]] double PasteTimed(Session& s, OT_STGRELEM* target) {
     QElapsedTimer t;
     t.start();
     s.doc->Commands().InsertElem()->trigger();
@@ -348,7 +352,14 @@ double MeasurePaste(Session& s) {
     MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
-    const double ms = Ms(t);
+    return Ms(t);
+}
+
+double MeasurePaste(Session& s) {
+    OT_STGRELEM* target = s.doc->Root()->Block->First();
+    if (!target) return Fail(s, "nothing left to paste before");
+    const int before = CountElements(s.doc->Scene());
+    const double ms = PasteTimed(s, target);
     if (CountElements(s.doc->Scene()) < before + before / 4)
         return Fail(s, "the paste took too little");
     return ms;

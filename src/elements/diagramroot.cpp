@@ -91,6 +91,8 @@ ColorValue OT_STGRBASE::BlockColor() const {
 
 void OT_STGRBASE::LayoutChangedEverywhere() {
     ++layoutGeneration_;
+    // The elements keep a generation's low 32 bits, and 0 there means none.
+    if (quint32(layoutGeneration_) == 0) ++layoutGeneration_;
     layoutWanted_ = true;
 }
 
