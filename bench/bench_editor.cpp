@@ -272,6 +272,17 @@ bool Activate(QWidget& w) {
     return true;
 }
 
+/// What the user waits for on coming back to the main window: its activation and a click at
+/// `at`. A function of its own, for a profile (`--toggle-collect='*ActivatedClick*'`).
+[[gnu::noinline]] double ActivatedClick(Session& s, QPoint at) {
+    QElapsedTimer t;
+    t.start();
+    if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
+    Settle(s);
+    return Ms(t);
+}
+
 /// The first click after the main window becomes active again (another window was active):
 /// the activation and the selection click, as the user waits for them.
 double MeasureActivationClick(Session& s) {
@@ -286,12 +297,7 @@ double MeasureActivationClick(Session& s) {
     const double ms = Best(4, [&](int i) {
         if (!Activate(other)) return Fail(s, "another window could not be activated");
         Settle(s);
-        QElapsedTimer t;
-        t.start();
-        if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
-        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pa : pb);
-        Settle(s);
-        return Ms(t);
+        return ActivatedClick(s, i % 2 ? pa : pb);
     });
     other.hide();
     Activate(*s.main);

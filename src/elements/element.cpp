@@ -63,7 +63,11 @@ OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
     State = ElementState::Normal;
 }
 
-OT_STGROBJ::~OT_STGROBJ() = default;
+OT_STGROBJ::~OT_STGROBJ() {
+    // The marker, a child item, goes with the element's items.
+    if (QHash<const OT_STGROBJ*, InsertMarkItem*>& marks = Marks(); !marks.isEmpty())
+        marks.remove(this);
+}
 
 OT_STGROBJ* OT_STGROBJ::ParentElement() const {
     // Every control is a QObject: the meta object's chain answers faster than the C++ type
@@ -79,12 +83,25 @@ QList<OT_STGROBJ*> OT_STGROBJ::ChildElements() const {
     return out;
 }
 
+QHash<const OT_STGROBJ*, InsertMarkItem*>& OT_STGROBJ::Marks() {
+    // Kept to the end of the run, for elements freed late.
+    static auto* marks = new QHash<const OT_STGROBJ*, InsertMarkItem*>;
+    return *marks;
+}
+
+InsertMarkItem* OT_STGROBJ::Mark() const {
+    const QHash<const OT_STGROBJ*, InsertMarkItem*>& marks = Marks();
+    return marks.isEmpty() ? nullptr : marks.value(this);
+}
+
 void OT_STGROBJ::UpdateInsertMark() {
-    if (!mark_) {
+    InsertMarkItem* mark = Mark();
+    if (!mark) {
         if (!IsMarkerState(State)) return;
-        mark_ = new InsertMarkItem(this);
+        mark = new InsertMarkItem(this);
+        Marks().insert(this, mark);
     }
-    mark_->Refresh();
+    mark->Refresh();
 }
 
 void OT_STGROBJ::SetState(quint8 s) {
@@ -237,7 +254,8 @@ void OT_STGROBJ::ApplyColors(bool selected) {
 
 void OT_STGROBJ::SetElementBounds(int left, int top, int width, int height) {
     // What an element holds is placed relative to it: moved, it need not arrange again.
-    const bool unchanged = Root && arranged_ && layoutGeneration_ == Root->LayoutGeneration() &&
+    const bool unchanged = Root && arranged_ &&
+                           layoutGeneration_ == quint32(Root->LayoutGeneration()) &&
                            width == Width() && height == Height();
     SetBounds(left, top, width, height);
     if (unchanged) return;
@@ -265,7 +283,7 @@ void OT_STGROBJ::ArrangeAndNoteShape() {
 }
 
 void OT_STGROBJ::SyncLayoutGeneration() {
-    const quint64 generation = Root->LayoutGeneration();
+    const quint32 generation = quint32(Root->LayoutGeneration());
     if (layoutGeneration_ == generation) return;
     layoutGeneration_ = generation;
     minWidthKnown_ = minHeightKnown_ = arranged_ = false;
@@ -302,7 +320,7 @@ void OT_STGROBJ::LayoutChanged() {
     RecordChanged();
     if (!Root) return;
     Root->LayoutWanted();
-    const quint64 generation = Root->LayoutGeneration();
+    const quint32 generation = quint32(Root->LayoutGeneration());
     for (OT_STGROBJ* e = this; e; e = e->ParentElement()) {
         const bool known = e->layoutGeneration_ == generation &&
                            (e->minWidthKnown_ || e->minHeightKnown_ || e->arranged_);
@@ -326,7 +344,7 @@ void OT_STGROBJ::Paint(DrawSurface& surface) {
 }
 
 void OT_STGROBJ::Resized() {
-    if (mark_) mark_->Refresh();
+    if (InsertMarkItem* mark = Mark()) mark->Refresh();
 }
 
 void OT_STGROBJ::OnLeftButtonDown(Message& m) {

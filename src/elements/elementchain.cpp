@@ -29,6 +29,15 @@ void Changed(OT_STGRELEM* container) {
     container->RecordChanged();
 }
 
+/// `e` left the container's chain (none: any may have left): the container's walk hints
+/// must not lead to it.
+void DropHint(OT_STGRELEM* container, const OT_STGRELEM* e) {
+    if (OT_STGRCASE* multi = AsMulti(container))
+        multi->DropHint(e);
+    else if (auto* block = qobject_cast<OT_STGRGRP*>(container))
+        block->DropHint(e);
+}
+
 /// Whether `hint` is an element of the container's chain (a child of the container).
 bool Usable(const OT_STGRELEM* container, const OT_STGRELEM* hint) {
     return hint && hint != container && hint->parentItem() == container;
@@ -100,6 +109,7 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* before) {
         before->Next = e->Next;
     e->Next = nullptr;
     e->ForgetPlace();
+    DropHint(container, e);
     Changed(container);
     return true;
 }
@@ -107,6 +117,7 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* before) {
 void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last) {
     for (OT_STGRELEM* e = before == container ? Head(container) : before->Next; e; e = e->Next) {
         e->ForgetPlace();
+        DropHint(container, e);
         if (e == last) break;
     }
     OT_STGRELEM* after = last->Next;
@@ -119,6 +130,7 @@ void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last)
 }
 
 void Relink(OT_STGRELEM* container, const QList<OT_STGRELEM*>& elements) {
+    DropHint(container, nullptr);
     OT_STGRELEM* link = container;
     for (OT_STGRELEM* e : elements) {
         Adopt(container, e);
@@ -137,6 +149,7 @@ void Relink(OT_STGRELEM* container, const QList<OT_STGRELEM*>& elements) {
 
 void Detach(OT_STGRELEM* container) {
     for (OT_STGRELEM* e = Head(container); e; e = e->Next) e->ForgetPlace();
+    DropHint(container, nullptr);
     SetHead(container, nullptr);
     Changed(container);
 }
