@@ -272,6 +272,17 @@ bool Activate(QWidget& w) {
     return true;
 }
 
+/// What the user waits for on coming back to the main window: its activation and a click at
+/// `at`. A function of its own, for a profile (`--toggle-collect='*ActivatedClick*'`).
+[[gnu::noinline]] double ActivatedClick(Session& s, QPoint at) {
+    QElapsedTimer t;
+    t.start();
+    if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
+    Settle(s);
+    return Ms(t);
+}
+
 /// The first click after the main window becomes active again (another window was active):
 /// the activation and the selection click, as the user waits for them.
 double MeasureActivationClick(Session& s) {
@@ -286,12 +297,7 @@ double MeasureActivationClick(Session& s) {
     const double ms = Best(4, [&](int i) {
         if (!Activate(other)) return Fail(s, "another window could not be activated");
         Settle(s);
-        QElapsedTimer t;
-        t.start();
-        if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
-        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pa : pb);
-        Settle(s);
-        return Ms(t);
+        return ActivatedClick(s, i % 2 ? pa : pb);
     });
     other.hide();
     Activate(*s.main);
@@ -317,23 +323,27 @@ void SelectAThird(Session& s) {
     Settle(s);
 }
 
-double MeasureCut(Session& s) {
-    SelectAThird(s);
-    const int before = CountElements(s.doc->Scene());
+/// The timed part of the cut, a function of its own so that a profile can collect it alone
+/// (`--toggle-collect='*CutTimed*'`).
+[[gnu::noinline]] double CutTimed(Session& s) {
     QElapsedTimer t;
     t.start();
     s.doc->Commands().CutElem()->trigger();
     Settle(s);
-    const double ms = Ms(t);
+    return Ms(t);
+}
+
+double MeasureCut(Session& s) {
+    SelectAThird(s);
+    const int before = CountElements(s.doc->Scene());
+    const double ms = CutTimed(s);
     if (CountElements(s.doc->Scene()) > before - before / 4)
         return Fail(s, "the cut took too little");
     return ms;
 }
 
-double MeasurePaste(Session& s) {
-    OT_STGRELEM* target = s.doc->Root()->Block->First();
-    if (!target) return Fail(s, "nothing left to paste before");
-    const int before = CountElements(s.doc->Scene());
+/// The timed part of the paste before `target` (`--toggle-collect='*PasteTimed*'`).
+[[gnu::noinline]] double PasteTimed(Session& s, OT_STGRELEM* target) {
     QElapsedTimer t;
     t.start();
     s.doc->Commands().InsertElem()->trigger();
@@ -342,7 +352,14 @@ double MeasurePaste(Session& s) {
     MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
-    const double ms = Ms(t);
+    return Ms(t);
+}
+
+double MeasurePaste(Session& s) {
+    OT_STGRELEM* target = s.doc->Root()->Block->First();
+    if (!target) return Fail(s, "nothing left to paste before");
+    const int before = CountElements(s.doc->Scene());
+    const double ms = PasteTimed(s, target);
     if (CountElements(s.doc->Scene()) < before + before / 4)
         return Fail(s, "the paste took too little");
     return ms;

@@ -53,7 +53,10 @@ private:
     OT_STGRELEM* LinkBefore(OT_STGRELEM* child);
     /// Lays the block out from the event loop, once for everything asked before.
     void RelayoutOnce();
+    /// Tells the document of a removal, once for all the removals already posted with it.
+    void NoteRemovalOnce();
     bool relayoutPosted_ = false;
+    bool removalNoted_ = false;
 
     // Where the last append and the last removal were: appending many elements, or removing
     // the selected ones in chain order, starts its walk there instead of at the head. Either

@@ -168,12 +168,22 @@ void OT_STGROBJ::Arrange() {
 void OT_STGROBJ::AttachToRoot() {
     // Sizes kept under another diagram's generations mean nothing here.
     const OT_STGRBASE* before = Root;
-    if (auto* root = dynamic_cast<OT_STGRBASE*>(this))
+    if (auto* root = qobject_cast<OT_STGRBASE*>(this))
         Root = root;
     else if (OT_STGROBJ* parent = ParentElement())
         Root = parent->Root;
     if (Root != before) layoutGeneration_ = 0;
     if (Root && State != ElementState::Normal) Root->NoteState(this);
+}
+
+void OT_STGROBJ::Reattach() {
+    AttachToRoot();
+    ApplyColors(false);
+    // Straight down the items, without a list of elements made for each: a pasted loop holds
+    // thousands.
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* i : children)
+        if (auto* e = qobject_cast<OT_STGROBJ*>(ControlItem::Of(i))) Perform(e, SGM_REATTACH);
 }
 
 void OT_STGROBJ::CopyToClipboard() {
@@ -384,9 +394,7 @@ void OT_STGROBJ::WndProc(Message& m) {
             }
             break;
         case SGM_REATTACH:
-            AttachToRoot();
-            ApplyColors(false);
-            SendToChildElements(SGM_REATTACH, 0, 0);
+            Reattach();
             break;
         case SGM_QUERYINSERT:
             if (m.Is(QueryInsert::DecideHere)) {

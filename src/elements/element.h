@@ -54,6 +54,8 @@ public:
     virtual void OffsetToParent(QPoint& point) const;
     virtual void Arrange();
     virtual void AttachToRoot();
+    /// Joins the diagram it now stands in, with everything it holds, and takes its colours.
+    void Reattach();
     virtual void CopyToClipboard();
     /// Draws the marker of an insert state onto the surface (the marker layer paints it above
     /// the element's children from the state, so no stripe is ever left behind).

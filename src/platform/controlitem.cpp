@@ -139,6 +139,8 @@ QList<ControlItem*> ControlItem::ChildControls() const {
 void ControlItem::SetOwner(ControlItem* owner) {
     ++geometryStamp;
     const QFont oldFont = Font();
+    const ColorValue oldFontColor = FontColor();
+    const ColorValue oldColor = Color();
     QGraphicsScene* target = owner ? owner->scene() : nullptr;
     if (target && scene() && scene() != target) {
         // Re-parenting alone does not carry a child item safely into another scene: it leaves
@@ -147,8 +149,14 @@ void ControlItem::SetOwner(ControlItem* owner) {
         scene()->removeItem(this);
     }
     setParentItem(owner);
-    if (parentColor_) PropagateColorChange();
-    if (parentFont_) PropagateFontChange(oldFont);
+    // What follows the new owner shows what it showed before where the colour and font in
+    // force stay (a cut and its paste back): then only this control repaints, and the walks
+    // down its subtree (thousands of controls) are left out.
+    const bool colorChanged = parentColor_ && Color() != oldColor;
+    const bool fontChanged = parentFont_ && (Font() != oldFont || FontColor() != oldFontColor);
+    if (colorChanged) PropagateColorChange();
+    if (fontChanged) PropagateFontChange(oldFont);
+    if (!colorChanged && !fontChanged) update();
 }
 
 ColorValue ControlItem::Color() const {

@@ -206,11 +206,11 @@ const OT_TEXTWIND::LineTable* OT_TEXTWIND::KeptOrMadeLines() const {
     return kept.table.get();
 }
 
-int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
+int OT_TEXTWIND::BreakLine(qsizetype start, int available, bool byTable) const {
     const char* text = Content.constData();
     const int usable = available - 2 * SideMargin;
     qsizetype pos = start;
-    if (const LineTable* lines = Lines(); lines && start <= Content.size()) {
+    if (const LineTable* lines = byTable ? Lines() : nullptr; lines && start <= Content.size()) {
         // The first character whose right edge passes the usable width, if one before the
         // line's stop does.
         const qsizetype stop = lines->stop[start];
@@ -326,7 +326,8 @@ int OT_TEXTWIND::CountLines(int width, int lineHeight) const {
     qsizetype pos = 0;
     for (int lines = 0; lines < kMaxLaidOutLines; ++lines) {
         if (AtEnd(pos)) return lines;
-        pos += BreakLine(pos, available);
+        // Each line is broken once: a walk over it costs what making the table would.
+        pos += BreakLine(pos, available, false);
         SkipBlanks(pos);
     }
     return AtEnd(pos) ? kMaxLaidOutLines : kMaxLaidOutLines + 1;

@@ -106,8 +106,9 @@ public:
     void WndProc(Message& m) override;
 
 protected:
-    /// Number of characters from `start` that form one line of `available` pixels.
-    int BreakLine(qsizetype start, int available) const;
+    /// Number of characters from `start` that form one line of `available` pixels; by the
+    /// table of widths where the text has one (`byTable`), else by a walk over the line.
+    int BreakLine(qsizetype start, int available, bool byTable = true) const;
     /// Advances over blanks and control characters, then over one line feed.
     void SkipBlanks(qsizetype& pos) const;
     virtual int LineWidth(int width, int height, int lineHeight, int n) const;

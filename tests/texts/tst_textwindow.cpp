@@ -164,6 +164,20 @@ void TestTextWindow::lineLayout_data() {
                          .arg(i * 16 + 2)
                          .arg(QString(4, QLatin1Char(char('a' + i))));
         QTest::newRow("seven lines of a long text") << words << 34 << seven << 7 * 16 + 4;
+        // The height counts each line once by a walk over it, the paint breaks by the table:
+        // both must end every line at the same character.
+        const QByteArray unbroken = "abcdefghijklmnopqrstuvwxyz0123456789";
+        QStringList cut;
+        for (int i = 0; i * 5 < unbroken.size(); ++i)
+            cut << QStringLiteral("2,%1 %2")
+                       .arg(i * 16 + 2)
+                       .arg(QString::fromLatin1(unbroken.mid(i * 5, 5)));
+        QTest::newRow("a long word too long is cut") << unbroken << 34 << cut << 8 * 16 + 4;
+        QTest::newRow("a long text of CR LF lines breaks at the blank before the edge")
+            << QByteArray("aaaa bbbb cccc\r\ndddd eeee ffff gggg") << 100
+            << QStringList{QStringLiteral("2,2 aaaa bbbb cccc"),
+                           QStringLiteral("2,18 dddd eeee ffff"), QStringLiteral("2,34 gggg")}
+            << 3 * 16 + 4;
     }
 
     QStringList ten, eleven;
