@@ -690,13 +690,15 @@ const Target kTargets[] = {
      "the activation repaints the whole view, then the click's hit test: the scene activates "
      "its panel alone"},
     {"cut a third", 5, 16,
-     "every cut item leaves the document's scene one by one (Qt's bookkeeping and dirty-item "
-     "pass for each), the scene's removal batch sorts the items that stay once, and what joins "
-     "the clipboard's list is recoloured"},
+     "every cut item leaves the document's scene one by one (Qt's bookkeeping for each), the "
+     "scene's removal batch has Qt sort every item that stays by stacking (walking up their "
+     "parents), what joins the clipboard's list is recoloured, and the layout moves every later "
+     "sibling"},
     {"paste it back", 5, 16,
      "every pasted item enters the document's scene one by one (Qt's bookkeeping and "
-     "dirty-item pass for each), the nesting check and the recolouring walk what came in, "
-     "then the paint and the history's step"},
+     "dirty-item pass for each), the history's step writes every record that came in, the "
+     "click's hit tests step over every child of a flat block, the recolouring walks what came "
+     "in, then the layout moves every later sibling and the paint"},
     {"confirmed text edit", 2, 5, kItems},
     {"insert from the tool box", 5, 16, kItems},
     {"width-handle drag", 5, 16, kItems},

@@ -156,7 +156,7 @@ void ControlItem::SetOwner(ControlItem* owner) {
     const bool fontChanged = parentFont_ && (Font() != oldFont || FontColor() != oldFontColor);
     if (colorChanged) PropagateColorChange();
     if (fontChanged) PropagateFontChange(oldFont);
-    if (!colorChanged && !fontChanged) update();
+    if (!colorChanged && !fontChanged && scene()) update();
 }
 
 ColorValue ControlItem::Color() const {
@@ -191,9 +191,11 @@ void ControlItem::ColorInForceChanged(ColorValue old) {
 }
 
 void ControlItem::PropagateColorChange() {
-    update();
-    for (ControlItem* c : ChildControls())
-        if (c->parentColor_) c->PropagateColorChange();
+    // Outside a scene there is nothing to repaint (a scene repaints what it takes in).
+    if (scene()) update();
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* i : children)
+        if (ControlItem* c = Of(i); c && c->parentColor_) c->PropagateColorChange();
 }
 
 QFont ControlItem::Font() const {
@@ -235,9 +237,10 @@ void ControlItem::SetParentFont(bool follow) {
 
 void ControlItem::PropagateFontChange(const QFont& oldFont) {
     FontChanged(oldFont);
-    update();
-    for (ControlItem* c : ChildControls())
-        if (c->parentFont_) c->PropagateFontChange(oldFont);
+    if (scene()) update();
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* i : children)
+        if (ControlItem* c = Of(i); c && c->parentFont_) c->PropagateFontChange(oldFont);
 }
 
 void ControlItem::SetTransparent(bool transparent) {
