@@ -710,12 +710,15 @@ const Target kTargets[] = {
     {"undo, layout, repaint", 5, 16, kItems},
     {"redo, layout, repaint", 5, 16, kItems},
     {"memory per element, 100 edits", 1500, 1500,
-     "each element is two to three graphics items (Qt's own data of each some 400 B), and Qt "
-     "gives every item an edit moves a table of where the view painted it (some 1.3 KB)"},
+     "the opened diagram's items (see the figure above), the history's steps of every edit "
+     "measured before (some 300 B a step; replacing in every statement keeps both sides of "
+     "every text), and Qt gives every item on screen that an edit moves a table of where the "
+     "view painted it (some 1.1 KB)"},
     {"memory per element, opened", 1500, 1500,
-     "each element is two to three graphics items (Qt's own data of each some 400 B); in a "
-     "flat block Qt gives every child the paint visits a table of where it painted it "
-     "(some 1.3 KB)"},
+     "each element is two to three graphics items: Qt's own data of each is some 500 B, so "
+     "that Qt holds some 1,140 B of a flat block's statement (two items, their lists), ours "
+     "the statement, its text window, the text and its record (some 480 B); Qt gives every "
+     "item on screen a table of where the view painted it (some 1.1 KB)"},
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
      "each refresh reads the diagram as nodes, checks it, lowers it once and writes the program "

@@ -65,8 +65,7 @@ OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
 
 OT_STGROBJ::~OT_STGROBJ() {
     // The marker, a child item, goes with the element's items.
-    if (QHash<const OT_STGROBJ*, InsertMarkItem*>& marks = Marks(); !marks.isEmpty())
-        marks.remove(this);
+    if (hasMark_) Marks().remove(this);
 }
 
 OT_STGROBJ* OT_STGROBJ::ParentElement() const {
@@ -90,8 +89,7 @@ QHash<const OT_STGROBJ*, InsertMarkItem*>& OT_STGROBJ::Marks() {
 }
 
 InsertMarkItem* OT_STGROBJ::Mark() const {
-    const QHash<const OT_STGROBJ*, InsertMarkItem*>& marks = Marks();
-    return marks.isEmpty() ? nullptr : marks.value(this);
+    return hasMark_ ? Marks().value(this) : nullptr;
 }
 
 void OT_STGROBJ::UpdateInsertMark() {
@@ -100,6 +98,7 @@ void OT_STGROBJ::UpdateInsertMark() {
         if (!IsMarkerState(State)) return;
         mark = new InsertMarkItem(this);
         Marks().insert(this, mark);
+        hasMark_ = true;
     }
     mark->Refresh();
 }

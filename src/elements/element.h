@@ -35,6 +35,8 @@ private:
     bool minWidthKnown_ : 1 = false;
     bool minHeightKnown_ : 1 = false;
     bool arranged_ : 1 = false;
+    /// Whether the element has an insert marker (see Marks).
+    bool hasMark_ : 1 = false;
 
 public:
     OT_TEXTWIND* TextWindow = nullptr;  ///< owned through the item tree; none for blocks
