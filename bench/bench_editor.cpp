@@ -272,6 +272,17 @@ bool Activate(QWidget& w) {
     return true;
 }
 
+/// What the user waits for on coming back to the main window: its activation and a click at
+/// `at`. A function of its own, for a profile (`--toggle-collect='*ActivatedClick*'`).
+[[gnu::noinline]] double ActivatedClick(Session& s, QPoint at) {
+    QElapsedTimer t;
+    t.start();
+    if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
+    QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
+    Settle(s);
+    return Ms(t);
+}
+
 /// The first click after the main window becomes active again (another window was active):
 /// the activation and the selection click, as the user waits for them.
 double MeasureActivationClick(Session& s) {
@@ -286,12 +297,7 @@ double MeasureActivationClick(Session& s) {
     const double ms = Best(4, [&](int i) {
         if (!Activate(other)) return Fail(s, "another window could not be activated");
         Settle(s);
-        QElapsedTimer t;
-        t.start();
-        if (!Activate(*s.main)) return Fail(s, "the main window could not be activated again");
-        QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, i % 2 ? pa : pb);
-        Settle(s);
-        return Ms(t);
+        return ActivatedClick(s, i % 2 ? pa : pb);
     });
     other.hide();
     Activate(*s.main);
@@ -317,23 +323,27 @@ void SelectAThird(Session& s) {
     Settle(s);
 }
 
-double MeasureCut(Session& s) {
-    SelectAThird(s);
-    const int before = CountElements(s.doc->Scene());
+/// The timed part of the cut, a function of its own so that a profile can collect it alone
+/// (`--toggle-collect='*CutTimed*'`).
+[[gnu::noinline]] double CutTimed(Session& s) {
     QElapsedTimer t;
     t.start();
     s.doc->Commands().CutElem()->trigger();
     Settle(s);
-    const double ms = Ms(t);
+    return Ms(t);
+}
+
+double MeasureCut(Session& s) {
+    SelectAThird(s);
+    const int before = CountElements(s.doc->Scene());
+    const double ms = CutTimed(s);
     if (CountElements(s.doc->Scene()) > before - before / 4)
         return Fail(s, "the cut took too little");
     return ms;
 }
 
-double MeasurePaste(Session& s) {
-    OT_STGRELEM* target = s.doc->Root()->Block->First();
-    if (!target) return Fail(s, "nothing left to paste before");
-    const int before = CountElements(s.doc->Scene());
+/// The timed part of the paste before `target` (`--toggle-collect='*PasteTimed*'`).
+[[gnu::noinline]] double PasteTimed(Session& s, OT_STGRELEM* target) {
     QElapsedTimer t;
     t.start();
     s.doc->Commands().InsertElem()->trigger();
@@ -342,7 +352,14 @@ double MeasurePaste(Session& s) {
     MoveMouse(Viewport(s), at);
     QTest::mouseClick(Viewport(s), Qt::LeftButton, {}, at);
     Settle(s);
-    const double ms = Ms(t);
+    return Ms(t);
+}
+
+double MeasurePaste(Session& s) {
+    OT_STGRELEM* target = s.doc->Root()->Block->First();
+    if (!target) return Fail(s, "nothing left to paste before");
+    const int before = CountElements(s.doc->Scene());
+    const double ms = PasteTimed(s, target);
     if (CountElements(s.doc->Scene()) < before + before / 4)
         return Fail(s, "the paste took too little");
     return ms;
@@ -672,19 +689,23 @@ const char* const kJoins =
     "shows)";
 const Target kTargets[] = {
     {"open: read, layout, first paint", 30, 150,
-     "reading creates two to three graphics items per element and lays everything out once"},
+     "reading creates two to three graphics items per element (Qt's bookkeeping of each as it "
+     "enters the scene), lays everything out once, writes the history's first record and "
+     "hides what lies outside the view; the walks over scattered items grow with the memory"},
     {"selection click", 1, 2, kHitTest},
     {"first click after activation", 1, 2,
-     "the activation repaints the whole view, then the click's hit test: the scene activates "
-     "its panel alone"},
+     "the activation repaints the document window's frame and title bar (the style's "
+     "drawing), not the diagram; then the click costs what a selection click does"},
     {"cut a third", 5, 16,
-     "every cut item leaves the document's scene one by one (Qt's bookkeeping and dirty-item "
-     "pass for each), the scene's removal batch sorts the items that stay once, and what joins "
-     "the clipboard's list is recoloured"},
+     "every cut item leaves the document's scene one by one (Qt's bookkeeping for each), the "
+     "scene's removal batch has Qt sort every item that stays by stacking (walking up their "
+     "parents), what joins the clipboard's list is recoloured, and the layout moves every later "
+     "sibling"},
     {"paste it back", 5, 16,
      "every pasted item enters the document's scene one by one (Qt's bookkeeping and "
-     "dirty-item pass for each), the nesting check and the recolouring walk what came in, "
-     "then the paint and the history's step"},
+     "dirty-item pass for each), the history's step writes every record that came in, the "
+     "click's hit tests step over every child of a flat block, the recolouring walks what came "
+     "in, then the layout moves every later sibling and the paint"},
     {"confirmed text edit", 2, 5, kItems},
     {"insert from the tool box", 5, 16, kJoins},
     {"width-handle drag", 5, 16, kItems},
@@ -695,12 +716,15 @@ const Target kTargets[] = {
     {"undo, layout, repaint", 5, 16, kJoins},
     {"redo, layout, repaint", 5, 16, kJoins},
     {"memory per element, 100 edits", 1500, 1500,
-     "each element is two to three graphics items (Qt's own data of each some 400 B), and Qt "
-     "gives every item an edit moves a table of where the view painted it (some 1.3 KB)"},
+     "the opened diagram's items (see the figure above), the history's steps of every edit "
+     "measured before (some 300 B a step; replacing in every statement keeps both sides of "
+     "every text), and Qt gives every item on screen that an edit moves a table of where the "
+     "view painted it (some 1.1 KB)"},
     {"memory per element, opened", 1500, 1500,
-     "each element is two to three graphics items (Qt's own data of each some 400 B); in a "
-     "flat block Qt gives every child the paint visits a table of where it painted it "
-     "(some 1.3 KB)"},
+     "each element is two to three graphics items: Qt's own data of each is some 500 B, so "
+     "that Qt holds some 1,140 B of a flat block's statement (two items, their lists), ours "
+     "the statement, its text window, the text and its record (some 480 B); Qt gives every "
+     "item on screen a table of where the view painted it (some 1.1 KB)"},
     {"undo history, 1,000 text edits", 0, 50, ""},
     {"code view after an edit", 16, 0,
      "each refresh reads the diagram as nodes, checks it, lowers it once and writes the program "

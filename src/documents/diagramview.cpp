@@ -1,7 +1,9 @@
 #include "documents/diagramview.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPalette>
 #include <QScrollBar>
 
 #include "documents/hostpanel.h"
@@ -22,6 +24,22 @@ DiagramView::DiagramView(QGraphicsScene* scene, QWidget* parent) : QGraphicsView
     horizontalScrollBar()->setSingleStep(kStep);
     verticalScrollBar()->setSingleStep(kStep);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    SameInEveryActivation(viewport());
+}
+
+void DiagramView::SameInEveryActivation(QWidget* viewport) {
+    // A widget whose palette differs between the active and the inactive window repaints
+    // whole when its window is activated or deactivated. The viewport's picture is the same
+    // in both: the background brush covers what the palette fills, and the elements draw in
+    // their own colours. With the inactive colours those of the active window, an activation
+    // repaints the window's frame and scroll bars, not every element in view.
+    QPalette palette = viewport->palette();
+    if (palette.isEqual(QPalette::Active, QPalette::Inactive)) return;
+    for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto r = QPalette::ColorRole(role);
+        palette.setBrush(QPalette::Inactive, r, palette.brush(QPalette::Active, r));
+    }
+    viewport->setPalette(palette);
 }
 
 void DiagramView::SyncScrollArea() {
@@ -71,6 +89,10 @@ bool DiagramView::viewportEvent(QEvent* event) {
             // elements into the view since the last paint.
             HideOffscreen();
             break;
+        case QEvent::PaletteChange:
+            // A new palette of the program's (another style) brings its own inactive colours.
+            SameInEveryActivation(viewport());
+            break;
         default:
             break;
     }
@@ -88,6 +110,19 @@ void DiagramView::paintEvent(QPaintEvent* event) {
         painting_ = false;
     }
     QGraphicsView::paintEvent(event);
+}
+
+void DiagramView::focusInEvent(QFocusEvent* event) {
+    // As QGraphicsView does, without the repaint of the whole view that QWidget adds for a
+    // focus frame: this view shows none, and every element would be painted again each time
+    // the window is activated. No item of the diagram takes input methods.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    viewport()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (scene()) QCoreApplication::sendEvent(scene(), event);
+}
+
+void DiagramView::focusOutEvent(QFocusEvent* event) {
+    if (scene()) QCoreApplication::sendEvent(scene(), event);
 }
 
 void DiagramView::keyPressEvent(QKeyEvent* event) {

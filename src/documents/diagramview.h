@@ -49,6 +49,8 @@ public:
 protected:
     bool viewportEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -56,6 +58,8 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    static void SameInEveryActivation(QWidget* viewport);
+
     QPointer<OT_EXPANEL> panel_;
     std::optional<QPoint> pointer_;
     bool painting_ = false;

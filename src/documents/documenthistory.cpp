@@ -4,6 +4,7 @@
 #include <QUndoStack>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core/diagramcodec.h"
 #include "core/documentfile.h"
@@ -138,35 +139,55 @@ QString gJointName;
 
 }  // namespace
 
-/// One step of the history: the differing middles of head and body.
+/// One step of the history: the differing middles of head and body. Steps are many (every
+/// edit is one) and most change the body alone: the head's change is kept only when there is
+/// one, and the body's two sides share one array.
 class HistoryStep final : public QUndoCommand {
 public:
     HistoryStep(DocumentHistory& history, DocumentHistory::Change head,
-                DocumentHistory::Change body, const QString& name, quint64 joint)
+                const DocumentHistory::Change& body, const QString& name, quint64 joint)
         : QUndoCommand(name),
           joint_(joint),
           history_(history),
-          head_(std::move(head)),
-          body_(std::move(body)) {}
+          head_(head.IsEmpty() ? nullptr
+                               : std::make_unique<DocumentHistory::Change>(std::move(head))),
+          bodyAt_(body.at),
+          bodySplit_(body.before.size()),
+          body_(Joined(body.before, body.after)) {}
 
     /// The joint action this step belongs to; 0 for none.
     const quint64 joint_;
 
-    void undo() override { history_.Apply(head_, body_, true); }
+    void undo() override { history_.Apply(Head(), Body(), true); }
     void redo() override {
         // Pushing redoes at once; the document is in that state already.
-        if (pushed_) history_.Apply(head_, body_, false);
+        if (pushed_) history_.Apply(Head(), Body(), false);
         pushed_ = true;
     }
     qint64 Bytes() const {
-        return qint64(sizeof(*this)) + head_.before.size() + head_.after.size() +
-               body_.before.size() + body_.after.size() + text().size() * 2;
+        const qint64 head =
+            head_ ? qint64(sizeof(*head_)) + head_->before.size() + head_->after.size() : 0;
+        return qint64(sizeof(*this)) + head + body_.size() + text().size() * 2;
     }
 
 private:
+    static QByteArray Joined(const QByteArray& a, const QByteArray& b) {
+        QByteArray joined;
+        joined.reserve(a.size() + b.size());
+        joined.append(a).append(b);
+        return joined;
+    }
+    DocumentHistory::Change Head() const { return head_ ? *head_ : DocumentHistory::Change{}; }
+    DocumentHistory::Change Body() const {
+        return {bodyAt_, body_.first(bodySplit_), body_.sliced(bodySplit_)};
+    }
+
     DocumentHistory& history_;
-    DocumentHistory::Change head_;
-    DocumentHistory::Change body_;
+    std::unique_ptr<const DocumentHistory::Change> head_;
+    qint64 bodyAt_;
+    qint64 bodySplit_;
+    /// The body's bytes before the step, then after it.
+    QByteArray body_;
     bool pushed_ = false;
 };
 
@@ -316,7 +337,7 @@ void DocumentHistory::Settle() {
     // The elements' places now tell where they lie in the new state.
     last_ = std::move(now);
     if (head.IsEmpty() && body.IsEmpty()) return;
-    stack_->push(new HistoryStep(*this, std::move(head), std::move(body), name, gJoint));
+    stack_->push(new HistoryStep(*this, std::move(head), body, name, gJoint));
 }
 
 void DocumentHistory::MarkSaved() {

@@ -50,7 +50,7 @@ void OT_STGRGRP::LayoutChangedWithin(OT_STGROBJ* child) {
 void OT_STGRGRP::Arrange() {
     const int w = Width();
     const int h = Height();
-    const quint64 generation = Root ? Root->LayoutGeneration() : 0;
+    const quint32 generation = Root ? quint32(Root->LayoutGeneration()) : 0;
     OT_STGRELEM* c = Next;
     int y = 0;
     if (partialArrange_ && arrangeFrom_ && Root && w == arrangedWidth_ &&
@@ -223,7 +223,17 @@ void OT_STGRGRP::RemoveChild(RemoveCode code, OT_STGRELEM* child) {
         delete child;
     }
     RelayoutOnce();
+    NoteRemovalOnce();
+}
+
+void OT_STGRGRP::NoteRemovalOnce() {
+    // A cut of thousands of elements posts its removals at once: the first tells the document
+    // (its notice is on its way behind all of them), the others have nothing to add.
+    if (removalNoted_) return;
+    removalNoted_ = true;
     Perform(this, SGM_NOTIFYDOC, NotifyDoc::Modified);
+    PostToQueue(this,
+                [](QObject* target) { static_cast<OT_STGRGRP*>(target)->removalNoted_ = false; });
 }
 
 void OT_STGRGRP::RelayoutOnce() {

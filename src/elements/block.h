@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include "elements/element.h"
 
 namespace kp {
@@ -59,19 +57,31 @@ private:
     OT_STGRELEM* LinkBefore(OT_STGRELEM* child);
     /// Lays the block out from the event loop, once for everything asked before.
     void RelayoutOnce();
+    /// Tells the document of a removal, once for all the removals already posted with it.
+    void NoteRemovalOnce();
     bool relayoutPosted_ = false;
+    bool removalNoted_ = false;
     // The arrangement from the last `Arrange` stands above `arrangeFrom_` (a child of the
     // chain, which links and unlinks clear), when `partialArrange_` says so.
-    OT_STGRELEM* arrangeFrom_ = nullptr;
     bool partialArrange_ = false;
     int arrangedWidth_ = -1;
-    quint64 arrangedGeneration_ = 0;
+    quint32 arrangedGeneration_ = 0;
+    OT_STGRELEM* arrangeFrom_ = nullptr;
 
     // Where the last append and the last removal were: appending many elements, or removing
     // the selected ones in chain order, starts its walk there instead of at the head. Either
-    // is only a hint; a hint that no longer leads to the place is dropped.
-    QPointer<OT_STGRELEM> lastAppended_;
-    QPointer<OT_STGRELEM> lastPredecessor_;
+    // is only a hint; a hint that no longer leads to the place is dropped. A hint always
+    // stands in the chain: the chain drops it when the element leaves (DropHint), so it needs
+    // no guard of its own (a guard would give every element Qt's shared reference count).
+    OT_STGRELEM* lastAppended_ = nullptr;
+    OT_STGRELEM* lastPredecessor_ = nullptr;
+
+public:
+    /// `e` leaves the chain (none: elements may have left anywhere): a hint to it is dropped.
+    void DropHint(const OT_STGRELEM* e) {
+        if (!e || lastAppended_ == e) lastAppended_ = nullptr;
+        if (!e || lastPredecessor_ == e) lastPredecessor_ = nullptr;
+    }
 };
 
 }  // namespace kp

@@ -8,6 +8,7 @@
 #include "elements/block.h"
 #include "elements/loops.h"
 #include "elements/roothost.h"
+#include "elements/statements.h"
 #include "elements/widthhandle.h"
 #include "texts/textwindow.h"
 
@@ -90,6 +91,8 @@ ColorValue OT_STGRBASE::BlockColor() const {
 
 void OT_STGRBASE::LayoutChangedEverywhere() {
     ++layoutGeneration_;
+    // The elements keep a generation's low 32 bits, and 0 there means none.
+    if (quint32(layoutGeneration_) == 0) ++layoutGeneration_;
     layoutWanted_ = true;
 }
 
@@ -280,13 +283,18 @@ DiagramTree OT_STGRBASE::ToTree() {
 
 namespace {
 
-/// Holds the bar of every loop beneath `item` within `width`, inner loops first. Only the
-/// elements are walked: their text windows and handles hold none.
-void HoldBarWidths(QGraphicsItem* item, int width) {
-    for (QGraphicsItem* child : item->childItems())
-        if (auto* element = qobject_cast<OT_STGROBJ*>(ControlItem::Of(child)))
-            HoldBarWidths(element, width);
-    if (auto* loop = qobject_cast<OT_STGRLOOP*>(ControlItem::Of(item))) loop->HoldBarWidth(width);
+/// Holds the bar of every loop beneath `element` within `width`, inner loops first. Only the
+/// elements are walked: their text windows and handles hold none, and statements hold no
+/// element; a block's elements are its chain.
+void HoldBarWidths(OT_STGROBJ* element, int width) {
+    if (qobject_cast<OT_STGRSEQ*>(element)) return;
+    if (auto* block = qobject_cast<OT_STGRGRP*>(element)) {
+        for (OT_STGRELEM* c = block->First(); c; c = c->Next) HoldBarWidths(c, width);
+        return;
+    }
+    for (QGraphicsItem* child : element->childItems())
+        if (auto* e = qobject_cast<OT_STGROBJ*>(ControlItem::Of(child))) HoldBarWidths(e, width);
+    if (auto* loop = qobject_cast<OT_STGRLOOP*>(element)) loop->HoldBarWidth(width);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "elements/block.h"
 #include "elements/diagramroot.h"
 #include "elements/roothost.h"
+#include "elements/statements.h"
 #include "platform/diagramfont.h"
 
 namespace kp {
@@ -14,6 +16,20 @@ void SetFont(DocumentTarget& target, const QFont& font, ColorValue color) {
     target.font = font;
     target.fontColor = color;
     target.setFont(font, color);
+}
+
+/// Gives `e` and everything it holds their colours from the diagram's settings, in the order
+/// and with the effect of a recolouring (`OT_STGRBASE::ApplySettings`) of elements just built.
+void TakeColours(OT_STGROBJ* e) {
+    e->ApplyColors(false);
+    // Statements hold no element, and a block's elements are its chain.
+    if (qobject_cast<OT_STGRSEQ*>(e)) return;
+    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+        for (OT_STGRELEM* c = block->First(); c; c = c->Next) TakeColours(c);
+        return;
+    }
+    const QList<OT_STGROBJ*> children = e->ChildElements();
+    for (OT_STGROBJ* c : children) TakeColours(c);
 }
 
 TakenDocument TakeOldDocument(const DiagramDocument& document, DocumentTarget& target) {
@@ -60,11 +76,14 @@ TakenDocument TakeDocument(const DiagramDocument& document, DocumentTarget& targ
     if (placement.height > 0) target.host.SetInnerHeight(placement.height);
     target.initial.Text = target.fontColor;
     target.root.ApplySettings(target.initial);
+    // The read settings go to the diagram before its elements are read: the elements then
+    // take their colours in one walk, where recolouring them all would walk twice.
+    if (document.settingsRead)
+        target.root.ApplySettings(target.root.Settings.WithStored(document.settings));
     target.root.FromTree(document.tree);
     target.root.HoldReadWidths();
-    if (document.settingsRead) {
-        target.root.ApplySettings(target.root.Settings.WithStored(document.settings));
-    }
+    if (document.settingsRead)
+        for (OT_STGROBJ* e : target.root.ChildElements()) TakeColours(e);
     return taken;
 }
 

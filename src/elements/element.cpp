@@ -63,7 +63,10 @@ OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
     State = ElementState::Normal;
 }
 
-OT_STGROBJ::~OT_STGROBJ() = default;
+OT_STGROBJ::~OT_STGROBJ() {
+    // The marker, a child item, goes with the element's items.
+    if (hasMark_) Marks().remove(this);
+}
 
 OT_STGROBJ* OT_STGROBJ::ParentElement() const {
     // Every control is a QObject: the meta object's chain answers faster than the C++ type
@@ -79,12 +82,25 @@ QList<OT_STGROBJ*> OT_STGROBJ::ChildElements() const {
     return out;
 }
 
+QHash<const OT_STGROBJ*, InsertMarkItem*>& OT_STGROBJ::Marks() {
+    // Kept to the end of the run, for elements freed late.
+    static auto* marks = new QHash<const OT_STGROBJ*, InsertMarkItem*>;
+    return *marks;
+}
+
+InsertMarkItem* OT_STGROBJ::Mark() const {
+    return hasMark_ ? Marks().value(this) : nullptr;
+}
+
 void OT_STGROBJ::UpdateInsertMark() {
-    if (!mark_) {
+    InsertMarkItem* mark = Mark();
+    if (!mark) {
         if (!IsMarkerState(State)) return;
-        mark_ = new InsertMarkItem(this);
+        mark = new InsertMarkItem(this);
+        Marks().insert(this, mark);
+        hasMark_ = true;
     }
-    mark_->Refresh();
+    mark->Refresh();
 }
 
 void OT_STGROBJ::SetState(quint8 s) {
@@ -151,12 +167,22 @@ void OT_STGROBJ::Arrange() {
 void OT_STGROBJ::AttachToRoot() {
     // Sizes kept under another diagram's generations mean nothing here.
     const OT_STGRBASE* before = Root;
-    if (auto* root = dynamic_cast<OT_STGRBASE*>(this))
+    if (auto* root = qobject_cast<OT_STGRBASE*>(this))
         Root = root;
     else if (OT_STGROBJ* parent = ParentElement())
         Root = parent->Root;
     if (Root != before) layoutGeneration_ = 0;
     if (Root && State != ElementState::Normal) Root->NoteState(this);
+}
+
+void OT_STGROBJ::Reattach() {
+    AttachToRoot();
+    ApplyColors(false);
+    // Straight down the items, without a list of elements made for each: a pasted loop holds
+    // thousands.
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* i : children)
+        if (auto* e = qobject_cast<OT_STGROBJ*>(ControlItem::Of(i))) Perform(e, SGM_REATTACH);
 }
 
 void OT_STGROBJ::CopyToClipboard() {
@@ -227,7 +253,8 @@ void OT_STGROBJ::ApplyColors(bool selected) {
 
 void OT_STGROBJ::SetElementBounds(int left, int top, int width, int height) {
     // What an element holds is placed relative to it: moved, it need not arrange again.
-    const bool unchanged = Root && arranged_ && layoutGeneration_ == Root->LayoutGeneration() &&
+    const bool unchanged = Root && arranged_ &&
+                           layoutGeneration_ == quint32(Root->LayoutGeneration()) &&
                            width == Width() && height == Height();
     SetBounds(left, top, width, height);
     if (unchanged) return;
@@ -255,7 +282,7 @@ void OT_STGROBJ::ArrangeAndNoteShape() {
 }
 
 void OT_STGROBJ::SyncLayoutGeneration() {
-    const quint64 generation = Root->LayoutGeneration();
+    const quint32 generation = quint32(Root->LayoutGeneration());
     if (layoutGeneration_ == generation) return;
     layoutGeneration_ = generation;
     minWidthKnown_ = minHeightKnown_ = arranged_ = false;
@@ -293,7 +320,7 @@ void OT_STGROBJ::LayoutChanged() {
     LayoutChangedWithin(nullptr);
     if (!Root) return;
     Root->LayoutWanted();
-    const quint64 generation = Root->LayoutGeneration();
+    const quint32 generation = quint32(Root->LayoutGeneration());
     for (OT_STGROBJ *e = this, *below = nullptr; e; below = e, e = e->ParentElement()) {
         if (below) e->LayoutChangedWithin(below);
         const bool known = e->layoutGeneration_ == generation &&
@@ -318,7 +345,7 @@ void OT_STGROBJ::Paint(DrawSurface& surface) {
 }
 
 void OT_STGROBJ::Resized() {
-    if (mark_) mark_->Refresh();
+    if (InsertMarkItem* mark = Mark()) mark->Refresh();
 }
 
 void OT_STGROBJ::OnLeftButtonDown(Message& m) {
@@ -368,9 +395,7 @@ void OT_STGROBJ::WndProc(Message& m) {
             }
             break;
         case SGM_REATTACH:
-            AttachToRoot();
-            ApplyColors(false);
-            SendToChildElements(SGM_REATTACH, 0, 0);
+            Reattach();
             break;
         case SGM_QUERYINSERT:
             if (m.Is(QueryInsert::DecideHere)) {

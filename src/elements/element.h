@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <optional>
 
 #include "core/diagramnode.h"
@@ -27,9 +28,21 @@ public:
     /// The name under which files and the class registry know the class.
     virtual QByteArray ClassName() const = 0;
 
+    quint8 State = ElementState::Normal;  // first: it fills the room the control leaves
+
+private:
+    // Beside the state: which kept sizes hold (see MinWidth, MinHeight, SetElementBounds).
+    bool minWidthKnown_ : 1 = false;
+    bool minHeightKnown_ : 1 = false;
+    bool arranged_ : 1 = false;
+    /// Whether the element has an insert marker (see Marks).
+    bool hasMark_ : 1 = false;
+    /// See InChain.
+    bool inChain_ : 1 = false;
+
+public:
     OT_TEXTWIND* TextWindow = nullptr;  ///< owned through the item tree; none for blocks
     OT_STGRBASE* Root = nullptr;        ///< not owned
-    quint8 State = ElementState::Normal;
 
     // --- the element operations ---
     /// Puts the element into state `s`; a colour state (normal, selected, recolour) goes down
@@ -45,6 +58,8 @@ public:
     virtual void OffsetToParent(QPoint& point) const;
     virtual void Arrange();
     virtual void AttachToRoot();
+    /// Joins the diagram it now stands in, with everything it holds, and takes its colours.
+    void Reattach();
     virtual void CopyToClipboard();
     /// Draws the marker of an insert state onto the surface (the marker layer paints it above
     /// the element's children from the state, so no stripe is ever left behind).
@@ -85,8 +100,8 @@ public:
         const QObject* parent = nullptr;
         qint64 offset = 0;
         qint64 size = 0;
-        qint64 records = 0;
         quint64 recording = 0;
+        qint32 records = 0;  ///< a diagram holds far fewer than 2^31 elements
         bool changed = true;
     };
     RecordPlace& Place() { return recordPlace_; }
@@ -145,17 +160,18 @@ private:
     /// when not (the root starts a new generation when everything may have changed).
     void SyncLayoutGeneration();
     void ArrangeAndNoteShape();
-    InsertMarkItem* mark_ = nullptr;
+    /// The insert markers of the elements that showed one: kept outside the elements, as
+    /// few ever do. A marker, once made, stays with its element.
+    static QHash<const OT_STGROBJ*, InsertMarkItem*>& Marks();
+    InsertMarkItem* Mark() const;
     RecordPlace recordPlace_;
 
-    quint64 layoutGeneration_ = 0;
+    /// The root's layout generation the kept sizes belong to (its low 32 bits: the root
+    /// skips those that are 0, which means none).
+    quint32 layoutGeneration_ = 0;
     int minWidth_ = 0;
     int minHeight_ = 0;
     int minHeightWidth_ = 0;
-    bool minWidthKnown_ = false;
-    bool minHeightKnown_ = false;
-    bool arranged_ = false;
-    bool inChain_ = false;
 };
 
 /// An element that can stand in a block: the chain link `Next`, the constructor with a

@@ -29,6 +29,15 @@ void Changed(OT_STGRELEM* container) {
     container->RecordChanged();
 }
 
+/// `e` left the container's chain (none: any may have left): the container's walk hints
+/// must not lead to it.
+void DropHint(OT_STGRELEM* container, const OT_STGRELEM* e) {
+    if (OT_STGRCASE* multi = AsMulti(container))
+        multi->DropHint(e);
+    else if (auto* block = qobject_cast<OT_STGRGRP*>(container))
+        block->DropHint(e);
+}
+
 /// Whether `hint` is an element of the container's chain (a child of the container).
 bool Usable(const OT_STGRELEM* container, const OT_STGRELEM* hint) {
     return hint && hint != container && hint->parentItem() == container;
@@ -103,6 +112,7 @@ bool Unlink(OT_STGRELEM* container, OT_STGRELEM* e, OT_STGRELEM* before) {
     e->Next = nullptr;
     e->SetInChain(false);
     e->ForgetPlace();
+    DropHint(container, e);
     Changed(container);
     return true;
 }
@@ -111,6 +121,7 @@ void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last)
     for (OT_STGRELEM* e = before == container ? Head(container) : before->Next; e; e = e->Next) {
         e->ForgetPlace();
         e->SetInChain(false);
+        DropHint(container, e);
         if (e == last) break;
     }
     OT_STGRELEM* after = last->Next;
@@ -124,6 +135,7 @@ void UnlinkRange(OT_STGRELEM* container, OT_STGRELEM* before, OT_STGRELEM* last)
 
 void Relink(OT_STGRELEM* container, const QList<OT_STGRELEM*>& elements) {
     for (OT_STGRELEM* e = Head(container); e; e = e->Next) e->SetInChain(false);
+    DropHint(container, nullptr);
     OT_STGRELEM* link = container;
     for (OT_STGRELEM* e : elements) {
         Adopt(container, e);
@@ -146,6 +158,7 @@ void Detach(OT_STGRELEM* container) {
         e->ForgetPlace();
         e->SetInChain(false);
     }
+    DropHint(container, nullptr);
     SetHead(container, nullptr);
     Changed(container);
 }

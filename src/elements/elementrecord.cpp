@@ -64,7 +64,7 @@ public:
                 DiagramCodec::WriteData(writer_, ElementRecord::Values(e), parts);
             }
             if (!copy_) return;
-            place.records = records - before;
+            place.records = qint32(records - before);
         }
         if (!copy_) return;
         place.parent = parent;

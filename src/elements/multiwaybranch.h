@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QPointer>
-
 #include "core/elementkinds.h"
 #include "elements/element.h"
 
@@ -54,8 +52,15 @@ private:
     QList<OT_STGRTAG*> InsertBranches(OT_STGRTAG* predecessor);
     void RemoveChild(RemoveCode mode, OT_STGRTAG* branch);
 
-    /// Where the last append was: reading many branches starts each walk there.
-    QPointer<OT_STGRELEM> lastAppended_;
+    /// Where the last append was: reading many branches starts each walk there. It always
+    /// stands in the chain: the chain drops it when the branch leaves (DropHint).
+    OT_STGRELEM* lastAppended_ = nullptr;
+
+public:
+    /// `e` leaves the chain (none: branches may have left anywhere): a hint to it is dropped.
+    void DropHint(const OT_STGRELEM* e) {
+        if (!e || lastAppended_ == e) lastAppended_ = nullptr;
+    }
 };
 
 }  // namespace kp

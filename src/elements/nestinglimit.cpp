@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core/valuereader.h"
 #include "elements/block.h"
 #include "elements/element.h"
-#include "core/valuereader.h"
 #include "platform/messages.h"
 
 namespace kp::NestingLimit {
@@ -20,18 +20,27 @@ int LevelOf(const OT_STGROBJ* container) {
     return level;
 }
 
-int LevelsInside(const OT_STGROBJ* element) {
-    // Walked without recursion: a diagram at the limit is a thousand levels deep.
-    struct Step {
-        const OT_STGROBJ* e;
-        int level;
-    };
-    QList<Step> todo{{element, 0}};
+namespace {
+
+struct Step {
+    const OT_STGROBJ* e;
+    int level;
+};
+
+/// The deepest level of blocks below `element`, walked without recursion (a diagram at the
+/// limit is a thousand levels deep) with `todo` as the walk's list, straight down the items:
+/// a paste checks thousands of elements.
+int Deepest(const OT_STGROBJ* element, QList<Step>& todo) {
+    todo.clear();
+    todo.append({element, 0});
     int deepest = 0;
     while (!todo.isEmpty()) {
         const Step step = todo.takeLast();
-        for (OT_STGROBJ* c : step.e->ChildElements()) {
-            const int level = step.level + (qobject_cast<OT_STGRGRP*>(c) ? 1 : 0);
+        const QList<QGraphicsItem*> children = step.e->childItems();
+        for (QGraphicsItem* i : children) {
+            const auto* c = qobject_cast<const OT_STGROBJ*>(ControlItem::Of(i));
+            if (!c) continue;
+            const int level = step.level + (qobject_cast<const OT_STGRGRP*>(c) ? 1 : 0);
             deepest = std::max(deepest, level);
             todo.append({c, level});
         }
@@ -39,10 +48,18 @@ int LevelsInside(const OT_STGROBJ* element) {
     return deepest;
 }
 
+}  // namespace
+
+int LevelsInside(const OT_STGROBJ* element) {
+    QList<Step> todo;
+    return Deepest(element, todo);
+}
+
 bool Fits(const OT_STGROBJ* container, const QList<OT_STGRELEM*>& elements) {
     const int level = LevelOf(container);
+    QList<Step> todo;
     for (const OT_STGRELEM* e : elements)
-        if (e && level + LevelsInside(e) > MaxLevels()) return false;
+        if (e && level + Deepest(e, todo) > MaxLevels()) return false;
     return true;
 }
 

@@ -143,6 +143,8 @@ QList<ControlItem*> ControlItem::ChildControls() const {
 void ControlItem::SetOwner(ControlItem* owner) {
     ++geometryStamp;
     const QFont oldFont = Font();
+    const ColorValue oldFontColor = FontColor();
+    const ColorValue oldColor = Color();
     QGraphicsScene* target = owner ? owner->scene() : nullptr;
     if (target && scene() && scene() != target) {
         // Re-parenting alone does not carry a child item safely into another scene: it leaves
@@ -151,8 +153,14 @@ void ControlItem::SetOwner(ControlItem* owner) {
         scene()->removeItem(this);
     }
     setParentItem(owner);
-    if (parentColor_) PropagateColorChange();
-    if (parentFont_) PropagateFontChange(oldFont);
+    // What follows the new owner shows what it showed before where the colour and font in
+    // force stay (a cut and its paste back): then only this control repaints, and the walks
+    // down its subtree (thousands of controls) are left out.
+    const bool colorChanged = parentColor_ && Color() != oldColor;
+    const bool fontChanged = parentFont_ && (Font() != oldFont || FontColor() != oldFontColor);
+    if (colorChanged) PropagateColorChange();
+    if (fontChanged) PropagateFontChange(oldFont);
+    if (!colorChanged && !fontChanged && scene()) update();
 }
 
 ColorValue ControlItem::Color() const {
@@ -187,9 +195,11 @@ void ControlItem::ColorInForceChanged(ColorValue old) {
 }
 
 void ControlItem::PropagateColorChange() {
-    update();
-    for (ControlItem* c : ChildControls())
-        if (c->parentColor_) c->PropagateColorChange();
+    // Outside a scene there is nothing to repaint (a scene repaints what it takes in).
+    if (scene()) update();
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* i : children)
+        if (ControlItem* c = Of(i); c && c->parentColor_) c->PropagateColorChange();
 }
 
 QFont ControlItem::Font() const {
@@ -231,9 +241,10 @@ void ControlItem::SetParentFont(bool follow) {
 
 void ControlItem::PropagateFontChange(const QFont& oldFont) {
     FontChanged(oldFont);
-    update();
-    for (ControlItem* c : ChildControls())
-        if (c->parentFont_) c->PropagateFontChange(oldFont);
+    if (scene()) update();
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* i : children)
+        if (ControlItem* c = Of(i); c && c->parentFont_) c->PropagateFontChange(oldFont);
 }
 
 void ControlItem::SetTransparent(bool transparent) {

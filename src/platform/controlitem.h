@@ -21,7 +21,7 @@ class ControlItem : public QGraphicsObject, public MessageReceiver {
     Q_OBJECT
 
 public:
-    enum class Align { None, Top, Bottom, Client };
+    enum class Align : quint8 { None, Top, Bottom, Client };
 
     /// The item type of every control, so that a scene's items are told apart without a search
     /// through the class hierarchy.
@@ -161,22 +161,24 @@ private:
     void DeliverMouse(quint16 msg, Qt::KeyboardModifiers mods, Qt::MouseButtons buttons,
                       QPointF scenePos, QPointF localPos);
 
+    // Every element of a diagram is one or more controls: the fields are packed, the flags in
+    // bits at the end, where a derived class's first small fields follow in the same word.
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    Align align_ = Align::None;
-    ColorValue color_ = clBtnFace;
-    bool parentColor_ = true;
-    bool shown_ = true;
-    // Qt's item stands elsewhere than `left_`, `top_` say (moved while not shown).
-    mutable bool placeLags_ = false;
     QFont font_;
+    ColorValue color_ = clBtnFace;
     ColorValue fontColor_ = clBlack;
-    bool parentFont_ = true;
     Pen canvasPen_;
     Brush canvasBrush_;
-    bool transparent_ = false;
-    bool pointerEnabled_ = true;
-    bool tracksHover_ = true;
-    bool realigning_ = false;
+    Align align_ = Align::None;
+    bool parentColor_ : 1 = true;
+    bool parentFont_ : 1 = true;
+    bool transparent_ : 1 = false;
+    bool pointerEnabled_ : 1 = true;
+    bool tracksHover_ : 1 = true;
+    bool realigning_ : 1 = false;
+    bool shown_ : 1 = true;
+    // Qt's item stands elsewhere than `left_`, `top_` say (moved while not shown).
+    mutable bool placeLags_ : 1 = false;
 };
 
 /// The key state of a pointer message from Qt's modifiers and buttons.

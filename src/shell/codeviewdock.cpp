@@ -16,6 +16,7 @@
 #include <QTextBlock>
 #include <QUndoStack>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "documents/diagramview.h"
 #include "documents/documenthistory.h"
@@ -129,7 +130,10 @@ CodeViewDock::CodeViewDock(TMainForm& main, ProgramCode::Loader loader)
     connect(copy_, &QPushButton::clicked, this, [this] { CopyCode(); });
     connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
         WatchScene(visible);
-        if (visible) Refresh();
+        if (visible)
+            Refresh();
+        else
+            DropProgram();
     });
     connect(main.Area(), &QMdiArea::subWindowActivated, this,
             [this] { Follow(main_.ActiveDocument()); });
@@ -196,6 +200,7 @@ void CodeViewDock::Refresh() {
         ShowFindings(true);
         code_->clear();
         text_.clear();
+        keptScroll_ = -1;
         UpdateMarks();
         return;
     }
@@ -211,6 +216,29 @@ void CodeViewDock::Refresh() {
     }
     ShowText(shown_.code);
     UpdateMarks();
+    if (keptScroll_ >= 0) {
+        // Shown again after it dropped its program, the view keeps its place, unless the
+        // marks brought other lines into view.
+        if (marked_ == keptMarks_) code_->verticalScrollBar()->setValue(keptScroll_);
+        keptScroll_ = -1;
+        keptMarks_.clear();
+    }
+}
+
+void CodeViewDock::DropProgram() {
+    // A hidden view keeps nothing of the program: the readings of the texts, the text with
+    // its layout and the line map hold several hundred bytes per element. Shown again, it
+    // makes the program anew anyway.
+    refresh_.stop();
+    marks_.stop();
+    syntax_ = std::make_shared<lang::SyntaxCache>();
+    if (text_.isEmpty()) return;
+    keptScroll_ = code_->verticalScrollBar()->value();
+    keptMarks_ = std::exchange(marked_, {});
+    shown_ = {};
+    text_.clear();
+    code_->setExtraSelections({});
+    code_->clear();
 }
 
 void CodeViewDock::ShowText(const QString& code) {

@@ -75,6 +75,8 @@ private:
     void UpdateMarks();
     /// Shows `code` in place of the text shown.
     void ShowText(const QString& code);
+    /// Forgets the program shown, as the view hides.
+    void DropProgram();
 
     TMainForm& main_;
     ProgramCode::Loader loader_;
@@ -84,6 +86,10 @@ private:
     ProgramCode::Result shown_;
     /// The text the code view shows (as its document holds it, without asking it).
     QString text_;
+    /// Where the view was scrolled to, and what it marked, when it dropped its program
+    /// (-1: it did not).
+    int keptScroll_ = -1;
+    QList<int> keptMarks_;
     QList<int> marked_;
     QTimer refresh_;
     QTimer marks_;

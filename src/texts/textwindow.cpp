@@ -47,6 +47,49 @@ OT_TEXTWIND::OT_TEXTWIND(ControlItem* owner) : ControlItem(owner) {
 
 OT_TEXTWIND::~OT_TEXTWIND() {
     DropKeptLines();
+    DropEditorPart();
+    SetEditColor(std::nullopt);
+}
+
+QHash<const OT_TEXTWIND*, ColorValue>& OT_TEXTWIND::EditColors() {
+    // Kept to the end of the run, for windows freed late.
+    static auto* colors = new QHash<const OT_TEXTWIND*, ColorValue>;
+    return *colors;
+}
+
+void OT_TEXTWIND::SetEditColor(std::optional<ColorValue> color) {
+    QHash<const OT_TEXTWIND*, ColorValue>& colors = EditColors();
+    if (color)
+        colors.insert(this, *color);
+    else if (!colors.isEmpty())
+        colors.remove(this);
+}
+
+std::optional<ColorValue> OT_TEXTWIND::EditColor() const {
+    const QHash<const OT_TEXTWIND*, ColorValue>& colors = EditColors();
+    const auto found = colors.isEmpty() ? colors.cend() : colors.find(this);
+    if (found == colors.cend()) return std::nullopt;
+    return *found;
+}
+
+QHash<const OT_TEXTWIND*, TextMatch>& OT_TEXTWIND::EditorParts() {
+    // Kept to the end of the run, for windows freed late.
+    static auto* parts = new QHash<const OT_TEXTWIND*, TextMatch>;
+    return *parts;
+}
+
+void OT_TEXTWIND::ShowPartInEditor(std::optional<TextMatch> part) {
+    if (part)
+        EditorParts().insert(this, *part);
+    else
+        DropEditorPart();
+}
+
+std::optional<TextMatch> OT_TEXTWIND::PartInEditor() const {
+    const QHash<const OT_TEXTWIND*, TextMatch>& parts = EditorParts();
+    const auto found = parts.isEmpty() ? parts.cend() : parts.find(this);
+    if (found == parts.cend()) return std::nullopt;
+    return *found;
 }
 
 /// Whose table is kept, for which content (its bytes and length), and the table; none when the
@@ -93,7 +136,7 @@ void OT_TEXTWIND::SetText(const QByteArray& text) {
     const qsizetype zero = t.indexOf('\0');
     if (zero >= 0) t.truncate(zero);
     Content = t;
-    editorPart_.reset();
+    DropEditorPart();
     ContentOrMeasureChanged();
     // A window that fills its owner takes the owner's height whatever its lines need: breaking
     // them now, at a width the layout has not yet given (a new element's first one), would be
@@ -163,11 +206,11 @@ const OT_TEXTWIND::LineTable* OT_TEXTWIND::KeptOrMadeLines() const {
     return kept.table.get();
 }
 
-int OT_TEXTWIND::BreakLine(qsizetype start, int available) const {
+int OT_TEXTWIND::BreakLine(qsizetype start, int available, bool byTable) const {
     const char* text = Content.constData();
     const int usable = available - 2 * SideMargin;
     qsizetype pos = start;
-    if (const LineTable* lines = Lines(); lines && start <= Content.size()) {
+    if (const LineTable* lines = byTable ? Lines() : nullptr; lines && start <= Content.size()) {
         // The first character whose right edge passes the usable width, if one before the
         // line's stop does.
         const qsizetype stop = lines->stop[start];
@@ -283,7 +326,8 @@ int OT_TEXTWIND::CountLines(int width, int lineHeight) const {
     qsizetype pos = 0;
     for (int lines = 0; lines < kMaxLaidOutLines; ++lines) {
         if (AtEnd(pos)) return lines;
-        pos += BreakLine(pos, available);
+        // Each line is broken once: a walk over it costs what making the table would.
+        pos += BreakLine(pos, available, false);
         SkipBlanks(pos);
     }
     return AtEnd(pos) ? kMaxLaidOutLines : kMaxLaidOutLines + 1;
@@ -364,7 +408,7 @@ void OT_TEXTWIND::ReadOldText(OT_OLDFREADER& reader) {
 }
 
 ColorValue OT_TEXTWIND::CanvasFontColor() const {
-    return canvasFontColor_ ? *canvasFontColor_ : FontColor();
+    return EditColor().value_or(FontColor());
 }
 
 void OT_TEXTWIND::FillShape(DrawSurface& surface, const QPolygon& shape) {
@@ -396,10 +440,10 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
     const QFont font = Font();
     const ColorValue fontColor = FontColor();
 
-    const std::optional<ColorValue> oldCanvasFontColor = canvasFontColor_;
+    const std::optional<ColorValue> oldCanvasFontColor = EditColor();
     const ColorValue oldColor = Color();
     const bool oldParentColor = ParentColor();
-    canvasFontColor_ = SystemColor(SysColor::HighlightText);
+    SetEditColor(SystemColor(SysColor::HighlightText));
     SetColor(SystemColor(SysColor::Highlight));
     CanvasBrush() = Brush{BrushStyle::Solid, Color()};
     Invalidate();
@@ -407,11 +451,10 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
     // The editor runs its own event loop; queued messages may free this window meanwhile.
     const QPointer<OT_TEXTWIND> self(this);
     QByteArray edited = text;
-    std::optional<TextMatch> part;
-    if (!typed && text == Content && editorPart_ &&
-        editorPart_->start + editorPart_->length <= Content.size())
-        part = editorPart_;
-    editorPart_.reset();
+    std::optional<TextMatch> part = PartInEditor();
+    if (typed || text != Content || (part && part->start + part->length > Content.size()))
+        part.reset();
+    DropEditorPart();
     const bool changed = EditTextDialog(&font, fontColor, edited, typed, placeAt, part);
     if (!self) return;
     if (changed) {
@@ -420,7 +463,7 @@ void OT_TEXTWIND::EditText(const QByteArray& text, bool typed, std::optional<QPo
         if (ControlItem* o = Owner()) Send(o, SGM_NOTIFYDOC, NotifyDoc::Modified);
     }
 
-    canvasFontColor_ = oldCanvasFontColor;
+    SetEditColor(oldCanvasFontColor);
     if (oldParentColor)
         SetParentColor(true);
     else

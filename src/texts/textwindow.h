@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,10 @@ class TextMeasure;
 /// coordinates. A disabled text window takes no pointer events at all.
 class OT_TEXTWIND : public ControlItem {
     Q_OBJECT
+
+    // First: they fill the room the control leaves at its end.
+    bool minWidthStale_ = false;
+    bool measureGiven_ = false;
 
 public:
     explicit OT_TEXTWIND(ControlItem* owner);
@@ -73,8 +78,8 @@ public:
     /// The part of the text (bytes) that the next edit not started by typing shows selected, in
     /// place of the whole text; none: the whole text. A change of the text forgets it, and so
     /// does the edit that showed it.
-    void ShowPartInEditor(std::optional<TextMatch> part) { editorPart_ = part; }
-    std::optional<TextMatch> PartInEditor() const { return editorPart_; }
+    void ShowPartInEditor(std::optional<TextMatch> part);
+    std::optional<TextMatch> PartInEditor() const;
     /// Opens the mini editor on the present text, placed over this window as the first view of
     /// its scene shows it (an edit started from the keyboard, with the pointer anywhere).
     void EditAtWindow();
@@ -101,8 +106,9 @@ public:
     void WndProc(Message& m) override;
 
 protected:
-    /// Number of characters from `start` that form one line of `available` pixels.
-    int BreakLine(qsizetype start, int available) const;
+    /// Number of characters from `start` that form one line of `available` pixels; by the
+    /// table of widths where the text has one (`byTable`), else by a walk over the line.
+    int BreakLine(qsizetype start, int available, bool byTable = true) const;
     /// Advances over blanks and control characters, then over one line feed.
     void SkipBlanks(qsizetype& pos) const;
     virtual int LineWidth(int width, int height, int lineHeight, int n) const;
@@ -153,10 +159,18 @@ private:
 
     /// The measure given (SetMeasure), or the font's, taken when first asked for.
     mutable std::shared_ptr<const TextMeasure> measure_;
-    bool minWidthStale_ = false;
-    bool measureGiven_ = false;
-    std::optional<ColorValue> canvasFontColor_;
-    std::optional<TextMatch> editorPart_;
+    /// The text colours of the windows being edited (the highlight's): kept outside the
+    /// windows, as one window at a time is edited.
+    static QHash<const OT_TEXTWIND*, ColorValue>& EditColors();
+    void SetEditColor(std::optional<ColorValue> color);
+    std::optional<ColorValue> EditColor() const;
+    /// The parts shown in the next edit (ShowPartInEditor), of the few windows that have one:
+    /// kept outside the windows, as a search marks one window at a time.
+    static QHash<const OT_TEXTWIND*, TextMatch>& EditorParts();
+    void DropEditorPart() const {
+        if (QHash<const OT_TEXTWIND*, TextMatch>& parts = EditorParts(); !parts.isEmpty())
+            parts.remove(this);
+    }
 };
 
 }  // namespace kp

@@ -130,6 +130,58 @@ DiagramDocument OneElement(NodeKind kind, const QByteArray& text, int width) {
     return doc;
 }
 
+/// Every control beneath `item` with the colours, font colour and pen and brush it shows,
+/// depth first.
+QString Colours(QGraphicsItem* item, int depth = 0) {
+    QString out;
+    for (QGraphicsItem* child : item->childItems()) {
+        const ControlItem* c = ControlItem::Of(child);
+        if (!c) continue;
+        out += QStringLiteral("%1%2 colour %3%4 font %5%6 pen %7 brush %8/%9\n")
+                   .arg(QString(depth * 2, QLatin1Char(' ')),
+                        QString::fromLatin1(c->metaObject()->className()))
+                   .arg(c->Color())
+                   .arg(c->ParentColor() ? QStringLiteral(" (parent's)") : QString())
+                   .arg(c->FontColor())
+                   .arg(c->ParentFont() ? QStringLiteral(" (parent's)") : QString())
+                   .arg(c->CanvasPen().color)
+                   .arg(int(c->CanvasBrush().style))
+                   .arg(c->CanvasBrush().color);
+        out += Colours(child, depth + 1);
+    }
+    return out;
+}
+
+/// One element of every kind, a loop and a two-way branch holding more, and a multi-way
+/// branch of three branches, one of them empty.
+DiagramDocument EveryKind() {
+    DiagramDocument doc;
+    doc.record.window = RecordRect{10, 10, 600, 500};
+    doc.record.font = FontRecord{"Arial", -13, 0, 0, 0};
+    doc.record.panel = RecordRect{10, 10, 420, 300};
+    doc.tree.title = "Farben";
+    doc.tree.block.push_back(MakeNode(NodeKind::Statement, QStringLiteral("x := 1")));
+    doc.tree.block.push_back(MakeNode(NodeKind::Subroutine, QStringLiteral("Teil")));
+    auto loop = MakeNode(NodeKind::WhileLoop, QStringLiteral("solange x < 9"));
+    auto branch = MakeNode(NodeKind::TwoWayBranch, QStringLiteral("x gerade?"));
+    branch->yes.push_back(MakeNode(NodeKind::Statement, QStringLiteral("y := x")));
+    auto repeat = MakeNode(NodeKind::RepeatLoop, QStringLiteral("bis y = 0"));
+    repeat->body.push_back(MakeNode(NodeKind::Statement, QStringLiteral("y := y - 1")));
+    branch->no.push_back(std::move(repeat));
+    loop->body.push_back(std::move(branch));
+    doc.tree.block.push_back(std::move(loop));
+    auto choice = MakeNode(NodeKind::MultiWayBranch, QStringLiteral("x"));
+    choice->branches.clear();
+    for (int b = 0; b < 3; ++b) {
+        auto tag = MakeNode(NodeKind::CaseBranch, QStringLiteral("%1").arg(b));
+        if (b < 2)
+            tag->body.push_back(MakeNode(NodeKind::Statement, QStringLiteral("z := %1").arg(b)));
+        choice->branches.push_back(std::move(tag));
+    }
+    doc.tree.block.push_back(std::move(choice));
+    return doc;
+}
+
 }  // namespace
 
 class TestDocumentLoading : public QObject {
@@ -186,6 +238,52 @@ private Q_SLOTS:
                      firstPicture.text(QStringLiteral("size")));
             QVERIFY(picture == firstPicture);
         }
+    }
+
+    // The look a file keeps reaches every element as it is read: each shows the colours a
+    // recolouring of the whole diagram with the same settings gives it, on the screen too.
+    void storedLookReachesEveryElement_data() {
+        QTest::addColumn<bool>("transparent");
+        QTest::addColumn<int>("background");
+        QTest::addColumn<int>("pen");
+        QTest::addColumn<int>("frame");
+        QTest::newRow("transparent, coloured lines")
+            << true << Rgb(250, 240, 200) << Rgb(0, 0, 160) << Rgb(10, 200, 10);
+        QTest::newRow("coloured blocks")
+            << false << Rgb(250, 240, 200) << clBlack << Rgb(10, 200, 10);
+        QTest::newRow("coloured blocks and lines")
+            << false << Rgb(200, 230, 250) << Rgb(160, 0, 0) << clBtnFace;
+    }
+    void storedLookReachesEveryElement() {
+        QFETCH(bool, transparent);
+        QFETCH(int, background);
+        QFETCH(int, pen);
+        QFETCH(int, frame);
+        test::MainWindowFixture f;
+        DiagramDocument document = EveryKind();
+        document.settingsRead = true;
+        document.settings.Transparent = transparent;
+        document.settings.Hintergrund = background;
+        document.settings.Stift = pen;
+        document.settings.Titelrahmen = frame;
+        const QString path = f.Path("FARBEN.STG");
+        QVERIFY(WriteAll(path, DiagramCodec::Bytes(document)));
+        TMDIChild* doc = f.Main().OpenDocument(path);
+        QVERIFY(doc);
+        doc->SetClientSize(500, 400);
+        QApplication::processEvents();
+        doc->Root()->LayoutRoot();
+        QCOMPARE(doc->Root()->Settings.Stift, ColorValue(pen));
+        const QString opened = Colours(doc->Root());
+        const QImage openedPicture = Picture(doc);
+        const QImage openedScreen = doc->View()->viewport()->grab().toImage();
+
+        // The whole diagram recoloured with the settings it has.
+        doc->Root()->ApplySettings(doc->Root()->Settings);
+        QApplication::processEvents();
+        QCOMPARE(opened, Colours(doc->Root()));
+        QVERIFY(openedPicture == Picture(doc));
+        QVERIFY(openedScreen == doc->View()->viewport()->grab().toImage());
     }
 
     // A text read from a file is broken into lines at the width the diagram gives it, as the

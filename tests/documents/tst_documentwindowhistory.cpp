@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QUndoStack>
 
+#include "core/elementkinds.h"
 #include "documents/diagramview.h"
 #include "documents/documentcommands.h"
 #include "documents/documenthistory.h"
@@ -446,6 +447,10 @@ private Q_SLOTS:
             QCOMPARE(Child(top, 0)->TextWindow->GetText(),
                      QByteArray("s") + QByteArray::number(cut));
         }
+        // The document is marked as changed, and the main window shows the list's kind.
+        QVERIFY(doc->Modified());
+        QVERIFY(Marked(doc));
+        QCOMPARE(Main().ClipboardKind(), int(KindOfClassName(first->ClassName())->kind));
         const QByteArray after = Written(doc);
         QCOMPARE(doc->History().Stack()->count(), 1);
 
@@ -458,11 +463,130 @@ private Q_SLOTS:
         QTest::keyClick(doc->View(), Qt::Key_V, Qt::ControlModifier);
         ClickAt(doc, Child(top, 0), {Child(top, 0)->Width() / 2, 2});
         QVERIFY(!Clipboard().HasContent());
+        QCOMPARE(Main().ClipboardKind(), 0);
         QCOMPARE(Written(doc), before);
         if (!nested) QCOMPARE(top->Children().mid(0, cut), children);
+        // What came back belongs to the diagram and shows as what never left it.
+        OT_STGRELEM* stayed = nested ? Child(top, 1) : Child(top, cut);
+        const QList<OT_STGRELEM*> back =
+            nested ? static_cast<OT_STGRWHILE*>(first)->Body->Children() : children;
+        for (OT_STGRELEM* e : back) {
+            QCOMPARE(e->Root, doc->Root());
+            QCOMPARE(e->State, ElementState::Normal);
+            QCOMPARE(e->Color(), stayed->Color());
+            QCOMPARE(e->TextWindow->Font(), stayed->TextWindow->Font());
+            QCOMPARE(e->TextWindow->FontColor(), stayed->TextWindow->FontColor());
+            QCOMPARE(e->TextWindow->Color(), stayed->TextWindow->Color());
+        }
         Undo(doc, Way::Keys);
         QCOMPARE(Written(doc), after);
         QCOMPARE(doc->History().FullRebuilds(), 0);
+    }
+
+    void aCutFromSeveralBlocksIsOneStep() {
+        // Elements of the top block and of a loop's body, cut together: the list holds them
+        // in the diagram's order, the document is marked once the cut is done, and undo and
+        // redo give the bytes before and after.
+        TMDIChild* made = Open(SmallFile());
+        test::AddElement(Loop(made)->Body, "OT_STGRSEQ", QStringLiteral("j := j + 1"));
+        test::AddElement(made->Root()->Block, "OT_STGRSEQ", QStringLiteral("Ausgabe i"));
+        made->Root()->LayoutRoot();
+        const QString name = fixture_->Path("zwei Blöcke.stg");
+        QVERIFY(made->WriteVodoFile(name).isEmpty());
+        made->SetModified(false);
+        made->Frame()->close();
+        FlushPostQueue();
+
+        TMDIChild* doc = Open(name);
+        OT_STGRGRP* top = doc->Root()->Block;
+        OT_STGRGRP* body = Loop(doc)->Body;
+        const QByteArray before = Written(doc);
+        OT_STGRELEM* inLoop = Child(body, 1);
+        OT_STGRELEM* last = Child(top, 3);
+        OT_STGRELEM* firstOfTop = Child(top, 0);
+        ClickAt(doc, firstOfTop, {20, 8});
+        ClickAt(doc, inLoop, {20, 8}, Qt::ControlModifier);
+        ClickAt(doc, last, {20, 8}, Qt::ControlModifier);
+        QCOMPARE(last->State, ElementState::Selected);
+        QVERIFY(!Marked(doc));
+        AwayFromTexts(doc);
+        QTest::keyClick(doc->View(), Qt::Key_X, Qt::ControlModifier);
+        FlushPostQueue();
+        QCOMPARE(Clipboard().PasteList(), (QList<OT_STGRELEM*>{firstOfTop, inLoop, last}));
+        QCOMPARE(top->Children().size(), 2);
+        QCOMPARE(body->Children().size(), 1);
+        QVERIFY(doc->Modified());
+        QVERIFY(Marked(doc));
+        QCOMPARE(doc->History().Stack()->count(), 1);
+        const QByteArray after = Written(doc);
+        Undo(doc, Way::Keys);
+        QCOMPARE(Written(doc), before);
+        QVERIFY(!Marked(doc));
+        Redo(doc, Way::Keys);
+        QCOMPARE(Written(doc), after);
+        QVERIFY(Marked(doc));
+        // Saved, then another cut from the same blocks (as the history rebuilt them): marked
+        // again, one more step.
+        top = doc->Root()->Block;
+        body = static_cast<OT_STGRWHILE*>(Child(top, 0))->Body;
+        doc->SetModified(false);
+        QVERIFY(!Marked(doc));
+        ClickAt(doc, Child(top, 1), {20, 8});
+        ClickAt(doc, Child(body, 0), {20, 8}, Qt::ControlModifier);
+        AwayFromTexts(doc);
+        QTest::keyClick(doc->View(), Qt::Key_X, Qt::ControlModifier);
+        FlushPostQueue();
+        QCOMPARE(top->Children().size(), 1);
+        QVERIFY(Marked(doc));
+        QCOMPARE(doc->History().Stack()->count(), 2);
+    }
+
+    void cutElementsTakeTheFontOfTheDiagramTheyArePastedInto() {
+        // Statements cut from diagrams of two fonts make one list, which takes the font of the
+        // first: each is measured in the font it stands in, and pasted into the diagram of the
+        // bigger font both show as the one that never left it.
+        const QString file = SmallFile();
+        const QString copy = file + QStringLiteral(".gross.stg");
+        QVERIFY(QFile::copy(file, copy));
+        TMDIChild* small = Open(file);
+        TMDIChild* big = Open(copy);
+        QFont font = small->WindowFont();
+        if (font.pixelSize() > 0)
+            font.setPixelSize(font.pixelSize() * 2);
+        else
+            font.setPointSizeF(font.pointSizeF() * 2);
+        big->SetWindowFont(font, big->WindowFontColor());
+        FlushPostQueue();
+        big->Root()->LayoutRoot();
+        OT_STGRGRP* bigTop = big->Root()->Block;
+        OT_STGRELEM* fromBig = Child(bigTop, 0);
+        OT_STGRELEM* fromSmall = Child(small->Root()->Block, 0);
+        const int bigHeight = fromBig->Height();
+        QVERIFY(bigHeight > fromSmall->Height());
+
+        Main().Area()->setActiveSubWindow(small->Frame());
+        ClickAt(small, fromSmall, {20, 8});
+        AwayFromTexts(small);
+        QTest::keyClick(small->View(), Qt::Key_X, Qt::ControlModifier);
+        Main().Area()->setActiveSubWindow(big->Frame());
+        ClickAt(big, fromBig, {20, 8});
+        AwayFromTexts(big);
+        QTest::keyClick(big->View(), Qt::Key_X, Qt::ShiftModifier | Qt::ControlModifier);
+        FlushPostQueue();
+        QCOMPARE(Clipboard().PasteList(), (QList<OT_STGRELEM*>{fromSmall, fromBig}));
+        QCOMPARE(fromBig->TextWindow->Font(), fromSmall->TextWindow->Font());
+        QVERIFY(fromBig->TextWindow->Font() != font);
+
+        QTest::keyClick(big->View(), Qt::Key_V, Qt::ControlModifier);
+        ClickAt(big, Child(bigTop, 0), {Child(bigTop, 0)->Width() / 2, 2});
+        QCOMPARE(Child(bigTop, 0), fromSmall);
+        QCOMPARE(Child(bigTop, 1), fromBig);
+        big->Root()->LayoutRoot();
+        for (OT_STGRELEM* e : {fromSmall, fromBig}) {
+            QCOMPARE(e->Root, big->Root());
+            QCOMPARE(e->TextWindow->Font(), font);
+            QCOMPARE(e->Height(), bigHeight);
+        }
     }
 
     void cutThenUndoKeepsWhatWasCutForPasting() {

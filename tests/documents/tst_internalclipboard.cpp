@@ -422,9 +422,9 @@ private Q_SLOTS:
 
         Edit(doc.root, 1, false);
 
-        // Three removals, each telling the document once.
+        // Three removals from one block, posted together: the document hears of them once.
         QCOMPARE(doc.root->Block->Children(), QList<OT_STGRELEM*>{es[3]});
-        QCOMPARE(docWindow.modified, 3);
+        QCOMPARE(docWindow.modified, 1);
         QCOMPARE(clipboard_->PasteList(), held);
         QVERIFY(main_->KindsReported().isEmpty());
     }

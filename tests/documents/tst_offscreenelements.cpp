@@ -34,14 +34,7 @@ void AddStatement(OT_STGRGRP* block, int n) {
 
 struct Fixture {
     explicit Fixture(bool nested) {
-        RegisterStandardElements();
-        owner.show();
-        doc = new TMDIChild(&owner, QString(), 1, owner.toolbarHost, DiagramSettings());
-        owner.area->addSubWindow(doc->Frame());
-        doc->Frame()->show();
-        doc->SetClientSize(240, 200);
-        QApplication::setActiveWindow(&owner);
-        owner.area->setActiveSubWindow(doc->Frame());
+        Open();
         OT_STGRGRP* top = doc->Root()->Block;
         for (int i = 0; i < 150; ++i) {
             if (nested && i % 10 == 3) {
@@ -53,6 +46,26 @@ struct Fixture {
             }
         }
         Settle();
+    }
+    /// Two loops one under the other, each taller than the view.
+    Fixture(int firstLoop, int secondLoop) {
+        Open();
+        for (int statements : {firstLoop, secondLoop}) {
+            auto* loop = new OT_STGRWHILE(doc->Root()->Block, 0, 0, 100, 20);
+            doc->Root()->Block->AppendChild(loop);
+            for (int j = 0; j < statements; ++j) AddStatement(loop->Body, j);
+        }
+        Settle();
+    }
+    void Open() {
+        RegisterStandardElements();
+        owner.show();
+        doc = new TMDIChild(&owner, QString(), 1, owner.toolbarHost, DiagramSettings());
+        owner.area->addSubWindow(doc->Frame());
+        doc->Frame()->show();
+        doc->SetClientSize(240, 200);
+        QApplication::setActiveWindow(&owner);
+        owner.area->setActiveSubWindow(doc->Frame());
     }
     ~Fixture() {
         FlushPostQueue();
@@ -268,6 +281,60 @@ private Q_SLOTS:
         QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, at);
         FlushPostQueue();
         QCOMPARE(target->State, ElementState::Selected);
+    }
+
+    void aLoopComingIntoViewShowsOnlyWhatLiesInView_data() {
+        QTest::addColumn<bool>("byDelete");
+        QTest::newRow("scrolled to") << false;
+        QTest::newRow("moved up by a delete") << true;
+    }
+    void aLoopComingIntoViewShowsOnlyWhatLiesInView() {
+        // A loop that was hidden as a whole comes into view: the statements of its body in view
+        // show, those below the view stay hidden, and the picture and hits are those of a view
+        // that hides nothing.
+        QFETCH(bool, byDelete);
+        Fixture f(30, 60);
+        auto* first = qobject_cast<OT_STGRLOOP*>(f.doc->Root()->Block->First());
+        auto* second = qobject_cast<OT_STGRLOOP*>(first->Next);
+        QVERIFY(!OffscreenElements::Shown(second));
+        if (byDelete) {
+            const QPointF head = first->mapToScene(QPointF(first->Width() / 2, 3));
+            QTest::mouseClick(f.Viewport(), Qt::LeftButton, {}, f.View()->mapFromScene(head));
+            FlushPostQueue();
+            QCOMPARE(first->State, ElementState::Selected);
+            // What the menu's command (its key in the main window) runs.
+            f.doc->DeleteElemClick();
+            FlushPostQueue();
+            QCOMPARE(f.doc->Root()->Block->First(), second);
+        } else {
+            QScrollBar* bar = f.View()->verticalScrollBar();
+            bar->setValue(int(second->mapToScene(QPointF(0, 0)).y()) - 40);
+        }
+        f.Settle();
+        QVERIFY(OffscreenElements::Shown(second));
+        const QRectF view = f.View()->mapToScene(f.Viewport()->rect()).boundingRect();
+        int shown = 0;
+        int hidden = 0;
+        for (OT_STGRELEM* c = second->Body->First(); c; c = c->Next) {
+            const QRectF r = c->mapRectToScene(QRectF(c->ClientRect()));
+            if (r.intersects(view)) {
+                QVERIFY(c->isVisible());
+                ++shown;
+            } else if (r.top() > view.bottom() + 2 * DiagramView::kHideMargin) {
+                QVERIFY(!OffscreenElements::Shown(c));
+                ++hidden;
+            }
+        }
+        QVERIFY(shown > 3);
+        QVERIFY(hidden > 20);
+        const QList<QPoint> probes = f.Probes();
+        QList<OT_STGROBJ*> hits;
+        for (QPoint p : probes) hits.append(f.HitAt(p));
+        const QImage picture = f.Viewport()->grab().toImage();
+        f.View()->SetHiding(false);
+        QCOMPARE(f.HiddenCount(), 0);
+        QCOMPARE(f.Viewport()->grab().toImage(), picture);
+        for (qsizetype i = 0; i < probes.size(); ++i) QCOMPARE(f.HitAt(probes[i]), hits[i]);
     }
 
     void elementHitFindsWhatTheSceneFinds_data() { hidingChangesNothingSeenOrHit_data(); }

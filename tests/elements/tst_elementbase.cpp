@@ -1,6 +1,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "elements/elementchain.h"
 #include "elements/elementclipboard.h"
 #include "elements/loops.h"
 #include "elements/statements.h"
@@ -218,6 +219,48 @@ private Q_SLOTS:
         Append(f.root->Block, loop);
         loop->SetState(ElementState::InsertBefore);
         QCOMPARE(loop->Body->State, ElementState::Normal);
+    }
+
+    // The marker of an insert state covers its element, follows its size, and belongs to it
+    // alone: elements made after a marked one is freed show none until they are marked.
+    void anInsertMarkerBelongsToItsElementAlone() {
+        DiagramFixture f;
+        auto markers = [](OT_STGROBJ* e) {
+            QList<QGraphicsItem*> out;
+            const QList<QGraphicsItem*> children = e->childItems();
+            for (QGraphicsItem* c : children)
+                if (!ControlItem::Of(c) && c->zValue() >= 1e6) out << c;
+            return out;
+        };
+        auto* marked = new TestElement(f.root->Block);
+        Append(f.root->Block, marked);
+        QVERIFY(markers(marked).isEmpty());
+        marked->SetState(ElementState::InsertBefore);
+        QCOMPARE(markers(marked).size(), 1);
+        QGraphicsItem* marker = markers(marked).first();
+        QVERIFY(marker->isVisible());
+        marked->SetBounds(0, 0, 130, 44);
+        QCOMPARE(marker->boundingRect(), QRectF(0, 0, 130, 44));
+        marked->SetState(ElementState::Normal);
+        QCOMPARE(markers(marked), QList<QGraphicsItem*>{marker});
+        QVERIFY(!marker->isVisible());
+        marked->SetState(ElementState::InsertAfter);
+        QCOMPARE(markers(marked), QList<QGraphicsItem*>{marker});
+        QVERIFY(marker->isVisible());
+
+        ElementChain::Unlink(f.root->Block, marked);
+        delete marked;
+        for (int i = 0; i < 20; ++i) {
+            auto* later = new TestElement(f.root->Block);
+            Append(f.root->Block, later);
+            later->SetBounds(0, 0, 90, 30);
+            QVERIFY(markers(later).isEmpty());
+            if (i == 19) {
+                later->SetState(ElementState::InsertInto);
+                QCOMPARE(markers(later).size(), 1);
+                QCOMPARE(markers(later).first()->boundingRect(), QRectF(0, 0, 90, 30));
+            }
+        }
     }
 
     void insertZonesOfATwentyPixelElement_data() {

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QUndoStack>
@@ -252,6 +253,42 @@ private Q_SLOTS:
         ClickOnElement(other, Element(other, 0));
         QTRY_COMPARE(dock_->MarkedLines(), QList<int>{LineOf(QStringLiteral("y = 3"))});
         Q_UNUSED(doc);
+    }
+
+    // A hidden view keeps no program (its text, line map and readings would stay as long as
+    // the document); shown again it shows the program as it is then, marked and scrolled
+    // where it was.
+    void aHiddenViewKeepsNoProgramAndShowsItAgainWhereItWas() {
+        QStringList texts;
+        for (int i = 0; i < 80; ++i) texts << QStringLiteral("x := %1").arg(i);
+        TMDIChild* doc = Document("haupt", texts);
+        dock_->show();
+        QTRY_VERIFY(Code().contains(QStringLiteral("x = 79")));
+        ClickOnElement(doc, Element(doc, 1));
+        QTRY_COMPARE(dock_->MarkedLines(), QList<int>{LineOf(QStringLiteral("x = 1"))});
+        const QList<int> marked = dock_->MarkedLines();
+        QScrollBar* bar = dock_->CodeEdit()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 20);
+        bar->setValue(bar->maximum() / 2);
+        const int scrolled = bar->value();
+
+        dock_->hide();
+        QVERIFY(Code().isEmpty());
+        QVERIFY(dock_->Shown().code.isEmpty());
+        QVERIFY(dock_->Shown().lineElements.empty());
+        QVERIFY(dock_->MarkedLines().isEmpty());
+        // Changed while hidden: the text is read anew, not taken from a reading kept before.
+        Element(doc, 40)->TextWindow->SetText(QByteArrayLiteral("x := 4000"));
+
+        dock_->show();
+        const ProgramCode::Result fresh = ProgramCode::Make(
+            *doc, Main().Documents(), {}, CodeLanguage::Python, ProgramCode::Mode::Strict,
+            ProgramCode::ProgramNameOf(*doc, CodeLanguage::Python));
+        QVERIFY(fresh.ok);
+        QTRY_COMPARE(Code(), fresh.code);
+        QVERIFY(Code().contains(QStringLiteral("x = 4000")));
+        QCOMPARE(dock_->MarkedLines(), marked);
+        QCOMPARE(bar->value(), scrolled);
     }
 
     void theLatexViewMarksAndSelectsAsTheCodeDoes() {

@@ -99,6 +99,8 @@ private Q_SLOTS:
     void editByCtrlE();
     void editShowsTheMarkedPart_data();
     void editShowsTheMarkedPart();
+    void aMarkedPartBelongsToItsWindowAlone();
+    void onlyTheEditedWindowShowsTheHighlight();
     void editByTypedCharacter_data();
     void editByTypedCharacter();
     void otherCharactersStartNothing_data();
@@ -162,6 +164,20 @@ void TestTextWindow::lineLayout_data() {
                          .arg(i * 16 + 2)
                          .arg(QString(4, QLatin1Char(char('a' + i))));
         QTest::newRow("seven lines of a long text") << words << 34 << seven << 7 * 16 + 4;
+        // The height counts each line once by a walk over it, the paint breaks by the table:
+        // both must end every line at the same character.
+        const QByteArray unbroken = "abcdefghijklmnopqrstuvwxyz0123456789";
+        QStringList cut;
+        for (int i = 0; i * 5 < unbroken.size(); ++i)
+            cut << QStringLiteral("2,%1 %2")
+                       .arg(i * 16 + 2)
+                       .arg(QString::fromLatin1(unbroken.mid(i * 5, 5)));
+        QTest::newRow("a long word too long is cut") << unbroken << 34 << cut << 8 * 16 + 4;
+        QTest::newRow("a long text of CR LF lines breaks at the blank before the edge")
+            << QByteArray("aaaa bbbb cccc\r\ndddd eeee ffff gggg") << 100
+            << QStringList{QStringLiteral("2,2 aaaa bbbb cccc"),
+                           QStringLiteral("2,18 dddd eeee ffff"), QStringLiteral("2,34 gggg")}
+            << 3 * 16 + 4;
     }
 
     QStringList ten, eleven;
@@ -512,6 +528,42 @@ void TestTextWindow::editShowsTheMarkedPart() {
     QVERIFY(again.Opened());
     QCOMPARE(shownAt, 0);
     QCOMPARE(shown.size(), text.size() - text.count("\r\n"));
+}
+
+void TestTextWindow::aMarkedPartBelongsToItsWindowAlone() {
+    auto marked = std::make_unique<ElementFixture>();
+    ElementFixture other;
+    marked->text->ShowPartInEditor(TextMatch{2, 3});
+    QCOMPARE(marked->text->PartInEditor(), std::optional<TextMatch>(TextMatch{2, 3}));
+    QCOMPARE(other.text->PartInEditor(), std::nullopt);
+    other.text->ShowPartInEditor(TextMatch{0, 1});
+    other.text->ShowPartInEditor(std::nullopt);
+    QCOMPARE(other.text->PartInEditor(), std::nullopt);
+    QCOMPARE(marked->text->PartInEditor(), std::optional<TextMatch>(TextMatch{2, 3}));
+    // A window freed with its part marked takes the part along: windows made later, which
+    // may take its place in memory, show none.
+    marked.reset();
+    for (int i = 0; i < 20; ++i) {
+        ElementFixture later;
+        QCOMPARE(later.text->PartInEditor(), std::nullopt);
+    }
+}
+
+void TestTextWindow::onlyTheEditedWindowShowsTheHighlight() {
+    ElementFixture edited;
+    ElementFixture other;
+    ColorValue editedColour = 0;
+    ColorValue otherColour = 0;
+    EditorDriver driver([&](TMiniEditDlg* dlg) {
+        editedColour = edited.text->CanvasFontColor();
+        otherColour = other.text->CanvasFontColor();
+        dlg->reject();
+    });
+    edited.text->OfferCharacter(OT_TEXTWIND::kEditCommand, edited.Inside(), false);
+    QVERIFY(driver.Opened());
+    QCOMPARE(editedColour, SystemColor(SysColor::HighlightText));
+    QCOMPARE(otherColour, other.element->FontColor());
+    QCOMPARE(edited.text->CanvasFontColor(), edited.element->FontColor());
 }
 
 void TestTextWindow::editByTypedCharacter_data() {

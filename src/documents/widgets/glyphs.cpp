@@ -155,11 +155,17 @@ QPixmap Draw(Glyph glyph) {
 }  // namespace
 
 QIcon ProgramWindowIcon() {
-    QIcon icon;
-    for (const int size : kProgramIconSizes)
-        icon.addFile(QStringLiteral(":/icons/%1x%1/de.ovra.kastenplaner.png").arg(size),
-                     QSize(size, size));
-    return icon;
+    // Read once and shared by every window: each reading holds all the sizes' pictures
+    // (some 360 KB), and every document window shows the icon twice.
+    // Kept to the end of the run: a picture must not outlive the application's data.
+    static const QIcon* icon = [] {
+        auto* made = new QIcon;
+        for (const int size : kProgramIconSizes)
+            made->addFile(QStringLiteral(":/icons/%1x%1/de.ovra.kastenplaner.png").arg(size),
+                          QSize(size, size));
+        return made;
+    }();
+    return *icon;
 }
 
 QIcon GlyphIcon(Glyph glyph) {
