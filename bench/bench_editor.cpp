@@ -687,6 +687,10 @@ const char* const kJoins =
     "it, at the next paint or hit test, steps over all of them in its dirty-item pass and hit "
     "tests, and the layout walks every later sibling to move it (Qt's item only where it "
     "shows)";
+const char* const kUndoSteps =
+    "the step walks the record of every row of the block around the change, copying the "
+    "unchanged ones, Qt's dirty-item pass steps over every child of that block, and the layout "
+    "walks every later sibling to move it (Qt's item only where it shows)";
 const Target kTargets[] = {
     {"open: read, layout, first paint", 30, 150,
      "reading creates two to three graphics items per element (Qt's bookkeeping of each as it "
@@ -713,8 +717,8 @@ const Target kTargets[] = {
      "the layout before the step walks every later sibling to move it (Qt's item only where "
      "it shows), and the step walks the records of the blocks around the change, copying the "
      "unchanged ones"},
-    {"undo, layout, repaint", 5, 16, kJoins},
-    {"redo, layout, repaint", 5, 16, kJoins},
+    {"undo, layout, repaint", 5, 16, kUndoSteps},
+    {"redo, layout, repaint", 5, 16, kUndoSteps},
     {"memory per element, 100 edits", 1500, 1500,
      "the opened diagram's items (see the figure above), the history's steps of every edit "
      "measured before (some 300 B a step; replacing in every statement keeps both sides of "
