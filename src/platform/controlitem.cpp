@@ -278,12 +278,14 @@ void ControlItem::SyncItemPositions() const {
 }
 
 QVariant ControlItem::itemChange(GraphicsItemChange change, const QVariant& value) {
-    if (change == ItemVisibleChange && value.toBool() && placeLags_) {
+    // Qt sends both changes to every item of a subtree that is hidden or shown: reading the
+    // flag and the item's own state costs little, converting the value costs a lookup.
+    if (change == ItemVisibleChange && placeLags_ && value.toBool()) {
         // Placed before it shows, so that the scene shows it where it is.
         placeLags_ = false;
         setPos(left_, top_);
     } else if (change == ItemVisibleHasChanged) {
-        shown_ = value.toBool();
+        shown_ = isVisible();
     }
     return QGraphicsObject::itemChange(change, value);
 }
