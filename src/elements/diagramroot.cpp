@@ -3,9 +3,9 @@
 #include <QCursor>
 #include <QGraphicsScene>
 #include <cmath>
-#include <functional>
 
 #include "elements/block.h"
+#include "elements/elementrecord.h"
 #include "elements/loops.h"
 #include "elements/roothost.h"
 #include "elements/statements.h"
@@ -284,16 +284,11 @@ DiagramTree OT_STGRBASE::ToTree() {
 namespace {
 
 /// Holds the bar of every loop beneath `element` within `width`, inner loops first. Only the
-/// elements are walked: their text windows and handles hold none, and statements hold no
-/// element; a block's elements are its chain.
+/// elements are walked (their text windows and handles hold none); statements, the most, hold
+/// no element.
 void HoldBarWidths(OT_STGROBJ* element, int width) {
     if (qobject_cast<OT_STGRSEQ*>(element)) return;
-    if (auto* block = qobject_cast<OT_STGRGRP*>(element)) {
-        for (OT_STGRELEM* c = block->First(); c; c = c->Next) HoldBarWidths(c, width);
-        return;
-    }
-    for (QGraphicsItem* child : element->childItems())
-        if (auto* e = qobject_cast<OT_STGROBJ*>(ControlItem::Of(child))) HoldBarWidths(e, width);
+    ElementRecord::ForEachPart(element, [width](OT_STGROBJ* e) { HoldBarWidths(e, width); });
     if (auto* loop = qobject_cast<OT_STGRLOOP*>(element)) loop->HoldBarWidth(width);
 }
 

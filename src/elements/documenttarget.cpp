@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "elements/block.h"
 #include "elements/diagramroot.h"
+#include "elements/elementrecord.h"
 #include "elements/roothost.h"
 #include "elements/statements.h"
 #include "platform/diagramfont.h"
@@ -22,14 +22,9 @@ void SetFont(DocumentTarget& target, const QFont& font, ColorValue color) {
 /// and with the effect of a recolouring (`OT_STGRBASE::ApplySettings`) of elements just built.
 void TakeColours(OT_STGROBJ* e) {
     e->ApplyColors(false);
-    // Statements hold no element, and a block's elements are its chain.
+    // Statements, the most, hold nothing: the quick test first.
     if (qobject_cast<OT_STGRSEQ*>(e)) return;
-    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
-        for (OT_STGRELEM* c = block->First(); c; c = c->Next) TakeColours(c);
-        return;
-    }
-    const QList<OT_STGROBJ*> children = e->ChildElements();
-    for (OT_STGROBJ* c : children) TakeColours(c);
+    ElementRecord::ForEachPart(e, TakeColours);
 }
 
 TakenDocument TakeOldDocument(const DiagramDocument& document, DocumentTarget& target) {

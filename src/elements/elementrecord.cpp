@@ -200,20 +200,25 @@ DiagramNode ElementRecord::Values(OT_STGROBJ* e) {
 
 QList<OT_STGROBJ*> ElementRecord::Parts(OT_STGROBJ* e) {
     QList<OT_STGROBJ*> parts;
-    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
-        for (OT_STGRELEM* c = block->First(); c; c = c->Next) parts.append(c);
-    } else if (auto* root = qobject_cast<OT_STGRBASE*>(e)) {
-        parts.append(root->Block);
-    } else if (auto* loop = qobject_cast<OT_STGRLOOP*>(e)) {
-        parts.append(loop->Body);
-    } else if (auto* branch = qobject_cast<OT_STGRIF*>(e)) {
-        parts << branch->LeftBranch << branch->RightBranch;
-    } else if (auto* multi = qobject_cast<OT_STGRCASE*>(e)) {
-        for (OT_STGRELEM* b = multi->FirstBranch; b; b = b->Next) parts.append(b);
-    } else if (auto* tag = qobject_cast<OT_STGRTAG*>(e)) {
-        parts.append(tag->Body);
-    }
+    ForEachPart(e, [&](OT_STGROBJ* part) { parts.append(part); });
     return parts;
+}
+
+void ElementRecord::ForEachPart(OT_STGROBJ* e, const std::function<void(OT_STGROBJ*)>& visit) {
+    if (auto* block = qobject_cast<OT_STGRGRP*>(e)) {
+        for (OT_STGRELEM* c = block->First(); c; c = c->Next) visit(c);
+    } else if (auto* root = qobject_cast<OT_STGRBASE*>(e)) {
+        visit(root->Block);
+    } else if (auto* loop = qobject_cast<OT_STGRLOOP*>(e)) {
+        visit(loop->Body);
+    } else if (auto* branch = qobject_cast<OT_STGRIF*>(e)) {
+        visit(branch->LeftBranch);
+        visit(branch->RightBranch);
+    } else if (auto* multi = qobject_cast<OT_STGRCASE*>(e)) {
+        for (OT_STGRELEM* b = multi->FirstBranch; b; b = b->Next) visit(b);
+    } else if (auto* tag = qobject_cast<OT_STGRTAG*>(e)) {
+        visit(tag->Body);
+    }
 }
 
 bool ElementRecord::IsElementRecord(const OT_STGROBJ* e) {

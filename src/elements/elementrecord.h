@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     /// of a loop, a two-way branch, a case branch and the root; the case branches of a
     /// multi-way branch; the children of a block.
     static QList<OT_STGROBJ*> Parts(OT_STGROBJ* e);
+    /// Calls `visit` for each of those parts in turn, without a list of them (a walk of a
+    /// whole diagram visits thousands).
+    static void ForEachPart(OT_STGROBJ* e, const std::function<void(OT_STGROBJ*)>& visit);
     /// Whether `e` is written as an element record with its class name (not a block, case
     /// branch or root).
     static bool IsElementRecord(const OT_STGROBJ* e);

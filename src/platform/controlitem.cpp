@@ -45,10 +45,8 @@ QHash<const ControlItem*, QRectF>& Confinements() {
     return *confinements;
 }
 
-}  // namespace
-
-namespace {
 quint64 geometryStamp = 0;
+
 }  // namespace
 
 quint64 ControlItem::GeometryStamp() {

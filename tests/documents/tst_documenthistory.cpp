@@ -74,6 +74,20 @@ struct HistoryFixture : DocumentHistory::Subject {
         return bytes;
     }
 
+    /// Where every item of the scene stands after the diagram's layout, in the scene's order.
+    QList<QRectF> Places() {
+        diagram.root->LayoutRoot();
+        QList<QRectF> rects;
+        const QList<QGraphicsItem*> items = diagram.scene.items(Qt::AscendingOrder);
+        for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
+        return rects;
+    }
+    /// The same after a layout of everything anew.
+    QList<QRectF> FreshPlaces() {
+        diagram.root->LayoutChangedEverywhere();
+        return Places();
+    }
+
     /// "a := 1"; while "i < 10" { "b" }; if "x" { "c" } { }; case "k" with its branches;
     /// "d".
     void Fill() {
@@ -315,21 +329,13 @@ private Q_SLOTS:
         Do(f, edit);
         f.history.NoteChange();
         FlushPostQueue();
-        auto places = [&] {
-            f.diagram.root->LayoutRoot();
-            QList<QRectF> rects;
-            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
-            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
-            return rects;
-        };
         for (int round = 0; round < 2; ++round) {
             if (round == 0)
                 f.history.Undo();
             else
                 f.history.Redo();
-            const QList<QRectF> kept = places();
-            f.diagram.root->LayoutChangedEverywhere();
-            QCOMPARE(places(), kept);
+            const QList<QRectF> kept = f.Places();
+            QCOMPARE(f.FreshPlaces(), kept);
         }
     }
 
@@ -350,13 +356,6 @@ private Q_SLOTS:
         QFETCH(int, row);
         HistoryFixture f;
         const auto statement = [&] { return row < 0 ? f.loop->Body->First() : f.At(f.Top(), row); };
-        const auto places = [&] {
-            f.diagram.root->LayoutRoot();
-            QList<QRectF> rects;
-            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
-            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
-            return rects;
-        };
         const QByteArray before = f.Bytes();
         statement()->TextWindow->SetText("viel länger als vorher, über mehrere Zeilen hinweg");
         f.history.NoteChange();
@@ -373,9 +372,8 @@ private Q_SLOTS:
         QCOMPARE(f.Bytes(), before);
         QCOMPARE(statement()->State, ElementState::Normal);
         QCOMPARE(edited.data(), statement());
-        const QList<QRectF> kept = places();
-        f.diagram.root->LayoutChangedEverywhere();
-        QCOMPARE(places(), kept);
+        const QList<QRectF> kept = f.Places();
+        QCOMPARE(f.FreshPlaces(), kept);
         f.history.Redo();
         QCOMPARE(f.Bytes(), after);
         QCOMPARE(f.history.FullRebuilds(), 0);
@@ -396,13 +394,6 @@ private Q_SLOTS:
         QFETCH(int, first);
         QFETCH(int, count);
         HistoryFixture f;
-        const auto places = [&] {
-            f.diagram.root->LayoutRoot();
-            QList<QRectF> rects;
-            const QList<QGraphicsItem*> items = f.diagram.scene.items(Qt::AscendingOrder);
-            for (QGraphicsItem* item : items) rects << item->sceneBoundingRect();
-            return rects;
-        };
         const QByteArray before = f.Bytes();
         for (int i = 0; i < count; ++i) f.Remove(f.Top(), f.At(f.Top(), first));
         f.history.NoteChange();
@@ -414,9 +405,8 @@ private Q_SLOTS:
             else
                 f.history.Redo();
             QCOMPARE(f.Bytes(), round == 0 ? before : after);
-            const QList<QRectF> kept = places();
-            f.diagram.root->LayoutChangedEverywhere();
-            QCOMPARE(places(), kept);
+            const QList<QRectF> kept = f.Places();
+            QCOMPARE(f.FreshPlaces(), kept);
         }
         QCOMPARE(f.history.FullRebuilds(), 0);
     }

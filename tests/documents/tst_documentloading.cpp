@@ -1,6 +1,8 @@
 // Opening a big diagram gives the same diagram every time, however often the loading progress
 // lets the program handle its events while the file is read.
 
+#include <functional>
+
 #include <QAction>
 #include <QImage>
 #include <QPainter>
@@ -86,22 +88,31 @@ QImage Picture(TMDIChild* doc) {
     return image;
 }
 
-/// Every control beneath `item` with its place and size, depth first: the layout as a text.
-QString Layout(QGraphicsItem* item, int depth = 0) {
+/// Every control beneath `item`, depth first, one line each: its class, indented by its depth,
+/// and what `describe` says of it.
+QString Controls(QGraphicsItem* item, const std::function<QString(const ControlItem*)>& describe,
+                 int depth = 0) {
     QString out;
     for (QGraphicsItem* child : item->childItems()) {
         const ControlItem* c = ControlItem::Of(child);
         if (!c) continue;
-        out += QStringLiteral("%1%2 %3,%4 %5x%6\n")
-                   .arg(QString(depth * 2, QLatin1Char(' ')),
-                        QString::fromLatin1(c->metaObject()->className()))
-                   .arg(c->Left())
-                   .arg(c->Top())
-                   .arg(c->Width())
-                   .arg(c->Height());
-        out += Layout(child, depth + 1);
+        out += QString(depth * 2, QLatin1Char(' ')) +
+               QString::fromLatin1(c->metaObject()->className()) + QLatin1Char(' ') + describe(c) +
+               QLatin1Char('\n');
+        out += Controls(child, describe, depth + 1);
     }
     return out;
+}
+
+/// Every control beneath `item` with its place and size: the layout as a text.
+QString Layout(QGraphicsItem* item) {
+    return Controls(item, [](const ControlItem* c) {
+        return QStringLiteral("%1,%2 %3x%4")
+            .arg(c->Left())
+            .arg(c->Top())
+            .arg(c->Width())
+            .arg(c->Height());
+    });
 }
 
 /// `element` as it is drawn, alone.
@@ -130,26 +141,18 @@ DiagramDocument OneElement(NodeKind kind, const QByteArray& text, int width) {
     return doc;
 }
 
-/// Every control beneath `item` with the colours, font colour and pen and brush it shows,
-/// depth first.
-QString Colours(QGraphicsItem* item, int depth = 0) {
-    QString out;
-    for (QGraphicsItem* child : item->childItems()) {
-        const ControlItem* c = ControlItem::Of(child);
-        if (!c) continue;
-        out += QStringLiteral("%1%2 colour %3%4 font %5%6 pen %7 brush %8/%9\n")
-                   .arg(QString(depth * 2, QLatin1Char(' ')),
-                        QString::fromLatin1(c->metaObject()->className()))
-                   .arg(c->Color())
-                   .arg(c->ParentColor() ? QStringLiteral(" (parent's)") : QString())
-                   .arg(c->FontColor())
-                   .arg(c->ParentFont() ? QStringLiteral(" (parent's)") : QString())
-                   .arg(c->CanvasPen().color)
-                   .arg(int(c->CanvasBrush().style))
-                   .arg(c->CanvasBrush().color);
-        out += Colours(child, depth + 1);
-    }
-    return out;
+/// Every control beneath `item` with the colours, font colour and pen and brush it shows.
+QString Colours(QGraphicsItem* item) {
+    return Controls(item, [](const ControlItem* c) {
+        return QStringLiteral("colour %1%2 font %3%4 pen %5 brush %6/%7")
+            .arg(c->Color())
+            .arg(c->ParentColor() ? QStringLiteral(" (parent's)") : QString())
+            .arg(c->FontColor())
+            .arg(c->ParentFont() ? QStringLiteral(" (parent's)") : QString())
+            .arg(c->CanvasPen().color)
+            .arg(int(c->CanvasBrush().style))
+            .arg(c->CanvasBrush().color);
+    });
 }
 
 /// One element of every kind, a loop and a two-way branch holding more, and a multi-way

@@ -88,13 +88,21 @@ class TestDocumentWindowHistory : public QObject {
             static_cast<OT_STGRIF*>(test::AddElement(top, "OT_STGRIF", QStringLiteral("x > 0")));
         test::AddElement(f->LeftBranch, "OT_STGRSEQ", QStringLiteral("y := 1"));
         doc->Panel()->SetBounds(10, 10, 300, 260);
+        const QString name = StoredAndClosed(doc, QStringLiteral("klein.stg"));
+        if (name.isEmpty()) qWarning("could not write the file");
+        return name;
+    }
+
+    /// Lays `doc` out, writes it to `fileName` in the fixture and closes it: the file's path,
+    /// or an empty string if it could not be written.
+    QString StoredAndClosed(TMDIChild* doc, const QString& fileName) {
         doc->Root()->LayoutRoot();
-        const QString name = fixture_->Path("klein.stg");
-        if (!doc->WriteVodoFile(name).isEmpty()) qWarning("could not write the file");
+        const QString name = fixture_->Path(fileName);
+        const bool written = doc->WriteVodoFile(name).isEmpty();
         doc->SetModified(false);
         doc->Frame()->close();
         FlushPostQueue();
-        return name;
+        return written ? name : QString();
     }
 
     TMDIChild* Open(const QString& name) {
@@ -409,12 +417,8 @@ private Q_SLOTS:
         for (int i = 0; i < count; ++i)
             test::AddElement(block, "OT_STGRSEQ", QStringLiteral("s%1").arg(i));
         if (nested) test::AddElement(made->Root()->Block, "OT_STGRSEQ", QStringLiteral("danach"));
-        made->Root()->LayoutRoot();
-        const QString name = fixture_->Path("viele.stg");
-        QVERIFY(made->WriteVodoFile(name).isEmpty());
-        made->SetModified(false);
-        made->Frame()->close();
-        FlushPostQueue();
+        const QString name = StoredAndClosed(made, QStringLiteral("viele.stg"));
+        QVERIFY(!name.isEmpty());
 
         TMDIChild* doc = Open(name);
         OT_STGRGRP* top = doc->Root()->Block;
@@ -490,12 +494,8 @@ private Q_SLOTS:
         TMDIChild* made = Open(SmallFile());
         test::AddElement(Loop(made)->Body, "OT_STGRSEQ", QStringLiteral("j := j + 1"));
         test::AddElement(made->Root()->Block, "OT_STGRSEQ", QStringLiteral("Ausgabe i"));
-        made->Root()->LayoutRoot();
-        const QString name = fixture_->Path("zwei Blöcke.stg");
-        QVERIFY(made->WriteVodoFile(name).isEmpty());
-        made->SetModified(false);
-        made->Frame()->close();
-        FlushPostQueue();
+        const QString name = StoredAndClosed(made, QStringLiteral("zwei Blöcke.stg"));
+        QVERIFY(!name.isEmpty());
 
         TMDIChild* doc = Open(name);
         OT_STGRGRP* top = doc->Root()->Block;
