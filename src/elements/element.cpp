@@ -65,7 +65,7 @@ OT_STGROBJ::OT_STGROBJ(ControlItem* owner) : ControlItem(owner) {
 
 OT_STGROBJ::~OT_STGROBJ() {
     // The marker, a child item, goes with the element's items.
-    if (hasMark_) Marks().remove(this);
+    if (hasMark_) Marks().Drop(this);
 }
 
 OT_STGROBJ* OT_STGROBJ::ParentElement() const {
@@ -82,14 +82,14 @@ QList<OT_STGROBJ*> OT_STGROBJ::ChildElements() const {
     return out;
 }
 
-QHash<const OT_STGROBJ*, InsertMarkItem*>& OT_STGROBJ::Marks() {
+SideTable<OT_STGROBJ, InsertMarkItem*>& OT_STGROBJ::Marks() {
     // Kept to the end of the run, for elements freed late.
-    static auto* marks = new QHash<const OT_STGROBJ*, InsertMarkItem*>;
+    static auto* marks = new SideTable<OT_STGROBJ, InsertMarkItem*>;
     return *marks;
 }
 
 InsertMarkItem* OT_STGROBJ::Mark() const {
-    return hasMark_ ? Marks().value(this) : nullptr;
+    return hasMark_ ? Marks().Find(this).value_or(nullptr) : nullptr;
 }
 
 void OT_STGROBJ::UpdateInsertMark() {
@@ -97,7 +97,7 @@ void OT_STGROBJ::UpdateInsertMark() {
     if (!mark) {
         if (!IsMarkerState(State)) return;
         mark = new InsertMarkItem(this);
-        Marks().insert(this, mark);
+        Marks().Set(this, mark);
         hasMark_ = true;
     }
     mark->Refresh();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <optional>
 
 #include "core/diagramnode.h"
 #include "platform/controlitem.h"
 #include "platform/messages.h"
+#include "platform/sidetable.h"
 
 namespace kp {
 
@@ -162,7 +162,7 @@ private:
     void ArrangeAndNoteShape();
     /// The insert markers of the elements that showed one: kept outside the elements, as
     /// few ever do. A marker, once made, stays with its element.
-    static QHash<const OT_STGROBJ*, InsertMarkItem*>& Marks();
+    static SideTable<OT_STGROBJ, InsertMarkItem*>& Marks();
     InsertMarkItem* Mark() const;
     RecordPlace recordPlace_;
 

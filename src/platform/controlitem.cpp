@@ -5,11 +5,11 @@
 #include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsView>
-#include <QHash>
 #include <QPainter>
 #include <QStyleOptionGraphicsItem>
 
 #include "platform/paintersurface.h"
+#include "platform/sidetable.h"
 
 namespace kp {
 
@@ -40,8 +40,8 @@ const QFont& DefaultControlFont() {
 
 /// The scene rectangles of the controls that confine the pointer now: a drag lasts, so a
 /// control keeps none of its own. Kept to the end of the run, for controls freed late.
-QHash<const ControlItem*, QRectF>& Confinements() {
-    static auto* confinements = new QHash<const ControlItem*, QRectF>;
+SideTable<ControlItem, QRectF>& Confinements() {
+    static auto* confinements = new SideTable<ControlItem, QRectF>;
     return *confinements;
 }
 
@@ -67,7 +67,7 @@ ControlItem::ControlItem(ControlItem* owner)
 
 ControlItem::~ControlItem() {
     ++geometryStamp;
-    if (QHash<const ControlItem*, QRectF>& c = Confinements(); !c.isEmpty()) c.remove(this);
+    Confinements().Drop(this);
 }
 
 void ControlItem::SetBounds(int left, int top, int width, int height) {
@@ -290,9 +290,9 @@ QVariant ControlItem::itemChange(GraphicsItemChange change, const QVariant& valu
 
 void ControlItem::ConfinePointer(const QRectF& sceneRect) {
     if (sceneRect.isEmpty())
-        Confinements().remove(this);
+        Confinements().Drop(this);
     else
-        Confinements().insert(this, sceneRect);
+        Confinements().Set(this, sceneRect);
 }
 
 QRectF ControlItem::boundingRect() const {
@@ -320,9 +320,8 @@ void ControlItem::FillBackground(DrawSurface& surface) {
 void ControlItem::WndProc(Message&) {}
 
 QPoint ControlItem::ClampToConfinement(QPointF scenePos, QPointF localPos) {
-    const QHash<const ControlItem*, QRectF>& confinements = Confinements();
-    const auto found = confinements.isEmpty() ? confinements.cend() : confinements.find(this);
-    if (found == confinements.cend()) return localPos.toPoint();
+    const std::optional<QRectF> found = Confinements().Find(this);
+    if (!found) return localPos.toPoint();
     const QRectF confinement = *found;
     const QPointF clamped(std::clamp(scenePos.x(), confinement.left(), confinement.right() - 1),
                           std::clamp(scenePos.y(), confinement.top(), confinement.bottom() - 1));

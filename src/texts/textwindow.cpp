@@ -51,45 +51,24 @@ OT_TEXTWIND::~OT_TEXTWIND() {
     SetEditColor(std::nullopt);
 }
 
-QHash<const OT_TEXTWIND*, ColorValue>& OT_TEXTWIND::EditColors() {
+SideTable<OT_TEXTWIND, ColorValue>& OT_TEXTWIND::EditColors() {
     // Kept to the end of the run, for windows freed late.
-    static auto* colors = new QHash<const OT_TEXTWIND*, ColorValue>;
+    static auto* colors = new SideTable<OT_TEXTWIND, ColorValue>;
     return *colors;
 }
 
-void OT_TEXTWIND::SetEditColor(std::optional<ColorValue> color) {
-    QHash<const OT_TEXTWIND*, ColorValue>& colors = EditColors();
-    if (color)
-        colors.insert(this, *color);
-    else if (!colors.isEmpty())
-        colors.remove(this);
-}
-
-std::optional<ColorValue> OT_TEXTWIND::EditColor() const {
-    const QHash<const OT_TEXTWIND*, ColorValue>& colors = EditColors();
-    const auto found = colors.isEmpty() ? colors.cend() : colors.find(this);
-    if (found == colors.cend()) return std::nullopt;
-    return *found;
-}
-
-QHash<const OT_TEXTWIND*, TextMatch>& OT_TEXTWIND::EditorParts() {
+SideTable<OT_TEXTWIND, TextMatch>& OT_TEXTWIND::EditorParts() {
     // Kept to the end of the run, for windows freed late.
-    static auto* parts = new QHash<const OT_TEXTWIND*, TextMatch>;
+    static auto* parts = new SideTable<OT_TEXTWIND, TextMatch>;
     return *parts;
 }
 
 void OT_TEXTWIND::ShowPartInEditor(std::optional<TextMatch> part) {
-    if (part)
-        EditorParts().insert(this, *part);
-    else
-        DropEditorPart();
+    EditorParts().Set(this, part);
 }
 
 std::optional<TextMatch> OT_TEXTWIND::PartInEditor() const {
-    const QHash<const OT_TEXTWIND*, TextMatch>& parts = EditorParts();
-    const auto found = parts.isEmpty() ? parts.cend() : parts.find(this);
-    if (found == parts.cend()) return std::nullopt;
-    return *found;
+    return EditorParts().Find(this);
 }
 
 /// Whose table is kept, for which content (its bytes and length), and the table; none when the

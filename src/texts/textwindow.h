@@ -1,12 +1,12 @@
 #pragma once
 
 #include <QByteArray>
-#include <QHash>
 #include <memory>
 #include <optional>
 
 #include "core/textmatcher.h"
 #include "platform/controlitem.h"
+#include "platform/sidetable.h"
 
 namespace kp {
 
@@ -161,16 +161,13 @@ private:
     mutable std::shared_ptr<const TextMeasure> measure_;
     /// The text colours of the windows being edited (the highlight's): kept outside the
     /// windows, as one window at a time is edited.
-    static QHash<const OT_TEXTWIND*, ColorValue>& EditColors();
-    void SetEditColor(std::optional<ColorValue> color);
-    std::optional<ColorValue> EditColor() const;
+    static SideTable<OT_TEXTWIND, ColorValue>& EditColors();
+    void SetEditColor(std::optional<ColorValue> color) { EditColors().Set(this, color); }
+    std::optional<ColorValue> EditColor() const { return EditColors().Find(this); }
     /// The parts shown in the next edit (ShowPartInEditor), of the few windows that have one:
     /// kept outside the windows, as a search marks one window at a time.
-    static QHash<const OT_TEXTWIND*, TextMatch>& EditorParts();
-    void DropEditorPart() const {
-        if (QHash<const OT_TEXTWIND*, TextMatch>& parts = EditorParts(); !parts.isEmpty())
-            parts.remove(this);
-    }
+    static SideTable<OT_TEXTWIND, TextMatch>& EditorParts();
+    void DropEditorPart() const { EditorParts().Drop(this); }
 };
 
 }  // namespace kp
